@@ -1,0 +1,68 @@
+# Small helpers so each folder's CMakeLists stays a few lines long.
+
+# orvanta_sources(<out-var> <dir>...): every .cpp/.c under the given directories (non-recursive),
+# re-globbed when files are added so a new unit needs no CMake edit.
+function(orvanta_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND files ${found})
+  endforeach()
+  list(SORT files)
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# orvanta_library(<name> DIRS <dir>... [PUBLIC_INCLUDE <dir>...] [DEPS <target>...] [PRIVATE_DEPS <target>...])
+# A static library made of the sources in DIRS; an INTERFACE target while DIRS hold no sources yet.
+function(orvanta_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;PUBLIC_INCLUDE;DEPS;PRIVATE_DEPS" ${ARGN})
+  orvanta_sources(srcs ${ARG_DIRS})
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDE})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${ARG_PUBLIC_INCLUDE})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# orvanta_test(<name> SOURCES <file>... LIBS <target>... [LABELS <label>...] [ENV <VAR=value>...])
+# One GoogleTest executable per area; its cases are registered with CTest one by one.
+function(orvanta_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    ORVANTA_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    ORVANTA_ASSET_DIR="${ORVANTA_ASSET_DIR}")
+  set(props)
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_ENV)
+    list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()
+
+# orvanta_bench(<name> SOURCES <file>... LIBS <target>...)
+function(orvanta_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE ORVANTA_ASSET_DIR="${ORVANTA_ASSET_DIR}")
+endfunction()
+
+# Adds every immediate subdirectory of the current source dir that has a CMakeLists.txt.
+function(orvanta_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
