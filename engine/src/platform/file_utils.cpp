@@ -1,0 +1,229 @@
+#include "glint/file_utils.h"
+
+#include "glint/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace glint {
+namespace {
+
+std::string withTrailingSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The per-user data directory of the desktop, following the XDG convention.
+std::string defaultWritablePath() {
+    if (const char* over = std::getenv("ORVANTA_WRITABLE_DIR"); over && *over) return over;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
+        return std::string(xdg) + "/orvanta-burst";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/orvanta-burst";
+    return "./orvanta-burst-data";
+}
+
+std::string errnoText(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searchPaths_.clear();
+    for (const auto& p : paths) searchPaths_.push_back(withTrailingSlash(p));
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string p = withTrailingSlash(path);
+    if (front)
+        searchPaths_.insert(searchPaths_.begin(), p);
+    else
+        searchPaths_.push_back(p);
+}
+
+std::vector<std::string> FileUtils::searchPaths() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return searchPaths_;
+}
+
+std::string FileUtils::fullPathForName(const std::string& name) const {
+    if (name.empty() || isAbsolutePath(name)) return name;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& dir : searchPaths_) {
+        std::string candidate = dir + name;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return name;
+}
+
+bool FileUtils::fileExists(const std::string& name) const {
+    return !name.empty() && isRegularFile(fullPathForName(name));
+}
+
+std::string FileUtils::writablePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (writablePath_.empty()) {
+        writablePath_ = withTrailingSlash(defaultWritablePath());
+        if (!makeDirectories(writablePath_))
+            logWarning("cannot create the writable directory %s", writablePath_.c_str());
+    }
+    return writablePath_;
+}
+
+void FileUtils::setWritablePath(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writablePath_ = withTrailingSlash(path);
+    if (!writablePath_.empty() && !makeDirectories(writablePath_))
+        logWarning("cannot create the writable directory %s", writablePath_.c_str());
+}
+
+std::string FileUtils::writablePathFor(const std::string& name) const {
+    if (isAbsolutePath(name)) return name;
+    return writablePath() + name;
+}
+
+std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name,
+                                                         std::string* error) const {
+    if (name.empty()) {
+        if (error) *error = "empty file name";
+        return std::nullopt;
+    }
+    return readFileBytes(fullPathForName(name), error);
+}
+
+std::optional<std::string> FileUtils::readString(const std::string& name, std::string* error) const {
+    auto bytes = readBytes(name, error);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool isAbsolutePath(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::string directoryOf(std::string_view path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) return {};
+    return std::string(path.substr(0, slash + 1));
+}
+
+std::string pathRelativeTo(std::string_view referringFile, std::string_view name) {
+    if (isAbsolutePath(name)) return std::string(name);
+    return directoryOf(referringFile) + std::string(name);
+}
+
+std::string replaceExtension(std::string_view path, std::string_view newExtension) {
+    size_t slash = path.rfind('/');
+    size_t start = slash == std::string_view::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    // A dot in a directory name, or a leading dot of a hidden file, is not an extension.
+    if (dot == std::string_view::npos || dot < start || dot == start)
+        return std::string(path) + std::string(newExtension);
+    return std::string(path.substr(0, dot)) + std::string(newExtension);
+}
+
+std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = errnoText("cannot open", path);
+        return std::nullopt;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = "not a regular file: " + path;
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> data;
+    data.reserve(static_cast<size_t>(st.st_size));
+    uint8_t chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = errnoText("cannot read", path);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return data;
+}
+
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
+    std::string temp = path + ".tmp-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = errnoText("cannot create", temp);
+        return false;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t left = size;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = errnoText("cannot write", temp);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        if (error) *error = errnoText("cannot sync", temp);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        if (error) *error = errnoText("cannot replace", path);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // The rename itself is only durable once the directory entry is on disk.
+    std::string dir = directoryOf(path);
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool makeDirectories(const std::string& path) {
+    if (path.empty()) return false;
+    std::string current;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        if (next == std::string::npos) next = path.size();
+        current = path.substr(0, next);
+        if (!current.empty() && ::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        pos = next + 1;
+    }
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace glint

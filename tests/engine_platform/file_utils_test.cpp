@@ -1,0 +1,110 @@
+#include "glint/file_utils.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using glint::FileUtils;
+using glint_test::TempDir;
+using glint_test::writeFile;
+
+namespace {
+
+// Restores the shared instance's search paths so tests do not leak into each other.
+class FileUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved_ = FileUtils::shared().searchPaths(); }
+    void TearDown() override { FileUtils::shared().setSearchPaths(saved_); }
+    FileUtils& files = FileUtils::shared();
+
+private:
+    std::vector<std::string> saved_;
+};
+
+TEST_F(FileUtilsTest, ResolvesAgainstSearchPathsInOrder) {
+    TempDir dir;
+    writeFile(dir.file("low/both.txt"), "low");
+    writeFile(dir.file("high/both.txt"), "high");
+    writeFile(dir.file("low/only-low.txt"), "x");
+    files.setSearchPaths({dir.file("low"), dir.file("high")});
+
+    EXPECT_EQ(files.fullPathForName("both.txt"), dir.file("low/both.txt"));
+    EXPECT_EQ(files.fullPathForName("only-low.txt"), dir.file("low/only-low.txt"));
+    files.addSearchPath(dir.file("high"), /*front=*/true);
+    EXPECT_EQ(*files.readString("both.txt"), "high");
+
+    // Not found anywhere: the name itself, so the caller's open fails with the name it gave.
+    EXPECT_EQ(files.fullPathForName("missing.txt"), "missing.txt");
+    EXPECT_FALSE(files.fileExists("missing.txt"));
+    // A directory of that name is not a file.
+    writeFile(dir.file("low/sub/inner.txt"), "in");
+    EXPECT_FALSE(files.fileExists("sub"));
+    EXPECT_TRUE(files.fileExists("sub/inner.txt"));
+    // Absolute names are used as they are.
+    EXPECT_EQ(files.fullPathForName(dir.file("high/both.txt")), dir.file("high/both.txt"));
+}
+
+TEST_F(FileUtilsTest, ReadsWholeFilesAndReportsFailures) {
+    TempDir dir;
+    std::string binary("a\0b\xff", 4);
+    writeFile(dir.file("bin"), binary);
+    files.setSearchPaths({dir.path()});
+
+    auto bytes = files.readBytes("bin");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes->begin(), bytes->end()), binary);
+    writeFile(dir.file("empty"), "");
+    EXPECT_TRUE(files.readBytes("empty")->empty());
+
+    std::string error;
+    EXPECT_FALSE(files.readBytes("nope", &error));
+    EXPECT_NE(error.find("nope"), std::string::npos);
+    EXPECT_FALSE(glint::readFileBytes(dir.path(), &error));
+    EXPECT_FALSE(files.readBytes("", &error));
+}
+
+TEST_F(FileUtilsTest, WritablePathIsCreatedAndJoinsRelativeNames) {
+    TempDir dir;
+    files.setWritablePath(dir.file("deep/er"));
+    EXPECT_EQ(files.writablePath(), dir.file("deep/er/"));
+    struct stat st;
+    EXPECT_EQ(::stat(dir.file("deep/er").c_str(), &st), 0);
+    EXPECT_EQ(files.writablePathFor("save.dat"), dir.file("deep/er/save.dat"));
+    EXPECT_EQ(files.writablePathFor("/abs/x"), "/abs/x");
+}
+
+TEST(FilePaths, PureHelpers) {
+    struct Case {
+        const char* path;
+        const char* ext;
+        const char* replaced;
+    } cases[] = {
+        {"sheets/map2.plist", ".png", "sheets/map2.png"},
+        {"a.b/c.d.plist", ".png", "a.b/c.d.png"},
+        {"dir.v2/sheet", ".png", "dir.v2/sheet.png"},  // the dot belongs to the directory
+        {"noext", ".png", "noext.png"},
+        {"dir/.hidden", ".png", "dir/.hidden.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(glint::replaceExtension(c.path, c.ext), c.replaced) << c.path;
+
+    EXPECT_EQ(glint::directoryOf("/x/y/z.plist"), "/x/y/");
+    EXPECT_EQ(glint::directoryOf("z.plist"), "");
+    EXPECT_EQ(glint::pathRelativeTo("/assets/font/d-32.fnt", "d-32.png"), "/assets/font/d-32.png");
+    EXPECT_EQ(glint::pathRelativeTo("1.plist", "1.png"), "1.png");
+    EXPECT_EQ(glint::pathRelativeTo("/a/1.plist", "/tex/1.png"), "/tex/1.png");
+}
+
+TEST(FilePaths, AtomicWriteReplacesWholeFile) {
+    TempDir dir;
+    std::string path = dir.file("out.bin");
+    writeFile(path, "old content that is longer");
+    ASSERT_TRUE(glint::writeFileAtomically(path, "new", 3));
+    EXPECT_EQ(*glint::readFileBytes(path), (std::vector<uint8_t>{'n', 'e', 'w'}));
+    std::string error;
+    EXPECT_FALSE(glint::writeFileAtomically(dir.file("no/such/dir/f"), "x", 1, &error));
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
