@@ -51,8 +51,6 @@ void kx_srand(uint32_t seed) {
     g_state.rear = 0;
 }
 
-void kx_srand_now() { kx_srand(static_cast<uint32_t>(kx_now()) & 0x7FFFFFFFu); }
-
 uint32_t kx_rand() {
     uint32_t* r = ring();
     uint32_t sum = r[g_state.front] + r[g_state.rear];
