@@ -1,0 +1,66 @@
+// orvanta-cli: the command-line face of the library. See cli.h for the contract.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "cli.h"
+#include "kexovo.h"
+
+namespace cli {
+
+namespace {
+
+std::vector<Command>& registry() {
+    static std::vector<Command> list;
+    return list;
+}
+
+std::string commandNames() {
+    std::string names;
+    for (const Command& c : commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
+}
+
+// The framework's log would otherwise reach stderr, which belongs to the error line alone.
+void quietLog(const std::string&) {}
+
+}  // namespace
+
+const std::vector<Command>& commands() { return registry(); }
+
+CommandRegistrar::CommandRegistrar(Command command) {
+    auto& list = registry();
+    auto pos = list.begin();
+    while (pos != list.end() && std::string(pos->name) < command.name) ++pos;
+    list.insert(pos, command);
+}
+
+}  // namespace cli
+
+int main(int argc, char** argv) {
+    using namespace cli;
+    kx_set_platform_log_writer(quietLog);
+    try {
+        if (argc < 2) throw CliError("missing subcommand (one of: " + commandNames() + ")");
+        std::string name = argv[1];
+        const Command* command = nullptr;
+        for (const Command& c : commands())
+            if (name == c.name) command = &c;
+        if (!command) throw CliError("unknown subcommand '" + name + "' (one of: " + commandNames() + ")");
+        JsonWriter out;
+        try {
+            command->run(std::vector<std::string>(argv + 2, argv + argc), out);
+        } catch (const CliError& e) {
+            throw CliError(std::string(e.what()) + " (usage: " + command->usage + ")");
+        }
+        std::string text = out.text() + "\n";
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const CliError& e) {
+        std::fprintf(stderr, "orvanta-cli: %s\n", e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "orvanta-cli: failed: %s\n", e.what());
+    }
+    return 2;
+}
