@@ -5,7 +5,7 @@
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 constexpr int8_t kWhite = -2;  // skipped
 constexpr int8_t kEnd = -1;    // ends the text ('=', the terminator and anything foreign)
@@ -15,7 +15,7 @@ struct DecodeTable {
     constexpr DecodeTable() : v() {
         for (int i = 0; i < 256; ++i) v[i] = kEnd;
         for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
-        v['\t'] = v['\n'] = v['\r'] = v[' '] = kWhite;
+        for (unsigned char c : {9, 10, 13, 32}) v[c] = kWhite;  // tab, line feed, carriage return, space
     }
 };
 constexpr DecodeTable kDecode;

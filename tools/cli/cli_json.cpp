@@ -61,6 +61,9 @@ JsonWriter& JsonWriter::string(std::string_view bytes) {
             if (c == '"' || c == '\\') {
                 out_.push_back('\\');
                 out_.push_back(static_cast<char>(c));
+            } else if (c == '\n' || c == '\r' || c == '\t') {
+                out_.push_back('\\');
+                out_.push_back(c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
             } else if (c < 0x20 || c == 0x7F) {
                 out_ += "\\u00";
                 out_.push_back(kHex[c >> 4]);

@@ -1,0 +1,122 @@
+// orvanta-cli's contract, on the real binary: exact JSON for good input, exit 2 with one
+// "orvanta-cli:" line and nothing on stdout for bad input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace {
+
+struct Good {
+    std::vector<std::string> args;
+    std::string json;
+};
+
+void expectOutputs(const std::vector<Good>& cases) {
+    for (const Good& c : cases) {
+        CliRun run = runCli(c.args);
+        std::string shown = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, 0) << shown << "\n" << run.err;
+        EXPECT_EQ(run.out, c.json + "\n") << shown;
+        EXPECT_EQ(run.err, "") << shown;
+    }
+}
+
+}  // namespace
+
+TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"no-such-command"},
+        {"rand"},                                   // missing --count
+        {"rand", "--count"},                        // missing value
+        {"rand", "--count", "-1"},                  // out of range
+        {"rand", "--count", "2000000"},
+        {"rand", "--count", "3", "--seed", "4294967296"},
+        {"rand", "--count", "3", "--seed", "12x"},
+        {"rand", "--count", "3", "--bogus"},        // unknown flag
+        {"rand", "--count", "3", "--count", "4"},
+        {"rand", "--count", "3", "--int", "1"},
+        {"rand", "--count", "3", "--int", "1", "2", "--float", "0", "1"},
+        {"rand", "--count", "3", "--float", "0", "inf"},
+        {"rand", "--count", "3", "stray"},
+        {"text"},
+        {"text", "frobnicate", "00"},
+        {"text", "gbk-to-utf8"},
+        {"text", "gbk-to-utf8", "abc"},             // odd length
+        {"text", "gbk-to-utf8", "zz"},              // not hex
+        {"text", "wide-to-utf8", "65,x"},
+        {"text", "wide-to-utf8", "65536"},
+        {"text", "wide-to-utf8", "1,,2"},
+        {"text", "money", "2147483648"},
+        {"text", "split", "a"},
+        {"b64", "encode", "0g"},
+        {"b64", "decode", "QQ==", "--lines"},
+        {"b64", "v3-roundtrip", "00"},
+        {"scramble"},
+        {"scramble", "00", "11"},
+    };
+    for (const auto& args : cases) {
+        CliRun run = runCli(args);
+        std::string shown = ::testing::PrintToString(args);
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << shown << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
+        EXPECT_EQ(run.err.back(), '\n') << shown;
+    }
+}
+
+TEST(CliRand, SequencesFromTheFrameworkGenerator) {
+    expectOutputs({
+        {{"rand", "--count", "3"}, R"({"values":[2078917053,143302914,1027100827]})"},
+        {{"rand", "--seed", "1", "--count", "4"}, R"({"values":[1169462670,1403116859,2040404048,817533454]})"},
+        {{"rand", "--count", "0", "--seed", "9"}, R"({"values":[]})"},
+        {{"rand", "--seed", "1", "--count", "5", "--int", "7", "3"}, R"({"values":[3,7,6,7,4]})"},
+        {{"rand", "--seed", "1", "--count", "3", "--int", "-5", "-5"}, R"({"values":[-5,-5,-5]})"},
+        {{"rand", "--seed", "1", "--count", "5", "--float", "0", "1"}, R"({"values":[0.376,0.144,0.683,0.738,0.176]})"},
+    });
+}
+
+TEST(CliText, ConvertersAndHelpers) {
+    expectOutputs({
+        {{"text", "gbk-to-utf8", "B0A1"}, R"({"hex":"e5958a"})"},
+        {{"text", "gbk-to-utf8", "817f"}, R"({"hex":"3f"})"},
+        {{"text", "utf8-to-gbk", "e5958a41"}, R"({"hex":"b0a141"})"},
+        {{"text", "utf8-to-gbk", ""}, R"({"hex":""})"},
+        {{"text", "utf8-to-wide", "e4b841f09f9880"}, R"({"units":[63,65,63,63]})"},
+        {{"text", "wide-to-utf8", "55357,56832,0,20013"}, R"({"hex":"f09f988000e4b8ad"})"},
+        {{"text", "gbk-to-url", "d6d0207e"}, R"({"text":"%E4%B8%AD%20%7E"})"},
+        {{"text", "isutf8", "f09f9880"}, R"({"value":0})"},
+        {{"text", "isutf8", "e4b8ad"}, R"({"value":1})"},
+        {{"text", "money", "-2147483648"}, R"({"text":"-2,147,483,648"})"},
+        {{"text", "money", "1000"}, R"({"text":"1,000"})"},
+        {{"text", "split", "a,,b,", ","}, R"({"pieces":["a","","b",""],"count":4})"},
+        {{"text", "split", "whole", ";"}, R"({"pieces":["whole"],"count":1})"},
+        {{"text", "trim", " \t x y \r\n"}, R"({"text":"x y"})"},
+        // Output stays valid JSON whatever the bytes: escapes, and U+FFFD for broken UTF-8.
+        {{"text", "trim", "\"q\\\x01\xff"}, R"({"text":"\"q\\\u0001)" "\xef\xbf\xbd" R"("})"},
+        {{"text", "trim", "--", "--lines"}, R"({"text":"--lines"})"},
+    });
+}
+
+TEST(CliB64, CodecsAndScrambler) {
+    std::string fiftyEight(116, 'a');
+    expectOutputs({
+        {{"b64", "encode", "414243"}, R"({"text":"QUJD","length":5})"},
+        {{"b64", "encode", ""}, R"({"text":"","length":1})"},
+        {{"b64", "decode", "QQ=="}, R"({"hex":"41","length":1})"},
+        {{"b64", "decode", "QU\nJD*junk"}, R"({"hex":"414243","length":3})"},
+        {{"b64", "decode", "!"}, R"({"hex":"","length":0})"},
+        {{"b64", "v1-roundtrip", "ff0061"}, R"({"encoded":"ERR4","hex":"000061"})"},
+        {{"b64", "v2-roundtrip", "ff0061"}, R"({"encoded":"EBR4","hex":"ff0061"})"},
+        {{"scramble", "6b203d20760a00ff10"}, R"({"hex":"81da97d168ecc8e6dc"})"},
+    });
+    CliRun run = runCli({"b64", "encode", fiftyEight, "--lines"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find(R"(\r\n)"), std::string::npos);
+    EXPECT_NE(run.out.find(R"(==","length":83})"), std::string::npos) << run.out;
+}
