@@ -173,7 +173,15 @@ void HttpClient::startWorker() {
     if (worker_.joinable()) worker_.join();  // a worker that stopped by itself
     multi_ = curl_multi_init();
     if (!multi_) {
+        // Nothing would ever run the queued requests: answer them as failed instead.
         logError("http: cannot start the client");
+        for (auto& job : queued_) {
+            HttpResponse failed;
+            failed.id = job.id;
+            failed.error = "cannot start the HTTP client";
+            completed_.push_back(std::move(failed));
+        }
+        queued_.clear();
         return;
     }
     worker_ = std::thread([this] { workerLoop(); });
