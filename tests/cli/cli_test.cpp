@@ -2,11 +2,17 @@
 // "orvanta-cli:" line and nothing on stdout for bad input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
+#include "kexovo.h"
 
 namespace {
 
@@ -58,6 +64,10 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"b64", "v3-roundtrip", "00"},
         {"scramble"},
         {"scramble", "00", "11"},
+        {"ini", "/nonexistent/kx.ini", "--key", "a"},
+        {"ini", "/tmp", "--key", "a"},              // a directory
+        {"ini", ORVANTA_SOURCE_DIR "/README.md"},   // missing --key
+        {"ini", "--key", "a"},                      // missing FILE
     };
     for (const auto& args : cases) {
         CliRun run = runCli(args);
@@ -119,4 +129,27 @@ TEST(CliB64, CodecsAndScrambler) {
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find(R"(\r\n)"), std::string::npos);
     EXPECT_NE(run.out.find(R"(==","length":83})"), std::string::npos) << run.out;
+}
+
+TEST(CliIni, LookupsInPlainAndScrambledFilesWithTheMessagesShown) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta-cli-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string plainPath = (dir / "plain.ini").string();
+    std::ofstream(plainPath) << "speed = 2.5\nspeed = 9\n[shop]\nprice = 120 gold\n";
+    std::string text = "[s]\nk = -7\n";
+    std::unique_ptr<unsigned char[]> scrambled(__kx_encrypt_new(text.data(), static_cast<int>(text.size())));
+    std::string scrambledPath = (dir / "scrambled.ini").string();
+    std::ofstream(scrambledPath, std::ios::binary).write(reinterpret_cast<char*>(scrambled.get()),
+                                                           static_cast<std::streamsize>(text.size() + 4));
+    std::string duplicate = R"({"title":"重复键key","text":"重复键key, section=*default*, key=speed, line=\"speed = 9\""})";
+    expectOutputs({
+        {{"ini", plainPath, "--key", "speed"}, R"({"text":"2.5","int":2,"float":2.5,"messages":[)" + duplicate + "]}"},
+        {{"ini", plainPath, "--key", "price", "--section", "shop"},
+         R"({"text":"120 gold","int":120,"float":120,"messages":[)" + duplicate + "]}"},
+        {{"ini", scrambledPath, "--key", "k", "--section", "s"}, R"({"text":"-7","int":-7,"float":-7,"messages":[]})"},
+        {{"ini", scrambledPath, "--key", "nope", "--section", "s"},
+         R"({"text":"","int":0,"float":0,"messages":[{"title":"找不到键key","text":"找不到键key, ini=)" +
+             scrambledPath + R"(, section=s, key=nope"}]})"},
+    });
+    std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "glint/log.h"
 #include "kexovo.h"
 
 namespace cli {
@@ -41,6 +42,7 @@ CommandRegistrar::CommandRegistrar(Command command) {
 int main(int argc, char** argv) {
     using namespace cli;
     kx_set_platform_log_writer(quietLog);
+    glint::setLogSink([](glint::LogLevel, const std::string&) {});
     try {
         if (argc < 2) throw CliError("missing subcommand (one of: " + commandNames() + ")");
         std::string name = argv[1];
