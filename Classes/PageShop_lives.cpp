@@ -1,0 +1,38 @@
+#include "PageShop.h"
+
+#include "PlayerRecord.h"
+
+int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
+    if (r.lives >= r.maxLives) {
+        r.lifeTimer = 0;
+        return r.lives;
+    }
+    if (r.lifeTimer == 0) {
+        r.lives = r.maxLives;
+        return r.lives;
+    }
+    // Whole periods at once: a record restored after years away must not loop for each one.
+    int64_t periods = (now - r.lifeTimer) / kLifePeriod;
+    if (periods <= 0) return r.lives;
+    int64_t missing = static_cast<int64_t>(r.maxLives) - r.lives;
+    if (periods >= missing) {
+        r.lives = r.maxLives;
+        r.lifeTimer = 0;
+    } else {
+        r.lives += static_cast<int32_t>(periods);
+        r.lifeTimer = static_cast<int32_t>(r.lifeTimer + periods * kLifePeriod);
+    }
+    return r.lives;
+}
+
+int PageShop::sGetTime(PlayerRecord& r, int64_t now) {
+    sGetLives(r, now);
+    if (r.lifeTimer == 0) return 0;
+    return static_cast<int>(r.lifeTimer + kLifePeriod - now);
+}
+
+void PageShop::sSubLives(PlayerRecord& r, int64_t now) {
+    sGetLives(r, now);
+    r.lives = r.lives > 0 ? r.lives - 1 : 0;
+    if (r.lifeTimer == 0) r.lifeTimer = static_cast<int32_t>(now);
+}

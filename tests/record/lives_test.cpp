@@ -1,0 +1,73 @@
+// Lives: regeneration on the wall clock and spending a life.
+#include "PageShop.h"
+#include "PlayerRecord.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+PlayerRecord livesRecord(int lives, int maxLives, int lifeTimer) {
+    PlayerRecord r;
+    r.reset();
+    r.lives = lives;
+    r.maxLives = maxLives;
+    r.lifeTimer = lifeTimer;
+    return r;
+}
+
+constexpr int64_t T0 = 1'700'000'000;
+
+TEST(Lives, ALostLevelComesBackAfterOnePeriod) {
+    PlayerRecord r = livesRecord(6, 6, 0);
+    PageShop::sSubLives(r, T0);
+    EXPECT_EQ(r.lives, 5);
+    EXPECT_EQ(r.lifeTimer, T0);
+    EXPECT_EQ(PageShop::sGetLives(r, T0 + 299), 5);
+    EXPECT_EQ(PageShop::sGetTime(r, T0 + 299), 1);
+    EXPECT_EQ(PageShop::sGetLives(r, T0 + 300), 6);
+    EXPECT_EQ(r.lifeTimer, 0);
+    EXPECT_EQ(PageShop::sGetTime(r, T0 + 300), 0);
+}
+
+TEST(Lives, ALongAbsenceBringsSeveralLivesAndKeepsTheGrid) {
+    PlayerRecord r = livesRecord(0, 6, static_cast<int32_t>(T0));
+    EXPECT_EQ(PageShop::sGetLives(r, T0 + 1000), 3);
+    EXPECT_EQ(r.lifeTimer, T0 + 900);
+    EXPECT_EQ(PageShop::sGetTime(r, T0 + 1000), 200);
+    // Years away refill to the ceiling, in one step.
+    EXPECT_EQ(PageShop::sGetLives(r, T0 + 100'000'000), 6);
+    EXPECT_EQ(r.lifeTimer, 0);
+}
+
+TEST(Lives, BoughtLivesAboveTheCeilingDoNotRegenerate) {
+    PlayerRecord r = livesRecord(15, 9, 0);
+    for (int lost = 1; lost <= 6; ++lost) {
+        PageShop::sSubLives(r, T0 + lost);
+        EXPECT_EQ(PageShop::sGetLives(r, T0 + lost), 15 - lost);
+        EXPECT_EQ(r.lifeTimer, 0) << "at " << r.lives << " lives";
+    }
+    PageShop::sSubLives(r, T0 + 7);  // 9 -> 8: below the ceiling, the period starts
+    EXPECT_EQ(r.lives, 8);
+    EXPECT_EQ(r.lifeTimer, T0 + 7);
+}
+
+TEST(Lives, EdgesOfTheClockAndTheStock) {
+    // Below the ceiling without a running period (a damaged record): refilled at once.
+    PlayerRecord r = livesRecord(2, 6, 0);
+    EXPECT_EQ(PageShop::sGetLives(r, T0), 6);
+
+    // Spending with none left keeps 0 and leaves the running period alone.
+    r = livesRecord(0, 6, static_cast<int32_t>(T0));
+    PageShop::sSubLives(r, T0 + 10);
+    EXPECT_EQ(r.lives, 0);
+    EXPECT_EQ(r.lifeTimer, T0);
+
+    // A clock set back behind the period's start: nothing comes back, the wait exceeds 300 s.
+    r = livesRecord(3, 6, static_cast<int32_t>(T0));
+    EXPECT_EQ(PageShop::sGetLives(r, T0 - 500), 3);
+    EXPECT_EQ(PageShop::sGetTime(r, T0 - 500), 800);
+    EXPECT_EQ(PageShop::sGetLives(r, T0 + 299), 3);
+    EXPECT_EQ(PageShop::sGetLives(r, T0 + 300), 4);
+}
+
+}  // namespace
