@@ -1,23 +1,13 @@
 #include "h_class.h"
 
-#include "glint/log.h"
-
-#include <cstdio>
-
-namespace {
-int g_reports = 0;
-char g_last[256] = "";
-}  // namespace
+#include "kexovo.h"
 
 void h_assert(const char* source, const char* function, int line) {
-    ++g_reports;
-    std::snprintf(g_last, sizeof g_last, "%s function:%s line:%d", source, function, line);
-    glint::logError("Assert error: %s", g_last);
+    // Counted and logged as a failed framework assertion, so the run's assertion summary shows it.
+    __KX_ASSERT(source, line, function, nullptr);
 }
 
-int h_assert_count() { return g_reports; }
-
-const char* h_assert_last() { return g_last; }
+uint32_t hc_queue_rand() { return kx_rand(); }
 
 const POS& POS::Zero() {
     static const POS zero;

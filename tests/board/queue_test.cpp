@@ -1,15 +1,13 @@
 // The ring container the board's pools and queues are made of.
+#include "assert_log.h"
 #include "h_class.h"
 
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
+#include <vector>
 
-// Counts the assertion reports made while the scope is alive.
-struct AssertWatch {
-    int before = h_assert_count();
-    int reports() const { return h_assert_count() - before; }
-};
+namespace {
 
 TEST(Queue, KeepsOrderAcrossTheWrapOfItsIndices) {
     hc_queue<int> q;
@@ -31,12 +29,11 @@ TEST(Queue, AFullQueueRefusesThePushAndKeepsItsElements) {
     hc_queue<int> q;
     for (int i = 0; i < 255; ++i) q.push_back(i);
     ASSERT_TRUE(q.full());
-    AssertWatch watch;
+    AssertLog log;
     q.push_back(999);
-    EXPECT_EQ(watch.reports(), 1);
-    EXPECT_STREQ(h_assert_last(), "Classes/h_class function:push_back line:113");
     q.push_front(999);
-    EXPECT_STREQ(h_assert_last(), "Classes/h_class function:push_front line:118");
+    EXPECT_EQ(log.count("Classes/h_class(113):push_back()"), 1);
+    EXPECT_EQ(log.count("Classes/h_class(118):push_front()"), 1);
     EXPECT_EQ(q.size(), 255);
     EXPECT_EQ(q.front(), 0);
     EXPECT_EQ(q.back(), 254);
@@ -48,26 +45,48 @@ TEST(Queue, ReadsOfAnEmptyQueueAreReportedAndHarmless) {
         int (*read)(hc_queue<int>&);
     };
     const Case cases[] = {
-        {"Classes/h_class function:pop_front line:123", [](hc_queue<int>& q) { return q.pop_front(); }},
-        {"Classes/h_class function:pop_back line:128", [](hc_queue<int>& q) { return q.pop_back(); }},
-        {"Classes/h_class function:front line:146", [](hc_queue<int>& q) { return q.front(); }},
-        {"Classes/h_class function:back line:150", [](hc_queue<int>& q) { return q.back(); }},
-        {"Classes/h_class function:operator[] line:154", [](hc_queue<int>& q) { return q[0]; }},
+        {"Classes/h_class(123):pop_front()", [](hc_queue<int>& q) { return q.pop_front(); }},
+        {"Classes/h_class(128):pop_back()", [](hc_queue<int>& q) { return q.pop_back(); }},
+        {"Classes/h_class(146):front()", [](hc_queue<int>& q) { return q.front(); }},
+        {"Classes/h_class(150):back()", [](hc_queue<int>& q) { return q.back(); }},
+        {"Classes/h_class(154):operator[]()", [](hc_queue<int>& q) { return q[0]; }},
+        {"Classes/h_class(123):pop_rand()", [](hc_queue<int>& q) { return q.pop_rand(); }},
     };
     for (const Case& c : cases) {
         hc_queue<int> q;
-        AssertWatch watch;
+        AssertLog log;
         EXPECT_EQ(c.read(q), 0) << c.text;
-        EXPECT_EQ(watch.reports(), 1) << c.text;
-        EXPECT_STREQ(h_assert_last(), c.text);
+        EXPECT_EQ(log.count(), 1) << c.text;
+        EXPECT_EQ(log.count(c.text), 1) << c.text;
         EXPECT_EQ(q.size(), 0) << c.text;
     }
     hc_queue<int> q;
     q.push_back(7);
-    AssertWatch watch;
+    AssertLog log;
     EXPECT_EQ(q[1], 0);
-    EXPECT_EQ(watch.reports(), 1);
+    EXPECT_EQ(log.count(), 1);
     EXPECT_EQ(q.size(), 1);
+}
+
+TEST(Queue, RandomTakeAndPutKeepEveryElement) {
+    hc_queue<int> one;
+    one.push_back(42);
+    EXPECT_EQ(one.pop_rand(), 42);
+    EXPECT_TRUE(one.empty());
+    one.push_rand(5);  // into an empty queue: simply stored
+    EXPECT_EQ(one.size(), 1);
+    EXPECT_EQ(one.front(), 5);
+
+    kx_srand(7);
+    hc_queue<int> q;
+    for (int i = 0; i < 100; ++i) q.push_rand(i);
+    std::vector<int> taken;
+    for (int i = 0; i < 60; ++i) taken.push_back(q.pop_rand());
+    while (!q.empty()) taken.push_back(q.pop_front());
+    std::vector<int> sorted = taken;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(sorted[i], i);
+    EXPECT_FALSE(std::is_sorted(taken.begin(), taken.end()));
 }
 
 TEST(Pos, OrdersByRowThenColumn) {
