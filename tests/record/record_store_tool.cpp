@@ -1,0 +1,39 @@
+// A separate process for the record tests: saves records, or reads back the stored one, through
+// the real PageData and store (the writable directory comes from ORVANTA_WRITABLE_DIR).
+//
+//   record_store_tool write K   saves the record pattern K once
+//   record_store_tool hammer    saves patterns 1, 2, 3, ... until killed
+//   record_store_tool dump      prints the loaded record as hex
+#include "PageData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "record_pattern.h"
+
+int main(int argc, char** argv) {
+    std::string what = argc > 1 ? argv[1] : "";
+    PageData data;
+    if (what == "write" && argc > 2) {
+        fillPattern(data.record(), static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+        data.save();
+        std::_Exit(0);  // no save at exit: what is stored is what save() wrote
+    }
+    if (what == "hammer") {
+        for (uint32_t k = 1;; ++k) {
+            fillPattern(data.record(), k);
+            data.save();
+        }
+    }
+    if (what == "dump") {
+        data.load();
+        const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&data.record());
+        for (int i = 0; i < PlayerRecord::kSize; ++i) std::printf("%02x", bytes[i]);
+        std::printf("\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    return 2;
+}

@@ -1,0 +1,190 @@
+// The stored record: first start, blobs of the wrong length or undecodable text, save then load
+// in another process, and a kill at any moment of a save.
+#include "PageData.h"
+#include "glint/file_utils.h"
+#include "glint/user_default.h"
+#include "kexovo.h"
+#include "record_pattern.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const char* kTool = ORVANTA_BINARY_DIR "/bin/record_store_tool";
+
+// A private writable directory (and so a private store) for each test, shared with the tool.
+class StoreTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("orvanta-record-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        glint::UserDefault::closeShared();
+        glint::FileUtils::shared().setWritablePath(dir_.string());
+    }
+    void TearDown() override {
+        glint::UserDefault::closeShared();
+        std::filesystem::remove_all(dir_);
+    }
+
+    // Starts the tool with the test's writable directory; output goes to `outFile`.
+    pid_t start(const std::vector<std::string>& args, const std::string& outFile) {
+        std::vector<std::string> store = {kTool};
+        store.insert(store.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : store) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> envStore = {"ORVANTA_WRITABLE_DIR=" + dir_.string()};
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "ORVANTA_WRITABLE_DIR=", 21) != 0) envStore.push_back(*e);
+        std::vector<char*> env;
+        for (std::string& e : envStore) env.push_back(e.data());
+        env.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), env.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return rc == 0 ? pid : -1;
+    }
+    // Runs the tool to its end; its standard output.
+    std::string run(const std::vector<std::string>& args) {
+        std::string out = (dir_ / "tool.out").string();
+        std::filesystem::create_directories(dir_);
+        pid_t pid = start(args, out);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        std::ifstream in(out);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The record another process loads from the store.
+    PlayerRecord loadedElsewhere() {
+        std::string hex = run({"dump"});
+        PlayerRecord r{};
+        EXPECT_EQ(hex.size(), PlayerRecord::kSize * 2 + 1);
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(&r);
+        for (int i = 0; i < PlayerRecord::kSize && 2 * i + 1 < static_cast<int>(hex.size()); ++i)
+            bytes[i] = static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
+        return r;
+    }
+    // Stores `n` bytes of a pattern as the record blob, as an older or damaged build might.
+    void storeBlob(int n) {
+        std::vector<unsigned char> bytes(static_cast<size_t>(n), 0x5A);
+        kx_data_save(PageData::kStoreKey, bytes.data(), n);
+        glint::UserDefault::shared().flush();
+    }
+
+    std::filesystem::path dir_;
+};
+
+PlayerRecord defaults() {
+    PlayerRecord r;
+    r.reset();
+    return r;
+}
+
+bool same(const PlayerRecord& a, const PlayerRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(StoreTest, AnythingButAWholeRecordGivesANewPlayer) {
+    struct Case {
+        const char* what;
+        void (*store)(StoreTest&);
+    };
+    const Case cases[] = {
+        {"empty store", [](StoreTest&) {}},
+        {"3,767 bytes", [](StoreTest& t) { t.storeBlob(3767); }},
+        {"3,769 bytes", [](StoreTest& t) { t.storeBlob(3769); }},
+        {"no bytes", [](StoreTest& t) { t.storeBlob(0); }},
+        {"not Base64", [](StoreTest&) { glint::UserDefault::shared().setString("data", "{\"gold\": 99999}"); }},
+        {"a whole record cut by a foreign character", [](StoreTest&) {
+             PlayerRecord r;
+             fillPattern(r, 9);
+             std::string text = PageData::encode(r);
+             text[text.size() / 2] = '*';
+             glint::UserDefault::shared().setString("data", text);
+         }},
+    };
+    for (const Case& c : cases) {
+        glint::UserDefault::shared().remove("data");
+        c.store(*this);
+        glint::UserDefault::shared().flush();
+        PageData data;
+        fillPattern(data.record(), 3);
+        data.load();
+        EXPECT_TRUE(same(data.record(), defaults())) << c.what;
+        PlayerRecord out = defaults();
+        EXPECT_FALSE(PageData::decode(glint::UserDefault::shared().getString("data"), out)) << c.what;
+        // The next save writes a whole record again.
+        data.save();
+        data.load();
+        EXPECT_TRUE(same(data.record(), defaults())) << c.what;
+    }
+}
+
+TEST_F(StoreTest, ASavedRecordComesBackInAnotherProcessWithByte808Cleared) {
+    {
+        PageData data;
+        fillPattern(data.record(), 77);
+        ASSERT_NE(data.record().reserved808, 0);
+        data.record().bestResult[PlayerRecord::tableIndex(2, 104)] = 314;
+        data.save();
+    }  // the destructor saves the same record once more
+    glint::UserDefault::closeShared();
+    PlayerRecord loaded = loadedElsewhere();
+    PlayerRecord expected;
+    fillPattern(expected, 77);
+    expected.bestResult[314] = 314;
+    expected.reserved808 = 0;
+    EXPECT_TRUE(same(loaded, expected));
+    EXPECT_EQ(loaded.reserved808, 0);
+}
+
+TEST_F(StoreTest, ARecordWrittenByAnotherProcessLoadsAsIs) {
+    run({"write", "4242"});
+    PageData data;
+    data.load();
+    EXPECT_EQ(patternOf(data.record()), 4242u);
+}
+
+TEST_F(StoreTest, AKillAtAnyMomentLeavesOneWholeSavedRecord) {
+    std::filesystem::create_directories(dir_);
+    uint32_t last = 0;
+    for (int round = 0; round < 12; ++round) {
+        pid_t pid = start({"hammer"}, (dir_ / "hammer.out").string());
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15 + 11 * round));
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        PlayerRecord r = loadedElsewhere();
+        uint32_t k = patternOf(r);
+        // Either some save completed (a whole pattern) or none yet (a new player).
+        EXPECT_TRUE(k != 0 || same(r, defaults())) << "round " << round << ": a torn or mixed record";
+        last = std::max(last, k);
+    }
+    EXPECT_GT(last, 0u) << "no save completed in any round";
+}
+
+}  // namespace
