@@ -1,0 +1,139 @@
+// Title page art: the sky with hills and scattered jewels, clouds, the logo and the jewel that
+// lands on the logo and bursts.
+#include <cmath>
+
+#include "art.h"
+
+namespace assetgen::art {
+
+void title_background(cairo_t* cr, int w, int h, int twinkle) {
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+  add_stop(sky, 0, hex(0x3a7ae8));
+  add_stop(sky, 0.45, hex(0x8ac8ff));
+  add_stop(sky, 0.72, hex(0xffd6e8));
+  add_stop(sky, 1, hex(0xffe6b0));
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  // Sun rays from behind the logo.
+  double sx = w / 2.0, sy = 350;
+  for (int i = 0; i < 18; ++i) {
+    double a = i * M_PI / 9;
+    cairo_move_to(cr, sx, sy);
+    cairo_arc(cr, sx, sy, 1200, a, a + M_PI / 18);
+    cairo_close_path(cr);
+  }
+  cairo_pattern_t* rays = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 900);
+  cairo_pattern_add_color_stop_rgba(rays, 0, 1, 1, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(rays, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, rays);
+  cairo_fill(cr);
+  cairo_pattern_destroy(rays);
+  glow(cr, sx, sy, 260, hex(0xfff6c0), 0.8);
+
+  // Rolling hills, back to front.
+  const uint32_t hills[3] = {0x8ad070, 0x5ab84a, 0x3a9a3a};
+  for (int i = 0; i < 3; ++i) {
+    double base = 930 + i * 110;
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, h);
+    for (int x = 0; x <= w; x += 8) cairo_line_to(cr, x, base - 50 * std::sin(x / (170.0 + 40 * i) + i * 1.9));
+    cairo_line_to(cr, w, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, base - 60, 0, h);
+    add_stop(g, 0, lighten(hex(hills[i]), 0.2));
+    add_stop(g, 1, darken(hex(hills[i]), 0.2));
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  // Jewels resting in the grass.
+  Dice d(11);
+  for (int i = 0; i < 14; ++i) {
+    double x = d.uniform(30, w - 30), y = d.uniform(1010, h - 30), s = d.uniform(40, 70);
+    int colour = 1 + d.below(7);
+    cairo_save(cr);
+    cairo_translate(cr, x - s / 2, y - s / 2);
+    cairo_scale(cr, s / 80, s / 80);
+    piece(cr, 80, 80, colour, 0);
+    cairo_restore(cr);
+  }
+  // Twinkles: two sets, each bright in one frame of the loop.
+  Dice t(23);
+  for (int i = 0; i < 40; ++i) {
+    double x = t.uniform(0, w), y = t.uniform(0, 900), s = t.uniform(4, 12);
+    bool bright = (i % 2) == twinkle;
+    path_star(cr, x, y, bright ? s : s * 0.4, 4, 0.25);
+    cairo_set_source_rgba(cr, 1, 1, 1, bright ? 0.95 : 0.5);
+    cairo_fill(cr);
+  }
+}
+
+void cloud(cairo_t* cr, int w, int h, int variant) {
+  Dice d(31 + variant);
+  cairo_new_path(cr);
+  int n = 5 + variant;
+  for (int i = 0; i < n; ++i) {
+    double t = (i + 0.5) / n;
+    double r = h * (0.22 + 0.14 * std::sin(t * M_PI)) + d.uniform(-4, 4);
+    path_circle(cr, w * (0.12 + 0.76 * t), h * 0.62 - r * 0.45, r);
+  }
+  path_rounded_rect(cr, w * 0.06, h * 0.45, w * 0.88, h * 0.42, h * 0.2);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+  add_stop(g, 0, hex(0xffffff));
+  add_stop(g, 0.7, hex(0xf4f8ff));
+  add_stop(g, 1, hex(0xc8dcf4));
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+void logo(cairo_t* cr, int w, int h) {
+  double cx = w / 2.0;
+  // A burst behind the second word.
+  path_star(cr, cx, 205, 150, 18, 0.72);
+  cairo_pattern_t* b = cairo_pattern_create_radial(cx, 205, 10, cx, 205, 160);
+  add_stop(b, 0, hex(0xfff6b0));
+  add_stop(b, 1, hex(0xff9a1a));
+  cairo_set_source(cr, b);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(b);
+  set_rgb(cr, hex(0x8a3a00));
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  TextStyle first;
+  first.face = Face::Bold;
+  first.size = 104;
+  first.top = hex(0xffe0ff);
+  first.bottom = hex(0xc03adc);
+  first.outline = hex(0x3a0a5a);
+  first.outline_width = 9;
+  first.shadow = 8;
+  first.max_width = w - 90;
+  draw_text(cr, "Orvanta", cx - 20, 88, first);
+  TextStyle second = first;
+  second.size = 118;
+  second.top = hex(0xffffff);
+  second.bottom = hex(0xff5a1a);
+  second.outline = hex(0x5a0a0a);
+  second.max_width = w - 150;
+  draw_text(cr, "BURST", cx, 212, second);
+  // Glints on the letters.
+  for (Point p : {Point{110, 50}, Point{455, 160}, Point{250, 260}}) {
+    path_star(cr, p.x, p.y, 14, 4, 0.25);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+  }
+  (void)h;
+}
+
+void title_jewel(cairo_t* cr, int w, int h, int part) {
+  if (part == 0) {
+    glow(cr, w / 2.0, h / 2.0, w / 2.0, hex(0xfff0f0), 0.6);
+    piece(cr, w, h, 1, 0);
+  } else {
+    piece_half(cr, w, h, 1, 0, part - 1);
+  }
+}
+
+}  // namespace assetgen::art
