@@ -31,7 +31,7 @@ void button_body(cairo_t* cr, double x, double y, double w, double h, Tone tone)
 // Round glossy button with an icon drawn by `icon` in a unit box centred at the origin.
 enum class Icon {
   Close, Map, SoundOn, SoundOff, Share, More, Pause, Shop, Help, Back, Play, Heart, Coin, Gem,
-  Clock, Moves, Lock, LockOpen, IceBlock, Star, Check
+  Clock, Moves, Lock, LockOpen, IceBlock, Star, Check, Gift
 };
 void round_button(cairo_t* cr, int w, int h, Icon icon, Tone tone);
 void icon(cairo_t* cr, Icon which, double cx, double cy, double size);

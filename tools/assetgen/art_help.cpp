@@ -113,7 +113,7 @@ void page_rules(cairo_t* cr, int w, int h) {
     match_shape(cr, s.rows, s.n, 46, y - (s.n - 1) * 7.5, piece_colour(4));
     arrow(cr, 150, y, 178, y);
     mini_piece(cr, 4, s.flag, 218, y, 58);
-    paragraph(cr, s.text, 258, y, w - 290, 22, k_text, Align::Left);
+    paragraph(cr, s.text, 258, y - 10, w - 290, 20, k_text, Align::Left);
   }
 }
 
@@ -154,9 +154,9 @@ void page_more(cairo_t* cr, int w, int h) {
     paragraph(cr, modes[i].text, 122, y - 12, w - 160, 21, k_text, Align::Left);
   }
 
-  section(cr, "LIVES", w, 850);
-  for (int i = 0; i < 6; ++i) icon(cr, Icon::Heart, w / 2.0 + (i - 2.5) * 54, 900, 54);
-  paragraph(cr, "A lost level costs a life. A life comes back every 5 minutes.", w / 2.0, 950, w - 80, 22, k_text);
+  section(cr, "LIVES", w, 824);
+  for (int i = 0; i < 6; ++i) icon(cr, Icon::Heart, w / 2.0 + (i - 2.5) * 54, 872, 54);
+  paragraph(cr, "A lost level costs a life. A life comes back every 5 minutes.", w / 2.0, 922, w - 80, 22, k_text);
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ void decoration(cairo_t* cr, int region, Dice& d, double x, double y) {
 }
 
 void region_sign(cairo_t* cr, int r) {
-  double y = k_region_bands[r] + (r == 0 ? 40 : 0), x = 564;
+  double y = k_region_bands[r], x = 564;
   cairo_save(cr);
   upright(cr, x, y, 1);
   cairo_rectangle(cr, -6, 10, 12, 40);
@@ -319,7 +319,8 @@ void map_half(cairo_t* cr, int w, int h, bool upper, int revealed, bool complete
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
 
-  for (int r = 0; r < k_regions; ++r) region_sign(cr, r);
+  // Each region's sign stands where the road enters it (the first region starts at the title).
+  for (int r = 1; r < k_regions; ++r) region_sign(cr, r);
   if (completed)
     for (int r = 0; r < k_regions; ++r)
       if (r <= revealed && r < 3) flag(cr, level_points()[r * 15 + 14]);

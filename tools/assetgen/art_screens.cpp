@@ -374,8 +374,8 @@ void start_overlay(cairo_t* cr, int w, int h, int mode) {
   cairo_fill(cr);
   const char* line = mode == 0 ? "Reach the target score in time!"
                                : (mode == 1 ? "Break all the ice in time!" : "Bring the items to the bottom!");
-  cushion(cr, 20, cy + 38, w - 40, 58, 29);
-  caption(cr, line, cx, cy + 67, 26, Align::Centre, w - 80);
+  cushion(cr, 20, cy + 14, w - 40, 50, 25);
+  caption(cr, line, cx, cy + 39, 24, Align::Centre, w - 80);
   Point bo = at(-85, -125);
   label(cr, "BOOSTERS", bo.x, bo.y, 24);
 }
@@ -470,8 +470,8 @@ void buy_bar(cairo_t* cr, int w, int h, Icon item, Icon currency, double amount_
   double ax = w / 2.0 + amount_x, px = w / 2.0 + price_x, y = cy - 4;
   cushion(cr, ax - 46, y - 24, 92, 48, 24);
   icon(cr, item, (ax + 46 + px - 44) / 2.0, y, 52);
-  field(cr, px - 44, y - 22, 88, 44);
-  icon(cr, currency, px + 66, y, 44);
+  cushion(cr, px - 46, y - 24, 92, 48, 24);
+  icon(cr, currency, px + 68, y, 44);
   button_body(cr, w - 118, y - 34, 108, 70, Tone::Green);
   caption(cr, "BUY", w - 64, y - 4, 26);
 }

@@ -51,7 +51,7 @@ void title_background(cairo_t* cr, int w, int h, int twinkle) {
   Dice d(11);
   for (int i = 0; i < 14; ++i) {
     double x = d.uniform(30, w - 30), y = d.uniform(1010, h - 30), s = d.uniform(40, 70);
-    int colour = 1 + d.below(7);
+    int colour = 1 + i % 7;
     cairo_save(cr);
     cairo_translate(cr, x - s / 2, y - s / 2);
     cairo_scale(cr, s / 80, s / 80);
@@ -91,8 +91,12 @@ void cloud(cairo_t* cr, int w, int h, int variant) {
 void logo(cairo_t* cr, int w, int h) {
   double cx = w / 2.0;
   // A burst behind the second word.
-  path_star(cr, cx, 205, 150, 18, 0.72);
-  cairo_pattern_t* b = cairo_pattern_create_radial(cx, 205, 10, cx, 205, 160);
+  cairo_save(cr);
+  cairo_translate(cr, cx, 200);
+  cairo_scale(cr, 2.4, 1);
+  path_star(cr, 0, 0, 96, 18, 0.8);
+  cairo_restore(cr);
+  cairo_pattern_t* b = cairo_pattern_create_radial(cx, 200, 10, cx, 200, 230);
   add_stop(b, 0, hex(0xfff6b0));
   add_stop(b, 1, hex(0xff9a1a));
   cairo_set_source(cr, b);

@@ -154,7 +154,7 @@ void round_button(cairo_t* cr, int w, int h, Icon which, Tone tone) {
   cairo_set_source(cr, s);
   cairo_fill(cr);
   cairo_pattern_destroy(s);
-  icon(cr, which, cx, cy - 1, r * 1.15);
+  icon(cr, which, cx, cy - 1, r * 1.3);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -577,6 +577,34 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s) {
     case Icon::LockOpen: lock(cr, cx, cy, s * 0.85, true); break;
     case Icon::IceBlock: ice_block(cr, cx, cy, s * 0.95); break;
     case Icon::Star: star(cr, cx, cy, s * 0.4, true); break;
+    case Icon::Gift: {
+      // A wrapped present: the generic pack of the shop.
+      double b = s * 0.62, x0 = cx - b / 2, y0 = cy - b * 0.3;
+      path_rounded_rect(cr, x0, y0, b, b * 0.78, s * 0.05);
+      set_rgb(cr, hex(0x6a0a4a));
+      cairo_set_line_width(cr, s * 0.06);
+      cairo_stroke_preserve(cr);
+      set_rgb(cr, hex(0xff4a9a));
+      cairo_fill(cr);
+      path_rounded_rect(cr, x0 - s * 0.04, y0 - s * 0.16, b + s * 0.08, s * 0.2, s * 0.04);
+      set_rgb(cr, hex(0x6a0a4a));
+      cairo_stroke_preserve(cr);
+      set_rgb(cr, hex(0xff6ab4));
+      cairo_fill(cr);
+      cairo_rectangle(cr, cx - s * 0.06, y0 - s * 0.16, s * 0.12, b * 0.78 + s * 0.16);
+      set_rgb(cr, hex(0xffd23a));
+      cairo_fill(cr);
+      for (int side = -1; side <= 1; side += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + side * s * 0.1, y0 - s * 0.22);
+        cairo_scale(cr, s * 0.12, s * 0.07);
+        path_circle(cr, 0, 0, 1);
+        cairo_restore(cr);
+        set_rgb(cr, hex(0xffd23a));
+        cairo_fill(cr);
+      }
+      break;
+    }
   }
   cairo_restore(cr);
 }

@@ -286,7 +286,7 @@ void shop(Table& t) {
     t.follows(bg, header[k], 480, 240, {384, 810}, [k](cairo_t* x, int w, int h) { shop_header(x, w, h, k); });
   for (int p = 0; p < 3; ++p)
     t.follows(bg, "p21-" + two(p + 2) + ".png", 480, 110, {384, 620.0 - 130 * p},
-              [](cairo_t* x, int w, int h) { buy_bar(x, w, h, Icon::Star, Icon::Coin, -185, 25); });
+              [](cairo_t* x, int w, int h) { buy_bar(x, w, h, Icon::Gift, Icon::Coin, -185, 25); });
 
   const std::string small = "p28-02.png";
   t.screen(small, 560, 480, {384, 640}, panel);

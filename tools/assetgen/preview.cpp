@@ -63,7 +63,8 @@ bool contact_sheet(const BuiltSheet& sheet, const Library& lib, const std::strin
     const Picture& p = lib.pictures.at(f.name);
     double x = (i % cols) * cell, y = 40 + (i / cols) * (cell + label);
     checker(cr, x + 4, y + 4, cell - 8, cell - 8);
-    double s = std::min(1.0, std::min((cell - 12.0) / p.width(), (cell - 12.0) / p.height()));
+    // Small frames are shown twice as large so their details can be judged.
+    double s = std::min(2.0, std::min((cell - 12.0) / p.width(), (cell - 12.0) / p.height()));
     cairo_save(cr);
     cairo_translate(cr, x + cell / 2.0 - p.width() * s / 2, y + cell / 2.0 - p.height() * s / 2);
     cairo_scale(cr, s, s);
@@ -305,6 +306,31 @@ bool write_previews(const std::vector<BuiltSheet>& sheets, const std::string& pa
     Screen s(lib);
     m.draw(s);
     if (!write_png(dir + "/" + m.file, s.pic, Depth::Full)) return false;
+  }
+  // The pieces side by side at full size: each colour's plain, special and burst frames, with the
+  // halves drawn slightly apart as they start to tumble.
+  {
+    const char* fam[5] = {"p7", "p31", "p32", "p33", "p30"};
+    const int cell = 92;
+    Picture out(cell * 15, cell * 7);
+    Pen cr(out);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.3);
+    cairo_paint(cr);
+    for (int c = 1; c <= 7; ++c) {
+      char num[8];
+      double y = (c - 1) * cell + 6;
+      for (int f = 0; f < 5; ++f) {
+        std::snprintf(num, sizeof num, "%02d", f == 0 ? c + 1 : c);
+        std::string base = std::string("spr/") + fam[f] + "-" + num;
+        double x = f * cell * 3 + 6;
+        paint_picture(cr, lib.pictures.at("spr/p7-01.png"), x, y);
+        paint_picture(cr, lib.pictures.at(base + ".png"), x, y);
+        if (f == 4) paint_picture(cr, lib.pictures.at(base + "-01.png"), x, y);
+        paint_picture(cr, lib.pictures.at(base + "-01.png"), x + cell - 6, y);
+        paint_picture(cr, lib.pictures.at(base + "-02.png"), x + cell + 6, y);
+      }
+    }
+    if (!write_png(dir + "/pieces.png", out, Depth::Full)) return false;
   }
   // Help page: the two pictures and the button stacked as the scroll view shows them.
   {
