@@ -146,41 +146,27 @@ std::wstring kx_utf8_to_wchar(const std::string& str) {
         if (c < 0x80) {
             out.push_back(c);
             i += 1;
-        } else if ((c & 0xE0) == 0xC0) {
-            if (continuations(1) < 1) {
-                out.push_back(L'?');
-                i += 1;
-            } else {
-                out.push_back(static_cast<wchar_t>((c & 0x1F) << 6 | (s[i + 1] & 0x3F)));
-                i += 2;
-            }
-        } else if ((c & 0xF0) == 0xE0) {
-            size_t k = continuations(2);
-            if (k < 2) {
-                out.push_back(L'?');
-                i += k + 1;
-            } else {
-                uint32_t u = (c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F);
-                out.push_back(u >= 0xD800 && u <= 0xDFFF ? L'?' : static_cast<wchar_t>(u));
-                i += 3;
-            }
-        } else if ((c & 0xF8) == 0xF0) {
-            size_t k = continuations(3);
-            if (k < 3) {
-                out.push_back(L'?');
-                i += k + 1;
-            } else {
-                uint32_t u = (c & 0x07) << 18 | (s[i + 1] & 0x3F) << 12 | (s[i + 2] & 0x3F) << 6 |
-                             (s[i + 3] & 0x3F);
-                // A character beyond the BMP would take two UTF-16 units: one '?' for each.
-                if (u >= 0x10000 && u <= 0x10FFFF) out.push_back(L'?');
-                out.push_back(L'?');
-                i += 4;
-            }
-        } else {
-            out.push_back(L'?');
-            i += 1;
+            continue;
         }
+        // Continuation bytes the lead asks for; 0 for a byte that cannot lead.
+        size_t need = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+        size_t k = need ? continuations(need) : 0;
+        if (need == 0 || k < need) {
+            // Resume at the first byte that did not fit: it may lead a sequence of its own.
+            out.push_back(L'?');
+            i += k + 1;
+            continue;
+        }
+        uint32_t u = c & (0x7Fu >> (need + 1));
+        for (size_t j = 1; j <= need; ++j) u = u << 6 | (s[i + j] & 0x3F);
+        if (need == 3) {
+            // A character beyond the BMP would take two UTF-16 units: one '?' for each.
+            if (u >= 0x10000 && u <= 0x10FFFF) out.push_back(L'?');
+            out.push_back(L'?');
+        } else {
+            out.push_back(u >= 0xD800 && u <= 0xDFFF ? L'?' : static_cast<wchar_t>(u));
+        }
+        i += need + 1;
     }
     return out;
 }

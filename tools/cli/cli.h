@@ -33,10 +33,10 @@ public:
 // escaped. Non-finite numbers are written as null.
 class JsonWriter {
 public:
-    JsonWriter& beginObject();
-    JsonWriter& endObject();
-    JsonWriter& beginArray();
-    JsonWriter& endArray();
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
     JsonWriter& key(std::string_view name);
     JsonWriter& string(std::string_view bytes);
     JsonWriter& number(int64_t v);
@@ -65,6 +65,8 @@ private:
     template <typename T>
     JsonWriter& value(const T& v) { return number(v); }
     void separate();
+    JsonWriter& open(char bracket);
+    JsonWriter& close(char bracket);
 
     std::string out_;
     std::vector<bool> first_;  // per open container: no element written yet
