@@ -1,0 +1,26 @@
+// Glint: the engine layer in one include. Prefer the single headers in engine code; the game
+// and the framework may include this.
+#pragma once
+
+#include "glint/action.h"
+#include "glint/action_manager.h"
+#include "glint/actions.h"
+#include "glint/application.h"
+#include "glint/autorelease_pool.h"
+#include "glint/color_layer.h"
+#include "glint/director.h"
+#include "glint/geometry.h"
+#include "glint/keypad.h"
+#include "glint/layer.h"
+#include "glint/log.h"
+#include "glint/node.h"
+#include "glint/ref.h"
+#include "glint/render_context.h"
+#include "glint/scene.h"
+#include "glint/scheduler.h"
+#include "glint/sprite.h"
+#include "glint/sprite_frame.h"
+#include "glint/texture.h"
+#include "glint/touch.h"
+#include "glint/touch_dispatcher.h"
+#include "glint/transition.h"

@@ -1,0 +1,185 @@
+#include "demo_scene.h"
+
+#include <cmath>
+
+#include "glint/actions.h"
+#include "glint/color_layer.h"
+#include "glint/director.h"
+#include "glint/layer.h"
+#include "glint/sprite.h"
+#include "glint/transition.h"
+
+namespace orvanta::demo {
+namespace {
+
+using namespace glint;
+
+// A tiny reproducible generator; the demo must give the same frames on every run.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : state_(seed ? seed : 1) {}
+    uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    int range(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
+    float unit() { return float(next() % 10000) / 10000.f; }
+
+private:
+    uint32_t state_;
+};
+
+// The layer that owns the field: sprites that wander, pulse and fade, sparks that burst on a
+// touch and remove themselves, a timer that keeps reshuffling, and the back key that opens an
+// overlay scene with a slide.
+class Field : public Layer {
+public:
+    Field(const DemoDef& def, DemoStats* stats) : def_(def), stats_(stats), dice_(def.seed) {}
+
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchMode(TouchMode::OneByOne);
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        addChild(ColorLayer::create(Color4B{20, 24, 40, 255}), -10);
+        for (int i = 0; i < def_.nodes; ++i) addWanderer(i);
+        schedule(ScheduleKey::named("reshuffle"), [this](float) { reshuffle(); }, 0.5f);
+        return true;
+    }
+
+    bool touchBegan(Touch* touch, Event*) override {
+        ++stats_->touches;
+        burst(touch->location(), 12);
+        return true;
+    }
+    void touchMoved(Touch* touch, Event*) override { burst(touch->location(), 2); }
+
+    void keyBackClicked() override {
+        ++stats_->backKeys;
+        // An overlay slides in from the right and slides itself back out after a second.
+        Scene* overlay = Scene::create();
+        overlay->addChild(ColorLayer::create(Color4B{200, 60, 60, 160}));
+        DemoStats* stats = stats_;
+        overlay->runAction(Sequence::create({
+            DelayTime::create(1.f),
+            Call::create([stats] {
+                ++stats->sceneChanges;
+                Director::instance().popScene();
+            }),
+        }));
+        ++stats_->sceneChanges;
+        Director::instance().pushScene(
+            SlideInTransition::create(0.4f, overlay, SlideInTransition::Edge::Right));
+    }
+
+private:
+    void addWanderer(int i) {
+        Size win = Director::instance().winSize();
+        Sprite* s = Sprite::create();
+        s->setContentSize(Size(40, 40));
+        s->setPosition(dice_.unit() * win.width, dice_.unit() * win.height);
+        Color3B tint{uint8_t(dice_.range(80, 255)), uint8_t(dice_.range(80, 255)),
+                     uint8_t(dice_.range(80, 255))};
+        s->setColor(tint);
+        addChild(s, i % 7);
+        float d = 0.4f + dice_.unit();
+        Vec2 step(float(dice_.range(-60, 60)), float(dice_.range(-60, 60)));
+        s->runAction(RepeatForever::create(Sequence::create({
+            Spawn::create({MoveBy::create(d, step), RotateBy::create(d, 90.f)}),
+            ScaleTo::create(d * 0.5f, 1.2f),
+            Spawn::create({MoveBy::create(d, -step), ScaleTo::create(d, 1.f)}),
+            TintTo::create(d * 0.25f, Color3B{255, 255, 255}),
+            TintTo::create(d * 0.25f, tint),
+        })));
+        s->runAction(RepeatForever::create(
+            Sequence::create({FadeTo::create(d * 2.f, 120), FadeTo::create(d * 2.f, 255)})));
+        stats_->actionsStarted += 2;
+    }
+
+    void burst(Point at, int count) {
+        DemoStats* stats = stats_;
+        for (int i = 0; i < count; ++i) {
+            Sprite* spark = Sprite::create();
+            spark->setContentSize(Size(8, 8));
+            spark->setPosition(at);
+            addChild(spark, 20);
+            float angle = dice_.unit() * 6.2831853f;
+            float dist = 40.f + dice_.unit() * 120.f;
+            spark->runAction(Sequence::create({
+                Spawn::create({
+                    CatmullRomBy::create(0.6f, {{0, 0},
+                                                {std::cos(angle) * dist * 0.5f, 60.f},
+                                                {std::cos(angle) * dist, std::sin(angle) * dist}}),
+                    FadeOut::create(0.6f),
+                }),
+                CallWithNode::create([stats](Node*) {
+                    ++stats->callbacks;
+                    ++stats->nodesRemoved;
+                }),
+                RemoveSelf::create(),
+            }));
+            ++stats_->actionsStarted;
+        }
+    }
+
+    void reshuffle() {
+        ++stats_->callbacks;
+        const auto& kids = children();
+        if (kids.size() < 3) return;
+        for (int k = 0; k < 4; ++k) {
+            Node* n = kids[size_t(dice_.next() % kids.size())];
+            if (n->zOrder() < 0 || n->zOrder() >= 20) continue;  // background and sparks
+            n->runAction(Sequence::create({ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)}));
+            ++stats_->actionsStarted;
+        }
+    }
+
+    DemoDef def_;
+    DemoStats* stats_;
+    Dice dice_;
+};
+
+void mix(uint64_t& h, const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+}
+
+void hashInto(uint64_t& h, const Node* n) {
+    Point p = n->position();
+    float sx = n->scaleX(), sy = n->scaleY(), r = n->rotation();
+    uint8_t o = n->opacity();
+    Color3B c = n->color();
+    mix(h, &p, sizeof p);
+    mix(h, &sx, sizeof sx);
+    mix(h, &sy, sizeof sy);
+    mix(h, &r, sizeof r);
+    mix(h, &o, 1);
+    mix(h, &c, sizeof c);
+    for (const Node* child : n->children()) hashInto(h, child);
+}
+
+}  // namespace
+
+glint::Scene* createDemoScene(const DemoDef& def, DemoStats* stats) {
+    Scene* scene = Scene::create();
+    Field* field = glint::createNode<Field>(def, stats);
+    if (field) scene->addChild(field);
+    return scene;
+}
+
+uint64_t sceneHash(const glint::Node* root) {
+    uint64_t h = 1469598103934665603ull;
+    if (root) hashInto(h, root);
+    return h;
+}
+
+size_t nodeCount(const glint::Node* root) {
+    if (!root) return 0;
+    size_t n = 1;
+    for (const glint::Node* c : root->children()) n += nodeCount(c);
+    return n;
+}
+
+}  // namespace orvanta::demo

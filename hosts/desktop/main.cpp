@@ -1,0 +1,123 @@
+// orvanta: the desktop host. Until the window backend lands it runs the engine demo headless:
+// a fixed number of frames of a few hundred animated nodes with scripted touches and back-key
+// presses, then a short summary.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "demo_scene.h"
+#include "glint/director.h"
+#include "glint/headless_runner.h"
+
+namespace {
+
+struct Options {
+    uint64_t frames = 600;
+    int nodes = 300;
+    uint32_t seed = 20261223;
+};
+
+void usage(FILE* out) {
+    std::fprintf(out,
+                 "usage: orvanta [--frames N] [--nodes N] [--seed N]\n"
+                 "  Runs the headless engine demo (the game window comes later).\n"
+                 "  --frames N  frames to run at 60 per second (default 600, at most 1000000)\n"
+                 "  --nodes N   animated nodes (default 300, 1 to 100000)\n"
+                 "  --seed N    seed of the demo's random choices (default 20261223)\n");
+}
+
+template <class T>
+bool parseNumber(std::string_view text, T min, T max, T* out) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+// Returns 0 when the options are good, else the exit code to leave with.
+int parseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            usage(stdout);
+            return -1;
+        }
+        bool known = arg == "--frames" || arg == "--nodes" || arg == "--seed";
+        if (!known) {
+            std::fprintf(stderr, "orvanta: unknown option '%s'\n", argv[i]);
+            usage(stderr);
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "orvanta: %s needs a value\n", argv[i]);
+            return 2;
+        }
+        std::string_view value = argv[++i];
+        bool ok = arg == "--frames" ? parseNumber<uint64_t>(value, 1, 1000000, &o->frames)
+                  : arg == "--nodes" ? parseNumber<int>(value, 1, 100000, &o->nodes)
+                                     : parseNumber<uint32_t>(value, 0, UINT32_MAX, &o->seed);
+        if (!ok) {
+            std::fprintf(stderr, "orvanta: bad value '%s' for %s\n", argv[i], argv[i - 1]);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
+
+    using namespace glint;
+    Director& director = Director::instance();
+    HeadlessRunner runner(director);
+    orvanta::demo::DemoStats stats;
+    orvanta::demo::DemoDef def;
+    def.nodes = options.nodes;
+    def.seed = options.seed;
+    Scene* scene = orvanta::demo::createDemoScene(def, &stats);
+    director.runWithScene(scene);
+    RefPtr<Scene> keep(scene);
+
+    // A few gestures and back-key presses spread over the run.
+    for (uint64_t f = 30; f < options.frames; f += 120) {
+        runner.script(f, InputEvent::down(1, {200.f + float(f % 300), 400.f}));
+        for (uint64_t k = 1; k <= 10; ++k) {
+            runner.script(f + k, InputEvent::move(1, {200.f + float(f % 300) + 20.f * k, 420.f}));
+        }
+        runner.script(f + 11, InputEvent::up(1, {400.f, 420.f}));
+    }
+    for (uint64_t f = 90; f < options.frames; f += 240) runner.script(f, InputEvent::back());
+
+    auto t0 = std::chrono::steady_clock::now();
+    uint64_t ran = runner.runFrames(options.frames);
+    auto t1 = std::chrono::steady_clock::now();
+    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+
+    std::printf("Orvanta Burst engine demo (headless; the game window comes later)\n");
+    std::printf("  frames            %llu (%.2f s of virtual time)\n",
+                static_cast<unsigned long long>(ran), runner.virtualTime());
+    std::printf("  nodes now         %zu\n", orvanta::demo::nodeCount(keep.get()));
+    std::printf("  actions started   %llu\n", static_cast<unsigned long long>(stats.actionsStarted));
+    std::printf("  call-backs        %llu\n", static_cast<unsigned long long>(stats.callbacks));
+    std::printf("  sparks removed    %llu\n", static_cast<unsigned long long>(stats.nodesRemoved));
+    std::printf("  touches           %llu\n", static_cast<unsigned long long>(stats.touches));
+    std::printf("  back keys         %llu (scene changes %llu)\n",
+                static_cast<unsigned long long>(stats.backKeys),
+                static_cast<unsigned long long>(stats.sceneChanges));
+    std::printf("  state hash        %016llx\n",
+                static_cast<unsigned long long>(orvanta::demo::sceneHash(keep.get())));
+    std::printf("  wall time         %.1f ms (%.1f us per frame)\n", ms,
+                ran ? ms * 1000.0 / double(ran) : 0.0);
+    keep = nullptr;
+    director.end();
+    director.mainLoop(0.f);
+    return 0;
+}

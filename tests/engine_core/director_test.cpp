@@ -1,0 +1,194 @@
+// The director: scene stack order of notifications, slide transitions (also interrupted),
+// pause, end and frame pumps.
+#include "engine_test.h"
+
+namespace glint::test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class DirectorTest : public EngineTest {
+protected:
+    JournalScene* scene(const char* name) { return JournalScene::create(name, &journal); }
+    Journal take() { return std::exchange(journal, {}); }
+    Journal journal;
+};
+
+TEST_F(DirectorTest, PushPopAndReplaceNotifyInOrderAtTheNextFrame) {
+    director().runWithScene(scene("a"));
+    EXPECT_EQ(director().runningScene(), nullptr);  // switches when the frame runs
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"a:enter", "a:entered"}));
+
+    director().pushScene(scene("b"));
+    EXPECT_EQ(director().sceneCount(), 2u);
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"a:leaving", "a:exit", "b:enter", "b:entered"}));
+
+    director().replaceScene(scene("c"));
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"b:leaving", "b:exit", "b:cleanup", "b:destroyed", "c:enter",
+                               "c:entered"}));
+
+    director().popScene();
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"c:leaving", "c:exit", "c:cleanup", "c:destroyed", "a:enter",
+                               "a:entered"}));
+    EXPECT_EQ(director().sceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, ScenesDroppedBeforeTheyRunAreCleanedUpAndTheLastRequestWins) {
+    director().runWithScene(scene("a"));
+    runner.runFrame();
+    take();
+    director().pushScene(scene("b"));
+    director().pushScene(scene("c"));
+    director().popScene();                // c never ran
+    director().replaceScene(scene("d"));  // nor did b
+    EXPECT_TRUE(take().empty());
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"c:cleanup", "b:cleanup", "a:leaving", "a:exit", "d:enter",
+                               "d:entered", "b:destroyed", "c:destroyed"}));
+    director().popToRootScene();
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"d:leaving", "d:exit", "d:cleanup", "d:destroyed", "a:enter",
+                               "a:entered"}));
+    EXPECT_EQ(director().sceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, SlideInTransitionMovesBothScenesAndHandsOverWhenDone) {
+    JournalScene* a = scene("a");
+    director().runWithScene(a);
+    runner.runFrame();
+    take();
+    JournalScene* b = scene("b");
+    auto* slide = SlideInTransition::create(0.5f, b, SlideInTransition::Edge::Left);
+    ASSERT_NE(slide, nullptr);
+    EXPECT_EQ(slide->outgoingScene(), a);
+    director().pushScene(slide);
+    runner.runFrame();
+    EXPECT_EQ(take(), (Journal{"a:leaving", "b:enter"}));
+    EXPECT_EQ(director().runningScene(), slide);
+    EXPECT_FALSE(director().touchDispatcher().isDispatchEnabled());
+    EXPECT_EQ(b->position(), Point(-768, 0));
+
+    runner.runFrames(15);  // halfway
+    EXPECT_NEAR(b->position().x, -384.f, 1e-2);
+    EXPECT_NEAR(a->position().x, 384.f, 1e-2);
+    runner.runFrames(15);
+    EXPECT_EQ(take(), (Journal{"a:exit", "b:entered"}));  // pushed over: a is not cleaned up
+    EXPECT_EQ(director().runningScene(), b);
+    EXPECT_EQ(director().sceneAt(1), b);
+    EXPECT_EQ(a->position(), Point(0, 0));
+    EXPECT_TRUE(director().touchDispatcher().isDispatchEnabled());
+
+    // Back with the opposite slide: the popped scene leaves for good.
+    RefPtr<JournalScene> keepA(a);
+    director().popScene();
+    director().replaceScene(SlideInTransition::create(0.5f, a, SlideInTransition::Edge::Right));
+    runner.runFrames(31);
+    EXPECT_EQ(take(), (Journal{"b:leaving", "a:enter", "b:exit", "b:cleanup", "b:destroyed",
+                               "a:entered"}));
+    EXPECT_EQ(director().runningScene(), a);
+    EXPECT_EQ(director().sceneCount(), 1u);
+}
+
+TEST_F(DirectorTest, ASceneChangeDuringATransitionLeavesNothingRunningOrLeaking) {
+    director().runWithScene(scene("a"));
+    runner.runFrame();
+    director().replaceScene(SlideInTransition::create(1.f, scene("b"), SlideInTransition::Edge::Top));
+    runner.runFrames(10);
+    take();
+    director().replaceScene(scene("c"));  // mid-slide
+    runner.runFrame();
+    Journal j = take();
+    for (const char* expected : {"a:exit", "a:cleanup", "a:destroyed", "b:exit", "b:cleanup",
+                                 "b:destroyed", "c:enter"}) {
+        EXPECT_NE(std::find(j.begin(), j.end(), expected), j.end()) << expected;
+    }
+    EXPECT_TRUE(director().touchDispatcher().isDispatchEnabled());
+    EXPECT_EQ(director().runningScene()->childCount(), 0u);
+    runner.runFrames(60);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(DirectorTest, TransitionDrawsBothScenesUnderneathFirstAndOnlyWhilePlaying) {
+    struct Count : RenderContext {
+        std::vector<uint8_t> reds;
+        void drawQuads(const Texture*, BlendFunc, const Quad* q, size_t n) override {
+            for (size_t i = 0; i < n; ++i) reds.push_back(q[i].bl.color.r);
+        }
+    } ctx;
+    director().setRenderContext(&ctx);
+    Scene* a = Scene::create();
+    a->addChild(ColorLayer::create(Color4B{1, 0, 0, 255}));
+    start(a);
+    Scene* b = Scene::create();  // after the frame: created objects live until a frame ends
+    b->addChild(ColorLayer::create(Color4B{2, 0, 0, 255}));
+    director().replaceScene(SlideInTransition::create(0.1f, b, SlideInTransition::Edge::Bottom));
+    ctx.reds.clear();
+    runner.runFrame();
+    EXPECT_EQ(ctx.reds, (std::vector<uint8_t>{1, 2}));
+    runner.runFrames(6);
+    ctx.reds.clear();
+    runner.runFrame();
+    EXPECT_EQ(ctx.reds, (std::vector<uint8_t>{2}));
+}
+
+TEST_F(DirectorTest, PauseStopsTimeButNotDrawingOrPumps) {
+    Scene* s = start();
+    Node* n = Node::create();
+    s->addChild(n);
+    n->runAction(MoveBy::create(0.1f, Vec2(6, 0)));
+    int before = 0, after = 0;
+    PumpId p1 = director().addFramePump(PumpPhase::BeforeUpdate, [&] { ++before; });
+    PumpId p2 = director().addFramePump(PumpPhase::AfterDraw, [&] {
+        ++after;
+        director().removeFramePump(p1);  // removal from inside a pump
+    });
+    director().pause();
+    runner.runFrames(3);
+    EXPECT_EQ(n->position(), Point(0, 0));
+    director().resume();
+    runner.runFrames(6);
+    EXPECT_EQ(n->position(), Point(6, 0));
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 9);
+    director().removeFramePump(p2);
+}
+
+TEST_F(DirectorTest, EndExitsEverySceneAndReleasesDelegatesAtTheEndOfTheFrame) {
+    struct Owned : Ref, TargetedTouchDelegate {
+        bool* gone;
+        explicit Owned(bool* g) : gone(g) {}
+        ~Owned() override { *gone = true; }
+        bool touchBegan(Touch*, Event*) override { return false; }
+    };
+    bool gone = false;
+    auto* hook = new Owned(&gone);
+    director().touchDispatcher().addTargetedDelegate(hook, INT_MAX, false);
+    hook->release();  // the dispatcher is its only owner now
+    director().runWithScene(scene("a"));
+    runner.runFrame();
+    director().pushScene(scene("b"));
+    runner.runFrame();
+    take();
+    director().end();
+    EXPECT_FALSE(runner.runFrame());
+    Journal j = take();
+    EXPECT_EQ(j.front(), "b:leaving");
+    EXPECT_NE(std::find(j.begin(), j.end(), "a:destroyed"), j.end());
+    EXPECT_TRUE(gone);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(director().sceneCount(), 0u);
+}
+
+TEST_F(DirectorTest, PoppingTheLastSceneEndsTheDirector) {
+    start();
+    director().popScene();
+    runner.runFrame();
+    EXPECT_TRUE(director().hasEnded());
+}
+
+}  // namespace
+}  // namespace glint::test
