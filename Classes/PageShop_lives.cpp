@@ -1,6 +1,8 @@
 #include "PageShop.h"
 
+#include "PageData.h"
 #include "PlayerRecord.h"
+#include "kexovo.h"
 
 int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
     if (r.lives >= r.maxLives) {
@@ -36,3 +38,13 @@ void PageShop::sSubLives(PlayerRecord& r, int64_t now) {
     r.lives = r.lives > 0 ? r.lives - 1 : 0;
     if (r.lifeTimer == 0) r.lifeTimer = static_cast<int32_t>(now);
 }
+
+namespace {
+int64_t wallClockSeconds() { return kx_now() / 1000000; }
+}  // namespace
+
+int PageShop::sGetLives() { return sGetLives(*PageData::shareData(), wallClockSeconds()); }
+
+int PageShop::sGetTime() { return sGetTime(*PageData::shareData(), wallClockSeconds()); }
+
+void PageShop::sSubLives() { sSubLives(*PageData::shareData(), wallClockSeconds()); }

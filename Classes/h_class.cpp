@@ -3,8 +3,9 @@
 #include "kexovo.h"
 
 void h_assert(const char* source, const char* function, int line) {
-    // Counted and logged as a failed framework assertion, so the run's assertion summary shows it.
+    // Counted as a failed framework assertion (the run's summary shows it), and shown.
     __KX_ASSERT(source, line, function, nullptr);
+    kx_msg_utf8("Assert error", "%s function:%s line:%d", source, function, line);
 }
 
 uint32_t hc_queue_rand() { return kx_rand(); }

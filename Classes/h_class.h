@@ -10,7 +10,7 @@
 //   board's per-frame code relies on that. Misuse (a push onto a full queue, a read of an empty
 //   one, an index past the size) is reported as an assertion and refused: the queue stays as it
 //   was and reads give a default element, so a caller's fault never corrupts the queue.
-// - Assertions are reported, not fatal: the game goes on.
+// - Assertions are reported, not fatal: the player sees a message box and the game goes on.
 #pragma once
 
 #include <cstdint>
@@ -18,8 +18,9 @@
 // ---------------------------------------------------------------------------------------------
 // Assertion report
 
-// Reports a programming error in the game through the framework's assertion log (a failed
-// assertion "<source>(<line>):<function>()"). Execution continues.
+// Reports a programming error in the game: a message box titled "Assert error" with the text
+// "<source> function:<function> line:<line>", and a failed framework assertion in the log.
+// Execution continues.
 void h_assert(const char* source, const char* function, int line);
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 // The ring container the board's pools and queues are made of.
 #include "assert_log.h"
+#include "glint/clock.h"
+#include "glint/message_box.h"
 #include "h_class.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,20 @@ TEST(Queue, AFullQueueRefusesThePushAndKeepsItsElements) {
     EXPECT_EQ(q.front(), 0);
     EXPECT_EQ(q.back(), 254);
 }
+
+TEST(Queue, AReportShowsTheAssertBox) {
+    // Boxes that follow each other within 0.5 s are only logged: give this one a clock of its own.
+    glint::setWallClockSource([] { return int64_t(4'000'000'000'000'000); });
+    glint::clearRecordedMessageBoxes();
+    hc_queue<int> q;
+    q.pop_back();
+    glint::setWallClockSource(nullptr);
+    std::vector<glint::MessageBoxRecord> boxes = glint::recordedMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Assert error");
+    EXPECT_EQ(boxes[0].text, "Classes/h_class function:pop_back line:128");
+}
+
 
 TEST(Queue, ReadsOfAnEmptyQueueAreReportedAndHarmless) {
     struct Case {
