@@ -140,7 +140,7 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
 
 void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred) {
   // The number is drawn centred (or right of the middle): the icon keeps to the left end.
-  double icon_size = number_centred && w < 140 ? h * 0.78 : h * 0.95;
+  double icon_size = number_centred && w < 140 ? h * 0.68 : h * 0.95;
   plate(cr, icon_size * 0.35, h * 0.12, w - icon_size * 0.35 - 2, h * 0.76, 0.6);
   icon(cr, which, icon_size * 0.5 + 1, h / 2.0, icon_size);
 }
@@ -427,7 +427,7 @@ void lives_panel(cairo_t* cr, int w, int h) {
     cairo_restore(cr);
   }
   paragraph(cr, "Next life in", cx, cy - 40, w - 120, 36, hex(0x5a2a8a));
-  paragraph(cr, "A life comes back every 5 minutes.", cx, cy + 90, w - 120, 24, hex(0x7a4a3a));
+  paragraph(cr, "A life comes back every 5 minutes.", cx, cy + 150, w - 120, 24, hex(0x7a4a3a));
 }
 
 void countdown_plate(cairo_t* cr, int w, int h) {

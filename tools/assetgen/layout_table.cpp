@@ -273,7 +273,7 @@ void shop(Table& t) {
   t.follows(bg, "p18-01.png", 200, 60, {234, 970}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, false); });
   t.follows(bg, "p18-02.png", 200, 60, {504, 970}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, false); });
   for (int k = 0; k < 6; ++k)
-    t.follows(bg, "p19-" + two(k + 1) + ".png", 180, 180, {184.0 + 200 * (k % 3), k < 3 ? 810.0 : 530.0},
+    t.follows(bg, "p19-" + two(k + 1) + ".png", 180, 180, {184.0 + 200 * (k % 3), k < 3 ? 760.0 : 520.0},
               [k](cairo_t* x, int w, int h) { booster_tile(x, w, h, k); });
   t.follows(bg, "p20-01.png", 480, 240, {384, 810}, [](cairo_t* x, int w, int h) { shop_header(x, w, h, -1); });
   t.follows(bg, "p20-02.png", 480, 120, {384, 580},
