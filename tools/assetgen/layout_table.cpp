@@ -174,7 +174,7 @@ void hud(Table& t) {
   t.follows("p5-02.png", "p5-08.png", 108, 52, {582, 1244}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, true); });
   t.follows("p5-02.png", "p5-09.png", 108, 52, {690, 1244}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, true); });
   const Point nudge{5, 0};  // the HUD moves the tray and its buttons 5 to the right
-  t.follows("p5-02.png", "p8-01.png", 330, 224, {582, 1104}, booster_tray, nudge);
+  t.follows("p5-02.png", "p8-01.png", 316, 224, {582, 1104}, booster_tray, nudge);
   const Point booster_at[6] = {{474, 1160}, {582, 1160}, {690, 1160}, {474, 1050}, {582, 1050}, {690, 1050}};
   for (int k = 0; k < 6; ++k)
     t.follows("p5-02.png", "p8-" + two(k + 2) + ".png", 92, 92, booster_at[k],
