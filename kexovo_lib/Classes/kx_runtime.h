@@ -3,7 +3,7 @@
 //
 // Exit hooks run once, in registration order, when the program ends: their registry is a touch
 // delegate owned by the engine's touch dispatcher alone, and the dispatcher releases its
-// delegates when the director ends. The frame-time clamp turns a stalled frame (more than
+// delegates when the director ends (end(), or the shutdown() hosts call before they exit). The frame-time clamp turns a stalled frame (more than
 // 0.2 s, such as the return from the background) into one normal frame of 1/60 s, so actions
 // and updates never jump.
 #pragma once

@@ -68,10 +68,10 @@ TEST_F(RuntimeTest, ExitHooksRunOnceInRegistrationOrderWhenTheDirectorEnds) {
     glint::Director::instance().end();
     frames(1);
     EXPECT_EQ(g_ran, (std::vector<std::string>{"A", "B", "C"}));
-    // A later registration starts a fresh registry.
+    // A later registration starts a fresh registry; the host's shutdown before exit runs it.
     glint::Director::instance().reset();
     kx_atexit(record, const_cast<char*>("D"));
-    glint::Director::instance().reset();
+    glint::Director::instance().shutdown();
     EXPECT_EQ(g_ran, (std::vector<std::string>{"A", "B", "C", "D"}));
 }
 
