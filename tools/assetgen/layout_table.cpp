@@ -227,9 +227,9 @@ void panels(Table& t) {
 
   // Pause.
   t.follows(bg, "p12-01.png", 420, 120, {384, 960}, banner("PAUSED", Tone::Blue));
-  t.follows(bg, "p12-02.png", 360, 110, {384, 750}, btn("RESUME", Tone::Green));
-  t.follows(bg, "p12-03.png", 360, 110, {384, 600}, btn("RESTART", Tone::Orange));
-  t.follows(bg, "p12-04.png", 360, 110, {384, 450}, btn("MAP", Tone::Blue));
+  t.follows(bg, "p12-02.png", 360, 110, {384, 720}, btn("RESUME", Tone::Green));
+  t.follows(bg, "p12-03.png", 360, 110, {384, 570}, btn("RESTART", Tone::Orange));
+  t.follows(bg, "p12-04.png", 360, 110, {384, 420}, btn("MAP", Tone::Blue));
 
   // Won: title, stars, level plate (number at +155), statistics, two buttons.
   t.follows(bg, "p14-01.png", 480, 130, {384, 990}, banner("WELL DONE!", Tone::Green));
