@@ -1,5 +1,9 @@
 #include "glint/http_client.h"
 
+#include "glint/director.h"
+#include "glint/headless_runner.h"
+#include "glint/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -260,6 +264,31 @@ TEST(HttpClient, NoCallbackAfterCancelOrShutdown) {
     EXPECT_TRUE(again);
     client.dispatchCompleted();
     EXPECT_FALSE(lateCall);
+}
+
+// The frame loop pumps the shared client: an answer arrives inside a frame without anybody
+// calling dispatchCompleted() by hand.
+TEST(HttpClient, HeadlessFramesDeliverAnswersOfTheSharedClient) {
+    TestServer server;
+    glint::Director& director = glint::Director::instance();
+    director.reset();
+    glint::HeadlessRunner runner(director);
+    director.runWithScene(glint::Scene::create());
+    uint64_t deliveredInFrame = 0;
+    HttpClient::shared().send(request(server.url("/echo"), "POST", "ping"), [&](const HttpResponse& r) {
+        EXPECT_EQ(r.statusCode, 200);
+        deliveredInFrame = director.frameCount();
+    });
+    bool arrived = runner.runUntil(
+        [&] {
+            if (deliveredInFrame == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return deliveredInFrame != 0;
+        },
+        10000);
+    EXPECT_TRUE(arrived);
+    EXPECT_GT(deliveredInFrame, 0u);
+    HttpClient::shared().shutdown();
+    director.reset();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Glint director: the frame loop, the running scene and the scene stack.
 //
 // Depends on: scene.h, scheduler.h, action_manager.h, touch_dispatcher.h, keypad.h,
-// render_context.h, autorelease_pool.h.
+// render_context.h, autorelease_pool.h, view.h (the director owns the view).
 //
 // Design decisions:
 // - One director per process (Director::instance()); backends drive it by calling mainLoop()
@@ -26,7 +26,6 @@
 //   backend to stop. reset() does the same at once and makes the director usable again (tests).
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,6 +39,7 @@
 #include "glint/scene.h"
 #include "glint/scheduler.h"
 #include "glint/touch_dispatcher.h"
+#include "glint/view.h"
 
 namespace glint {
 
@@ -51,13 +51,6 @@ enum class PumpPhase {
 
 // Identifies a frame pump for removal.
 using PumpId = uint64_t;
-
-// Where the game's design canvas sits on the window, in design points.
-struct ViewGeometry {
-    Size winSize{768.f, 1280.f};  // the design size (what scenes fill)
-    Point visibleOrigin;           // bottom-left of the visible part of the design canvas
-    Size visibleSize{768.f, 1280.f};  // size of the visible part
-};
 
 // Owner of the frame loop and the scenes.
 class Director {
@@ -99,32 +92,24 @@ public:
 
     // Runs one frame of `dt` seconds; backends call it once per frame while animating.
     void mainLoop(float dt);
-    // Stops ticking the scheduler (drawing goes on). Safe from any thread (a host's bridge
-    // pauses the game from its UI thread).
-    void pause() { paused_ = true; }
-    // Ticks the scheduler again. Safe from any thread.
-    void resume() { paused_ = false; }
+    // Stops ticking the scheduler (drawing goes on).
+    void pause();
+    // Ticks the scheduler again.
+    void resume();
     // Whether the scheduler is paused.
     bool isPaused() const { return paused_; }
-    // Asks the backend to stop calling mainLoop (going to the background). Any thread.
+    // Asks the backend to stop calling mainLoop (going to the background).
     void stopAnimation() { animating_ = false; }
-    // Asks the backend to call mainLoop again. Any thread.
+    // Asks the backend to call mainLoop again.
     void startAnimation() { animating_ = true; }
     // Whether the backend should run frames.
     bool isAnimating() const { return animating_; }
-    // Whether a renderer should overlay frame statistics (off by default).
-    void setDisplayStats(bool on) { displayStats_ = on; }
-    // Whether frame statistics are wanted.
-    bool isDisplayingStats() const { return displayStats_; }
     // Seconds between frames the backend should aim for.
     void setAnimationInterval(double seconds);
     // Seconds between frames.
     double animationInterval() const { return animationInterval_; }
-    // Ends the director at the end of the current frame (or at the next one when called between
-    // frames).
+    // Ends the director at the next frame.
     void end() { endRequested_ = true; }
-    // Ends at once; hosts call it before the process exits (unless the director has ended).
-    void shutdown();
     // Whether the director has ended (backends stop their loop).
     bool hasEnded() const { return ended_; }
     // Frames run so far.
@@ -159,16 +144,18 @@ public:
 
     // ------------------------------------------------------------------ view and drawing
 
+    // How the design canvas maps onto the window (View::shared() is this view). Backends set
+    // the frame size, the application the design resolution and policy.
+    View& view() { return view_; }
+    const View& view() const { return view_; }
     // The size scenes fill (the design size).
-    Size winSize() const { return view_.winSize; }
+    Size winSize() const { return view_.designResolution(); }
+    // The window's drawable size in pixels.
+    Size frameSize() const { return view_.frameSize(); }
     // Size of the visible part of the design canvas.
-    Size visibleSize() const { return view_.visibleSize; }
+    Size visibleSize() const { return view_.visibleSize(); }
     // Bottom-left of the visible part of the design canvas.
-    Point visibleOrigin() const { return view_.visibleOrigin; }
-    // Updated by the view when the window or the design resolution changes.
-    void setViewGeometry(const ViewGeometry& geometry) { view_ = geometry; }
-    // The current view geometry.
-    const ViewGeometry& viewGeometry() const { return view_; }
+    Point visibleOrigin() const { return view_.visibleOrigin(); }
     // Attaches a renderer (not owned); null draws nothing.
     void setRenderContext(RenderContext* ctx) { renderContext_ = ctx; }
     // The attached renderer, or null.
@@ -184,6 +171,7 @@ private:
     void dropFromStack(RefPtr<Scene> scene);
     void cleanUpDropped(Scene* next);
     void installDefaults();
+    void resetView();
 
     std::vector<RefPtr<Scene>> stack_;
     std::vector<RefPtr<Scene>> dropped_;  // left the stack; cleaned up at the next switch
@@ -193,7 +181,7 @@ private:
     RefPtr<ActionManager> actionManager_;
     TouchDispatcher touch_;
     KeypadDispatcher keypad_;
-    ViewGeometry view_;
+    View view_;
     RenderContext* renderContext_ = nullptr;
 
     struct Pump {
@@ -210,9 +198,8 @@ private:
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;
     float dt_ = 0.f;
-    std::atomic<bool> paused_ = false;
-    std::atomic<bool> animating_ = true;
-    bool displayStats_ = false;
+    bool paused_ = false;
+    bool animating_ = true;
     bool endRequested_ = false;
     bool ended_ = false;
     bool inLoop_ = false;

@@ -1,32 +1,70 @@
-// Glint texture: the core's view of an image that sprites show.
+// Glint texture: an image that sprites, labels and particles show.
 //
-// Depends on: ref.h, geometry.h.
+// Depends on: ref.h, geometry.h, image.h (the value type only), pixel_format.h.
 //
 // Design decisions:
-// - The core only needs a texture's size and its alpha convention to lay out sprites; pixels
-//   and GPU handles belong to the renderer, which subclasses Texture (or attaches its own data
-//   through `rendererHandle`). A plain Texture is a valid stand-in for headless runs.
+// - A texture keeps its pixels in memory, converted to its pixel format. A renderer makes its
+//   GPU copy from them when the texture is first drawn, and again when the pixels change
+//   (version()) or a new GL context draws it. Keeping them costs memory (halved by RGBA4444)
+//   but makes textures independent of any renderer: headless runs without GL, tools and
+//   tests use the same objects, and a lost GL context can be rebuilt.
+// - Pixels made from images are premultiplied by their alpha; such textures blend with
+//   BlendFunc::premultiplied(), which sprites pick by themselves.
+// - The default pixel format applies to textures made from images without an explicit format:
+//   RGBA8888 unless the application sets another.
+// - Render targets have no pixels in memory: they live on the GPU, stored bottom row first
+//   (the way GL framebuffers are), which renderers undo when they sample them.
 // - Texture coordinates have their origin at the top-left of the image, y downwards, in pixels
-//   (the way image files and sprite-sheet rectangles count).
-// - One point is one pixel: the game lays out in design points and the view scales the frame.
+//   (the way image files and sprite-sheet rectangles count). One point is one pixel.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "glint/geometry.h"
+#include "glint/image.h"
+#include "glint/pixel_format.h"
 #include "glint/ref.h"
 
 namespace glint {
 
-// An image a sprite can show; the renderer extends it with pixels.
+// What a renderer attaches to a texture (its GPU copy); destroyed with the texture.
+class TextureResource {
+public:
+    virtual ~TextureResource() = default;
+};
+
+// An image a sprite can show.
 class Texture : public Ref {
 public:
-    // An image of the given pixel size, with nothing to draw (headless stand-in).
+    // The format textures made from images get unless told otherwise.
+    static PixelFormat defaultPixelFormat();
+    // Sets that format (the framework asks for RGBA4444 at start-up).
+    static void setDefaultPixelFormat(PixelFormat format);
+
+    // A texture of the given pixel size with nothing to draw (a headless stand-in).
     static Texture* create(int pixelsWide, int pixelsHigh, std::string debugName = {});
+    // The pixels of `image` in the default format, premultiplied; null (logged) for an empty
+    // or oversized image.
+    static Texture* createWithImage(const Image& image, std::string debugName = {});
+    // The same in an explicit format.
+    static Texture* createWithImage(const Image& image, PixelFormat format, std::string debugName = {});
+    // Straight-alpha 8-bit RGBA pixels, `w` x `h`, rows top first; null (logged) when empty.
+    static Texture* createWithPixels(const uint8_t* rgba, int w, int h, PixelFormat format,
+                                     std::string debugName = {});
+    // A texture renderers draw into (Renderer::beginTarget): RGBA8888, premultiplied,
+    // transparent until drawn; null (logged) for a size outside 1..kMaxImageSide.
+    static Texture* createRenderTarget(int pixelsWide, int pixelsHigh, bool depthStencil = false,
+                                       std::string debugName = {});
 
     Texture(int pixelsWide, int pixelsHigh, std::string debugName = {});
     ~Texture() override;
+
+    // Replaces the pixels (and the size) with those of `image`, in this texture's format; false
+    // (logged) for an empty or oversized image and for render targets.
+    bool updateWithImage(const Image& image);
 
     // Width in pixels.
     int pixelsWide() const { return width_; }
@@ -35,27 +73,52 @@ public:
     // Size in points (equal to pixels).
     Size contentSize() const { return Size(float(width_), float(height_)); }
     // Whether colour channels are already multiplied by alpha (true for textures the engine
-    // loads itself).
+    // makes itself).
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     // Sets the alpha convention.
     void setPremultipliedAlpha(bool premultiplied) { premultiplied_ = premultiplied; }
     // Name for diagnostics (usually the file it came from).
     const std::string& debugName() const { return name_; }
-    // Opaque slot for the renderer (a GL texture name, a software image...).
-    uintptr_t rendererHandle = 0;
 
-protected:
-    // Lets a renderer subclass fix the size once pixels are known.
-    void setPixelSize(int wide, int high) {
-        width_ = wide;
-        height_ = high;
-    }
+    // How the pixels are stored.
+    PixelFormat pixelFormat() const { return format_; }
+    // The stored pixels (pixelsWide() * pixelsHigh() * bytesPerPixel(format), rows top first);
+    // empty for stand-ins and render targets.
+    const std::vector<uint8_t>& pixelData() const { return pixels_; }
+    // The stored pixels expanded back to an 8-bit RGBA image (premultiplied as stored); empty
+    // when there are none.
+    Image toImage() const;
+    // Changes whenever the pixels or the sampling change; renderers re-upload on a change.
+    uint64_t version() const { return version_; }
+    // Bilinear (true, the default) or nearest-pixel sampling.
+    void setSmooth(bool smooth);
+    bool isSmooth() const { return smooth_; }
+
+    // Whether renderers draw into this texture.
+    bool isRenderTarget() const { return renderTarget_; }
+    // Whether row 0 of the stored pixels is the bottom one (render targets).
+    bool isBottomRowFirst() const { return renderTarget_; }
+    // Whether a render target was asked for depth and stencil buffers.
+    bool wantsDepthStencil() const { return depthStencil_; }
+
+    // ---- for renderers: the GPU copy, replaced by whichever renderer draws the texture
+    TextureResource* gpuResource() const { return gpu_.get(); }
+    void setGpuResource(std::unique_ptr<TextureResource> resource) const { gpu_ = std::move(resource); }
 
 private:
+    bool setPixels(const uint8_t* rgba, int w, int h);
+
     int width_ = 0;
     int height_ = 0;
     bool premultiplied_ = true;
+    bool smooth_ = true;
+    bool renderTarget_ = false;
+    bool depthStencil_ = false;
+    PixelFormat format_ = PixelFormat::RGBA8888;
+    uint64_t version_ = 0;
+    std::vector<uint8_t> pixels_;
     std::string name_;
+    mutable std::unique_ptr<TextureResource> gpu_;
 };
 
 }  // namespace glint

@@ -27,7 +27,7 @@ struct PixelRect {
 
 class View {
 public:
-    // The view of the game's window.
+    // The view of the game's window (the one the director owns).
     static View& shared();
 
     // The window's drawable size in pixels.

@@ -16,9 +16,16 @@ Director& Director::instance() {
 }
 
 Director::Director() {
+    resetView();
     stack_.reserve(16);
     pumps_.reserve(8);
     installDefaults();
+}
+
+void Director::resetView() {
+    // Until the application sets its own, scenes fill the game's portrait canvas.
+    view_ = View();
+    view_.setDesignResolution(Size(768.f, 1280.f), ResolutionPolicy::ShowAll);
 }
 
 void Director::installDefaults() {
@@ -170,6 +177,10 @@ void Director::applyPendingScene() {
 // ---------------------------------------------------------------------------------------------
 // frame loop
 
+void Director::pause() { paused_ = true; }
+
+void Director::resume() { paused_ = false; }
+
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {
         logError("Director::setAnimationInterval: %f is not a positive interval", seconds);
@@ -249,14 +260,6 @@ void Director::purge() {
     ended_ = true;
 }
 
-void Director::shutdown() {
-    if (inLoop_) {
-        end();  // from inside a frame: at its end
-        return;
-    }
-    if (!ended_) purge();
-}
-
 void Director::reset() {
     if (inLoop_) {
         logError("Director::reset called from inside a frame; ignored");
@@ -266,7 +269,7 @@ void Director::reset() {
     installDefaults();
     AutoreleasePool::base().drain();
     touch_.setDispatchEnabled(true);
-    view_ = ViewGeometry();
+    resetView();
     renderContext_ = nullptr;
     animationInterval_ = 1.0 / 60.0;
     totalTime_ = 0.0;
@@ -274,7 +277,6 @@ void Director::reset() {
     dt_ = 0.f;
     paused_ = false;
     animating_ = true;
-    displayStats_ = false;
     endRequested_ = false;
     ended_ = false;
 }

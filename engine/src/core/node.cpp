@@ -122,7 +122,12 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = childByTag(tag)) removeChild(child, cleanup);
+    if (Node* child = childByTag(tag)) {
+        removeChild(child, cleanup);
+    } else {
+        logWarning("Node::removeChildByTag: no child with tag %d in %p", tag,
+                   static_cast<void*>(this));
+    }
 }
 
 void Node::removeAllChildren(bool cleanup) {

@@ -2,18 +2,110 @@
 
 #include <utility>
 
+#include "glint/log.h"
 
 namespace glint {
+namespace {
+
+PixelFormat gDefaultFormat = PixelFormat::RGBA8888;
+// One counter for all textures, so a version never repeats even when a texture is freed and
+// another takes its address.
+uint64_t gVersion = 0;
+
+bool sizeOk(int w, int h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
+
+}  // namespace
+
+PixelFormat Texture::defaultPixelFormat() { return gDefaultFormat; }
+void Texture::setDefaultPixelFormat(PixelFormat format) { gDefaultFormat = format; }
 
 Texture* Texture::create(int pixelsWide, int pixelsHigh, std::string debugName) {
     return autoreleased(new Texture(pixelsWide, pixelsHigh, std::move(debugName)));
 }
 
+Texture* Texture::createWithImage(const Image& image, std::string debugName) {
+    return createWithImage(image, gDefaultFormat, std::move(debugName));
+}
+
+Texture* Texture::createWithImage(const Image& image, PixelFormat format, std::string debugName) {
+    if (image.pixels.size() < size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
+        logError("texture %s: the image holds fewer pixels than its size", debugName.c_str());
+        return nullptr;
+    }
+    return createWithPixels(image.pixels.data(), image.width, image.height, format, std::move(debugName));
+}
+
+Texture* Texture::createWithPixels(const uint8_t* rgba, int w, int h, PixelFormat format, std::string debugName) {
+    auto* t = new Texture(0, 0, std::move(debugName));
+    t->format_ = format;
+    if (!rgba || !t->setPixels(rgba, w, h)) {
+        delete t;
+        return nullptr;
+    }
+    return autoreleased(t);
+}
+
+Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh, bool depthStencil, std::string debugName) {
+    if (!sizeOk(pixelsWide, pixelsHigh)) {
+        logError("render target %s: size %dx%d is out of range", debugName.c_str(), pixelsWide, pixelsHigh);
+        return nullptr;
+    }
+    Texture* t = new Texture(pixelsWide, pixelsHigh, debugName.empty() ? "render target" : std::move(debugName));
+    t->renderTarget_ = true;
+    t->depthStencil_ = depthStencil;
+    return autoreleased(t);
+}
+
 Texture::Texture(int pixelsWide, int pixelsHigh, std::string debugName)
     : width_(pixelsWide < 0 ? 0 : pixelsWide),
       height_(pixelsHigh < 0 ? 0 : pixelsHigh),
+      version_(++gVersion),
       name_(std::move(debugName)) {}
 
 Texture::~Texture() = default;
+
+bool Texture::setPixels(const uint8_t* rgba, int w, int h) {
+    if (!sizeOk(w, h)) {
+        logError("texture %s: size %dx%d is out of range", name_.c_str(), w, h);
+        return false;
+    }
+    size_t count = size_t(w) * size_t(h);
+    std::vector<uint8_t> copy(rgba, rgba + count * 4);
+    // A format without alpha shows the picture opaque, so its colours must stay as they are.
+    if (pixelFormatHasAlpha(format_)) premultiplyAlpha(copy.data(), count);
+    pixels_ = format_ == PixelFormat::RGBA8888 ? std::move(copy) : convertFromRGBA8(copy.data(), count, format_);
+    width_ = w;
+    height_ = h;
+    premultiplied_ = true;
+    version_ = ++gVersion;
+    return true;
+}
+
+bool Texture::updateWithImage(const Image& image) {
+    if (renderTarget_) {
+        logError("texture %s: a render target has no pixels to replace", name_.c_str());
+        return false;
+    }
+    if (image.pixels.size() < size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
+        logError("texture %s: the image holds fewer pixels than its size", name_.c_str());
+        return false;
+    }
+    return setPixels(image.pixels.data(), image.width, image.height);
+}
+
+Image Texture::toImage() const {
+    Image image;
+    if (pixels_.empty()) return image;
+    image.width = width_;
+    image.height = height_;
+    image.pixels = convertToRGBA8(pixels_.data(), size_t(width_) * size_t(height_), format_);
+    return image;
+}
+
+void Texture::setSmooth(bool smooth) {
+    if (smooth == smooth_) return;
+    smooth_ = smooth;
+    version_ = ++gVersion;
+}
 
 }  // namespace glint

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "glint/log.h"
+#include "glint/platform_pumps.h"
 
 namespace glint {
 
-HeadlessRunner::HeadlessRunner(Director& director) : director_(director) {}
+HeadlessRunner::HeadlessRunner(Director& director) : director_(director) { installPlatformPumps(director); }
 
 bool HeadlessRunner::launch(Application& app) {
     app_ = &app;

@@ -1,14 +1,13 @@
 #include "glint/view.h"
 
+#include "glint/director.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace glint {
 
-View& View::shared() {
-    static View view;
-    return view;
-}
+View& View::shared() { return Director::instance().view(); }
 
 void View::setFrameSize(Size pixels) {
     frame_ = Size(std::max(0.f, pixels.width), std::max(0.f, pixels.height));
