@@ -117,7 +117,6 @@ int main(int argc, char** argv) {
     std::printf("  wall time         %.1f ms (%.1f us per frame)\n", ms,
                 ran ? ms * 1000.0 / double(ran) : 0.0);
     keep = nullptr;
-    director.end();
-    director.mainLoop(0.f);
+    director.shutdown();
     return 0;
 }

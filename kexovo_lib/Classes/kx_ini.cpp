@@ -1,6 +1,5 @@
 #include "kx_ini.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -49,7 +48,6 @@ void warnOnce(const char* title, const char* format, Args... args) {
 }
 
 long clampedLong(const char* text) {
-    errno = 0;
     long v = std::strtol(text, nullptr, 10);
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
@@ -237,7 +235,7 @@ float kx_blur_float(float x) {
     float lo = a < b ? a : b;
     float hi = a < b ? b : a;
     kx_save_rand_seed();
-    kx_srand(seedFrom(static_cast<double>(hi) * 123456.0));
+    kx_srand(seedFrom(hi * 123456.0f));
     float v = kx_rand_float(lo, hi);
     kx_restore_rand_seed();
     return v;

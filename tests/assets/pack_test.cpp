@@ -1,14 +1,21 @@
 // The generated asset pack: every name the game opens is there, sheets are consistent and
 // readable, fonts, particles and sounds are well-formed, and generation is repeatable.
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
+
+#include "glint/bmfont.h"
+#include "glint/image.h"
+#include "glint/particle_def.h"
+#include "glint/property_list.h"
+#include "glint/sprite_sheet.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
+#include <optional>
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,115 +36,59 @@ std::string read_file(const fs::path& p) {
   return s.str();
 }
 
-// --- a small property-list reader for the checks -------------------------------------------
+// --- the pack read through the engine's own readers --------------------------------------------
 
-struct Value;
-using Dict = std::map<std::string, Value>;
-struct Value {
-  std::string type;  // "dict", "string", "integer", "real", "true", "false"
-  std::string text;
-  std::shared_ptr<Dict> dict;
-};
-
-Value parse_value(const pugi::xml_node& n) {
-  Value v;
-  v.type = n.name();
-  if (v.type == "dict") {
-    v.dict = std::make_shared<Dict>();
-    for (pugi::xml_node k = n.first_child(); k; k = k.next_sibling()) {
-      if (std::string(k.name()) != "key") continue;
-      pugi::xml_node val = k.next_sibling();
-      (*v.dict)[k.child_value()] = parse_value(val);
-      k = val;
-    }
-  } else {
-    v.text = n.child_value();
-  }
+std::optional<glint::PlistValue> read_plist(const fs::path& p) {
+  std::string error;
+  auto v = glint::parsePropertyList(read_file(p), &error);
+  EXPECT_TRUE(v) << p << ": " << error;
   return v;
 }
 
-bool load_plist(const fs::path& p, Dict& out) {
-  pugi::xml_document doc;
-  if (!doc.load_file(p.c_str())) return false;
-  pugi::xml_node root = doc.child("plist").first_child();
-  if (std::string(root.name()) != "dict") return false;
-  out = *parse_value(root).dict;
-  return true;
+std::optional<glint::Image> read_png(const fs::path& p) {
+  std::string bytes = read_file(p), error;
+  auto img = glint::decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &error);
+  EXPECT_TRUE(img) << p << ": " << error;
+  return img;
 }
-
-struct Rect {
-  double x = 0, y = 0, w = 0, h = 0;
-};
-
-// "{{x,y},{w,h}}", "{x,y}" and "{w,h}" strings of the sheet format.
-std::vector<double> numbers(const std::string& s) {
-  std::vector<double> out;
-  std::string cur;
-  for (char c : s) {
-    if ((c >= '0' && c <= '9') || c == '-' || c == '.') cur += c;
-    else if (!cur.empty()) out.push_back(std::stod(cur)), cur.clear();
-  }
-  if (!cur.empty()) out.push_back(std::stod(cur));
-  return out;
-}
-
-struct Frame {
-  std::string sheet;
-  Rect rect;
-  double ox = 0, oy = 0, sw = 0, sh = 0;
-  bool rotated = false;
-};
 
 struct Sheet {
-  std::string texture;
-  int width = 0, height = 0;
-  std::map<std::string, Frame> frames;
+  glint::SpriteSheet data;
+  glint::Image texture;
 };
-
-// PNG width and height from the IHDR chunk.
-bool png_size(const fs::path& p, int& w, int& h) {
-  std::string d = read_file(p);
-  if (d.size() < 24 || d.compare(1, 3, "PNG") != 0) return false;
-  auto be = [&](size_t at) {
-    return (static_cast<unsigned char>(d[at]) << 24) | (static_cast<unsigned char>(d[at + 1]) << 16) |
-           (static_cast<unsigned char>(d[at + 2]) << 8) | static_cast<unsigned char>(d[at + 3]);
-  };
-  w = static_cast<int>(be(16));
-  h = static_cast<int>(be(20));
-  return true;
-}
 
 const std::vector<std::string> k_sheets = {"1.plist", "2.plist", "3.plist", "4.plist",
                                            "map1.plist", "map2.plist", "map3.plist", "map4.plist"};
 
-std::map<std::string, Sheet> load_sheets() {
-  std::map<std::string, Sheet> sheets;
-  for (const std::string& name : k_sheets) {
-    Dict d;
-    EXPECT_TRUE(load_plist(k_pack / name, d)) << name << " does not parse";
-    Sheet s;
-    Dict& meta = *d["metadata"].dict;
-    EXPECT_EQ(meta["format"].text, "2") << name;
-    s.texture = meta["textureFileName"].text;
-    EXPECT_TRUE(png_size(k_pack / s.texture, s.width, s.height)) << name << ": texture " << s.texture;
-    for (auto& [key, v] : *d["frames"].dict) {
-      Dict& f = *v.dict;
-      Frame fr;
-      fr.sheet = name;
-      std::vector<double> r = numbers(f["frame"].text), o = numbers(f["offset"].text),
-                          src = numbers(f["sourceSize"].text);
-      EXPECT_EQ(r.size(), 4u) << key;
-      EXPECT_EQ(o.size(), 2u) << key;
-      EXPECT_EQ(src.size(), 2u) << key;
-      if (r.size() != 4 || o.size() != 2 || src.size() != 2) continue;
-      fr.rect = {r[0], r[1], r[2], r[3]};
-      fr.ox = o[0], fr.oy = o[1], fr.sw = src[0], fr.sh = src[1];
-      fr.rotated = f["rotated"].type == "true";
-      s.frames[key] = fr;
+// Every sheet parsed as the game's loader parses it, with its texture decoded.
+const std::map<std::string, Sheet>& sheets() {
+  static const std::map<std::string, Sheet> all = [] {
+    std::map<std::string, Sheet> out;
+    for (const std::string& name : k_sheets) {
+      auto root = read_plist(k_pack / name);
+      if (!root) continue;
+      std::string error;
+      auto sheet = glint::parseSpriteSheet(*root, &error);
+      EXPECT_TRUE(sheet) << name << ": " << error;
+      if (!sheet) continue;
+      auto names = glint::sheetFrameNames(*root, &error);
+      EXPECT_TRUE(names) << name << ": " << error;
+      EXPECT_EQ(names ? names->size() : 0, sheet->frames.size()) << name;
+      auto texture = read_png(glint::sheetTexturePath((k_pack / name).string(), sheet->textureFileName));
+      if (!texture) continue;
+      out[name] = {std::move(*sheet), std::move(*texture)};
     }
-    sheets[name] = s;
-  }
-  return sheets;
+    return out;
+  }();
+  return all;
+}
+
+const glint::SheetFrame* find_frame(const std::string& sheet, const std::string& name) {
+  auto s = sheets().find(sheet);
+  if (s == sheets().end()) return nullptr;
+  for (const glint::SheetFrame& f : s->second.data.frames)
+    if (f.name == name) return &f;
+  return nullptr;
 }
 
 struct Expected {
@@ -177,11 +128,8 @@ TEST(AssetPack, EveryNameTheGameOpensExists) {
   ASSERT_GT(e.files.size(), 50u);
   ASSERT_GT(e.frames.size(), 380u);
   for (const std::string& f : e.files) EXPECT_TRUE(fs::is_regular_file(k_pack / f)) << f;
-  auto sheets = load_sheets();
-  for (const auto& f : e.frames) {
-    auto it = sheets[f.sheet].frames.find(f.name);
-    EXPECT_NE(it, sheets[f.sheet].frames.end()) << f.name << " missing from " << f.sheet;
-  }
+  ASSERT_EQ(sheets().size(), k_sheets.size());
+  for (const auto& f : e.frames) EXPECT_TRUE(find_frame(f.sheet, f.name)) << f.name << " missing from " << f.sheet;
 }
 
 TEST(AssetPack, FramesAreExportedTheWayTheGameUsesThem) {
@@ -189,54 +137,55 @@ TEST(AssetPack, FramesAreExportedTheWayTheGameUsesThem) {
   // element's place; plain sprites keep their own size because the code uses it for hit areas,
   // anchors and scaling.
   Expected e = load_manifest();
-  auto sheets = load_sheets();
   for (const auto& f : e.frames) {
-    auto it = sheets[f.sheet].frames.find(f.name);
-    if (it == sheets[f.sheet].frames.end()) continue;
-    const Frame& fr = it->second;
+    const glint::SheetFrame* fr = find_frame(f.sheet, f.name);
+    if (!fr) continue;
+    const glint::Size src = fr->originalSize, own = fr->rect.size;
     if (f.kind == "canvas" || f.kind == "full") {
-      EXPECT_EQ(fr.sw, 768) << f.name;
-      EXPECT_EQ(fr.sh, 1280) << f.name;
+      EXPECT_EQ(src, glint::Size(768, 1280)) << f.name;
     } else if (f.kind == "canvas-map") {
-      EXPECT_EQ(fr.sw, 1128) << f.name;
-      EXPECT_EQ(fr.sh, 4000) << f.name;
+      EXPECT_EQ(src, glint::Size(1128, 4000)) << f.name;
     } else {
       EXPECT_EQ(f.kind, "own") << f.name;
-      EXPECT_EQ(fr.sw, fr.rect.w) << f.name;
-      EXPECT_EQ(fr.sh, fr.rect.h) << f.name;
+      EXPECT_EQ(src, own) << f.name;
     }
     if (f.kind == "own" || f.kind == "full") {
-      EXPECT_EQ(fr.ox, 0) << f.name;
-      EXPECT_EQ(fr.oy, 0) << f.name;
+      EXPECT_EQ(fr->offset, glint::Vec2(0, 0)) << f.name;
     }
     if (f.kind == "full") {
-      EXPECT_EQ(fr.rect.w, 768) << f.name;
-      EXPECT_EQ(fr.rect.h, 1280) << f.name;
+      EXPECT_EQ(own, glint::Size(768, 1280)) << f.name;
     }
   }
 }
 
 TEST(AssetPack, EveryFrameIsDeliveredByExactlyOneSheetAndLiesInsideItsTexture) {
-  auto sheets = load_sheets();
   std::map<std::string, std::string> owner;
-  for (const auto& [name, s] : sheets) {
-    EXPECT_LE(s.width, 2048) << name;
-    EXPECT_LE(s.height, 2048) << name;
-    for (const auto& [key, fr] : s.frames) {
+  for (const auto& [name, s] : sheets()) {
+    EXPECT_EQ(s.data.format, 2) << name;
+    EXPECT_LE(s.texture.width, 2048) << name;
+    EXPECT_LE(s.texture.height, 2048) << name;
+    for (const glint::SheetFrame& fr : s.data.frames) {
+      const std::string& key = fr.name;
       auto [it, fresh] = owner.emplace(key, name);
       EXPECT_TRUE(fresh) << key << " is in " << name << " and " << it->second;
       // The framework derives key + "1" itself; a sheet key like that would collide with it.
       EXPECT_FALSE(key.size() > 5 && key.compare(key.size() - 5, 5, ".png1") == 0) << key;
       EXPECT_FALSE(fr.rotated) << key;
-      EXPECT_GE(fr.rect.x, 0) << key;
-      EXPECT_GE(fr.rect.y, 0) << key;
-      EXPECT_GT(fr.rect.w, 0) << key;
-      EXPECT_GT(fr.rect.h, 0) << key;
-      EXPECT_LE(fr.rect.x + fr.rect.w, s.width) << key;
-      EXPECT_LE(fr.rect.y + fr.rect.h, s.height) << key;
+      const glint::Rect& r = fr.rect;
+      EXPECT_GE(r.minX(), 0) << key;
+      EXPECT_GE(r.minY(), 0) << key;
+      EXPECT_GT(r.size.width, 0) << key;
+      EXPECT_GT(r.size.height, 0) << key;
+      EXPECT_LE(r.maxX(), s.texture.width) << key;
+      EXPECT_LE(r.maxY(), s.texture.height) << key;
       // The trimmed picture stays on its canvas.
-      EXPECT_LE(std::abs(fr.ox) * 2 + fr.rect.w, fr.sw) << key;
-      EXPECT_LE(std::abs(fr.oy) * 2 + fr.rect.h, fr.sh) << key;
+      EXPECT_LE(std::abs(fr.offset.x) * 2 + r.size.width, fr.originalSize.width) << key;
+      EXPECT_LE(std::abs(fr.offset.y) * 2 + r.size.height, fr.originalSize.height) << key;
+      // Something is drawn in it (the two hidden bar anchors borrow visible pixels too).
+      bool drawn = false;
+      for (int y = static_cast<int>(r.minY()); y < r.maxY() && !drawn; ++y)
+        for (int x = static_cast<int>(r.minX()); x < r.maxX() && !drawn; ++x) drawn = s.texture.pixel(x, y).a > 0;
+      EXPECT_TRUE(drawn) << key << " is blank";
     }
   }
 }
@@ -244,16 +193,14 @@ TEST(AssetPack, EveryFrameIsDeliveredByExactlyOneSheetAndLiesInsideItsTexture) {
 TEST(AssetPack, LevelPointsAreReadableFromTheMapBackgroundsSheet) {
   // The map reads all 105 points before it makes any level sprite; only the sheet of its
   // backgrounds is loaded then. The title reads the burst point from the logo's sheet.
-  auto sheets = load_sheets();
-  const Sheet& map1 = sheets["map1.plist"];
-  std::set<std::pair<double, double>> points;
+  std::set<std::pair<float, float>> points;
   for (int r = 1; r <= 7; ++r)
     for (int l = 1; l <= 15; ++l) {
       char name[32];
       std::snprintf(name, sizeof name, "p3-%02d-%02d.png", r, l);
-      auto it = map1.frames.find(name);
-      ASSERT_NE(it, map1.frames.end()) << name;
-      double x = it->second.ox + 564, y = it->second.oy + 2000;
+      const glint::SheetFrame* fr = find_frame("map1.plist", name);
+      ASSERT_TRUE(fr) << name;
+      float x = fr->offset.x + 564, y = fr->offset.y + 2000;
       EXPECT_GE(x, 240) << name;
       EXPECT_LE(x, 888) << name;
       EXPECT_GE(y, 100) << name;
@@ -261,51 +208,38 @@ TEST(AssetPack, LevelPointsAreReadableFromTheMapBackgroundsSheet) {
       points.insert({x, y});
     }
   EXPECT_EQ(points.size(), 105u) << "two levels share a point";
-  for (const char* bg : {"p2-01.png", "p2-06.png", "p2-10.png"}) EXPECT_TRUE(map1.frames.count(bg)) << bg;
-  EXPECT_TRUE(sheets["map4.plist"].frames.count("p1-02.png"));
-  EXPECT_TRUE(sheets["map4.plist"].frames.count("p1-02-01.png"));
+  for (const char* bg : {"p2-01.png", "p2-06.png", "p2-10.png"}) EXPECT_TRUE(find_frame("map1.plist", bg)) << bg;
+  EXPECT_TRUE(find_frame("map4.plist", "p1-02.png"));
+  EXPECT_TRUE(find_frame("map4.plist", "p1-02-01.png"));
 }
 
 // --- fonts -------------------------------------------------------------------------------------
 
-TEST(AssetPack, BitmapFontsCoverPrintableAsciiInsideTheirPage) {
+TEST(AssetPack, BitmapFontsCoverPrintableAsciiWithWhiteGlyphs) {
   for (const char* font : {"font/d-32.fnt", "font/d-64.fnt"}) {
-    std::ifstream in(k_pack / font);
-    ASSERT_TRUE(in) << font;
-    std::string line, page;
-    int scale_w = 0, scale_h = 0, line_height = 0;
-    std::set<int> ids;
-    while (std::getline(in, line)) {
-      std::istringstream s(line);
-      std::string tag;
-      s >> tag;
-      std::map<std::string, std::string> kv;
-      for (std::string item; s >> item;) {
-        auto eq = item.find('=');
-        if (eq != std::string::npos) kv[item.substr(0, eq)] = item.substr(eq + 1);
-      }
-      if (tag == "common") {
-        scale_w = std::stoi(kv["scaleW"]);
-        scale_h = std::stoi(kv["scaleH"]);
-        line_height = std::stoi(kv["lineHeight"]);
-      } else if (tag == "page") {
-        page = kv["file"];
-        page = page.substr(1, page.size() - 2);
-      } else if (tag == "char") {
-        int id = std::stoi(kv["id"]), x = std::stoi(kv["x"]), y = std::stoi(kv["y"]);
-        int w = std::stoi(kv["width"]), h = std::stoi(kv["height"]);
-        ids.insert(id);
-        EXPECT_LE(x + w, scale_w) << font << " char " << id;
-        EXPECT_LE(y + h, scale_h) << font << " char " << id;
-        EXPECT_GT(std::stoi(kv["xadvance"]), 0) << font << " char " << id;
-      }
+    std::string error;
+    auto f = glint::parseBMFont(read_file(k_pack / font), &error);
+    ASSERT_TRUE(f) << font << ": " << error;
+    ASSERT_EQ(f->pages.size(), 1u) << font;
+    auto page = read_png((k_pack / font).parent_path() / f->pages[0]);
+    ASSERT_TRUE(page) << font;
+    EXPECT_EQ(page->width, f->scaleW);
+    EXPECT_EQ(page->height, f->scaleH);
+    EXPECT_GT(f->lineHeight, 0);
+    for (uint32_t c = 32; c <= 126; ++c) {
+      const glint::BMFontGlyph* g = f->glyph(c);
+      ASSERT_TRUE(g) << font << " lacks " << static_cast<char>(c);
+      EXPECT_GT(g->xAdvance, 0) << font << " " << static_cast<char>(c);
+      if (c == ' ') continue;
+      // Labels are tinted by multiplying: the glyph's heart must be white to take any colour.
+      int brightest = 0;
+      for (int y = static_cast<int>(g->rect.minY()); y < g->rect.maxY(); ++y)
+        for (int x = static_cast<int>(g->rect.minX()); x < g->rect.maxX(); ++x) {
+          glint::Color4B p = page->pixel(x, y);
+          if (p.a == 255) brightest = std::max(brightest, std::min({int(p.r), int(p.g), int(p.b)}));
+        }
+      EXPECT_EQ(brightest, 255) << font << " " << static_cast<char>(c) << " has no white fill";
     }
-    for (int c = 32; c <= 126; ++c) EXPECT_TRUE(ids.count(c)) << font << " lacks " << static_cast<char>(c);
-    int w = 0, h = 0;
-    ASSERT_TRUE(png_size((k_pack / font).parent_path() / page, w, h)) << font << " page " << page;
-    EXPECT_EQ(w, scale_w);
-    EXPECT_EQ(h, scale_h);
-    EXPECT_GT(line_height, 0);
   }
 }
 
@@ -316,19 +250,23 @@ TEST(AssetPack, ParticleDescriptionsEndByThemselvesAndNameTheirTexture) {
                                           "sagaup.plist",   "xingxing.plist", "xingxing2.plist", "jiesuo.plist",
                                           "lizi/huo11.plist", "lizi/huo.plist", "lizi/menu.plist"};
   for (const std::string& f : files) {
-    Dict d;
-    ASSERT_TRUE(load_plist(k_pack / f, d)) << f;
-    double duration = std::stod(d["duration"].text);
+    auto root = read_plist(k_pack / f);
+    ASSERT_TRUE(root) << f;
+    std::string error;
+    auto p = glint::parseParticleDef(*root, &error);
+    ASSERT_TRUE(p) << f << ": " << error;
     // The drop item's glow lives as long as the item; everything else is removed when done.
-    if (f == "lizi/huo11.plist") EXPECT_EQ(duration, -1) << f;
-    else EXPECT_GT(duration, 0) << f;
-    EXPECT_GT(std::stod(d["maxParticles"].text), 0) << f;
-    EXPECT_GT(std::stod(d["particleLifespan"].text), 0) << f;
-    int type = std::stoi(d["emitterType"].text);
-    EXPECT_TRUE(type == 0 || type == 1) << f;
-    fs::path texture = (k_pack / f).parent_path() / d["textureFileName"].text;
-    int w = 0, h = 0;
-    EXPECT_TRUE(png_size(texture, w, h)) << f << " texture " << texture;
+    if (f == "lizi/huo11.plist") {
+      EXPECT_LT(p->duration, 0) << f;
+    } else {
+      EXPECT_GT(p->duration, 0) << f;
+    }
+    EXPECT_GT(p->life, 0) << f;
+    EXPECT_GT(p->emissionRate, 0) << f;
+    // The pool holds what is alive at once, so nothing the rate asks for is dropped.
+    EXPECT_GE(p->maxParticles, p->emissionRate * p->life) << f;
+    ASSERT_FALSE(p->textureFileName.empty()) << f;
+    EXPECT_TRUE(read_png((k_pack / f).parent_path() / p->textureFileName)) << f;
   }
 }
 

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,4 +55,16 @@ CliRun runCli(const std::vector<std::string>& args) {
     std::remove(outPath.c_str());
     std::remove(errPath.c_str());
     return run;
+}
+
+void expectBadInput(const std::vector<std::vector<std::string>>& cases) {
+    for (const auto& args : cases) {
+        CliRun run = runCli(args);
+        std::string shown = ::testing::PrintToString(args);
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << shown << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
+        EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n') << shown;
+    }
 }

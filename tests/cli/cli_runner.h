@@ -11,3 +11,7 @@ struct CliRun {
 };
 
 CliRun runCli(const std::vector<std::string>& args);
+
+// Checks the bad-input contract for each argument list: exit status 2, nothing on stdout, and
+// exactly one line starting "orvanta-cli: " on stderr.
+void expectBadInput(const std::vector<std::vector<std::string>>& cases);

@@ -34,7 +34,7 @@ void expectOutputs(const std::vector<Good>& cases) {
 }  // namespace
 
 TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
-    const std::vector<std::vector<std::string>> cases = {
+    expectBadInput({
         {},
         {"no-such-command"},
         {"rand"},                                   // missing --count
@@ -68,16 +68,7 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"ini", "/tmp", "--key", "a"},              // a directory
         {"ini", ORVANTA_SOURCE_DIR "/README.md"},   // missing --key
         {"ini", "--key", "a"},                      // missing FILE
-    };
-    for (const auto& args : cases) {
-        CliRun run = runCli(args);
-        std::string shown = ::testing::PrintToString(args);
-        EXPECT_EQ(run.status, 2) << shown;
-        EXPECT_EQ(run.out, "") << shown;
-        EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << shown << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown << ": " << run.err;
-        EXPECT_EQ(run.err.back(), '\n') << shown;
-    }
+    });
 }
 
 TEST(CliRand, SequencesFromTheFrameworkGenerator) {

@@ -152,6 +152,9 @@ TEST_F(IniTest, BlurIsAFixedPointInTheBandAndLeavesTheGeneratorAlone) {
     EXPECT_LE(first, 22.0f);
     EXPECT_EQ(kx_blur_float(10.0f), first);
     EXPECT_EQ(kx_rand(), expected);
+    // The point is part of what a configuration means: it must not drift between builds.
+    EXPECT_EQ(first, 21.085f);
+    EXPECT_EQ(kx_blur_int(1000), 1999);
 
     float negative = kx_blur_float(-10.0f);
     EXPECT_GE(negative, -22.0f);

@@ -219,12 +219,14 @@ void veil(cairo_t* cr, int r, Dice& d) {
     double x = d.uniform(0, k_map_w), y = d.uniform(lo, hi), rr = d.uniform(50, 110);
     glow(cr, x, y, rr, {1, 1, 1}, 0.7);
   }
+  // The padlock hangs beside the region's sign, on the side away from the road's turn into it.
+  double side = ((r - 1) % 2 == 1) ? 1 : -1;
   cairo_save(cr);
-  upright(cr, 564, (lo + hi) / 2, 1);
-  path_circle(cr, 0, 0, 70);
-  cairo_set_source_rgba(cr, 0.3, 0.2, 0.5, 0.35);
+  upright(cr, 564 + side * 196, lo + 2, 1);
+  path_circle(cr, 0, 0, 40);
+  cairo_set_source_rgba(cr, 0.3, 0.2, 0.5, 0.45);
   cairo_fill(cr);
-  icon(cr, Icon::Lock, 0, 0, 110);
+  icon(cr, Icon::Lock, 0, 0, 72);
   cairo_restore(cr);
 }
 
@@ -319,8 +321,6 @@ void map_half(cairo_t* cr, int w, int h, bool upper, int revealed, bool complete
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
 
-  // Each region's sign stands where the road enters it (the first region starts at the title).
-  for (int r = 1; r < k_regions; ++r) region_sign(cr, r);
   if (completed)
     for (int r = 0; r < k_regions; ++r)
       if (r <= revealed && r < 3) flag(cr, level_points()[r * 15 + 14]);
@@ -328,6 +328,9 @@ void map_half(cairo_t* cr, int w, int h, bool upper, int revealed, bool complete
     Dice d(300 + r);
     veil(cr, r, d);
   }
+  // Each region's sign stands where the road enters it, readable over the fog of a region still
+  // to come (the first region needs none: the map starts there).
+  for (int r = 1; r < k_regions; ++r) region_sign(cr, r);
   cairo_restore(cr);
 }
 

@@ -119,7 +119,8 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
   if (mode == 1) rows[n++] = {"LEVEL", 1178}, rows[n++] = {"ICE", 1131}, rows[n++] = {"TIME", 1080}, rows[n++] = {"SCORE", 1030};
   if (mode == 2) rows[n++] = {"LEVEL", 1173}, rows[n++] = {"SCORE", 1129}, rows[n++] = {"MOVES", 1080};
   double top = row(rows[0].y) - 26, bottom = row(mode == 2 ? 1045 : rows[n - 1].y) + 26;
-  path_rounded_rect(cr, col(20), top, col(410) - col(20), bottom - top, 22);
+  // Kept inside x 24..744, the part of the screen every window shape shows.
+  path_rounded_rect(cr, col(28), top, col(410) - col(28), bottom - top, 22);
   cairo_set_source_rgba(cr, 0.08, 0.02, 0.2, 0.45);
   cairo_fill(cr);
   for (int i = 0; i < n; ++i) {
@@ -129,18 +130,18 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
   if (mode == 1) icon(cr, Icon::IceBlock, col(value_x + 230), row(1131), 30);
   if (mode == 2) {
     // Two goal slots: the code puts the item pictures at x 49 and 160 and their counts after them.
-    field(cr, col(20), row(1045) - 20, 110, 40);
+    field(cr, col(28), row(1045) - 20, 102, 40);
     field(cr, col(131), row(1045) - 20, 110, 40);
   }
   // A seat for the booster tray and the wallet on the right.
-  path_rounded_rect(cr, col(416), row(1272), 768 - col(416) - 8, row(990) - row(1272), 24);
+  path_rounded_rect(cr, col(416), row(1272), col(744) - col(416), row(990) - row(1272), 24);
   cairo_set_source_rgba(cr, 0.08, 0.02, 0.2, 0.3);
   cairo_fill(cr);
 }
 
 void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred) {
   // The number is drawn centred (or right of the middle): the icon keeps to the left end.
-  double icon_size = number_centred && w < 140 ? h * 0.78 : h * 0.95;
+  double icon_size = number_centred && w < 140 ? h * 0.68 : h * 0.95;
   plate(cr, icon_size * 0.35, h * 0.12, w - icon_size * 0.35 - 2, h * 0.76, 0.6);
   icon(cr, which, icon_size * 0.5 + 1, h / 2.0, icon_size);
 }
@@ -427,7 +428,7 @@ void lives_panel(cairo_t* cr, int w, int h) {
     cairo_restore(cr);
   }
   paragraph(cr, "Next life in", cx, cy - 40, w - 120, 36, hex(0x5a2a8a));
-  paragraph(cr, "A life comes back every 5 minutes.", cx, cy + 90, w - 120, 24, hex(0x7a4a3a));
+  paragraph(cr, "A life comes back every 5 minutes.", cx, cy + 150, w - 120, 24, hex(0x7a4a3a));
 }
 
 void countdown_plate(cairo_t* cr, int w, int h) {
@@ -478,8 +479,8 @@ void buy_bar(cairo_t* cr, int w, int h, Icon item, Icon currency, double amount_
 
 void unlock_offer(cairo_t* cr, int w, int h) {
   headline(cr, "UNLOCK NOW?", w / 2.0, 40, 44, w - 20);
-  glow(cr, w / 2.0, 140, 80, hex(0xfff0a0), 0.8);
-  icon(cr, Icon::LockOpen, w / 2.0, 146, 130);
+  glow(cr, w / 2.0, 124, 70, hex(0xfff0a0), 0.8);
+  icon(cr, Icon::LockOpen, w / 2.0, 128, 104);
   paragraph(cr, "Use it before its level", w / 2.0, h - 14, w - 20, 22, hex(0x5a2a8a));
 }
 

@@ -1,6 +1,7 @@
 // Title page art: the sky with hills and scattered jewels, clouds, the logo and the jewel that
 // lands on the logo and bursts.
 #include <cmath>
+#include <vector>
 
 #include "art.h"
 
@@ -70,22 +71,33 @@ void title_background(cairo_t* cr, int w, int h, int twinkle) {
 }
 
 void cloud(cairo_t* cr, int w, int h, int variant) {
-  Dice d(31 + variant);
-  cairo_new_path(cr);
-  int n = 5 + variant;
-  for (int i = 0; i < n; ++i) {
-    double t = (i + 0.5) / n;
-    double r = h * (0.22 + 0.14 * std::sin(t * M_PI)) + d.uniform(-4, 4);
-    path_circle(cr, w * (0.12 + 0.76 * t), h * 0.62 - r * 0.45, r);
-  }
-  path_rounded_rect(cr, w * 0.06, h * 0.45, w * 0.88, h * 0.42, h * 0.2);
+  // Puffs as (x, y, radius) in fractions of the width and height; each cloud has its own shape.
+  struct Puff {
+    double x, y, r;
+  };
+  static const std::vector<Puff> shapes[3] = {
+      {{0.2, 0.66, 0.26}, {0.4, 0.45, 0.36}, {0.63, 0.52, 0.32}, {0.83, 0.68, 0.22}},
+      {{0.16, 0.68, 0.22}, {0.34, 0.5, 0.32}, {0.55, 0.42, 0.36}, {0.76, 0.56, 0.3}, {0.9, 0.72, 0.18}},
+      {{0.24, 0.62, 0.3}, {0.5, 0.44, 0.38}, {0.76, 0.62, 0.26}}};
+  const std::vector<Puff>& puffs = shapes[variant % 3];
+  auto outline = [&](double grow, double dy) {
+    cairo_new_path(cr);
+    for (const Puff& p : puffs) path_circle(cr, p.x * w, p.y * h + dy, p.r * h + grow);
+    path_rounded_rect(cr, w * 0.1 - grow, h * 0.55 + dy - grow, w * 0.8 + 2 * grow, h * 0.36 + 2 * grow, h * 0.18 + grow);
+  };
+  outline(0, 3);
+  cairo_set_source_rgba(cr, 0.3, 0.45, 0.7, 0.25);
+  cairo_fill(cr);
+  outline(0, 0);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
   add_stop(g, 0, hex(0xffffff));
-  add_stop(g, 0.7, hex(0xf4f8ff));
-  add_stop(g, 1, hex(0xc8dcf4));
+  add_stop(g, 0.6, hex(0xf6f9ff));
+  add_stop(g, 1, hex(0xbcd2f0));
   cairo_set_source(cr, g);
   cairo_fill(cr);
   cairo_pattern_destroy(g);
+  // Light on the upper-left of each puff.
+  for (const Puff& p : puffs) glow(cr, p.x * w - p.r * h * 0.3, p.y * h - p.r * h * 0.35, p.r * h * 0.7, {1, 1, 1}, 0.8);
 }
 
 void logo(cairo_t* cr, int w, int h) {

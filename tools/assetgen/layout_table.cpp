@@ -174,7 +174,7 @@ void hud(Table& t) {
   t.follows("p5-02.png", "p5-08.png", 108, 52, {582, 1244}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, true); });
   t.follows("p5-02.png", "p5-09.png", 108, 52, {690, 1244}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, true); });
   const Point nudge{5, 0};  // the HUD moves the tray and its buttons 5 to the right
-  t.follows("p5-02.png", "p8-01.png", 330, 224, {582, 1104}, booster_tray, nudge);
+  t.follows("p5-02.png", "p8-01.png", 316, 224, {582, 1104}, booster_tray, nudge);
   const Point booster_at[6] = {{474, 1160}, {582, 1160}, {690, 1160}, {474, 1050}, {582, 1050}, {690, 1050}};
   for (int k = 0; k < 6; ++k)
     t.follows("p5-02.png", "p8-" + two(k + 2) + ".png", 92, 92, booster_at[k],
@@ -227,9 +227,9 @@ void panels(Table& t) {
 
   // Pause.
   t.follows(bg, "p12-01.png", 420, 120, {384, 960}, banner("PAUSED", Tone::Blue));
-  t.follows(bg, "p12-02.png", 360, 110, {384, 750}, btn("RESUME", Tone::Green));
-  t.follows(bg, "p12-03.png", 360, 110, {384, 600}, btn("RESTART", Tone::Orange));
-  t.follows(bg, "p12-04.png", 360, 110, {384, 450}, btn("MAP", Tone::Blue));
+  t.follows(bg, "p12-02.png", 360, 110, {384, 720}, btn("RESUME", Tone::Green));
+  t.follows(bg, "p12-03.png", 360, 110, {384, 570}, btn("RESTART", Tone::Orange));
+  t.follows(bg, "p12-04.png", 360, 110, {384, 420}, btn("MAP", Tone::Blue));
 
   // Won: title, stars, level plate (number at +155), statistics, two buttons.
   t.follows(bg, "p14-01.png", 480, 130, {384, 990}, banner("WELL DONE!", Tone::Green));
@@ -273,7 +273,7 @@ void shop(Table& t) {
   t.follows(bg, "p18-01.png", 200, 60, {234, 970}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, false); });
   t.follows(bg, "p18-02.png", 200, 60, {504, 970}, [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, false); });
   for (int k = 0; k < 6; ++k)
-    t.follows(bg, "p19-" + two(k + 1) + ".png", 180, 180, {184.0 + 200 * (k % 3), k < 3 ? 810.0 : 530.0},
+    t.follows(bg, "p19-" + two(k + 1) + ".png", 180, 180, {184.0 + 200 * (k % 3), k < 3 ? 760.0 : 520.0},
               [k](cairo_t* x, int w, int h) { booster_tile(x, w, h, k); });
   t.follows(bg, "p20-01.png", 480, 240, {384, 810}, [](cairo_t* x, int w, int h) { shop_header(x, w, h, -1); });
   t.follows(bg, "p20-02.png", 480, 120, {384, 580},

@@ -3,8 +3,10 @@
 // the layout table gives them, with sample values where the code writes text.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,12 +77,113 @@ bool contact_sheet(const BuiltSheet& sheet, const Library& lib, const std::strin
   return write_png(path, out, Depth::Full);
 }
 
+// --- the generated bitmap fonts, read back for the mock-ups ---------------------------------------
+
+// Labels in the mock-ups are drawn from the pack's own .fnt files, so the pictures show the fonts'
+// metrics exactly as the game will meet them.
+struct BitmapFont {
+  struct Glyph {
+    int x, y, w, h, xoffset, yoffset, xadvance;
+  };
+  int line_height = 0;
+  cairo_surface_t* page = nullptr;
+  std::map<int, Glyph> glyphs;
+  std::map<uint32_t, cairo_surface_t*> tinted;
+
+  ~BitmapFont() {
+    for (auto& [k, s] : tinted) cairo_surface_destroy(s);
+    if (page) cairo_surface_destroy(page);
+  }
+
+  bool load(const std::string& fnt) {
+    std::ifstream in(fnt);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream s(line);
+      std::string tag;
+      s >> tag;
+      std::map<std::string, std::string> kv;
+      for (std::string item; s >> item;)
+        if (auto eq = item.find('='); eq != std::string::npos) kv[item.substr(0, eq)] = item.substr(eq + 1);
+      if (tag == "common") line_height = std::stoi(kv["lineHeight"]);
+      if (tag == "page") {
+        std::string file = kv["file"].substr(1, kv["file"].size() - 2);
+        std::string dir = fnt.substr(0, fnt.find_last_of('/') + 1);
+        page = cairo_image_surface_create_from_png((dir + file).c_str());
+      }
+      if (tag == "char")
+        glyphs[std::stoi(kv["id"])] = {std::stoi(kv["x"]), std::stoi(kv["y"]), std::stoi(kv["width"]),
+                                       std::stoi(kv["height"]), std::stoi(kv["xoffset"]), std::stoi(kv["yoffset"]),
+                                       std::stoi(kv["xadvance"])};
+    }
+    return page && cairo_surface_status(page) == CAIRO_STATUS_SUCCESS && !glyphs.empty();
+  }
+
+  // The page multiplied by a colour, as the engine tints a label.
+  cairo_surface_t* tint(Rgb c) {
+    uint32_t key = (static_cast<uint32_t>(c.r * 255) << 16) | (static_cast<uint32_t>(c.g * 255) << 8) |
+                   static_cast<uint32_t>(c.b * 255);
+    if (auto it = tinted.find(key); it != tinted.end()) return it->second;
+    int w = cairo_image_surface_get_width(page), h = cairo_image_surface_get_height(page);
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_surface_flush(page);
+    const uint8_t* src = cairo_image_surface_get_data(page);
+    uint8_t* dst = cairo_image_surface_get_data(out);
+    int ss = cairo_image_surface_get_stride(page), ds = cairo_image_surface_get_stride(out);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uint32_t p = reinterpret_cast<const uint32_t*>(src + y * ss)[x];
+        uint32_t a = p >> 24, r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+        r = static_cast<uint32_t>(r * c.r), g = static_cast<uint32_t>(g * c.g), b = static_cast<uint32_t>(b * c.b);
+        reinterpret_cast<uint32_t*>(dst + y * ds)[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      }
+    cairo_surface_mark_dirty(out);
+    tinted[key] = out;
+    return out;
+  }
+
+  double width(const std::string& s) const {
+    double w = 0;
+    for (char ch : s)
+      if (auto it = glyphs.find(static_cast<unsigned char>(ch)); it != glyphs.end()) w += it->second.xadvance;
+    return w;
+  }
+
+  // Draws like a label with anchor (ax, 0.5) at (x, y) in y-down picture coordinates.
+  void draw(cairo_t* cr, const std::string& s, double x, double y, double scale, double ax, Rgb colour) {
+    cairo_surface_t* src = tint(colour);
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -width(s) * ax, -line_height * 0.5);
+    double pen = 0;
+    for (char ch : s) {
+      auto it = glyphs.find(static_cast<unsigned char>(ch));
+      if (it == glyphs.end()) continue;
+      const Glyph& g = it->second;
+      cairo_save(cr);
+      cairo_rectangle(cr, pen + g.xoffset, g.yoffset, g.w, g.h);
+      cairo_clip(cr);
+      cairo_set_source_surface(cr, src, pen + g.xoffset - g.x, g.yoffset - g.y);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      pen += g.xadvance;
+    }
+    cairo_restore(cr);
+  }
+};
+
+struct Fonts {
+  BitmapFont small, big;
+};
+
 // --- screen mock-ups ---------------------------------------------------------------------------
 
 struct Screen {
   Picture pic{k_canvas_w, k_canvas_h};
   const Library& lib;
-  explicit Screen(const Library& l) : lib(l) {}
+  Fonts& fonts;
+  Screen(const Library& l, Fonts& f) : lib(l), fonts(f) {}
 
   // Draws a frame centred at reference-screen point (x, y), y up.
   void put(const std::string& name, double x, double y, double scale = 1.0, double alpha = 1.0) {
@@ -95,16 +198,13 @@ struct Screen {
     const FrameDef* f = lib.defs.at(name);
     put(name, f->at.x, f->at.y);
   }
+  // A label of font d-32 (size 32 * scale) or d-64 (size 64 * scale), centred or left-middle.
   void text(const std::string& s, double x, double y, double size, Rgb colour = {1, 1, 1},
             Align align = Align::Centre) {
     Pen cr(pic);
-    TextStyle st;
-    st.face = Face::CondensedBold;
-    st.size = size * 0.8;
-    st.top = st.bottom = colour;
-    st.outline = hex(0x1e0e2e);
-    st.outline_width = size / 14;
-    draw_text(cr, s, x, k_canvas_h - y, st, align);
+    bool big = size > 52;
+    BitmapFont& f = big ? fonts.big : fonts.small;
+    f.draw(cr, s, x, k_canvas_h - y, size / (big ? 64.0 : 32.0), align == Align::Left ? 0 : 0.5, colour);
   }
   void dim(double alpha) {
     Pen cr(pic);
@@ -115,15 +215,32 @@ struct Screen {
 
 Point at(const Library& lib, const std::string& name) { return lib.defs.at(name)->at; }
 
-void game_screen(Screen& s) {
+void game_screen(Screen& s, int mode) {
   const Library& lib = s.lib;
   s.put("p5-01.png", 384, 640);
-  s.put("p5-04.png", 378, 1108);
   const double cx = 384, top = 1108;
-  s.text("12", cx - 240, top + 70, 32, {1, 1, 0}, Align::Left);
-  s.text("8000", cx - 240, top + 26, 32, {1, 1, 1}, Align::Left);
-  s.text("01:24", cx - 240, top - 28, 32, {1, 1, 1}, Align::Left);
-  s.text("3250", cx - 240, top - 77, 32, {1, 1, 1}, Align::Left);
+  if (mode == 0) {
+    s.put("p5-04.png", 378, 1108);
+    s.text("12", cx - 240, top + 70, 32, {1, 1, 0}, Align::Left);
+    s.text("8000", cx - 240, top + 26, 32, {1, 1, 1}, Align::Left);
+    s.text("01:24", cx - 240, top - 28, 32, {1, 1, 1}, Align::Left);
+    s.text("3250", cx - 240, top - 77, 32, {1, 1, 1}, Align::Left);
+  } else if (mode == 1) {
+    s.put("p5-05.png", 364, 1108);
+    s.text("47", cx - 260, top + 70, 32, {1, 1, 0}, Align::Left);
+    s.text("8/20", cx - 260, top + 23, 32, {1, 1, 1}, Align::Left);
+    s.text("-00:41", cx - 260, top - 28, 32, {1, 0, 0}, Align::Left);
+    s.text("12840", cx - 260, top - 78, 32, {1, 1, 1}, Align::Left);
+  } else {
+    s.put("p5-06.png", 384, 1108);
+    s.text("63", cx - 240, top + 65, 32, {1, 1, 0}, Align::Left);
+    s.text("21400", cx - 240, top + 21, 32, {1, 1, 1}, Align::Left);
+    s.text("14", cx - 240, top - 28, 32, {1, 1, 1}, Align::Left);
+    s.put("p6-01.png", 49, top - 63, 0.8);
+    s.put("p6-04.png", 160, top - 63, 0.8);
+    s.text("1/2", 49 + 0.4 * 64, top - 63, 32, {1, 1, 1}, Align::Left);
+    s.text("3/6", 160 + 0.4 * 64, top - 63, 32, {1, 1, 1}, Align::Left);
+  }
   for (const char* n : {"p5-07.png", "p5-08.png", "p5-09.png"}) s.place(n);
   s.text("5", at(lib, "p5-07.png").x, at(lib, "p5-07.png").y - 5, 32);
   s.text("350", at(lib, "p5-08.png").x + 5, at(lib, "p5-08.png").y - 5, 32, {1, 1, 0});
@@ -210,7 +327,6 @@ void map_screen(Screen& s) {
 }  // namespace
 
 bool write_previews(const std::vector<BuiltSheet>& sheets, const std::string& pack_dir, const std::string& dir) {
-  (void)pack_dir;
   Library lib;
   for (const BuiltSheet& b : sheets)
     for (const PlacedFrame& f : b.frames) {
@@ -225,10 +341,17 @@ bool write_previews(const std::vector<BuiltSheet>& sheets, const std::string& pa
     std::function<void(Screen&)> draw;
   };
   const Library& L = lib;
+  Fonts fonts;
+  if (!fonts.small.load(pack_dir + "/font/d-32.fnt") || !fonts.big.load(pack_dir + "/font/d-64.fnt")) {
+    std::fprintf(stderr, "orvanta-assetgen: cannot read the pack's fonts back\n");
+    return false;
+  }
   std::vector<Mock> mocks = {
       {"screen-title.png", title_screen},
       {"screen-map.png", map_screen},
-      {"screen-game.png", game_screen},
+      {"screen-game.png", [](Screen& s) { game_screen(s, 0); }},
+      {"screen-game-ice.png", [](Screen& s) { game_screen(s, 1); }},
+      {"screen-game-items.png", [](Screen& s) { game_screen(s, 2); }},
       {"screen-pause.png", [](Screen& s) { panel_screen(s, {"p12-01.png", "p12-02.png", "p12-03.png", "p12-04.png"}); }},
       {"screen-won.png",
        [&L](Screen& s) {
@@ -303,9 +426,31 @@ bool write_previews(const std::vector<BuiltSheet>& sheets, const std::string& pa
        }},
   };
   for (const Mock& m : mocks) {
-    Screen s(lib);
+    Screen s(lib, fonts);
     m.draw(s);
     if (!write_png(dir + "/" + m.file, s.pic, Depth::Full)) return false;
+  }
+  // The whole map at half size with every region open: the road and all 105 levels.
+  for (int stage : {0, 6}) {
+    const char* upper = stage == 0 ? "p2-01.png" : "p2-09.png";
+    const char* lower = stage == 0 ? "p2-02.png" : "p2-10.png";
+    Picture out(k_map_w / 2, k_map_h / 2);
+    Pen cr(out);
+    paint_picture(cr, lib.pictures.at(lower), 0, 1000);
+    paint_picture(cr, lib.pictures.at(upper), 0, 1);
+    const auto& pts = level_points();
+    for (int i = 0; i < k_levels; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "p3-%02d-%02d.png", i / 15 + 1, i % 15 + 1);
+      double x = pts[i].x / 2, y = (k_map_h - pts[i].y) / 2;
+      cairo_save(cr);
+      cairo_translate(cr, x, y);
+      cairo_scale(cr, 0.5, 0.5);
+      paint_picture(cr, lib.pictures.at(name), -48, -48);
+      cairo_restore(cr);
+      fonts.small.draw(cr, std::to_string(i + 1), x - 1.5, y, 0.5, 0.5, hex(0x6600ff));
+    }
+    if (!write_png(dir + (stage == 0 ? "/map-start.png" : "/map-all.png"), out, Depth::Full)) return false;
   }
   // The pieces side by side at full size: each colour's plain, special and burst frames, with the
   // halves drawn slightly apart as they start to tumble.

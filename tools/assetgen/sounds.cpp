@@ -66,11 +66,11 @@ void noise(Track& tr, double start, double length, double gain, double c0, doubl
   }
 }
 
-bool write_wav(const std::string& path, const Track& tr) {
-  // Normalise quiet tracks up and loud ones down to the same peak, then fade the last 5 ms.
+bool write_wav(const std::string& path, const Track& tr, double level) {
+  // Scale every track to its own peak level, then fade the last 5 ms.
   double peak = 0;
   for (double v : tr.s) peak = std::max(peak, std::abs(v));
-  double g = peak > 0 ? 0.8 / peak : 0;
+  double g = peak > 0 ? level / peak : 0;
   std::vector<int16_t> pcm(tr.s.size());
   size_t fade = std::min<size_t>(tr.s.size(), k_rate / 200);
   for (size_t i = 0; i < tr.s.size(); ++i) {
@@ -104,20 +104,25 @@ struct Sound {
   std::string file;
   double seconds;
   std::function<void(Track&)> make;
+  double level = 0.8;  // peak; sounds heard many times a minute are kept quieter
 };
 
 std::vector<Sound> sounds() {
   std::vector<Sound> v;
   // Warms up the audio device: near silence.
   v.push_back({"nothing2play.wav", 0.05, [](Track&) {}});
-  v.push_back({"music/menu.wav", 0.06, [](Track& t) {
+  v.push_back({"music/menu.wav", 0.06,
+               [](Track& t) {
                  sweep(t, 0, 0.05, 1500, 900, 0.6, 0);
                  noise(t, 0, 0.01, 0.3, 0.6, 0.3, 1);
-               }});
+               },
+               0.55});
   auto fs = [&](int n, double secs, std::function<void(Track&)> f) {
     char name[32];
     std::snprintf(name, sizeof name, "music/fs_%02d.wav", n);
-    v.push_back({name, secs, std::move(f)});
+    // Touch, swap, pop, tick, beep and landing sounds come in quick runs.
+    const bool frequent = n == 7 || n == 9 || n == 17 || n == 24 || n == 40 || n >= 50;
+    v.push_back({name, secs, std::move(f), frequent ? 0.5 : 0.8});
   };
   fs(1, 0.6, [](Track& t) {  // explosion thump
     sweep(t, 0, 0.4, 120, 40, 1.0, 0);
@@ -200,7 +205,7 @@ bool write_sounds(const std::string& dir) {
   for (const Sound& s : sounds()) {
     Track t(s.seconds);
     s.make(t);
-    if (!write_wav(dir + "/" + s.file, t)) return false;
+    if (!write_wav(dir + "/" + s.file, t, s.level)) return false;
   }
   return true;
 }

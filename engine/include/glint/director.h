@@ -26,6 +26,7 @@
 //   backend to stop. reset() does the same at once and makes the director usable again (tests).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,24 +93,32 @@ public:
 
     // Runs one frame of `dt` seconds; backends call it once per frame while animating.
     void mainLoop(float dt);
-    // Stops ticking the scheduler (drawing goes on).
-    void pause();
-    // Ticks the scheduler again.
-    void resume();
+    // Stops ticking the scheduler (drawing goes on). Safe from any thread (a host's bridge
+    // pauses the game from its UI thread).
+    void pause() { paused_ = true; }
+    // Ticks the scheduler again. Safe from any thread.
+    void resume() { paused_ = false; }
     // Whether the scheduler is paused.
     bool isPaused() const { return paused_; }
-    // Asks the backend to stop calling mainLoop (going to the background).
+    // Asks the backend to stop calling mainLoop (going to the background). Any thread.
     void stopAnimation() { animating_ = false; }
-    // Asks the backend to call mainLoop again.
+    // Asks the backend to call mainLoop again. Any thread.
     void startAnimation() { animating_ = true; }
     // Whether the backend should run frames.
     bool isAnimating() const { return animating_; }
+    // Whether a renderer should overlay frame statistics (off by default).
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    // Whether frame statistics are wanted.
+    bool isDisplayingStats() const { return displayStats_; }
     // Seconds between frames the backend should aim for.
     void setAnimationInterval(double seconds);
     // Seconds between frames.
     double animationInterval() const { return animationInterval_; }
-    // Ends the director at the next frame.
+    // Ends the director at the end of the current frame (or at the next one when called between
+    // frames).
     void end() { endRequested_ = true; }
+    // Ends at once; hosts call it before the process exits (unless the director has ended).
+    void shutdown();
     // Whether the director has ended (backends stop their loop).
     bool hasEnded() const { return ended_; }
     // Frames run so far.
@@ -198,8 +207,9 @@ private:
     double totalTime_ = 0.0;
     uint64_t frames_ = 0;
     float dt_ = 0.f;
-    bool paused_ = false;
-    bool animating_ = true;
+    std::atomic<bool> paused_ = false;
+    std::atomic<bool> animating_ = true;
+    bool displayStats_ = false;
     bool endRequested_ = false;
     bool ended_ = false;
     bool inLoop_ = false;

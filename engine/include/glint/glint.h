@@ -13,6 +13,7 @@
 #include "glint/keypad.h"
 #include "glint/layer.h"
 #include "glint/log.h"
+#include "glint/menu.h"
 #include "glint/node.h"
 #include "glint/pixel_format.h"
 #include "glint/ref.h"

@@ -68,7 +68,7 @@ public:
     virtual void addChild(Node* child, int z, int tag);
     // Removes `child`; with cleanup its actions and timers stop for good.
     virtual void removeChild(Node* child, bool cleanup = true);
-    // Removes the first child with `tag`.
+    // Removes the first child with `tag`; no-op when there is none.
     void removeChildByTag(int tag, bool cleanup = true);
     // Removes every child.
     virtual void removeAllChildren(bool cleanup = true);
@@ -231,8 +231,9 @@ public:
 
     // ------------------------------------------------------------------ actions
 
-    // Runs `action` on this node (paused until the node runs); returns it.
-    Action* runAction(Action* action);
+    // Runs `action` on this node (paused until the node runs); returns it. Virtual so a class
+    // can count or wrap what runs on it.
+    virtual Action* runAction(Action* action);
     // Stops every action of this node.
     void stopAllActions();
     // Stops one action.

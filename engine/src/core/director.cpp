@@ -177,10 +177,6 @@ void Director::applyPendingScene() {
 // ---------------------------------------------------------------------------------------------
 // frame loop
 
-void Director::pause() { paused_ = true; }
-
-void Director::resume() { paused_ = false; }
-
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {
         logError("Director::setAnimationInterval: %f is not a positive interval", seconds);
@@ -260,6 +256,14 @@ void Director::purge() {
     ended_ = true;
 }
 
+void Director::shutdown() {
+    if (inLoop_) {
+        end();  // from inside a frame: at its end
+        return;
+    }
+    if (!ended_) purge();
+}
+
 void Director::reset() {
     if (inLoop_) {
         logError("Director::reset called from inside a frame; ignored");
@@ -277,6 +281,7 @@ void Director::reset() {
     dt_ = 0.f;
     paused_ = false;
     animating_ = true;
+    displayStats_ = false;
     endRequested_ = false;
     ended_ = false;
 }

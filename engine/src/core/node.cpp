@@ -122,12 +122,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* child = childByTag(tag)) {
-        removeChild(child, cleanup);
-    } else {
-        logWarning("Node::removeChildByTag: no child with tag %d in %p", tag,
-                   static_cast<void*>(this));
-    }
+    if (Node* child = childByTag(tag)) removeChild(child, cleanup);
 }
 
 void Node::removeAllChildren(bool cleanup) {
