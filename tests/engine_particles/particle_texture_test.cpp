@@ -25,9 +25,9 @@ std::string base64(const std::vector<uint8_t>& bytes) {
 }
 
 // windowBits 15 + 16 writes a gzip stream, 15 a zlib one.
-std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, int windowBits) {
+std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, int windowBits, int level = 9) {
     z_stream zs{};
-    deflateInit2(&zs, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::vector<uint8_t> out(deflateBound(&zs, in.size()) + 32);
     zs.next_in = const_cast<Bytef*>(in.data());
     zs.avail_in = static_cast<uInt>(in.size());
@@ -61,7 +61,7 @@ TEST(ParticleTexture, RefusesDamagedDataWithAReason) {
     std::vector<uint8_t> gz = deflateBytes(glint::encodePng(sample()), 15 + 16);
     std::vector<uint8_t> truncated(gz.begin(), gz.begin() + gz.size() / 2);
     std::vector<uint8_t> notPng = deflateBytes(std::vector<uint8_t>(100, 7), 15 + 16);
-    std::vector<uint8_t> bomb = deflateBytes(std::vector<uint8_t>(glint::kMaxEmbeddedImageBytes + 1024, 0), 15 + 16);
+    std::vector<uint8_t> bomb = deflateBytes(std::vector<uint8_t>(glint::kMaxEmbeddedImageBytes + 1024, 0), 15 + 16, 1);
     struct Case {
         std::string text;
         const char* reason;
