@@ -58,7 +58,8 @@ private:
 
 enum class Load { Forever, Restarting };
 
-// A scene of `n` sprites. Forever: each runs two endless loops (move/rotate and fade/scale).
+// A scene of `n` sprites. Forever: each runs two endless loops (move/rotate and fade/scale); a
+// quarter also have a per-frame update and another quarter a timer.
 // Restarting: each runs a short sequence that starts a fresh one when it ends, the way the
 // game's pieces get new moves all the time.
 Scene* buildScene(int n, Load load, Texture* texture) {
@@ -77,6 +78,9 @@ Scene* buildScene(int n, Load load, Texture* texture) {
             s->runAction(RepeatForever::create(
                 Sequence::create({FadeTo::create(d, 100), ScaleTo::create(d, 1.3f),
                                   FadeTo::create(d, 255), ScaleTo::create(d, 1.f)})));
+            // Some per-frame updates and timers too, so the scheduler's steady state shows.
+            if (i % 4 == 0) s->scheduleUpdate();
+            if (i % 4 == 1) s->schedule(ScheduleKey::named("tick"), [](float) {}, 0.25f);
         } else {
             std::function<void(Node*)> again = [d](Node* node) {
                 node->runAction(Sequence::create(

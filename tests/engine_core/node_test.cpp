@@ -35,6 +35,14 @@ TEST_F(NodeTest, ChildrenSortByZThenByArrivalAndReorderGoesBehindEquals) {
         for (auto [tag, z] : c.reorders) parent->reorderChild(parent->childByTag(tag), z);
         EXPECT_EQ(tagsInDrawOrder(parent.get()), c.expected) << c.what;
     }
+    // A node keeps the order and tag it was given before it had a parent.
+    RefPtr<Node> parent = Node::create();
+    parent->addChild(Node::create(), 0, 1);
+    Node* early = Node::create();
+    early->setZOrder(-3);
+    early->setTag(9);
+    parent->addChild(early);
+    EXPECT_EQ(tagsInDrawOrder(parent.get()), (std::vector<int>{9, 1}));
 }
 
 TEST_F(NodeTest, DrawOrderDecidesWhatIsVisitedFirst) {

@@ -60,11 +60,12 @@ public:
 
     // ------------------------------------------------------------------ tree
 
-    // Adds a child at z 0 with no tag.
-    void addChild(Node* child) { addChild(child, 0, kNoTag); }
-    // Adds a child at draw order `z`.
+    // Adds a child at the draw order and with the tag it already has.
+    void addChild(Node* child) { addChild(child, child ? child->zOrder() : 0, kNoTag); }
+    // Adds a child at draw order `z`, keeping its tag.
     void addChild(Node* child, int z) { addChild(child, z, kNoTag); }
-    // Adds a child; the one override point for subclasses that redirect their children.
+    // Adds a child (kNoTag keeps the child's tag); the one override point for subclasses that
+    // redirect their children.
     virtual void addChild(Node* child, int z, int tag);
     // Removes `child`; with cleanup its actions and timers stop for good.
     virtual void removeChild(Node* child, bool cleanup = true);

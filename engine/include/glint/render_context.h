@@ -68,6 +68,10 @@ public:
     // Draws quads in world coordinates; `texture` null means solid colour.
     virtual void drawQuads(const Texture* texture, BlendFunc blend, const Quad* quads,
                            size_t count) = 0;
+    // Limits what is drawn from now on to a rectangle in world points (null: no limit). Quads
+    // submitted earlier keep the clip they were submitted under, so a batching renderer
+    // flushes here. Clipping nodes call it from their visit().
+    virtual void setClipRect(const Rect* worldRect) { (void)worldRect; }
 };
 
 }  // namespace glint
