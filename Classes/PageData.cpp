@@ -25,16 +25,25 @@ void PageData::purgeInstance() {
     g_instance = nullptr;
 }
 
+void PageData::useMemoryOnly() {
+    if (g_instance) g_instance->m_persistent = false;
+    delete g_instance;
+    g_instance = new PageData();
+    g_instance->m_persistent = false;
+}
+
 PageData::PageData() { m_data.reset(); }
 
 PageData::~PageData() { save(); }
 
 void PageData::load() {
+    if (!m_persistent) return reset();
     if (kx_data_load(kStoreKey, &m_data, PlayerRecord::kSize) != PlayerRecord::kSize) reset();
 }
 
 void PageData::save() {
     m_data.reserved808 = 0;
+    if (!m_persistent) return;
     kx_data_save(kStoreKey, &m_data, PlayerRecord::kSize);
     glint::UserDefault::shared().flush();
 }

@@ -25,6 +25,9 @@ public:
     static PlayerRecord* shareData();
     // Saves and drops the process-wide instance (the next shareInstance() loads again).
     static void purgeInstance();
+    // Tools and tests that must not touch the player's save: the process-wide instance starts
+    // afresh with the defaults and from now on neither loads nor saves.
+    static void useMemoryOnly();
 
     // Reads the stored record; the defaults unless the stored blob is a whole record.
     void load();
@@ -48,4 +51,5 @@ public:
 
 private:
     PlayerRecord m_data;
+    bool m_persistent = true;
 };

@@ -1,0 +1,123 @@
+#include "game_preview.h"
+
+#include "PageData.h"
+#include "kexovo.h"
+
+#include "glint/director.h"
+#include "glint/sprite_sheet.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr float kFrameInterval = float(1.0 / 60.0);
+
+// Trimmed height of a frame of the registered sheets "1.plist" to "4.plist", or -1.
+float frameHeight(const char* name) {
+    for (int sheet = 1; sheet <= 4; ++sheet) {
+        char file[16];
+        std::snprintf(file, sizeof file, "%d.plist", sheet);
+        std::optional<glint::SpriteSheet> s = glint::loadSpriteSheetFile(file);
+        if (!s) continue;
+        for (const glint::SheetFrame& f : s->frames)
+            if (f.name == name) return f.rect.size.height;
+    }
+    return -1.f;
+}
+
+}  // namespace
+
+std::vector<std::string> boardGrid(mGame& board, BoardGrid what) {
+    std::vector<std::string> rows;
+    for (int y = mGame::ghigh - 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x < mGame::gwith; ++x) {
+            _gData& c = board.cell(POS(x, y));
+            char ch = '.';
+            if (c.playable()) {
+                switch (what) {
+                    case BoardGrid::Shape: ch = '+'; break;
+                    case BoardGrid::Types: {
+                        int kind = c.piece ? c.piece->type : -1;
+                        ch = kind >= 1 && kind <= 9 ? static_cast<char>('0' + kind) : '?';
+                        break;
+                    }
+                    case BoardGrid::Ice:
+                        if (c.cover) ch = c.cover->flag == 0 ? 'T' : 't';
+                        break;
+                }
+            }
+            row += ch;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+LevelPreview::~LevelPreview() { glint::Director::instance().reset(); }
+
+bool LevelPreview::screenSpan(int& bottom, int& top) {
+    // The sheets are read once; a pack that was missing is looked for again next time.
+    static float topBar = -1.f, bottomBar = -1.f;
+    if (topBar < 0 || bottomBar < 0) {
+        topBar = frameHeight("p5-02.png");
+        bottomBar = frameHeight("p5-03.png");
+    }
+    if (topBar < 0 || bottomBar < 0) return false;
+    const glint::Director& d = glint::Director::instance();
+    // The bars' inner edges, with the margins the in-level screen keeps from them.
+    const float T = d.visibleOrigin().y + d.visibleSize().height - topBar;
+    const float B = d.visibleOrigin().y + bottomBar;
+    top = static_cast<int>(T - 4 - 15);
+    bottom = static_cast<int>(B + 2 - 15);
+    return true;
+}
+
+bool LevelPreview::build(const LevelSetup& setup) {
+    glint::Director::instance().reset();
+    scene_ = nullptr;
+    board_ = nullptr;
+
+    PageData::useMemoryOnly();
+    PlayerRecord& record = *PageData::shareData();
+    record.level = setup.level;
+    record.mode = setup.mode;
+    record.variant = setup.variant;
+    if (setup.startBooster >= 1 && setup.startBooster <= 6) record.tipsDue |= 1u << setup.startBooster;
+
+    kx_srand(setup.seed);
+    if (setup.mode == 2) mGame::sget_tsflag(true, true);
+
+    int bottom = 0, top = 0;
+    bool layout = screenSpan(bottom, top);
+    if (setup.rows > 0) {
+        if (!layout) bottom = (1280 - setup.rows * 80) / 2 - 60;
+        top = bottom + setup.rows * 80;
+    } else if (!layout) {
+        return false;
+    }
+    mGame::setScopeY(bottom, top);
+
+    scene_ = glint::Scene::create();
+    board_ = mGame::create();
+    if (!board_) return false;
+    scene_->addChild(board_);
+    glint::Director::instance().runWithScene(scene_);
+    return true;
+}
+
+void LevelPreview::runFrames(uint64_t n) {
+    glint::Director& d = glint::Director::instance();
+    for (uint64_t i = 0; i < n; ++i) d.mainLoop(kFrameInterval);
+}
+
+bool LevelPreview::start(const LevelSetup& setup, uint64_t maxFrames) {
+    if (!build(setup)) return false;
+    startFrames_ = 0;
+    while (!board_->started()) {
+        if (startFrames_ == maxFrames) return false;
+        runFrames(1);
+        ++startFrames_;
+    }
+    return true;
+}

@@ -1,0 +1,186 @@
+#include "mSaga.h"
+
+#include "game.h"
+#include "game_frames.h"
+
+#include <cstdio>
+
+glint::Size mSaga::ms_size(80.f, 80.f);
+mGame* mSaga::ms_target = nullptr;
+glint::Point (mGame::*mSaga::ms_mccp)(const POS&) = nullptr;
+
+namespace {
+
+// Pulse of special pieces: 1.0 <-> 1.2 (the super piece's overlay 0.8 <-> 1.2).
+glint::Action* pulse(float low) {
+    return glint::RepeatForever::create(
+        glint::Sequence::create({glint::ScaleTo::create(0.3f, low), glint::ScaleTo::create(0.15f, 1.2f)}));
+}
+
+}  // namespace
+
+mSaga* mSaga::create(int type, int flag, const POS& pos) {
+    if (!ms_target || !ms_mccp) {
+        h_assert("Classes/mSaga", "create", 85);
+        return nullptr;
+    }
+    mSaga* piece = new mSaga();
+    if (!piece->init()) {
+        delete piece;
+        return nullptr;
+    }
+    piece->setType(type, flag);
+    piece->setPos(pos, false);
+    piece->locked = 0;
+    return glint::autoreleased(piece);
+}
+
+void mSaga::setType(int newType, int newFlag) {
+    if (overlay) {
+        overlay->removeFromParent();
+        overlay = nullptr;
+    }
+    stopAllActions();
+    removeAllChildren();
+    type = newType;
+    flag = newFlag;
+    frameName[0] = '\0';
+    setContentSize(ms_size);
+
+    char name[40];
+    switch (type) {
+        case 0:
+            if (flag == 0) showPicture("spr/p7-01.png");
+            else showPicture(nullptr);
+            break;
+        case 1: case 2: case 3: case 4: case 5: case 6: case 7: {
+            if (flag < 0 || flag > 4) {
+                h_assert("Classes/mSaga", "setType", 119);
+                flag = 0;
+            }
+            static const char* const kSpecial[] = {nullptr, "spr/p31-%02d", "spr/p32-%02d", "spr/p33-%02d",
+                                                   "spr/p30-%02d"};
+            if (flag == 0)
+                std::snprintf(frameName, sizeof frameName, "spr/p7-%02d", type + 1);
+            else
+                std::snprintf(frameName, sizeof frameName, kSpecial[flag], type);
+            std::snprintf(name, sizeof name, "%s.png", frameName);
+            showPicture(name);
+            if (flag == 4) {
+                std::snprintf(name, sizeof name, "spr/p30-%02d-01.png", type);
+                overlay = glint::Sprite::createWithFrame(gameFrame(name));
+                overlay->setPosition(ms_size.width * 0.5f, ms_size.height * 0.5f);
+                addChild(overlay, 123);
+            }
+            break;
+        }
+        case 8: {
+            const char* picture = "spr/p8-08.png";
+            if (flag == 1) picture = "spr/p8-10.png";
+            else if (flag == 3) picture = "spr/p8-09.png";
+            else if (flag != 2) h_assert("Classes/mSaga", "setType", 111);
+            showPicture(picture);
+            break;
+        }
+        case 9:
+            if (flag < 0 || flag > 4) h_assert("Classes/mSaga", "setType", 161);
+            std::snprintf(name, sizeof name, "spr/p7-%02d.png", flag + 9);
+            showPicture(name);
+            break;
+        case 10:
+            if (flag < 0 || flag > 1) h_assert("Classes/mSaga", "setType", 165);
+            std::snprintf(name, sizeof name, "spr/p7-%02d.png", flag + 14);
+            showPicture(name);
+            break;
+        case 11:
+            if (flag < 0 || flag > 2) h_assert("Classes/mSaga", "setType", 169);
+            std::snprintf(name, sizeof name, "spr/p7-01-%02d.png", flag + 2);
+            showPicture(name);
+            break;
+        default:
+            showPicture(nullptr);
+            break;
+    }
+
+    applyScale(1.f, 1.f);
+    if (overlay) overlay->setScale(1.f);
+    if (type >= 1 && type <= 7 && flag != 0) Node::runAction(pulse(flag == 4 ? 0.8f : 1.0f));
+    actions = 0;
+    if (type == 9) addDropItemSparkle(this);
+}
+
+void mSaga::showPicture(const char* name) {
+    glint::SpriteFrame* frame = name ? gameFrame(name) : nullptr;
+    if (frame) {
+        setFrame(frame);
+    } else {
+        // No picture: nothing is drawn, but the piece keeps the size of a cell.
+        setTexture(nullptr);
+        setContentSize(ms_size);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scale
+
+void mSaga::applyScale(float sx, float sy) {
+    if (type == 8) {
+        sx *= 0.65f;
+        sy *= 0.65f;
+    }
+    Sprite::setScaleX(sx);
+    Sprite::setScaleY(sy);
+}
+
+void mSaga::setScale(float s) {
+    if (overlay && s >= 0.5f) return overlay->setScale(s);
+    applyScale(s, s);
+}
+
+void mSaga::setScaleX(float s) {
+    if (overlay && s >= 0.5f) return overlay->setScaleX(s);
+    if (type == 8) s *= 0.65f;
+    Sprite::setScaleX(s);
+}
+
+void mSaga::setScaleY(float s) {
+    if (overlay && s >= 0.5f) return overlay->setScaleY(s);
+    if (type == 8) s *= 0.65f;
+    Sprite::setScaleY(s);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Position and lock
+
+void mSaga::setPos(const POS& p, bool animated) {
+    pos = p;
+    glint::Point at = (ms_target && ms_mccp) ? (ms_target->*ms_mccp)(p) : mGame::m_outp;
+    if (animated) {
+        stopActionByTag(kMoveTag);
+        glint::Action* move = glint::MoveTo::create(0.2f, at);
+        move->setTag(kMoveTag);
+        Node::runAction(move);
+        dlock();
+    } else {
+        setPosition(at);
+    }
+}
+
+void mSaga::setPos(const mSaga* other, bool animated) { setPos(other ? other->pos : POS::Zero(), animated); }
+
+void mSaga::dlock() {
+    locked = 1;
+    stopActionByTag(kLockTag);
+    glint::Action* unlock = glint::Sequence::create(
+        {glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })});
+    unlock->setTag(kLockTag);
+    Node::runAction(unlock);
+}
+
+void mSaga::udlock() { locked = 0; }
+
+glint::Action* mSaga::runAction(glint::FiniteTimeAction* action) {
+    if (!action) return nullptr;
+    ++actions;
+    return Node::runAction(glint::Sequence::create({action, glint::Call::create([this] { --actions; })}));
+}

@@ -1,0 +1,79 @@
+// mSaga: a piece of the board — colour pieces and their specials, booster pieces, drop items,
+// tiles, ice and markers are all pieces, told apart by kind and flag.
+//
+// | kind | flag | what                                  | picture                             |
+// | -1   | any  | nothing                               | none                                |
+// | 0    | 0/-1 | board tile / hole                     | spr/p7-01.png / none                |
+// | 1-7  | 0    | plain piece of colour 1-7             | spr/p7-02 .. p7-08.png              |
+// | 1-7  | 1..4 | area, cross, colour bomb, super piece | spr/p31 / p32 / p33 / p30-<kind>.png |
+// | 8    | 1..3 | booster piece (area, cross, colour)   | spr/p8-10 / p8-08 / p8-09.png       |
+// | 9    | 0..4 | drop item (mode 2)                    | spr/p7-09 .. p7-13.png              |
+// | 10   | 0/1  | thick / thin ice                      | spr/p7-14 / p7-15.png               |
+// | 11   | 0..2 | markers                               | spr/p7-01-02 .. p7-01-04.png        |
+//
+// Only kinds 1 to 7 match each other. A piece knows the board position it belongs to and is
+// placed through the board controller's position method, which mGame::init registers; creating
+// a piece before that is refused.
+//
+// Depends on: the engine's sprite, actions and sprite frames; h_class (POS, assertions).
+#pragma once
+
+#include "h_class.h"
+
+#include "glint/actions.h"
+#include "glint/sprite.h"
+
+class mGame;
+
+class mSaga : public glint::Sprite {
+public:
+    // Tag of the move that brings a piece to its cell.
+    static constexpr int kMoveTag = 20134;
+    // Tag of the delay that unlocks a piece after a move.
+    static constexpr int kLockTag = 2014612;
+
+    // Content size of every piece (one cell).
+    static glint::Size ms_size;
+    // The board controller and its position-to-point method, registered by mGame::init.
+    static mGame* ms_target;
+    static glint::Point (mGame::*ms_mccp)(const POS&);
+
+    // A new piece (autoreleased) of kind and flag at pos, placed at once; null (reported) while
+    // no board controller is registered.
+    static mSaga* create(int type, int flag, const POS& pos);
+
+    // Changes kind and flag: picture, pulse of specials, the drop item's sparkle.
+    void setType(int type, int flag);
+
+    // Scale requests: a piece with an overlay scales the overlay for values of 0.5 and more,
+    // and a booster piece is drawn at 0.65 of what is asked.
+    void setScale(float s) override;
+    void setScaleX(float s) override;
+    void setScaleY(float s) override;
+
+    // Makes the piece belong to a cell; animated, it moves there in 0.2 s and stays locked for
+    // 0.4 s.
+    void setPos(const POS& pos, bool animated);
+    void setPos(const mSaga* other, bool animated);
+    // Locks the piece for 0.4 s (a running lock starts again).
+    void dlock();
+    void udlock();
+
+    // Runs an action counted in `actions` until it ends; counted pieces are not recycled.
+    glint::Action* runAction(glint::FiniteTimeAction* action);
+
+    // The picture name without ".png" ("" when the kind has none).
+    const char* pictureName() const { return frameName; }
+
+    glint::Sprite* overlay = nullptr;  // the super piece's extra picture (a child), else null
+    uint8_t locked = 0;
+    char frameName[24] = "";
+    POS pos;
+    int type = -1;
+    int flag = 0;
+    int actions = 0;
+
+private:
+    void showPicture(const char* name);
+    void applyScale(float sx, float sy);
+};

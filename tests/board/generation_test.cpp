@@ -1,0 +1,316 @@
+// Level generation through the real start-up sequence: every level, mode and variant, the
+// level formulas on the board, determinism, the start booster, rings, ice and the restart.
+#include "PageData.h"
+#include "assert_log.h"
+#include "board_fixture.h"
+#include "game_preview.h"
+#include "game_rules.h"
+#include "kexovo.h"
+
+#include "glint/director.h"
+#include "glint/file_utils.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Generation : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR); }
+};
+
+// Every rule a freshly started board must keep; "" when all hold, else what broke.
+std::string brokenInvariant(mGame& board, const LevelSetup& s) {
+    if (mGame::gwith != 9 || mGame::ghigh < 9 || mGame::ghigh > 13 || mGame::m_maxSagac > 128)
+        return "board size " + std::to_string(mGame::gwith) + "x" + std::to_string(mGame::ghigh);
+    std::vector<std::string> types = boardGrid(board, BoardGrid::Types);
+    const int rows = mGame::ghigh;
+    int cells = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            _gData& c = board.cell(POS(x, y));
+            if (!c.tile) return "no tile at " + std::to_string(x) + "," + std::to_string(y);
+            if (!c.playable()) {
+                if (c.piece) return "a piece in a hole";
+                continue;
+            }
+            ++cells;
+            if (!c.piece) return "no piece at " + std::to_string(x) + "," + std::to_string(y);
+            if (c.piece->pos != POS(x, y) || c.type != c.piece->type || c.state != 0) return "cell out of step";
+            if (c.piece->type < 1 || c.piece->type > GameRules::colourCount(s.level)) return "kind outside the palette";
+            if (!c.piece->isVisible() || c.piece->opacity() != 255) return "piece not shown";
+        }
+    }
+    if (cells == 0) return "no playable cell";
+    // No three in a line, read from the grid itself (not through the game's match finder).
+    for (int t = 0; t < rows; ++t)
+        for (int x = 0; x < 9; ++x) {
+            char k = types[t][x];
+            if (k < '1' || k > '7') continue;
+            if (x + 2 < 9 && types[t][x + 1] == k && types[t][x + 2] == k) return "ready-made row match";
+            if (t + 2 < rows && types[t + 1][x] == k && types[t + 2][x] == k) return "ready-made column match";
+        }
+    if (board.piecePoolSize() != 128) return "spare pieces: " + std::to_string(board.piecePoolSize());
+    if (board.itemPoolSize() != (s.mode == 2 ? 4 : 0)) return "drop items: " + std::to_string(board.itemPoolSize());
+    int covers = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < 9; ++x) {
+            _gData& c = board.cell(POS(x, y));
+            if (!c.cover) continue;
+            if (!c.playable() || c.cover->type != 10) return "ice off the shape";
+            ++covers;
+        }
+    if (covers != board.iceCountOf() || (s.mode != 1 && covers != 0)) return "ice count " + std::to_string(covers);
+    return "";
+}
+
+TEST_F(Generation, EveryLevelModeAndVariantStartsPlayable) {
+    // Five seeds, each on another board height, over all 105 levels, 3 modes and 5 variants.
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        const int rows = 8 + static_cast<int>(seed);
+        for (int level = 0; level < 105; ++level)
+            for (int mode = 0; mode < 3; ++mode)
+                for (int variant = 0; variant < 5; ++variant) {
+                    LevelSetup s{level, mode, variant, seed * 7919u + level, rows, 0};
+                    LevelPreview p;
+                    ASSERT_TRUE(p.start(s)) << level << "/" << mode << "/" << variant;
+                    std::string broken = brokenInvariant(*p.board(), s);
+                    ASSERT_EQ(broken, "") << "level " << level << " mode " << mode << " variant " << variant
+                                          << " seed " << s.seed << " rows " << rows;
+                }
+    }
+}
+
+TEST_F(Generation, TheSameSeedGivesTheSameBoard) {
+    auto snapshot = [](const LevelSetup& s) {
+        LevelPreview p;
+        EXPECT_TRUE(p.start(s));
+        std::vector<std::string> all = boardGrid(*p.board(), BoardGrid::Types);
+        for (const std::string& row : boardGrid(*p.board(), BoardGrid::Ice)) all.push_back(row);
+        all.push_back(std::to_string(p.startFrames()) + " frames, next draw " + std::to_string(kx_rand()));
+        return all;
+    };
+    for (const LevelSetup& s : {LevelSetup{57, 1, 1, 42, 11, 0}, LevelSetup{93, 2, 3, 5, 0, 0}, LevelSetup{100, 0, 0, 9, 13, 0}}) {
+        std::vector<std::string> first = snapshot(s);
+        EXPECT_EQ(snapshot(s), first) << "level " << s.level;
+        LevelSetup other = s;
+        other.seed += 1;
+        EXPECT_NE(snapshot(other), first) << "level " << s.level;
+    }
+}
+
+TEST_F(Generation, TheBoardTakesGoalBudgetAndKindsFromTheRecord) {
+    struct Case { int level, mode, variant, target, budget; };
+    const Case cases[] = {
+        {14, 0, 0, 1990, 110},
+        {0, 2, 0, 2, 40},
+        {0, 2, 4, 2, 30},
+        {10, 1, 0, 15, 102},
+    };
+    for (const Case& c : cases) {
+        LevelPreview p;
+        ASSERT_TRUE(p.start(LevelSetup{c.level, c.mode, c.variant, 3, 0, 0}));
+        EXPECT_EQ(p.board()->targetOf(), c.target) << c.level;
+        EXPECT_EQ(p.board()->budgetOf(), c.budget) << c.level;
+        EXPECT_EQ(p.board()->modeOf(), c.mode);
+    }
+    // Mode 2 draws its two kinds as the map does; later levels bring the rare kinds 0 and 1.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        LevelPreview p;
+        ASSERT_TRUE(p.start(LevelSetup{30, 2, 0, seed, 0, 0}));
+        int a = p.board()->itemKind(true), b = p.board()->itemKind(false);
+        EXPECT_TRUE(a >= 2 && a <= 4 && b >= 2 && b <= 4 && a != b) << a << "," << b;
+    }
+    LevelPreview late;
+    ASSERT_TRUE(late.start(LevelSetup{80, 2, 0, 1, 0, 0}));
+    EXPECT_EQ(late.board()->itemKind(true), 0);
+    EXPECT_EQ(late.board()->itemKind(false), 1);
+}
+
+TEST_F(Generation, ADamagedRecordStillGivesAPlayableBoard) {
+    LevelPreview p;
+    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 1, 10, 0}));
+    // Rebuild with the record damaged after the setup wrote it.
+    glint::Director::instance().reset();
+    PlayerRecord& r = *PageData::shareData();
+    r.mode = 7;
+    r.level = 500;
+    r.variant = -2;
+    mGame::setScopeY(100, 900);
+    glint::RefPtr<glint::Scene> scene = glint::Scene::create();
+    mGame* board = mGame::create();
+    ASSERT_NE(board, nullptr);
+    scene->addChild(board);
+    glint::Director::instance().runWithScene(scene);
+    for (int i = 0; i < 400 && !board->started(); ++i) glint::Director::instance().mainLoop(1.f / 60);
+    ASSERT_TRUE(board->started());
+    EXPECT_EQ(board->modeOf(), 0);
+    EXPECT_EQ(board->targetOf(), static_cast<int>(GameRules::target(0, 104)));
+    EXPECT_EQ(brokenInvariant(*board, LevelSetup{104, 0, 0, 1, 10, 0}), "");
+    glint::Director::instance().reset();
+}
+
+TEST_F(Generation, StepThirteenRunsAtLeastThreeFrames) {
+    LevelPreview p;
+    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 11, 9, 0}));
+    int frames13 = 0;
+    for (int i = 0; i < 300 && !p.board()->started(); ++i) {
+        if (p.board()->initStepOf() == 13) ++frames13;
+        p.runFrames(1);
+    }
+    EXPECT_GE(frames13, 3);
+    // Steps 0-121 take 122 frames, plus one to put the scene on stage, plus the repeats of 13.
+    LevelPreview q;
+    ASSERT_TRUE(q.start(LevelSetup{0, 0, 0, 11, 9, 0}));
+    EXPECT_EQ(q.startFrames(), 1u + 122u + static_cast<uint64_t>(frames13 - 1));
+}
+
+TEST_F(Generation, GeometryOfTheSpan) {
+    struct Case { int bottom, top, rows; float originY; };
+    const Case cases[] = {
+        {100, 819, 9, 160.f},    // 719 units: 8 rows fit, 9 are used
+        {100, 900, 10, 160.f},   // 800 units
+        {100, 1000, 11, 170.f},  // 900 units: 11 rows and a margin of 10 on each side
+        {0, 1280, 13, 180.f},    // 16 rows would fit; the board stops at 13, centred
+    };
+    for (const Case& c : cases) {
+        mGame::setScopeY(c.bottom, c.top);
+        EXPECT_EQ(mGame::gwith, 9);
+        EXPECT_EQ(mGame::ghigh, c.rows) << c.top - c.bottom;
+        EXPECT_EQ(mGame::m_maxSagac, 9 * c.rows);
+        EXPECT_FLOAT_EQ(mGame::_ms_orgin.y, c.originY) << c.top - c.bottom;
+        EXPECT_FLOAT_EQ(mGame::_ms_orgin.x, 64.f);  // centred on the 768-wide design screen
+    }
+    mGame::setScopeY(100, 900);
+    const glint::Point centre = mGame::ptp(POS(0, 3));
+    EXPECT_EQ(centre, glint::Point(64.f, 400.f));
+    EXPECT_EQ(mGame::ptp(centre), POS(0, 3));
+    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(60.f, 0.f)), POS(0, 3));   // truncation: still column 0
+    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(100.f, 0.f)), POS(0, 3));  // one cell further: still 0
+    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(130.f, 0.f)), POS(-1, 3));
+    EXPECT_EQ(mGame::ptp(centre + glint::Vec2(39.f, 39.f)), POS(0, 3));
+    EXPECT_EQ(mGame::ptp(centre + glint::Vec2(40.f, 40.f)), POS(1, 4));
+}
+
+TEST_F(Generation, RingsCoverEveryPositionOnce) {
+    for (int rows = 9; rows <= 13; ++rows) {
+        LevelPreview p;
+        ASSERT_TRUE(p.start(LevelSetup{0, 0, 0, 1, rows, 0}));
+        std::multiset<std::pair<int, int>> seen;
+        for (int i = 0; i < 5; ++i) {
+            hc_queue<POS>& r = p.board()->ringAt(i);
+            for (int k = 0; k < r.size(); ++k) seen.insert({r[k].x, r[k].y});
+            // Consecutive cells of a ring are neighbours, and the last one closes the loop.
+            for (int k = 0; i < 4 && k < r.size(); ++k) {
+                POS a = r[k], b = r.wrap(k + 1);
+                EXPECT_EQ(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1) << "ring " << i << " rows " << rows;
+            }
+        }
+        EXPECT_EQ(seen.size(), static_cast<size_t>(9 * rows));
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < 9; ++x) EXPECT_EQ(seen.count({x, y}), 1u) << x << "," << y;
+        EXPECT_EQ(p.board()->ringAt(0)[0], POS(0, 0));
+        EXPECT_EQ(p.board()->ringAt(0)[9], POS(8, 1));  // then up the right column
+        EXPECT_EQ(p.board()->ringAt(4).size(), rows - 8);
+    }
+}
+
+TEST_F(Generation, TheStartBoosterTakesItsPlace) {
+    struct Case { int booster, flag; };
+    for (const Case& c : {Case{1, 2}, Case{2, 3}, Case{3, 1}}) {
+        LevelPreview p;
+        ASSERT_TRUE(p.start(LevelSetup{0, 0, 0, 4, 11, c.booster}));
+        mGame& board = *p.board();
+        EXPECT_EQ(board.startBoosterOf(), c.booster);
+        EXPECT_EQ(board.startBoosterPos(), POS(5, 5));  // the first try on a board without holes
+        mSaga* piece = board.cell(POS(5, 5)).piece;
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->type, 8);
+        EXPECT_EQ(piece->flag, c.flag);
+        EXPECT_EQ(board.cell(POS(5, 5)).type, 8);
+        // The introduction hides the board piece under the stand-alone booster.
+        EXPECT_EQ(piece->opacity(), 0);
+        int boosters = 0;
+        for (const std::string& row : boardGrid(board, BoardGrid::Types)) boosters += std::count(row.begin(), row.end(), '8');
+        EXPECT_EQ(boosters, 1);
+    }
+    // On the 7 x 7 square the first tries that are holes are passed over.
+    LevelPreview square;
+    ASSERT_TRUE(square.start(LevelSetup{0, 2, 2, 4, 13, 3}));
+    EXPECT_EQ(square.board()->startBoosterPos(), POS(5, 5));
+    LevelPreview low;
+    ASSERT_TRUE(low.start(LevelSetup{20, 0, 3, 4, 9, 3}));
+    POS at = low.board()->startBoosterPos();
+    EXPECT_TRUE(low.board()->cell(at).playable());
+}
+
+TEST_F(Generation, ARetriedIceLevelGetsFreshIce) {
+    LevelPreview p;
+    ASSERT_TRUE(p.start(LevelSetup{10, 1, 0, 21, 11, 0}));
+    mGame& board = *p.board();
+    std::vector<std::string> before = boardGrid(board, BoardGrid::Ice);
+    ASSERT_GT(board.iceCountOf(), 0);
+    const size_t layerChildren = board.pieceLayer()->childCount();
+
+    board.newData();
+    for (int i = 0; i < 400 && !board.started(); ++i) p.runFrames(1);
+    ASSERT_TRUE(board.started());
+    std::vector<std::string> after = boardGrid(board, BoardGrid::Ice);
+    EXPECT_NE(after, before);
+    int covers = 0;
+    for (const std::string& row : after) covers += static_cast<int>(std::count(row.begin(), row.end(), 'T'));
+    for (const std::string& row : after) covers += static_cast<int>(std::count(row.begin(), row.end(), 't'));
+    EXPECT_EQ(covers, board.iceCountOf());
+    EXPECT_EQ(brokenInvariant(board, LevelSetup{10, 1, 0, 21, 11, 0}), "");
+    // The old pieces left the scene: a retry does not pile up hidden pieces.
+    p.runFrames(90);
+    EXPECT_LE(board.pieceLayer()->childCount(), layerChildren + 8);
+}
+
+TEST_F(Generation, DropItemLevelsMarkWhereItemsEnterAndLeave) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        LevelPreview p;
+        ASSERT_TRUE(p.start(LevelSetup{12, 2, 1, seed, 10, 0}));
+        mGame& board = *p.board();
+        if (board.shapePatternOf() > 2) continue;  // only the tapered patterns are marked
+        int markers = 0;
+        for (int y = 0; y < mGame::ghigh; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (mSaga* m = board.cell(POS(x, y)).marker) {
+                    ++markers;
+                    EXPECT_EQ(m->type, 11);
+                    EXPECT_EQ(m->flag, board.exitCellSet().contains(POS(x, y)) ? 0 : 1);
+                }
+        PosSet all = board.spawnCellSet();
+        all |= board.exitCellSet();
+        EXPECT_EQ(markers, all.size()) << "seed " << seed;
+        EXPECT_GT(board.spawnCellSet().size(), 0);
+    }
+}
+
+TEST_F(Generation, PiecesNeedABoardToBelongTo) {
+    glint::Director::instance().reset();
+    mSaga::ms_target = nullptr;
+    AssertLog log;
+    EXPECT_EQ(mSaga::create(1, 0, POS(0, 0)), nullptr);
+    EXPECT_EQ(log.count("Classes/mSaga(85):create()"), 1);
+
+    BoardFixture f({"123"});
+    ASSERT_TRUE(f.ok);
+    mSaga* piece = f.at(0, 8).piece;
+    piece->setType(1, 5);
+    EXPECT_EQ(log.count("Classes/mSaga(119):setType()"), 1);
+    EXPECT_EQ(piece->flag, 0);
+    EXPECT_STREQ(piece->pictureName(), "spr/p7-02");
+    piece->setType(3, 4);
+    EXPECT_STREQ(piece->pictureName(), "spr/p30-03");
+    EXPECT_NE(piece->overlay, nullptr);
+}
+
+}  // namespace
