@@ -7,13 +7,24 @@
 #include <vector>
 
 namespace {
+
 PageData* g_instance = nullptr;
+bool g_memoryOnly = false;
+
+// Makes `instance` the process-wide one, released (and so saved) by the exit hooks.
+void install(PageData* instance) {
+    g_instance = instance;
+    kx_atexit([](void*) { PageData::purgeInstance(); }, nullptr);
+}
+
 }  // namespace
 
 PageData* PageData::shareInstance() {
     if (!g_instance) {
-        g_instance = new PageData();
-        g_instance->load();
+        PageData* instance = new PageData();
+        instance->m_persistent = !g_memoryOnly;
+        install(instance);
+        instance->load();
     }
     return g_instance;
 }
@@ -21,15 +32,16 @@ PageData* PageData::shareInstance() {
 PlayerRecord* PageData::shareData() { return &shareInstance()->m_data; }
 
 void PageData::purgeInstance() {
-    delete g_instance;
+    PageData* instance = g_instance;
     g_instance = nullptr;
+    if (instance) instance->release();
 }
 
 void PageData::useMemoryOnly() {
+    g_memoryOnly = true;
     if (g_instance) g_instance->m_persistent = false;
-    delete g_instance;
-    g_instance = new PageData();
-    g_instance->m_persistent = false;
+    purgeInstance();
+    shareInstance();
 }
 
 PageData::PageData() { m_data.reset(); }

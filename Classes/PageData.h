@@ -12,9 +12,11 @@
 
 #include "PlayerRecord.h"
 
+#include "glint/ref.h"
+
 #include <string>
 
-class PageData {
+class PageData : public glint::Ref {
 public:
     // Key of the record in the user-default store.
     static constexpr const char* kStoreKey = "data";
@@ -23,10 +25,11 @@ public:
     static PageData* shareInstance();
     // The player's record; the only way the screens and the board reach it.
     static PlayerRecord* shareData();
-    // Saves and drops the process-wide instance (the next shareInstance() loads again).
+    // Saves and drops the process-wide instance (the next shareInstance() loads again); the
+    // framework's exit hooks call it when the program ends.
     static void purgeInstance();
     // Tools and tests that must not touch the player's save: the process-wide instance starts
-    // afresh with the defaults and from now on neither loads nor saves.
+    // afresh with the defaults, and it and every later one neither load nor save.
     static void useMemoryOnly();
 
     // Reads the stored record; the defaults unless the stored blob is a whole record.
@@ -45,7 +48,7 @@ public:
     static bool decode(const std::string& text, PlayerRecord& out);
 
     PageData();
-    ~PageData();
+    ~PageData() override;
     PageData(const PageData&) = delete;
     PageData& operator=(const PageData&) = delete;
 

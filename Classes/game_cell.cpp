@@ -88,7 +88,7 @@ void _gData::getFrom612(_gData& source) {
     moving->stopActionByTag(mSaga::kMoveTag);
     glint::Action* move = glint::MoveTo::create(0.1f, mGame::ptp(pos));
     move->setTag(mSaga::kMoveTag);
-    moving->Node::runAction(move);
+    moving->runAction(move);
     moving->dlock();
 }
 

@@ -120,7 +120,7 @@ void mGame::addMarkers() {
         boardLayer->addChild(marker, 40);
         c.marker = marker;
         const float N = static_cast<float>(count);
-        marker->Node::runAction(glint::RepeatForever::create(glint::Sequence::create(
+        marker->runAction(glint::RepeatForever::create(glint::Sequence::create(
             {glint::DelayTime::create(1.5f * n / N), glint::FadeIn::create(0.25f), glint::FadeOut::create(0.5f),
              glint::DelayTime::create(1.5f * (N - n) / N)})));
     }

@@ -17,7 +17,45 @@ glint::Action* pulse(float low) {
         glint::Sequence::create({glint::ScaleTo::create(0.3f, low), glint::ScaleTo::create(0.15f, 1.2f)}));
 }
 
+// Runs an action on a piece and counts it in the piece's `actions` from its start until it ends
+// or is stopped, whichever way that happens.
+class CountedAction : public glint::FiniteTimeAction {
+public:
+    CountedAction(mSaga* piece, glint::FiniteTimeAction* inner)
+        : FiniteTimeAction(inner->duration()), piece_(piece), inner_(inner) {}
+    CountedAction* clone() const override {
+        return glint::autoreleased(new CountedAction(piece_, static_cast<glint::FiniteTimeAction*>(inner_->clone())));
+    }
+    void startWithTarget(glint::Node* target) override {
+        FiniteTimeAction::startWithTarget(target);
+        inner_->startWithTarget(target);
+        if (!counted_) ++piece_->actions;
+        counted_ = true;
+    }
+    double advance(double dt) override {
+        double left = inner_->advance(dt);
+        if (inner_->isDone()) done_ = true;
+        return left;
+    }
+    void stop() override {
+        if (inner_->isRunning()) inner_->stop();
+        if (counted_) --piece_->actions;
+        counted_ = false;
+        FiniteTimeAction::stop();
+    }
+
+private:
+    mSaga* piece_;
+    glint::RefPtr<glint::FiniteTimeAction> inner_;
+    bool counted_ = false;
+};
+
 }  // namespace
+
+mSaga::~mSaga() {
+    // Counted actions report their end to this piece: stop them while it is still whole.
+    stopAllActions();
+}
 
 mSaga* mSaga::create(int type, int flag, const POS& pos) {
     if (!ms_target || !ms_mccp) {
@@ -104,8 +142,7 @@ void mSaga::setType(int newType, int newFlag) {
 
     applyScale(1.f, 1.f);
     if (overlay) overlay->setScale(1.f);
-    if (type >= 1 && type <= 7 && flag != 0) Node::runAction(pulse(flag == 4 ? 0.8f : 1.0f));
-    actions = 0;
+    if (type >= 1 && type <= 7 && flag != 0) runAction(pulse(flag == 4 ? 0.8f : 1.0f));
     if (type == 9) addDropItemSparkle(this);
 }
 
@@ -159,7 +196,7 @@ void mSaga::setPos(const POS& p, bool animated) {
         stopActionByTag(kMoveTag);
         glint::Action* move = glint::MoveTo::create(0.2f, at);
         move->setTag(kMoveTag);
-        Node::runAction(move);
+        runAction(move);
         dlock();
     } else {
         setPosition(at);
@@ -174,13 +211,15 @@ void mSaga::dlock() {
     glint::Action* unlock = glint::Sequence::create(
         {glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })});
     unlock->setTag(kLockTag);
-    Node::runAction(unlock);
+    runAction(unlock);
 }
 
 void mSaga::udlock() { locked = 0; }
 
-glint::Action* mSaga::runAction(glint::FiniteTimeAction* action) {
-    if (!action) return nullptr;
-    ++actions;
-    return Node::runAction(glint::Sequence::create({action, glint::Call::create([this] { --actions; })}));
+glint::Action* mSaga::runAction(glint::Action* action) {
+    auto* finite = dynamic_cast<glint::FiniteTimeAction*>(action);
+    if (!finite) return Node::runAction(action);
+    CountedAction* counted = glint::autoreleased(new CountedAction(this, finite));
+    counted->setTag(action->tag());
+    return Node::runAction(counted);
 }

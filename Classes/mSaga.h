@@ -59,8 +59,10 @@ public:
     void dlock();
     void udlock();
 
-    // Runs an action counted in `actions` until it ends; counted pieces are not recycled.
-    glint::Action* runAction(glint::FiniteTimeAction* action);
+    // Runs an action; one of a known duration counts in `actions` until it ends or is stopped
+    // (pieces with counted actions are not recycled). Endless ones (pulses) are not counted.
+    glint::Action* runAction(glint::Action* action) override;
+    ~mSaga() override;
 
     // The picture name without ".png" ("" when the kind has none).
     const char* pictureName() const { return frameName; }
@@ -71,7 +73,7 @@ public:
     POS pos;
     int type = -1;
     int flag = 0;
-    int actions = 0;
+    int actions = 0;  // counted actions still running
 
 private:
     void showPicture(const char* name);

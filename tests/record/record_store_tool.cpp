@@ -4,7 +4,10 @@
 //   record_store_tool write K   saves the record pattern K once
 //   record_store_tool hammer    saves patterns 1, 2, 3, ... until killed
 //   record_store_tool dump      prints the loaded record as hex
+//   record_store_tool exit K    changes the shared record to pattern K without saving, then
+//                               ends the program the way the engine does
 #include "PageData.h"
+#include "glint/director.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,12 @@ int main(int argc, char** argv) {
             fillPattern(data.record(), k);
             data.save();
         }
+    }
+    if (what == "exit" && argc > 2) {
+        fillPattern(*PageData::shareData(), static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+        glint::Director::instance().end();
+        glint::Director::instance().mainLoop(1.f / 60);
+        std::_Exit(0);
     }
     if (what == "dump") {
         data.load();

@@ -168,6 +168,12 @@ TEST_F(StoreTest, ARecordWrittenByAnotherProcessLoadsAsIs) {
     EXPECT_EQ(patternOf(data.record()), 4242u);
 }
 
+TEST_F(StoreTest, TheEndOfTheProgramSavesTheSharedRecord) {
+    run({"write", "5"});
+    run({"exit", "6"});
+    EXPECT_EQ(patternOf(loadedElsewhere()), 6u);
+}
+
 TEST_F(StoreTest, AKillAtAnyMomentLeavesOneWholeSavedRecord) {
     std::filesystem::create_directories(dir_);
     uint32_t last = 0;
