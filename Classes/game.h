@@ -156,6 +156,7 @@ public:
     const PosSet& exitCellSet() const { return exitCells; }
     const FeedMap& feedMap() const { return feeds; }
     hc_queue<POS>& ringAt(int i) { return rings[i]; }
+    MatchList& matchRecords() { return matches; }
     int modeOf() const { return mode; }
     int targetOf() const { return target; }
     int budgetOf() const { return budget; }

@@ -12,7 +12,9 @@
 #include "h_class.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 class mSaga;
 
@@ -75,10 +77,21 @@ class PosSet {
 public:
     class iterator {
     public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = POS;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const POS*;
+        using reference = POS;
+
         POS operator*() const { return BoardLimits::position(index_); }
         iterator& operator++() {
             index_ = set_->nextFrom(index_ + 1);
             return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
         }
         bool operator!=(const iterator& o) const { return index_ != o.index_; }
         bool operator==(const iterator& o) const { return index_ == o.index_; }

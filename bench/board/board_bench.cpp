@@ -1,0 +1,111 @@
+// Cost of the board's start-up and of removing ready-made matches, in microseconds.
+//
+//   build/bin/board_bench
+//   StartUp/9x13        the whole start-up sequence of a 9 x 13 board: 122 frames (plus the
+//                       repeats of step 13), headless, from the first frame to play
+//   DeleteGood/<level>  deleteGood's worst case: every one of the 117 cells the same colour,
+//                       called until the board is free of matches; `passes` = calls needed
+//   IdleFrame           one frame of a started board; allocs/frame = heap allocations the
+//                       frame makes (counted by replacing the global operator new)
+#include "game_preview.h"
+
+#include "glint/file_utils.h"
+
+#include <benchmark/benchmark.h>
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+size_t g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void useAssets() {
+    static bool done = false;
+    if (!done) glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    done = true;
+}
+
+void StartUp(benchmark::State& state) {
+    useAssets();
+    uint32_t seed = 1;
+    uint64_t frames = 0;
+    std::unique_ptr<LevelPreview> preview;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview.reset();
+        preview = std::make_unique<LevelPreview>();
+        preview->build(LevelSetup{60, 1, 0, seed++, 13, 0});
+        state.ResumeTiming();
+        while (!preview->board()->started()) {
+            preview->runFrames(1);
+            ++frames;
+        }
+    }
+    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(StartUp)->Name("StartUp/9x13")->Unit(benchmark::kMicrosecond);
+
+void DeleteGood(benchmark::State& state) {
+    useAssets();
+    const int level = static_cast<int>(state.range(0));
+    LevelPreview preview;
+    preview.build(LevelSetup{level, 0, 0, 3, 13, 0});
+    mGame& board = *preview.board();
+    while (board.initStepOf() < 13) preview.runFrames(1);
+    uint64_t passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int y = 0; y < mGame::ghigh; ++y)
+            for (int x = 0; x < mGame::gwith; ++x) {
+                _gData& c = board.cell(POS(x, y));
+                c.type = 1;
+                c.state = 0;
+            }
+        state.ResumeTiming();
+        do ++passes;
+        while (!board.deleteGood());
+    }
+    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(DeleteGood)->Arg(0)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+void IdleFrame(benchmark::State& state) {
+    useAssets();
+    LevelPreview preview;
+    preview.start(LevelSetup{60, 1, 1, 5, 13, 0});
+    preview.runFrames(60);
+    size_t before = g_allocations;
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        preview.runFrames(1);
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(frames ? frames : 1));
+}
+BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,102 @@
+// orvanta-cli level on the real binary: a generated board pinned down for a few seeds (any change
+// to generation shows here), the square of variant 2, and the error contract.
+#include "cli_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string field(const std::string& json, const std::string& key) {
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "";
+    at += key.size() + 3;
+    size_t end = at;
+    int depth = 0;
+    for (; end < json.size(); ++end) {
+        char c = json[end];
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        }
+        if (c == ',' && depth == 0) break;
+    }
+    return json.substr(at, end - at);
+}
+
+CliRun level(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"level"};
+    all.insert(all.end(), args.begin(), args.end());
+    return runCli(all);
+}
+
+TEST(CliLevel, GeneratedBoardsStayTheSame) {
+    CliRun run = level({"--index", "57", "--mode", "1", "--variant", "1", "--seed", "42", "--rows", "11"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(field(run.out, "target"), "27");
+    EXPECT_EQ(field(run.out, "budget"), "252");
+    EXPECT_EQ(field(run.out, "rows"), "11");
+    EXPECT_EQ(field(run.out, "shape"),
+              R"(["...+++...","..+++++..",".+++.+++.","+++++++++","+++.+++++","+++++.+++","+++++++++",)"
+              R"("++.+++++.","++.++++++","+++++++++","+++++++.+"])");
+    EXPECT_EQ(field(run.out, "types"),
+              R"(["...146...","..15413..",".516.665.","132231213","566.56622","23235.465","345434311",)"
+              R"("53.21212.","14.343315","561332436","3465166.6"])");
+    EXPECT_EQ(field(run.out, "ice"),
+              R"([".........",".....T...","......T..",".........",".........",".........","TT.......",)"
+              R"("...T.....",".T.......","..T......","T.T......"])");
+    EXPECT_EQ(field(run.out, "spawnCells"), "[[3,10],[4,10],[5,10]]");
+
+    // Default height: what the in-level screen's layout leaves between its bars.
+    run = level({"--index", "96", "--mode", "2", "--variant", "3", "--seed", "7"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(field(run.out, "rows"), "9");
+    EXPECT_EQ(field(run.out, "itemKinds"), "[0,1]");
+    EXPECT_EQ(field(run.out, "types"),
+              R"(["326365212","112724771","645273565","274...471","513...757","622..3574","656473457",)"
+              R"("515517276","464317226"])");
+    EXPECT_EQ(field(run.out, "feeds"), "[]");
+    EXPECT_EQ(level({"--index", "96", "--mode", "2", "--variant", "3", "--seed", "7"}).out, run.out);
+}
+
+TEST(CliLevel, TheSquareSitsInTheMiddle) {
+    CliRun run = level({"--index", "0", "--mode", "2", "--variant", "2", "--seed", "1", "--rows", "13"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string square = "[";
+    for (int t = 0; t < 13; ++t) square += std::string(t ? "," : "") + (t >= 3 && t <= 9 ? "\".+++++++.\"" : "\".........\"");
+    EXPECT_EQ(field(run.out, "shape"), square + "]");
+    EXPECT_EQ(field(run.out, "target"), "2");
+    EXPECT_EQ(field(run.out, "budget"), "40");
+    // Rings: 4 around the edge-most rectangles and column 4 from row 4 to row 8.
+    EXPECT_NE(run.out.find(R"(],[[4,4],[4,5],[4,6],[4,7],[4,8]]])"), std::string::npos);
+}
+
+TEST(CliLevel, BadInputGivesOneErrorLineAndExitTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--index", "0", "--mode", "0", "--variant", "0"},
+        {"--index", "105", "--mode", "0", "--variant", "0", "--seed", "1"},
+        {"--index", "0", "--mode", "3", "--variant", "0", "--seed", "1"},
+        {"--index", "0", "--mode", "0", "--variant", "5", "--seed", "1"},
+        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "-1"},
+        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "4294967296"},
+        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--rows", "8"},
+        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--rows"},
+        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--colour", "2"},
+    };
+    for (const auto& args : cases) {
+        CliRun run = level(args);
+        std::string shown = ::testing::PrintToString(args);
+        EXPECT_EQ(run.status, 2) << shown;
+        EXPECT_EQ(run.out, "") << shown;
+        EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << shown << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown;
+    }
+}
+
+}  // namespace
