@@ -135,6 +135,52 @@ TEST_F(DirectorTest, TransitionDrawsBothScenesUnderneathFirstAndOnlyWhilePlaying
     EXPECT_EQ(ctx.reds, (std::vector<uint8_t>{2}));
 }
 
+// What a framework slide does: clip each scene to its own half of the window while both draw.
+class ClippedSlide : public SlideInTransition {
+public:
+    ClippedSlide(float duration, Scene* incoming) : SlideInTransition(duration, incoming, Edge::Left) {}
+    static ClippedSlide* create(float duration, Scene* incoming) {
+        return createNode<ClippedSlide>(duration, incoming);
+    }
+    void onEnter() override {
+        SlideInTransition::onEnter();
+        outgoingWasRunning = outgoingScene() && outgoingScene()->isRunning();
+    }
+    std::vector<std::string> drawn;
+    bool outgoingWasRunning = false;
+
+protected:
+    void drawScenes(RenderContext& ctx, const DrawState& state) override {
+        Scene* first = isIncomingOnTop() ? outgoingScene() : incomingScene();
+        Scene* second = isIncomingOnTop() ? incomingScene() : outgoingScene();
+        for (Scene* s : {first, second}) {
+            if (!s) continue;
+            Rect clip(s->position(), Director::instance().winSize());
+            ctx.setClipRect(&clip);
+            s->visit(ctx, state);
+            ctx.setClipRect(nullptr);
+            drawn.push_back(s == incomingScene() ? "in" : "out");
+        }
+    }
+};
+
+TEST_F(DirectorTest, ATransitionSubclassDrawsBothScenesThroughItsOwnHook) {
+    struct Clips : RenderContext {
+        int set = 0, cleared = 0;
+        void drawQuads(const Texture*, BlendFunc, const Quad*, size_t) override {}
+        void setClipRect(const Rect* r) override { r ? ++set : ++cleared; }
+    } ctx;
+    director().setRenderContext(&ctx);
+    start();
+    ClippedSlide* slide = ClippedSlide::create(0.2f, Scene::create());
+    director().replaceScene(slide);
+    runner.runFrames(2);
+    EXPECT_TRUE(slide->outgoingWasRunning);
+    EXPECT_EQ(slide->drawn, (std::vector<std::string>{"out", "in", "out", "in"}));
+    EXPECT_EQ(ctx.set, 4);
+    EXPECT_EQ(ctx.cleared, 4);
+}
+
 TEST_F(DirectorTest, PauseStopsTimeButNotDrawingOrPumps) {
     Scene* s = start();
     Node* n = Node::create();
