@@ -11,7 +11,6 @@ class DirectorTest : public EngineTest {
 protected:
     JournalScene* scene(const char* name) { return JournalScene::create(name, &journal); }
     Journal take() { return std::exchange(journal, {}); }
-    Journal journal;
 };
 
 TEST_F(DirectorTest, PushPopAndReplaceNotifyInOrderAtTheNextFrame) {
@@ -113,12 +112,7 @@ TEST_F(DirectorTest, ASceneChangeDuringATransitionLeavesNothingRunningOrLeaking)
 }
 
 TEST_F(DirectorTest, TransitionDrawsBothScenesUnderneathFirstAndOnlyWhilePlaying) {
-    struct Count : RenderContext {
-        std::vector<uint8_t> reds;
-        void drawQuads(const Texture*, BlendFunc, const Quad* q, size_t n) override {
-            for (size_t i = 0; i < n; ++i) reds.push_back(q[i].bl.color.r);
-        }
-    } ctx;
+    RedRecorder ctx;
     director().setRenderContext(&ctx);
     Scene* a = Scene::create();
     a->addChild(ColorLayer::create(Color4B{1, 0, 0, 255}));

@@ -37,6 +37,7 @@ protected:
     }
 
     HeadlessRunner runner;
+    std::vector<std::string> journal;  // for Journaled nodes: outlives everything they do
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 
@@ -44,73 +45,53 @@ private:
     LogSink previousSink_;
 };
 
-// A node that writes its lifecycle notifications into a shared journal as "name:event".
-class JournalNode : public Node {
+// A node (or scene, layer...) that writes its lifecycle into a shared journal as "name:event".
+template <class Base>
+class Journaled : public Base {
 public:
-    JournalNode(std::string name, std::vector<std::string>* journal)
+    Journaled(std::string name, std::vector<std::string>* journal)
         : name_(std::move(name)), journal_(journal) {}
-    static JournalNode* create(std::string name, std::vector<std::string>* journal) {
-        return createNode<JournalNode>(std::move(name), journal);
+    static Journaled* create(std::string name, std::vector<std::string>* journal) {
+        return createNode<Journaled>(std::move(name), journal);
     }
+    ~Journaled() override { note("destroyed"); }
     void onEnter() override {
-        Node::onEnter();
-        journal_->push_back(name_ + ":enter");
+        Base::onEnter();
+        note("enter");
     }
     void onEnterTransitionFinished() override {
-        Node::onEnterTransitionFinished();
-        journal_->push_back(name_ + ":entered");
+        Base::onEnterTransitionFinished();
+        note("entered");
     }
     void onExitTransitionStarted() override {
-        journal_->push_back(name_ + ":leaving");
-        Node::onExitTransitionStarted();
+        note("leaving");
+        Base::onExitTransitionStarted();
     }
     void onExit() override {
-        journal_->push_back(name_ + ":exit");
-        Node::onExit();
+        note("exit");
+        Base::onExit();
     }
     void cleanup() override {
-        journal_->push_back(name_ + ":cleanup");
-        Node::cleanup();
+        note("cleanup");
+        Base::cleanup();
     }
 
 private:
+    void note(const char* event) { journal_->push_back(name_ + ":" + event); }
     std::string name_;
     std::vector<std::string>* journal_;
 };
 
-// A scene that journals its notifications.
-class JournalScene : public Scene {
-public:
-    JournalScene(std::string name, std::vector<std::string>* journal)
-        : name_(std::move(name)), journal_(journal) {}
-    static JournalScene* create(std::string name, std::vector<std::string>* journal) {
-        return createNode<JournalScene>(std::move(name), journal);
-    }
-    void onEnter() override {
-        Scene::onEnter();
-        journal_->push_back(name_ + ":enter");
-    }
-    void onEnterTransitionFinished() override {
-        Scene::onEnterTransitionFinished();
-        journal_->push_back(name_ + ":entered");
-    }
-    void onExitTransitionStarted() override {
-        journal_->push_back(name_ + ":leaving");
-        Scene::onExitTransitionStarted();
-    }
-    void onExit() override {
-        journal_->push_back(name_ + ":exit");
-        Scene::onExit();
-    }
-    void cleanup() override {
-        journal_->push_back(name_ + ":cleanup");
-        Scene::cleanup();
-    }
-    ~JournalScene() override { journal_->push_back(name_ + ":destroyed"); }
+using JournalNode = Journaled<Node>;
+using JournalScene = Journaled<Scene>;
 
-private:
-    std::string name_;
-    std::vector<std::string>* journal_;
+// A renderer that only records the red channel of each quad, to see what was drawn in which
+// order.
+struct RedRecorder : RenderContext {
+    std::vector<uint8_t> reds;
+    void drawQuads(const Texture*, BlendFunc, const Quad* q, size_t n) override {
+        for (size_t i = 0; i < n; ++i) reds.push_back(q[i].bl.color.r);
+    }
 };
 
 // Counts live instances so tests can see exactly when objects die.

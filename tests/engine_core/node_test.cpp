@@ -46,12 +46,7 @@ TEST_F(NodeTest, ChildrenSortByZThenByArrivalAndReorderGoesBehindEquals) {
 }
 
 TEST_F(NodeTest, DrawOrderDecidesWhatIsVisitedFirst) {
-    struct Recorder : RenderContext {
-        std::vector<uint8_t> reds;
-        void drawQuads(const Texture*, BlendFunc, const Quad* q, size_t n) override {
-            for (size_t i = 0; i < n; ++i) reds.push_back(q[i].bl.color.r);
-        }
-    } ctx;
+    RedRecorder ctx;
     RefPtr<Node> root = Node::create();
     const std::pair<uint8_t, int> layers[] = {{1, 2}, {2, -1}, {3, 0}, {4, 2}};
     for (auto [red, z] : layers) {
@@ -158,7 +153,6 @@ TEST_F(NodeTest, ColourAndOpacityCascadeOnlyWhenTheParentAsks) {
 }
 
 TEST_F(NodeTest, EnterBeforeChildrenExitAfterThemAndCleanupOnRemoval) {
-    std::vector<std::string> journal;
     Scene* scene = start();
     RefPtr<JournalNode> parent = JournalNode::create("p", &journal);
     parent->addChild(JournalNode::create("c", &journal));

@@ -27,9 +27,14 @@ Color3B mulColor(Color3B a, Color3B b) {
     return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)};
 }
 
-// Children are notified from a copy so callbacks may change the list while it is walked.
-std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children) {
-    return std::vector<RefPtr<Node>>(children.begin(), children.end());
+// Children are notified from a copy so callbacks may change the list while it is walked; a
+// child that left meanwhile is skipped.
+template <class Fn>
+void forEachChild(const std::vector<Node*>& children, const Node* parent, Fn fn) {
+    std::vector<RefPtr<Node>> copy(children.begin(), children.end());
+    for (const RefPtr<Node>& child : copy) {
+        if (child->parent() == parent) fn(child.get());
+    }
 }
 
 }  // namespace
@@ -126,12 +131,11 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
-    for (const RefPtr<Node>& child : snapshot(children_)) {
-        if (child->parent_ == this && !child->detaching_) {
-            auto it = std::find(children_.begin(), children_.end(), child.get());
-            if (it != children_.end()) detachChild(size_t(it - children_.begin()), cleanup);
-        }
-    }
+    forEachChild(children_, this, [this, cleanup](Node* c) {
+        if (c->detaching_) return;
+        auto it = std::find(children_.begin(), children_.end(), c);
+        if (it != children_.end()) detachChild(size_t(it - children_.begin()), cleanup);
+    });
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -305,27 +309,23 @@ uint8_t Node::displayedOpacity() const {
 void Node::onEnter() {
     running_ = true;
     resumeSchedulerAndActions();
-    for (const RefPtr<Node>& child : snapshot(children_)) {
-        if (child->parent_ == this && !child->running_) child->onEnter();
-    }
+    forEachChild(children_, this, [](Node* c) {
+        if (!c->isRunning()) c->onEnter();
+    });
 }
 
 void Node::onEnterTransitionFinished() {
-    for (const RefPtr<Node>& child : snapshot(children_)) {
-        if (child->parent_ == this) child->onEnterTransitionFinished();
-    }
+    forEachChild(children_, this, [](Node* c) { c->onEnterTransitionFinished(); });
 }
 
 void Node::onExitTransitionStarted() {
-    for (const RefPtr<Node>& child : snapshot(children_)) {
-        if (child->parent_ == this) child->onExitTransitionStarted();
-    }
+    forEachChild(children_, this, [](Node* c) { c->onExitTransitionStarted(); });
 }
 
 void Node::onExit() {
-    for (const RefPtr<Node>& child : snapshot(children_)) {
-        if (child->parent_ == this && child->running_) child->onExit();
-    }
+    forEachChild(children_, this, [](Node* c) {
+        if (c->isRunning()) c->onExit();
+    });
     pauseSchedulerAndActions();
     running_ = false;
 }
@@ -333,9 +333,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (const RefPtr<Node>& child : snapshot(children_)) {
-        if (child->parent_ == this) child->cleanup();
-    }
+    forEachChild(children_, this, [](Node* c) { c->cleanup(); });
 }
 
 // ---------------------------------------------------------------------------------------------
