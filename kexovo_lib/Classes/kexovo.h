@@ -5,12 +5,21 @@
 //
 // Services: random numbers and clock (kx_random.h), diagnostics and message boxes (kx_log.h),
 // text and encodings (kx_text.h), data files, scrambling and Base64 (kx_data.h), INI files
-// (kx_ini.h), exit hooks, the frame-time clamp and action helpers (kx_runtime.h).
+// (kx_ini.h), exit hooks, the frame-time clamp and action helpers (kx_runtime.h), fatal
+// configuration errors (kx_fatal.h).
+//
+// Widgets: the sprite-sheet registry and layout points (KXPositionsOfPlist.h), the file cache
+// (kx_resource_cache.h), clipping (KXScissorStack.h).
 #pragma once
 
+#include "KXPositionsOfPlist.h"
+#include "KXScissorStack.h"
+
 #include "kx_data.h"
+#include "kx_fatal.h"
 #include "kx_ini.h"
 #include "kx_log.h"
 #include "kx_random.h"
+#include "kx_resource_cache.h"
 #include "kx_runtime.h"
 #include "kx_text.h"
