@@ -8,6 +8,7 @@
 #include "KXScissorStack.h"
 #include "glint/director.h"
 #include "glint/node.h"
+#include "glint/view.h"
 #include "widgets_fixture.h"
 
 namespace {
@@ -86,19 +87,12 @@ TEST_F(ScissorTest, UnbalancedUseIsReportedAndTolerated) {
 }
 
 TEST_F(ScissorTest, FullClipStretchesTheVisibleAreaAlongTheSlideAxisAndInsets) {
-    // A 9:16 phone under the no-border policy: 720 of the 768 design points are visible.
-    glint::ViewGeometry phone;
-    phone.winSize = {768, 1280};
-    phone.visibleOrigin = {24, 0};
-    phone.visibleSize = {720, 1280};
-    // A 3:4 tablet: the full width, 1024 of the 1280 points.
-    glint::ViewGeometry tablet;
-    tablet.winSize = {768, 1280};
-    tablet.visibleOrigin = {0, 128};
-    tablet.visibleSize = {768, 1024};
+    // The game's design under the no-border policy: a 9:16 phone sees 720 of the 768 design
+    // points across, a 3:4 tablet 1024 of the 1280 up.
+    const glint::Size phone(1080, 1920), tablet(1536, 2048);
     struct Case {
         const char* what;
-        glint::ViewGeometry view;
+        glint::Size window;
         bool horizontal;
         float left, right, bottom, top;
         Rect clip;
@@ -115,7 +109,9 @@ TEST_F(ScissorTest, FullClipStretchesTheVisibleAreaAlongTheSlideAxisAndInsets) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        glint::Director::instance().setViewGeometry(c.view);
+        glint::View& view = glint::Director::instance().view();
+        view.setFrameSize(c.window);
+        view.setDesignResolution({768, 1280}, glint::ResolutionPolicy::NoBorder);
         glint::RefPtr<glint::Node> scene = glint::Node::create();
         s_set_clip_rect_full(scene, c.horizontal, c.left, c.right, c.bottom, c.top);
         EXPECT_EQ(stack()->top(), c.clip);
