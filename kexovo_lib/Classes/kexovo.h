@@ -9,10 +9,13 @@
 // configuration errors (kx_fatal.h).
 //
 // Widgets: the sprite-sheet registry and layout points (KXPositionsOfPlist.h), the file cache
-// (kx_resource_cache.h), clipping (KXScissorStack.h).
+// (kx_resource_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), the hint overlay
+// (KXRectHints.h).
 #pragma once
 
+#include "KXLayerRect.h"
 #include "KXPositionsOfPlist.h"
+#include "KXRectHints.h"
 #include "KXScissorStack.h"
 
 #include "kx_data.h"
