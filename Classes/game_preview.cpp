@@ -6,6 +6,7 @@
 #include "glint/director.h"
 #include "glint/sprite_sheet.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -91,8 +92,9 @@ bool LevelPreview::build(const LevelSetup& setup) {
     int bottom = 0, top = 0;
     bool layout = screenSpan(bottom, top);
     if (setup.rows > 0) {
+        // The layout's span when it gives that many rows, else one of exactly that height.
         if (!layout) bottom = (1280 - setup.rows * 80) / 2 - 60;
-        top = bottom + setup.rows * 80;
+        if (!layout || std::max((top - bottom) / 80, BoardLimits::kMinRows) != setup.rows) top = bottom + setup.rows * 80;
     } else if (!layout) {
         return false;
     }

@@ -1,9 +1,10 @@
 // level: the board of a level right after its start-up sequence, as the game generates it from
-// a seed — shape, pieces, ice, refill flow and rings.
+// a seed — shape, pieces, ice, refill flow and rings — and, with --draw, a picture of it.
 #include "cli.h"
 #include "game_args.h"
 #include "game_preview.h"
 #include "game_rules.h"
+#include "level_draw.h"
 
 #include "glint/file_utils.h"
 #include "glint/log.h"
@@ -43,7 +44,7 @@ void grid(cli::JsonWriter& out, const char* name, mGame& board, BoardGrid what) 
 
 void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
     cli::Args args(std::move(tokens), {{"--index", 1}, {"--mode", 1}, {"--variant", 1}, {"--seed", 1},
-                                       {"--rows", 1}});
+                                       {"--rows", 1}, {"--draw", 1}});
     args.finish();
     LevelSetup setup;
     setup.level = static_cast<int>(cli::requiredInteger(args, "--index", 0, GameRules::kLevelCount - 1));
@@ -51,6 +52,7 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
     setup.variant = static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
     setup.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
     setup.rows = static_cast<int>(cli::optionalInteger(args, "--rows", BoardLimits::kMinRows, BoardLimits::kMaxRows, 0));
+    std::optional<std::string> drawTo = args.value("--draw");
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
@@ -62,10 +64,15 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
         throw cli::CliError("the board did not start");
     }
     mGame& board = *preview.board();
+    if (drawTo) {
+        std::string error;
+        if (!drawLevel(board, *drawTo, &error)) throw cli::CliError("cannot draw " + *drawTo + ": " + error);
+    }
 
     out.beginObject();
     out.field("target", board.targetOf()).field("budget", board.budgetOf());
     out.field("rows", mGame::ghigh).field("cols", mGame::gwith);
+    out.key("origin").beginArray().number(mGame::_ms_orgin.x).number(mGame::_ms_orgin.y).endArray();
     out.field("colours", GameRules::colourCount(setup.level));
     out.key("itemKinds").beginArray().number(board.itemKind(true)).number(board.itemKind(false)).endArray();
     grid(out, "shape", board, BoardGrid::Shape);
@@ -90,10 +97,11 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
     out.field("pattern", board.shapePatternOf());
     out.field("iceCount", board.iceCountOf());
     out.field("frames", preview.startFrames());
+    if (drawTo) out.field("file", *drawTo);
     out.endObject();
 }
 
 }  // namespace
 
 ORVANTA_CLI_COMMAND(level, "level",
-                    "level --index L --mode M --variant V --seed S [--rows H]", runLevel);
+                    "level --index L --mode M --variant V --seed S [--rows H] [--draw FILE.png]", runLevel);
