@@ -4,12 +4,19 @@
 
 #include "glint/director.h"
 #include "glint/node.h"
+#include "glint/renderer.h"
 #include "kx_log.h"
 #include "kx_runtime.h"
 
 namespace {
 
 KXScissorStack* g_stack = nullptr;
+
+// The renderer drawing right now, or null (a push outside drawing only records the rectangle).
+glint::Renderer* drawingRenderer() {
+    glint::Renderer* renderer = glint::Renderer::current();
+    return renderer && renderer->passDepth() > 0 ? renderer : nullptr;
+}
 
 void deleteScissorStack(void*) {
     delete g_stack;
@@ -34,12 +41,15 @@ void KXScissorStack::push(glint::Node* node, float x, float y, float w, float h)
     }
     glint::Rect r(p1.x, p1.y, std::max(p2.x - p1.x, 1.f), std::max(p2.y - p1.y, 1.f));
     if (!rects_.empty()) {
-        const glint::Rect& below = rects_.back();
+        const glint::Rect& below = rects_.back().rect;
         float minX = std::max(r.minX(), below.minX()), minY = std::max(r.minY(), below.minY());
         float maxX = std::min(r.maxX(), below.maxX()), maxY = std::min(r.maxY(), below.maxY());
         r = glint::Rect(minX, minY, std::max(maxX - minX, 0.f), std::max(maxY - minY, 0.f));
     }
-    rects_.push_back(r);
+    // The renderer intersects with its own clip below, which holds r already: it clips to r.
+    glint::Renderer* renderer = drawingRenderer();
+    if (renderer) renderer->pushScissor(r);
+    rects_.push_back({r, renderer});
 }
 
 void KXScissorStack::pop() {
@@ -47,7 +57,10 @@ void KXScissorStack::pop() {
         kx_msg_utf8("GL_SCISSOR_TEST pop twice.");
         return;
     }
+    // Popped from the renderer it was pushed to, and only while that one still draws.
+    glint::Renderer* renderer = rects_.back().renderer;
     rects_.pop_back();
+    if (renderer && renderer == drawingRenderer()) renderer->popScissor();
 }
 
 void KXScissorStack::AssertIsNull() {

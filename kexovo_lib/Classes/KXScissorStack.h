@@ -20,6 +20,7 @@
 
 namespace glint {
 class Node;
+class Renderer;
 }
 
 class KXScissorStack {
@@ -38,11 +39,15 @@ public:
     // Number of rectangles pushed.
     size_t count() const { return rects_.size(); }
     // The clip in force, in window points; an empty rectangle when nothing is pushed.
-    glint::Rect top() const { return rects_.empty() ? glint::Rect() : rects_.back(); }
+    glint::Rect top() const { return rects_.empty() ? glint::Rect() : rects_.back().rect; }
 
 private:
+    struct Clip {
+        glint::Rect rect;
+        glint::Renderer* renderer;  // the renderer that was drawing at the push, or null
+    };
     KXScissorStack() = default;
-    std::vector<glint::Rect> rects_;
+    std::vector<Clip> rects_;
 };
 
 // Pushes the visible rectangle for scene, stretched to the window along one axis (horizontal
