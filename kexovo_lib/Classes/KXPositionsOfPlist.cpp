@@ -145,6 +145,13 @@ void kx_add_plist(const char* fmt, int first, int last) {
 
 void kx_plist_add(const char* fmt, int first, int last) { kx_add_plist(fmt, first, last); }
 
+glint::SpriteFrame* __kx_frame_for_png(const char* plist, const char* frameName) {
+    if (!frameName) return nullptr;
+    if (!plist || !*plist) plist = kx_get_plist_for_png(frameName);
+    kx_add_plist(plist, -1, -1);
+    return KXPositionsOfPlist::shareKXPositionsOfPlist()->frameOf(frameName);
+}
+
 void kx_plist_remove_unused_png1(glint::Node*) {
     if (directory().owners.empty()) KXPositionsOfPlist::shareKXPositionsOfPlist()->removeUnusedFrames();
 }
@@ -177,8 +184,8 @@ void KXPositionsOfPlist::addPlist(const std::string& name) {
         __KXLOG(__FILE__, __LINE__)("addPlist: no texture %s for %s", texturePath.c_str(), name.c_str());
         return;
     }
-    // Frames need the texture's size only; its pixels belong to the renderer.
-    glint::RefPtr<glint::Texture> texture = glint::Texture::create(image->width, image->height, texturePath);
+    glint::RefPtr<glint::Texture> texture = glint::Texture::createWithImage(*image, texturePath);
+    if (!texture) return;
     loaded_.insert(name);
     addPng1s(name, *root, texture);
 }

@@ -57,6 +57,10 @@ void kx_disable_FrameNameToPlist_check();
 void kx_add_plist(const char* fmt, int first, int last);
 // The same as kx_add_plist.
 void kx_plist_add(const char* fmt, int first, int last);
+// The frame called frameName, after loading its sheet: plist, or when that is null or empty
+// the sheet the frame directory names. Null when no loaded sheet delivers the frame. What
+// buttons and sprites made from frame names do first.
+glint::SpriteFrame* __kx_frame_for_png(const char* plist, const char* frameName);
 // Drops unused frames (KXPositionsOfPlist::removeUnusedFrames) only while the frame directory is
 // empty, that is never in a game that registers its sheets at start-up. Pages call it before
 // building their scene.

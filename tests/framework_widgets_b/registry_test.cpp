@@ -59,6 +59,22 @@ TEST_F(RegistryTest, DirectoryNamesTheSheetOfPlainAndLayoutNamesWithoutLoadingIt
     EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(RegistryTest, FrameNameLoadsTheSheetTheDirectoryNamesOnFirstUse) {
+    writeSheetWithTexture("1.plist", sheetOf({"a.png"}));
+    writeSheetWithTexture("2.plist", sheetOf({"b.png"}));
+    kx_reg_plist("%d.plist", 1, 2);
+    glint::SpriteFrame* frame = __kx_frame_for_png(nullptr, "b.png1");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(registry()->isLoaded("2.plist"));
+    EXPECT_FALSE(registry()->isLoaded("1.plist"));
+    EXPECT_FALSE(frame->texture()->pixelData().empty()) << "a texture with pixels to draw";
+    // An explicit sheet is loaded as given; a name no sheet delivers gives null.
+    EXPECT_NE(__kx_frame_for_png("1.plist", "a.png"), nullptr);
+    EXPECT_EQ(__kx_frame_for_png("", "nowhere.png"), nullptr);
+    EXPECT_EQ(__kx_frame_for_png("2.plist", nullptr), nullptr);
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(RegistryTest, DirectoryRefusesANameTwiceAndStopsTheWholeCall) {
     writeSheet("1.plist", sheetOf({"a.png"}));
     writeSheet("2.plist", sheetOf({"a.png", "b.png"}));
