@@ -28,6 +28,8 @@
 #include "h_class.h"
 #include "mSaga.h"
 
+#include "KXLayerRect.h"
+
 #include "glint/color_layer.h"
 #include "glint/layer.h"
 #include "glint/sprite.h"
@@ -36,7 +38,7 @@
 
 // The controller's plain state, zero-filled before the layer is constructed.
 struct mGameData {
-    glint::Layer* boardLayer;      // tiles, pieces, covers and markers (draw order 1)
+    KXLayerRect* boardLayer;       // tiles, pieces, covers and markers, clipped (draw order 1)
     glint::Layer* fxLayer;         // effects and labels (draw order 2)
     int initStep;                  // step of the start-up sequence
     unsigned frame;                // frames since play started

@@ -140,7 +140,9 @@ bool mGame::init() {
     if (!Layer::init()) return false;
     board.setRows(ghigh);
 
-    boardLayer = glint::Layer::create();
+    const glint::Director& d = glint::Director::instance();
+    boardLayer = KXLayerRect::create(d.visibleOrigin().x, d.visibleOrigin().y, d.visibleSize().width,
+                                     d.visibleSize().height);
     addChild(boardLayer, 1);
     fxLayer = glint::Layer::create();
     addChild(fxLayer, 2);
