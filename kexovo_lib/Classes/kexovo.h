@@ -5,24 +5,24 @@
 //
 // Services: random numbers and clock (kx_random.h), diagnostics and message boxes (kx_log.h),
 // text and encodings (kx_text.h), data files, scrambling and Base64 (kx_data.h), INI files
-// (kx_ini.h), exit hooks, the frame-time clamp and action helpers (kx_runtime.h), fatal
-// configuration errors (kx_fatal.h).
+// (kx_ini.h), exit hooks, the frame-time clamp and action helpers (kx_runtime.h).
 //
-// Widgets: the sprite-sheet registry and layout points (KXPositionsOfPlist.h), the file cache
-// (kx_resource_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), the hint overlay
-// (KXRectHints.h).
+// Scenes and widgets: start-up (kx_init.h), screen geometry (kx_geometry.h), the scene stack
+// and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h), buttons (KXMenu.h);
+// advert and platform entry points still to be filled by the bridge (kx_ad.h).
 #pragma once
 
-#include "KXLayerRect.h"
-#include "KXPositionsOfPlist.h"
-#include "KXRectHints.h"
-#include "KXScissorStack.h"
+#include "KXMenu.h"
+#include "KXScene.h"
+#include "KXTransitionSlideIn.h"
+#include "kx_ad.h"
+#include "kx_geometry.h"
+#include "kx_init.h"
+#include "kx_scene_stack.h"
 
 #include "kx_data.h"
-#include "kx_fatal.h"
 #include "kx_ini.h"
 #include "kx_log.h"
 #include "kx_random.h"
-#include "kx_resource_cache.h"
 #include "kx_runtime.h"
 #include "kx_text.h"
