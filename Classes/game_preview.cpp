@@ -1,10 +1,11 @@
 #include "game_preview.h"
 
 #include "PageData.h"
+#include "KXPositionsOfPlist.h"
+#include "game_frames.h"
 #include "kexovo.h"
 
 #include "glint/director.h"
-#include "glint/sprite_sheet.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,19 +13,6 @@
 namespace {
 
 constexpr float kFrameInterval = float(1.0 / 60.0);
-
-// Trimmed height of a frame of the registered sheets "1.plist" to "4.plist", or -1.
-float frameHeight(const char* name) {
-    for (int sheet = 1; sheet <= 4; ++sheet) {
-        char file[16];
-        std::snprintf(file, sizeof file, "%d.plist", sheet);
-        std::optional<glint::SpriteSheet> s = glint::loadSpriteSheetFile(file);
-        if (!s) continue;
-        for (const glint::SheetFrame& f : s->frames)
-            if (f.name == name) return f.rect.size.height;
-    }
-    return -1.f;
-}
 
 }  // namespace
 
@@ -58,13 +46,10 @@ std::vector<std::string> boardGrid(mGame& board, BoardGrid what) {
 LevelPreview::~LevelPreview() { glint::Director::instance().reset(); }
 
 bool LevelPreview::screenSpan(int& bottom, int& top) {
-    // The sheets are read once; a pack that was missing is looked for again next time.
-    static float topBar = -1.f, bottomBar = -1.f;
-    if (topBar < 0 || bottomBar < 0) {
-        topBar = frameHeight("p5-02.png");
-        bottomBar = frameHeight("p5-03.png");
-    }
-    if (topBar < 0 || bottomBar < 0) return false;
+    // The game's sheets, as the launch registers them; their frames load on first use.
+    kx_reg_plist("%d.plist", 1, 4);
+    if (!gameFrame("p5-02.png") || !gameFrame("p5-03.png")) return false;
+    const float topBar = kx_size_of("p5-02.png1").height, bottomBar = kx_size_of("p5-03.png1").height;
     const glint::Director& d = glint::Director::instance();
     // The bars' inner edges, with the margins the in-level screen keeps from them.
     const float T = d.visibleOrigin().y + d.visibleSize().height - topBar;
