@@ -9,8 +9,18 @@
 //
 // Scenes and widgets: start-up (kx_init.h), screen geometry (kx_geometry.h), the scene stack
 // and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h), buttons (KXMenu.h);
-// advert and platform entry points still to be filled by the bridge (kx_ad.h).
+// advert and platform entry points still to be filled by the bridge (kx_ad.h); the sprite-sheet
+// registry and layout points (KXPositionsOfPlist.h), the file cache (kx_resource_cache.h),
+// clipping (KXScissorStack.h, KXLayerRect.h), screenshots (kx_screen_capture.h), the hint
+// overlay (KXRectHints.h), fatal configuration errors (kx_fatal.h).
 #pragma once
+
+#include "KXLayerRect.h"
+#include "KXPositionsOfPlist.h"
+#include "KXRectHints.h"
+#include "KXScissorStack.h"
+#include "kx_fatal.h"
+#include "kx_resource_cache.h"
 
 #include "KXMenu.h"
 #include "KXScene.h"
@@ -25,4 +35,5 @@
 #include "kx_log.h"
 #include "kx_random.h"
 #include "kx_runtime.h"
+#include "kx_screen_capture.h"
 #include "kx_text.h"

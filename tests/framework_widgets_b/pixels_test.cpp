@@ -4,6 +4,8 @@
 #include "KXLayerRect.h"
 #include "KXScissorStack.h"
 #include "glint/color_layer.h"
+#include "kx_geometry.h"
+#include "kx_screen_capture.h"
 
 namespace {
 
@@ -51,6 +53,54 @@ TEST_F(WidgetPixelsTest, ClippedLayerDrawsNothingOutsideItsRectangleWhereverItIs
         EXPECT_EQ(renderer->scissorDepth(), 0u);
         EXPECT_EQ(KXScissorStack::shareKXScissorStack()->count(), 0u);
     }
+}
+
+TEST_F(WidgetPixelsTest, ScreenCaptureShowsTheWindowAndItsSpriteCoversTheView) {
+    // A 9:16 phone: the no-border view shows 720 of the 768 design points across.
+    open(Size(270, 480), Size(768, 1280), ResolutionPolicy::NoBorder);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(kBlue), -1);
+    ColorLayer* red = ColorLayer::create(kRed, 200, 200);
+    red->setPosition(Point(100, 100));
+    scene->addChild(red);
+    ColorLayer* green = ColorLayer::create(kGreen, 150, 150);
+    green->setPosition(Point(500, 900));
+    scene->addChild(green);
+    Image shown = draw(scene);
+
+    Image captured = kx_screen_image();
+    ASSERT_EQ(captured.width, 270);
+    ASSERT_EQ(captured.height, 480);
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) differing += !glint::test::near(captured.pixel(x, y), shown.pixel(x, y));
+    EXPECT_EQ(differing, 0) << "the capture is the window, row 0 at the top";
+    EXPECT_TRUE(glint::test::near(at(captured, Point(200, 200)), kRed));
+    EXPECT_TRUE(glint::test::near(at(captured, Point(575, 975)), kGreen));
+
+    Sprite* frozen = kx_screen_sprite();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_FLOAT_EQ(frozen->scale(), 720.f / 270.f);
+    EXPECT_EQ(frozen->position(), Point(384, 640));
+    Scene* over = Scene::create();
+    over->addChild(frozen);
+    Image again = draw(over);
+    for (Point p : {Point(200, 200), Point(575, 975), Point(50, 1200), Point(700, 30)})
+        EXPECT_TRUE(glint::test::near(at(again, p), at(shown, p))) << p.x << "," << p.y;
+}
+
+TEST_F(WidgetPixelsTest, WithoutARendererTheCaptureIsEmptyAndTheSpriteStillCoversTheView) {
+    Director& d = Director::instance();
+    d.view().setFrameSize(Size(1080, 1920));
+    d.view().setDesignResolution(Size(768, 1280), ResolutionPolicy::NoBorder);
+    d.runWithScene(Scene::create());
+    runner.runFrame();
+    EXPECT_TRUE(kx_screen_image().empty());
+    Sprite* frozen = kx_screen_sprite();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->texture(), nullptr);
+    EXPECT_FLOAT_EQ(frozen->scale(), 720.f / 1080.f);
+    EXPECT_EQ(frozen->position(), Point(384, 640));
 }
 
 }  // namespace
