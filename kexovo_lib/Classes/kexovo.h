@@ -12,12 +12,13 @@
 // advert and platform entry points still to be filled by the bridge (kx_ad.h); the sprite-sheet
 // registry and layout points (KXPositionsOfPlist.h), the file cache (kx_resource_cache.h),
 // clipping (KXScissorStack.h, KXLayerRect.h), screenshots (kx_screen_capture.h), the hint
-// overlay (KXRectHints.h), fatal configuration errors (kx_fatal.h).
+// overlay and the measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
 #pragma once
 
 #include "KXLayerRect.h"
 #include "KXPositionsOfPlist.h"
 #include "KXRectHints.h"
+#include "KXScanLineLayer.h"
 #include "KXScissorStack.h"
 #include "kx_fatal.h"
 #include "kx_resource_cache.h"

@@ -260,10 +260,7 @@ TEST_F(SpriteTest, UnknownNamesChangeNothing) {
 }
 
 TEST_F(SpriteTest, FirstFramePlacesASpriteAtTheOriginByItsName) {
-    glint::View& view = glint::Director::instance().view();
-    view.setFrameSize({768, 1280});
-    view.setDesignResolution({768, 1280}, glint::ResolutionPolicy::NoBorder);
-    __kx_geometry_reset();
+    useWindow({768, 1280});
     SheetSpec sheet;
     sheet.frames = {canvasFrame("p14-05.png", {0, 0, 200, 100}, {100, 200}), {"p34-01.png", {0, 100, 60, 60}, {}, {60, 60}}};
     writeSheetWithTexture("7.plist", sheet);

@@ -7,6 +7,8 @@
 #include "glint/file_utils.h"
 #include "glint/image.h"
 #include "glint/property_list.h"
+#include "glint/view.h"
+#include "kx_geometry.h"
 
 using glint::PlistValue;
 
@@ -23,6 +25,14 @@ void WidgetsTest::TearDown() {
     glint::Director::instance().reset();
     __kx_plist_registry_reset();
     ServicesTest::TearDown();
+}
+
+void WidgetsTest::useWindow(glint::Size frame) {
+    glint::View& view = glint::Director::instance().view();
+    view.setFrameSize(frame);
+    view.setDesignResolution({768, 1280}, glint::ResolutionPolicy::NoBorder);
+    __kx_geometry_reset();
+    kx_content_size_pos_init();
 }
 
 void WidgetsTest::writeSheet(const std::string& name, const SheetSpec& sheet) {

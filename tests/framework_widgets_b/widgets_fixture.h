@@ -31,6 +31,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A window of `frame` pixels showing the 768 x 1280 design without borders, with the screen
+    // geometry computed for it.
+    void useWindow(glint::Size frame);
     // Writes the sheet's property list under name (relative to the test directory).
     void writeSheet(const std::string& name, const SheetSpec& sheet);
     // Writes a w x h PNG of one colour.
