@@ -1,6 +1,8 @@
 #include "glint/bmfont_layout.h"
 #include "glint/text_layout.h"
 
+#include "tiny_font.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,23 +16,7 @@ using glint::TextHAlign;
 
 namespace {
 
-// A tiny font: capitals 10 wide with advance 10 (V is drawn 1 pixel to the left), space 5,
-// "中" and "，" 20 wide, lines 20 high; A-V kerned by -3.
-constexpr const char* kFont =
-    "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
-    "page id=0 file=\"t.png\"\n"
-    "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
-    "char id=65 x=0 y=0 width=10 height=14 xoffset=0 yoffset=2 xadvance=10 page=0\n"
-    "char id=66 x=10 y=0 width=10 height=14 xoffset=0 yoffset=2 xadvance=10 page=0\n"
-    "char id=86 x=20 y=0 width=10 height=14 xoffset=-1 yoffset=2 xadvance=10 page=0\n"
-    "char id=20013 x=0 y=20 width=20 height=18 xoffset=0 yoffset=1 xadvance=20 page=0\n"
-    "char id=65292 x=20 y=20 width=6 height=6 xoffset=2 yoffset=12 xadvance=20 page=0\n"
-    "kerning first=65 second=86 amount=-3\n";
-
-const glint::BMFontConfig& font() {
-    static const glint::BMFontConfig f = *glint::parseBMFont(kFont);
-    return f;
-}
+const glint::BMFontConfig& font() { return glint_test::tinyFont(); }
 
 BMFontLayout layout(const std::string& text, BMFontLayoutDef def = {}) {
     BMFontLayout out;
