@@ -67,7 +67,7 @@ TEST(ParticleTexture, RefusesDamagedDataWithAReason) {
         const char* reason;
     } cases[] = {
         {"", "empty"},
-        {"!!!!", "invalid character"},
+        {"!!!!", "not Base64"},
         {base64(truncated), "truncated"},
         {base64({1, 2, 3, 4, 5, 6}), "damaged"},
         {base64(notPng), "PNG"},
@@ -77,25 +77,6 @@ TEST(ParticleTexture, RefusesDamagedDataWithAReason) {
         std::string error;
         EXPECT_FALSE(glint::decodeParticleImageData(c.text, &error)) << c.reason;
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    }
-}
-
-TEST(Base64, DecodesPaddedUnpaddedAndWrappedText) {
-    struct Case {
-        const char* text;
-        const char* bytes;  // null: refused
-    } cases[] = {
-        {"", ""}, {"TWFu", "Man"}, {"TWE=", "Ma"}, {"TWE", "Ma"}, {"TQ==", "M"}, {"TQ", "M"},
-        {" T W\r\nF u\t", "Man"}, {"T", nullptr}, {"TW@u", nullptr}, {"TQ==TQ", nullptr},
-    };
-    for (const auto& c : cases) {
-        auto out = glint::decodeBase64(c.text);
-        if (!c.bytes) {
-            EXPECT_FALSE(out) << c.text;
-            continue;
-        }
-        ASSERT_TRUE(out) << c.text;
-        EXPECT_EQ(std::string(out->begin(), out->end()), c.bytes) << c.text;
     }
 }
 

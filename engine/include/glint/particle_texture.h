@@ -1,6 +1,6 @@
 // Glint particle textures: the picture a particle description embeds in textureImageData.
 //
-// Depends on: zlib (behind this header), image.h.
+// Depends on: zlib (behind this header), image.h, property_list.h (Base64).
 //
 // The text is Base64 (line breaks and spaces allowed) of a gzip- or zlib-compressed PNG; an
 // uncompressed PNG is taken as it is. Inflated data is capped at kMaxEmbeddedImageBytes so a
@@ -19,9 +19,6 @@ namespace glint {
 
 inline constexpr size_t kMaxEmbeddedImageBytes = 32u << 20;
 
-// Standard Base64 (RFC 4648, '=' padding optional, whitespace ignored); nullopt on any other
-// character or a dangling final character.
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text, std::string* error = nullptr);
 // Inflates gzip or zlib data of at most `maxBytes` decompressed bytes.
 std::optional<std::vector<uint8_t>> inflateBytes(const uint8_t* data, size_t size, size_t maxBytes,
                                                  std::string* error = nullptr);

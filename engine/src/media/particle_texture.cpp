@@ -1,5 +1,7 @@
 #include "glint/particle_texture.h"
 
+#include "glint/property_list.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -8,61 +10,12 @@
 namespace glint {
 namespace {
 
-int base64Value(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
 bool isPng(const std::vector<uint8_t>& bytes) {
     static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return bytes.size() >= 8 && std::memcmp(bytes.data(), signature, 8) == 0;
 }
 
 }  // namespace
-
-std::optional<std::vector<uint8_t>> decodeBase64(std::string_view text, std::string* error) {
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    uint32_t bits = 0;
-    int held = 0;  // sextets accumulated in `bits`
-    bool padded = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-        if (c == '=') {
-            padded = true;
-            continue;
-        }
-        int v = base64Value(c);
-        if (v < 0 || padded) {
-            if (error) *error = "Base64 text has " + std::string(v < 0 ? "an invalid character" : "data after its padding") +
-                                " at offset " + std::to_string(i);
-            return std::nullopt;
-        }
-        bits = (bits << 6) | uint32_t(v);
-        if (++held == 4) {
-            out.push_back(uint8_t(bits >> 16));
-            out.push_back(uint8_t(bits >> 8));
-            out.push_back(uint8_t(bits));
-            bits = 0;
-            held = 0;
-        }
-    }
-    if (held == 1) {
-        if (error) *error = "Base64 text ends in the middle of a byte";
-        return std::nullopt;
-    }
-    if (held == 2) out.push_back(uint8_t(bits >> 4));
-    if (held == 3) {
-        out.push_back(uint8_t(bits >> 10));
-        out.push_back(uint8_t(bits >> 2));
-    }
-    return out;
-}
 
 std::optional<std::vector<uint8_t>> inflateBytes(const uint8_t* data, size_t size, size_t maxBytes, std::string* error) {
     z_stream zs{};
@@ -105,8 +58,8 @@ std::optional<Image> decodeParticleImageData(std::string_view base64, std::strin
         if (error) *error = "textureImageData: " + what;
         return std::nullopt;
     };
-    auto packed = decodeBase64(base64, &why);
-    if (!packed) return fail(why);
+    auto packed = decodeBase64(base64);
+    if (!packed) return fail("not Base64 text");
     if (packed->empty()) return fail("empty");
     std::optional<std::vector<uint8_t>> png;
     if (isPng(*packed))
