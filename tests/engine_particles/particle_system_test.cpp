@@ -81,7 +81,7 @@ TEST_F(ParticleSystemTest, AutoRemoveTakesAFinishedSystemOffItsParent) {
         bool removed;
     } cases[] = {{true, false, 0.1f, true}, {false, false, 0.1f, false}, {true, false, -1.f, false}, {true, true, -1.f, true}};
     for (const auto& c : cases) {
-        ParticleSystem* system = ParticleSystem::createWithDef(still(60, c.duration, 0.2f));
+        RefPtr<ParticleSystem> system = ParticleSystem::createWithDef(still(60, c.duration, 0.2f));
         system->setAutoRemoveOnFinish(c.autoRemove);
         scene->addChild(system);
         runner.runFrames(10);
