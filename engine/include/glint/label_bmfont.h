@@ -12,8 +12,7 @@
 //   middle, as for sprites.
 // - The label's colour and opacity tint every glyph; each character can carry its own colour
 //   and opacity on top (by its index in the text), until the text changes.
-// - Fonts are parsed once per file and shared by every label of that file, with their page
-//   textures (BMFontCache).
+// - A font (the parsed file and its page textures) is shared by every label that uses it.
 // - Characters the font lacks take no room; the first time a label meets one it logs a warning
 //   naming the character and the font.
 #pragma once
@@ -40,19 +39,11 @@ struct BMFont {
 // A text node in a bitmap font.
 class LabelBMFont : public Node {
 public:
-    // A label of `text` in the font file `fontFile` (through BMFontCache); `width` > 0 wraps to
-    // that width, else the width follows the text. Null (logged) when the font cannot be loaded.
-    static LabelBMFont* create(std::string_view text, const std::string& fontFile, float width = -1.f,
-                               TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
     // A label in an already loaded font; null (logged) without a font.
     static LabelBMFont* createWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width = -1.f,
                                        TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
 
     LabelBMFont();
-    // (Re)initialises with a font file; false (logged) when the font cannot be loaded, leaving
-    // the label as it was.
-    bool initWithString(std::string_view text, const std::string& fontFile, float width = -1.f,
-                        TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
     // (Re)initialises with a loaded font; false without one.
     bool initWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width = -1.f,
                       TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
@@ -106,20 +97,6 @@ private:
     BlendFunc blend_;
     bool blendSet_ = false;
     bool warnedMissing_ = false;
-};
-
-// Parsed fonts by file name, loaded on first use and shared.
-class BMFontCache {
-public:
-    static BMFontCache& shared();
-    // The font of `fontFile` with its pages, loading it on first use; null (logged) when the
-    // file or a page cannot be read.
-    std::shared_ptr<const BMFont> font(const std::string& fontFile);
-    // Drops every font (labels keep theirs alive).
-    void purge() { fonts_.clear(); }
-
-private:
-    std::vector<std::pair<std::string, std::shared_ptr<const BMFont>>> fonts_;
 };
 
 }  // namespace glint

@@ -1,8 +1,7 @@
 // Glint particle system: a node that runs a particle simulation on the scheduler and draws its
 // particles as one batch of textured quads.
 //
-// Depends on: node.h, particle_simulation.h, particle_def.h, texture.h; the texture cache for
-// descriptions that name their texture.
+// Depends on: node.h, particle_simulation.h, particle_def.h, texture.h.
 //
 // Index: creation · settings · emitter control · drawing.
 //
@@ -10,10 +9,6 @@
 // - Settings are one ParticleDef (every key of a description, both emitter modes). A clone
 //   copies all of it with the texture and the node's position, so a system cached per file can
 //   be copied cheaply any number of times; clones get their own random seed.
-// - The texture comes from the description's textureFileName (relative to the description,
-//   through the texture cache), else from its embedded textureImageData. A description whose
-//   texture cannot be had still makes a system: its particles are drawn as plain squares of
-//   their colour, and the failure is logged.
 // - Position types decide what particles follow once emitted: Free particles stay where they
 //   were emitted in the world (a trail behind a moving emitter), Relative ones follow the
 //   emitter's parent, Grouped ones move with the emitter itself.
@@ -44,9 +39,6 @@ class ParticleSystem : public Node {
 public:
     // ------------------------------------------------------------------ creation
 
-    // A system from a description file (through the search paths); null (logged) when the file
-    // cannot be read or is not a valid description.
-    static ParticleSystem* create(const std::string& file);
     // A system with these settings and this texture (null: plain squares).
     static ParticleSystem* createWithDef(const ParticleDef& def, Texture* texture = nullptr);
     // A system of `count` particles with every other setting at its default, to be set up by
