@@ -1,5 +1,7 @@
 #include "glint/particle_simulation.h"
 
+#include "plain_def.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,16 +18,8 @@ namespace {
 
 constexpr float kDt = 1.f / 60.f;
 
-// A plain emitter: long-lived particles, no variance, white, size 10.
 ParticleDef plain(float rate, float duration, int max = 1000, float life = 100.f) {
-    ParticleDef d;
-    d.maxParticles = max;
-    d.emissionRate = rate;
-    d.duration = duration;
-    d.life = life;
-    d.startColor = d.endColor = Color4F{1, 1, 1, 1};
-    d.startSize = d.endSize = 10.f;
-    return d;
+    return glint_test::plainDef(rate, duration, max, life);
 }
 
 void run(ParticleSimulation& sim, int frames, float dt = kDt) {

@@ -3,6 +3,7 @@
 #include "../engine_core/engine_test.h"
 #include "../support/allocation_counter.h"
 #include "../support/quad_recorder.h"
+#include "plain_def.h"
 
 #include <cmath>
 
@@ -13,17 +14,7 @@ namespace {
 
 using ParticleSystemTest = EngineTest;
 
-// Long-lived white particles of size 10 that do not move.
-ParticleDef still(float rate, float duration, float life = 10.f) {
-    ParticleDef d;
-    d.maxParticles = 200;
-    d.emissionRate = rate;
-    d.duration = duration;
-    d.life = life;
-    d.startColor = d.endColor = Color4F{1, 1, 1, 1};
-    d.startSize = d.endSize = 10.f;
-    return d;
-}
+ParticleDef still(float rate, float duration, float life = 10.f) { return glint_test::plainDef(rate, duration, 200, life); }
 
 // Every setting different from its default and from every other.
 ParticleDef everyKey() {
