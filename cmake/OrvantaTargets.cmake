@@ -28,11 +28,21 @@ function(orvanta_library name)
   endif()
 endfunction()
 
+# orvanta_sanitizer_support(<target>): in the sanitizer build, shared objects are never
+# unloaded so that leak reports from GL drivers keep their library names (see
+# keep_libraries_loaded.c and tests/lsan_drivers.supp).
+function(orvanta_sanitizer_support target)
+  if(ORVANTA_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/keep_libraries_loaded.c)
+  endif()
+endfunction()
+
 # orvanta_test(<name> SOURCES <file>... LIBS <target>... [LABELS <label>...] [ENV <VAR=value>...])
 # One GoogleTest executable per area; its cases are registered with CTest one by one.
 function(orvanta_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  orvanta_sanitizer_support(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ORVANTA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
@@ -51,7 +61,9 @@ endfunction()
 # orvanta_bench(<name> SOURCES <file>... LIBS <target>...)
 function(orvanta_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  # Every benchmark counts heap allocations (bench/support/heap_counter.h).
+  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/support/heap_counter.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE ORVANTA_ASSET_DIR="${ORVANTA_ASSET_DIR}")
 endfunction()

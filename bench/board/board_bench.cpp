@@ -13,30 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "heap_counter.h"
 
 #include <cstdlib>
 #include <memory>
-#include <new>
-
-namespace {
-size_t g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -95,14 +75,14 @@ void IdleFrame(benchmark::State& state) {
     LevelPreview preview;
     preview.start(LevelSetup{60, 1, 1, 5, 13, 0});
     preview.runFrames(60);
-    size_t before = g_allocations;
+    size_t before = orvanta_bench::heapAllocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         preview.runFrames(1);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations - before) / static_cast<double>(frames ? frames : 1));
+        benchmark::Counter(static_cast<double>(orvanta_bench::heapAllocations() - before) / static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -6,37 +6,11 @@
 //   allocs/frame heap allocations per frame once the scene is in its steady state
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs malloc with free; GCC cannot see that the replaced
-// delete matches it.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-#include <cstdlib>
-#include <new>
+#include "heap_counter.h"
 
 #include "glint/actions.h"
 #include "glint/director.h"
 #include "glint/sprite.h"
-
-namespace {
-
-size_t g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -111,9 +85,9 @@ void frameBench(benchmark::State& state, Load load, bool draw) {
     if (draw) director.setRenderContext(&sink);
     runFrames(240);  // past every first allocation: caches, pools and vectors have grown
 
-    size_t before = g_allocations;
+    size_t before = orvanta_bench::heapAllocations();
     for (auto _ : state) director.mainLoop(kDt);
-    size_t allocations = g_allocations - before;
+    size_t allocations = orvanta_bench::heapAllocations() - before;
 
     state.counters["ns_per_node"] = benchmark::Counter(
         double(state.iterations()) * nodes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

@@ -7,6 +7,7 @@
 #include "glint/director.h"
 #include "glint/layer.h"
 #include "glint/sprite.h"
+#include "glint/texture.h"
 #include "glint/transition.h"
 
 namespace orvanta::demo {
@@ -30,6 +31,30 @@ public:
 private:
     uint32_t state_;
 };
+
+// A disc of `size` pixels with a soft rim and a highlight, white so that sprite colours tint it;
+// the same texture for every sprite of a kind, so the field draws in one batch.
+Texture* discTexture(int size) {
+    static RefPtr<Texture> cache[2];
+    RefPtr<Texture>& slot = cache[size <= 8 ? 0 : 1];
+    if (slot) return slot.get();
+    Image img(size, size);
+    float r = float(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float alpha = std::fmin(1.f, std::fmax(0.f, r - d));  // one pixel of soft edge
+            float hx = dx + r * 0.35f, hy = dy + r * 0.35f;      // highlight towards the top-left
+            float shine = std::fmax(0.f, 1.f - std::sqrt(hx * hx + hy * hy) / (r * 0.6f));
+            float shade = 0.7f + 0.3f * (1.f - d / r) + 0.3f * shine;
+            auto c = uint8_t(std::fmin(255.f, 255.f * shade));
+            img.setPixel(x, y, Color4B{c, c, c, uint8_t(alpha * 255.f)});
+        }
+    }
+    slot = Texture::createWithImage(img, "demo disc");
+    return slot.get();
+}
 
 // The layer that owns the field: sprites that wander, pulse and fade, sparks that burst on a
 // touch and remove themselves, a timer that keeps reshuffling, and the back key that opens an
@@ -77,8 +102,7 @@ public:
 private:
     void addWanderer(int i) {
         Size win = Director::instance().winSize();
-        Sprite* s = Sprite::create();
-        s->setContentSize(Size(40, 40));
+        Sprite* s = Sprite::createWithTexture(discTexture(40));
         s->setPosition(dice_.unit() * win.width, dice_.unit() * win.height);
         Color3B tint{uint8_t(dice_.range(80, 255)), uint8_t(dice_.range(80, 255)),
                      uint8_t(dice_.range(80, 255))};
@@ -101,8 +125,7 @@ private:
     void burst(Point at, int count) {
         DemoStats* stats = stats_;
         for (int i = 0; i < count; ++i) {
-            Sprite* spark = Sprite::create();
-            spark->setContentSize(Size(8, 8));
+            Sprite* spark = Sprite::createWithTexture(discTexture(8));
             spark->setPosition(at);
             addChild(spark, 20);
             float angle = dice_.unit() * 6.2831853f;

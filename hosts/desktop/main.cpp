@@ -1,6 +1,8 @@
-// orvanta: the desktop host. Until the window backend lands it runs the engine demo headless:
-// a fixed number of frames of a few hundred animated nodes with scripted touches and back-key
-// presses, then a short summary.
+// orvanta: the desktop host. It opens the game window and runs the engine demo in it (until the
+// game's screens are wired in): a few hundred animated sprites, sparks where the mouse presses,
+// the back key (Escape) sliding an overlay in. --headless runs the same demo without a window
+// for a fixed number of frames with scripted touches and back-key presses, then prints a
+// summary.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -8,24 +10,37 @@
 #include <string_view>
 
 #include "demo_scene.h"
+#include "glint/application.h"
+#include "glint/audio.h"
 #include "glint/director.h"
 #include "glint/headless_runner.h"
+#include "glint/sdl_window.h"
+#include "glint/view.h"
 
 namespace {
 
 struct Options {
-    uint64_t frames = 600;
+    bool headless = false;
+    bool allowOffscreen = false;
+    uint64_t frames = 0;  // 0: the mode's default (headless 600, window until closed)
     int nodes = 300;
     uint32_t seed = 20261223;
 };
 
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: orvanta [--frames N] [--nodes N] [--seed N]\n"
-                 "  Runs the headless engine demo (the game window comes later).\n"
-                 "  --frames N  frames to run at 60 per second (default 600, at most 1000000)\n"
-                 "  --nodes N   animated nodes (default 300, 1 to 100000)\n"
-                 "  --seed N    seed of the demo's random choices (default 20261223)\n");
+                 "usage: orvanta [--headless] [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
+                 "  Opens the game window running the engine demo (the game's screens come later):\n"
+                 "  press the mouse for sparks, Escape or Backspace for the back key, close the\n"
+                 "  window to quit.\n"
+                 "  --headless         run the demo without a window and print a summary\n"
+                 "  --frames N         headless: frames to run at 60 per second (default 600);\n"
+                 "                     window: close after N frames (default: when closed);\n"
+                 "                     at most 1000000\n"
+                 "  --nodes N          animated nodes (default 300, 1 to 100000)\n"
+                 "  --seed N           seed of the demo's random choices (default 20261223)\n"
+                 "  --allow-offscreen  without a display, draw into SDL's offscreen driver instead\n"
+                 "                     of failing (for tests)\n");
 }
 
 template <class T>
@@ -46,6 +61,10 @@ int parseOptions(int argc, char** argv, Options* o) {
         if (arg == "-h" || arg == "--help") {
             usage(stdout);
             return -1;
+        }
+        if (arg == "--headless" || arg == "--allow-offscreen") {
+            (arg == "--headless" ? o->headless : o->allowOffscreen) = true;
+            continue;
         }
         bool known = arg == "--frames" || arg == "--nodes" || arg == "--seed";
         if (!known) {
@@ -69,11 +88,65 @@ int parseOptions(int argc, char** argv, Options* o) {
     return 0;
 }
 
+// The demo as the window's application: the same scene, real input, a frame limit for tests.
+class DemoApp : public glint::Application {
+public:
+    explicit DemoApp(const Options& o) : options_(o) {}
+
+    bool didFinishLaunching() override {
+        using namespace glint;
+        Director& director = Director::instance();
+        director.view().setDesignResolution(Size(768.f, 1280.f), ResolutionPolicy::NoBorder);
+        director.setAnimationInterval(1.0 / 60.0);
+        def_.nodes = options_.nodes;
+        def_.seed = options_.seed;
+        director.runWithScene(orvanta::demo::createDemoScene(def_, &stats_));
+        if (options_.frames > 0) {
+            // The frame limit counts frames drawn, on the director's own clock.
+            director.addFramePump(PumpPhase::AfterDraw, [this] {
+                if (Director::instance().frameCount() >= options_.frames) Director::instance().end();
+            });
+        }
+        return true;
+    }
+    void didEnterBackground() override {
+        glint::Director::instance().stopAnimation();
+        glint::AudioEngine::shared().stopAllEffects();
+        glint::AudioEngine::shared().pauseBackgroundMusic();
+    }
+    void willEnterForeground() override {
+        glint::Director::instance().startAnimation();
+        glint::AudioEngine::shared().resumeBackgroundMusic();
+    }
+    const orvanta::demo::DemoStats& stats() const { return stats_; }
+
+private:
+    Options options_;
+    orvanta::demo::DemoDef def_;
+    orvanta::demo::DemoStats stats_;
+};
+
+int runWindow(const Options& options) {
+    glint::WindowDef def;
+    def.allowOffscreen = options.allowOffscreen;
+    DemoApp app(options);
+    int rc = glint::runInWindow(app, def);
+    if (rc == 0) {
+        std::printf("Orvanta Burst engine demo: %llu frames drawn, %llu touches, %llu back keys\n",
+                    static_cast<unsigned long long>(glint::Director::instance().frameCount()),
+                    static_cast<unsigned long long>(app.stats().touches),
+                    static_cast<unsigned long long>(app.stats().backKeys));
+    }
+    return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
+    if (!options.headless) return runWindow(options);
+    if (options.frames == 0) options.frames = 600;
 
     using namespace glint;
     Director& director = Director::instance();
@@ -101,7 +174,7 @@ int main(int argc, char** argv) {
     auto t1 = std::chrono::steady_clock::now();
     double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
 
-    std::printf("Orvanta Burst engine demo (headless; the game window comes later)\n");
+    std::printf("Orvanta Burst engine demo (headless)\n");
     std::printf("  frames            %llu (%.2f s of virtual time)\n",
                 static_cast<unsigned long long>(ran), runner.virtualTime());
     std::printf("  nodes now         %zu\n", orvanta::demo::nodeCount(keep.get()));

@@ -37,8 +37,10 @@ bool pixelFormatHasAlpha(PixelFormat format);
 
 // Multiplies the colour channels of 8-bit RGBA pixels by their alpha, in place.
 void premultiplyAlpha(uint8_t* rgba, size_t pixelCount);
-// Converts 8-bit RGBA pixels to `format` (rows packed without padding).
-std::vector<uint8_t> convertFromRGBA8(const uint8_t* rgba, size_t pixelCount, PixelFormat format);
+// Converts 8-bit RGBA pixels to `format` (rows packed without padding), multiplying the colour
+// channels by alpha on the way when `premultiply` is set (formats without alpha keep colours).
+std::vector<uint8_t> convertFromRGBA8(const uint8_t* rgba, size_t pixelCount, PixelFormat format,
+                                      bool premultiply = false);
 // Expands pixels of `format` back to 8-bit RGBA (missing alpha reads 255, A8 reads white).
 std::vector<uint8_t> convertToRGBA8(const uint8_t* data, size_t pixelCount, PixelFormat format);
 

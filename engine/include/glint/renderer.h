@@ -98,6 +98,9 @@ public:
     void clear(Color4F color);
     // Draws what is batched now.
     void flush();
+    // Draws what is batched and waits until the GPU has finished every drawing so far (for
+    // timing and tools; a frame never needs it).
+    virtual void finish() { flush(); }
 
     // ------------------------------------------------------------------ render targets
 

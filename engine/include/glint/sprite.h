@@ -20,6 +20,8 @@
 
 namespace glint {
 
+class SpriteBatchNode;
+
 // A textured, coloured rectangle node.
 class Sprite : public Node {
 public:
@@ -77,6 +79,11 @@ public:
     // The blend function in effect.
     BlendFunc blendFunc() const;
 
+    // The batch this sprite belongs to (set by the batch when it adds or removes the sprite).
+    virtual void setBatchNode(SpriteBatchNode* batch) { batch_ = batch; }
+    // The batch, or null.
+    SpriteBatchNode* batchNode() const { return batch_; }
+
     // The quad this sprite draws with `state` (world positions, colour, texture coordinates).
     Quad makeQuad(const DrawState& state) const;
     void draw(RenderContext& ctx, const DrawState& self) override;
@@ -95,6 +102,7 @@ private:
     bool flipY_ = false;
     bool blendSet_ = false;
     BlendFunc blend_;
+    SpriteBatchNode* batch_ = nullptr;
 };
 
 }  // namespace glint

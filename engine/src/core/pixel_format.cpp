@@ -63,25 +63,53 @@ void premultiplyAlpha(uint8_t* p, size_t count) {
     }
 }
 
-std::vector<uint8_t> convertFromRGBA8(const uint8_t* in, size_t count, PixelFormat format) {
+namespace {
+
+// One pixel, premultiplied when asked; the common opaque and clear pixels skip the arithmetic.
+struct Texel {
+    uint32_t r, g, b, a;
+};
+inline Texel texel(const uint8_t* p, bool premultiply) {
+    uint32_t a = p[3];
+    if (!premultiply || a == 255) return {p[0], p[1], p[2], a};
+    if (a == 0) return {0, 0, 0, 0};
+    return {(p[0] * a + 127) / 255, (p[1] * a + 127) / 255, (p[2] * a + 127) / 255, a};
+}
+
+template <class Pack>
+void convertLoop(const uint8_t* in, size_t count, uint8_t* out, bool premultiply, Pack pack) {
+    for (size_t i = 0; i < count; ++i, in += 4) pack(out, i, texel(in, premultiply));
+}
+
+}  // namespace
+
+std::vector<uint8_t> convertFromRGBA8(const uint8_t* in, size_t count, PixelFormat format, bool premultiply) {
     std::vector<uint8_t> out(count * size_t(bytesPerPixel(format)));
     uint8_t* o = out.data();
+    premultiply = premultiply && pixelFormatHasAlpha(format);
     switch (format) {
-        case PixelFormat::RGBA8888: std::memcpy(o, in, count * 4); break;
+        case PixelFormat::RGBA8888:
+            convertLoop(in, count, o, premultiply, [](uint8_t* o, size_t i, Texel t) {
+                o[i * 4] = uint8_t(t.r), o[i * 4 + 1] = uint8_t(t.g), o[i * 4 + 2] = uint8_t(t.b), o[i * 4 + 3] = uint8_t(t.a);
+            });
+            break;
         case PixelFormat::RGB888:
             for (size_t i = 0; i < count; ++i) std::memcpy(o + i * 3, in + i * 4, 3);
             break;
         case PixelFormat::RGBA4444:
-            for (size_t i = 0; i < count; ++i, in += 4)
-                store16(o, i, uint16_t(down<4>(in[0]) << 12 | down<4>(in[1]) << 8 | down<4>(in[2]) << 4 | down<4>(in[3])));
+            convertLoop(in, count, o, premultiply, [](uint8_t* o, size_t i, Texel t) {
+                store16(o, i, uint16_t(down<4>(t.r) << 12 | down<4>(t.g) << 8 | down<4>(t.b) << 4 | down<4>(t.a)));
+            });
             break;
         case PixelFormat::RGB5A1:
-            for (size_t i = 0; i < count; ++i, in += 4)
-                store16(o, i, uint16_t(down<5>(in[0]) << 11 | down<5>(in[1]) << 6 | down<5>(in[2]) << 1 | (in[3] >= 128)));
+            convertLoop(in, count, o, premultiply, [](uint8_t* o, size_t i, Texel t) {
+                store16(o, i, uint16_t(down<5>(t.r) << 11 | down<5>(t.g) << 6 | down<5>(t.b) << 1 | (t.a >= 128)));
+            });
             break;
         case PixelFormat::RGB565:
-            for (size_t i = 0; i < count; ++i, in += 4)
-                store16(o, i, uint16_t(down<5>(in[0]) << 11 | down<6>(in[1]) << 5 | down<5>(in[2])));
+            convertLoop(in, count, o, false, [](uint8_t* o, size_t i, Texel t) {
+                store16(o, i, uint16_t(down<5>(t.r) << 11 | down<6>(t.g) << 5 | down<5>(t.b)));
+            });
             break;
         case PixelFormat::A8:
             for (size_t i = 0; i < count; ++i) o[i] = in[i * 4 + 3];

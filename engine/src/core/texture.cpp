@@ -69,11 +69,8 @@ bool Texture::setPixels(const uint8_t* rgba, int w, int h) {
         logError("texture %s: size %dx%d is out of range", name_.c_str(), w, h);
         return false;
     }
-    size_t count = size_t(w) * size_t(h);
-    std::vector<uint8_t> copy(rgba, rgba + count * 4);
-    // A format without alpha shows the picture opaque, so its colours must stay as they are.
-    if (pixelFormatHasAlpha(format_)) premultiplyAlpha(copy.data(), count);
-    pixels_ = format_ == PixelFormat::RGBA8888 ? std::move(copy) : convertFromRGBA8(copy.data(), count, format_);
+    // A format without alpha shows the picture opaque, so its colours stay as they are.
+    pixels_ = convertFromRGBA8(rgba, size_t(w) * size_t(h), format_, /*premultiply=*/true);
     width_ = w;
     height_ = h;
     premultiplied_ = true;

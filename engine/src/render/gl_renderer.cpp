@@ -119,6 +119,10 @@ public:
     const char* backendName() const override { return "opengl"; }
     std::string description() const override { return description_; }
     bool prepareTexture(const Texture* texture) override { return texture && bindingFor(texture).name != 0; }
+    void finish() override {
+        flush();
+        gl.Finish();
+    }
 
 protected:
     TextureBinding bindingFor(const Texture* texture) override;

@@ -1,0 +1,58 @@
+// Glint texture cache: one texture per image file, shared by everything that shows it.
+//
+// Depends on: texture.h, image.h (PNG decoding), file utilities.
+//
+// Design decisions:
+// - Textures are keyed by the resolved path of their file (FileUtils::fullPathForName), so
+//   "a.png" found through a search path and its absolute path are the same texture.
+// - The cache holds one reference; removeUnusedTextures() drops the textures nobody else holds
+//   (no sprite, frame or label), which is how memory is given back between screens.
+// - A file that cannot be read or decoded gives null and one logged error naming the path; the
+//   cache stays as it was.
+// - A texture takes the default pixel format in force when its file is loaded.
+// - Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "glint/image.h"
+#include "glint/ref.h"
+#include "glint/texture.h"
+
+namespace glint {
+
+class TextureCache {
+public:
+    // The process-wide cache.
+    static TextureCache& shared();
+
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The texture of an image file, loaded on first use; null when it cannot be loaded.
+    Texture* addImage(const std::string& name);
+    // Keeps `image` as a texture under `key` (replacing what the key held); null for an empty
+    // image.
+    Texture* addImage(const Image& image, const std::string& key);
+    // The texture cached for a file name or key, without loading; null when absent.
+    Texture* textureForKey(const std::string& name) const;
+    // The key a cached texture is known by, or "" when it is not cached.
+    std::string keyForTexture(const Texture* texture) const;
+
+    // Forgets one texture (sprites showing it keep it alive).
+    void removeTexture(const Texture* texture);
+    void removeTextureForKey(const std::string& name);
+    // Forgets every texture held by nobody but the cache; returns how many went.
+    size_t removeUnusedTextures();
+    void removeAllTextures();
+    size_t count() const { return textures_.size(); }
+
+private:
+    std::string keyFor(const std::string& name) const;
+
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace glint

@@ -1,0 +1,172 @@
+// The SDL window backend driven by synthetic SDL events: touches at design coordinates, the
+// back key, focus as background/foreground, real pixels from the window's context, and a
+// clean close. Runs on the X display when there is one, else on SDL's offscreen driver.
+#include "render_fixture.h"
+
+#include "glint/color_layer.h"
+#include "glint/sdl_window.h"
+
+#include <SDL.h>
+
+namespace glint::test {
+namespace {
+
+class InputLayer : public Layer {
+public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchMode(TouchMode::OneByOne);
+        setTouchEnabled(true);
+        setKeypadEnabled(true);
+        return true;
+    }
+    bool touchBegan(Touch* t, Event*) override {
+        log.push_back("began " + where(t));
+        return true;
+    }
+    void touchMoved(Touch* t, Event*) override { log.push_back("moved " + where(t)); }
+    void touchEnded(Touch* t, Event*) override { log.push_back("ended " + where(t)); }
+    void touchCancelled(Touch*, Event*) override { log.push_back("cancelled"); }
+    void keyBackClicked() override { log.push_back("back"); }
+
+    std::vector<std::string> log;
+
+private:
+    static std::string where(Touch* t) {
+        return std::to_string(int(t->location().x + 0.5f)) + "," + std::to_string(int(t->location().y + 0.5f));
+    }
+};
+
+class WindowApp : public Application {
+public:
+    bool didFinishLaunching() override {
+        Director& d = Director::instance();
+        d.view().setDesignResolution(Size(768, 1280), ResolutionPolicy::NoBorder);
+        scene = Scene::create();
+        scene->addChild(ColorLayer::create(Color4B{0, 0, 255, 255}), -1);
+        ColorLayer* corner = ColorLayer::create(Color4B{255, 0, 0, 255}, 100, 100);
+        scene->addChild(corner);
+        input = createNode<InputLayer>();
+        scene->addChild(input);
+        d.runWithScene(scene);
+        return true;
+    }
+    void didEnterBackground() override {
+        log.push_back("background");
+        Director::instance().stopAnimation();
+    }
+    void willEnterForeground() override {
+        log.push_back("foreground");
+        Director::instance().startAnimation();
+    }
+
+    Scene* scene = nullptr;
+    InputLayer* input = nullptr;
+    std::vector<std::string> log;
+};
+
+void push(const SDL_Event& e) {
+    SDL_Event copy = e;
+    ASSERT_EQ(SDL_PushEvent(&copy), 1) << SDL_GetError();
+}
+SDL_Event mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT, e.button.x = x, e.button.y = y;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    }
+    return e;
+}
+SDL_Event key(SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+}
+SDL_Event windowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = Uint8(id);
+    return e;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::instance().reset();
+        WindowDef def;
+        def.width = 384;  // half the canvas: one pixel is two points
+        def.height = 640;
+        def.hidden = true;
+        def.allowOffscreen = true;
+        def.messageBoxes = false;
+        def.audio = false;
+        std::string error;
+        window = SdlWindow::open(def, &error);
+        ASSERT_TRUE(window) << error;
+        ASSERT_TRUE(window->launch(app));
+        ASSERT_TRUE(window->runFrame());  // the scene starts running
+    }
+    void TearDown() override {
+        window.reset();
+        Director::instance().reset();
+    }
+
+    WindowApp app;
+    std::unique_ptr<SdlWindow> window;
+};
+
+TEST_F(WindowTest, MouseIsATouchAtDesignPointsAndKeysGoBack) {
+    ASSERT_EQ(window->drawableSize(), Size(384, 640));
+    push(mouse(SDL_MOUSEBUTTONDOWN, 192, 160));
+    push(mouse(SDL_MOUSEMOTION, 200, 170));
+    push(mouse(SDL_MOUSEBUTTONUP, 10, 630));
+    push(mouse(SDL_MOUSEMOTION, 50, 50));  // no button: not a touch
+    push(key(SDLK_ESCAPE));
+    push(key(SDLK_BACKSPACE));
+    push(key(SDLK_BACKSPACE, true));  // auto-repeat is not another press
+    push(key(SDLK_a));
+    ASSERT_TRUE(window->runFrame());
+    EXPECT_EQ(app.input->log, (std::vector<std::string>{"began 384,960", "moved 400,940", "ended 20,20", "back",
+                                                         "back"}));
+}
+
+TEST_F(WindowTest, FocusIsBackgroundAndForeground) {
+    push(mouse(SDL_MOUSEBUTTONDOWN, 100, 100));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(windowEvent(SDL_WINDOWEVENT_MINIMIZED));  // the same state: no second hook
+    ASSERT_TRUE(window->runFrame());
+    uint64_t frames = Director::instance().frameCount();
+    ASSERT_TRUE(window->runFrame());
+    EXPECT_EQ(Director::instance().frameCount(), frames) << "no frames while in the background";
+    push(mouse(SDL_MOUSEBUTTONUP, 100, 100));  // the touch was cancelled; this lift is nobody's
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    ASSERT_TRUE(window->runFrame());
+    EXPECT_GT(Director::instance().frameCount(), frames);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(app.input->log, (std::vector<std::string>{"began 200,1080", "cancelled"}));
+}
+
+TEST_F(WindowTest, DrawsRealPixelsAndClosesCleanly) {
+    std::optional<Image> shot = window->renderer().captureScreen(app.scene);
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width, 384);
+    ASSERT_EQ(shot->height, 640);
+    EXPECT_TRUE(near(shot->pixel(20, 620), kRed)) << "the 100-point corner is 50 pixels";
+    EXPECT_TRUE(near(shot->pixel(60, 620), kBlue));
+    EXPECT_TRUE(near(shot->pixel(300, 100), kBlue));
+
+    push(SDL_Event{SDL_QUIT});
+    EXPECT_FALSE(window->runFrame());
+    EXPECT_TRUE(window->closeRequested());
+    window.reset();
+    EXPECT_EQ(Director::instance().runningScene(), nullptr) << "closing the window ends the director";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+}  // namespace
+}  // namespace glint::test
