@@ -40,6 +40,23 @@ inline ::testing::AssertionResult near(Color4B actual, Color4B expected, int tol
                                          << ")";
 }
 
+// Clips its children to its own content box, as a clipping layer of the framework would.
+class ClipNode : public Node {
+public:
+    static ClipNode* create(Size size) {
+        ClipNode* n = createNode<ClipNode>();
+        n->setContentSize(size);
+        return n;
+    }
+    void visit(RenderContext& ctx, const DrawState& parent) override {
+        auto* r = dynamic_cast<Renderer*>(&ctx);
+        DrawState self = drawStateFrom(parent);
+        r->pushScissor(self.world.applyRect(Rect(Point(), contentSize())));
+        Node::visit(ctx, parent);
+        r->popScissor();
+    }
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     // The window is `frame` pixels; the canvas `design` points under `policy`.

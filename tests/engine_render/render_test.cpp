@@ -7,23 +7,6 @@
 namespace glint::test {
 namespace {
 
-// Clips its children to its own content box, as a clipping layer of the framework would.
-class ClipNode : public Node {
-public:
-    static ClipNode* create(Size size) {
-        ClipNode* n = createNode<ClipNode>();
-        n->setContentSize(size);
-        return n;
-    }
-    void visit(RenderContext& ctx, const DrawState& parent) override {
-        auto* r = dynamic_cast<Renderer*>(&ctx);
-        DrawState self = drawStateFrom(parent);
-        r->pushScissor(self.world.applyRect(Rect(Point(), contentSize())));
-        Node::visit(ctx, parent);
-        r->popScissor();
-    }
-};
-
 Sprite* spriteOf(const Image& img, Point at, PixelFormat format = PixelFormat::RGBA8888) {
     Sprite* s = Sprite::createWithTexture(Texture::createWithImage(img, format, "test"));
     s->setPosition(at);
@@ -167,6 +150,12 @@ TEST_F(RenderTest, ScissorInPointsFollowsTheViewPolicy) {
     EXPECT_EQ(renderer->scissorRect(), Rect(20, 30, 10, 15));  // nested clips intersect
     renderer->popScissor();
     EXPECT_EQ(renderer->scissorRect(), Rect(10, 30, 20, 20));  // and pop back
+    // The render context's clip hook replaces the clip until it is cleared; the stack resumes.
+    Rect wide(0, 0, 100, 100);
+    static_cast<RenderContext&>(*renderer).setClipRect(&wide);
+    EXPECT_EQ(renderer->scissorRect(), wide);
+    static_cast<RenderContext&>(*renderer).setClipRect(nullptr);
+    EXPECT_EQ(renderer->scissorRect(), Rect(10, 30, 20, 20));
     renderer->popScissor();
     EXPECT_FALSE(renderer->scissorRect());
     renderer->endFrame();

@@ -4,11 +4,13 @@
 
 #include "glint/color_layer.h"
 #include "glint/file_utils.h"
+#include "glint/label_bmfont.h"
 #include "glint/render_texture.h"
 #include "glint/sprite.h"
 #include "glint/sprite_batch_node.h"
 #include "glint/sprite_frame_cache.h"
 #include "glint/texture_cache.h"
+#include "../engine_text/tiny_font.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +101,8 @@ void writeSheet(const SheetDir& dir, const std::string& name, const std::string&
     dir.write(name, sheetText(kFrames, "<key>textureFileName</key><string>" + texture + "</string>"));
 }
 
+// The known scene: a colour layer, sprites of a sheet the test wrote (plain, trimmed, rotated),
+// a bitmap-font label, and a clipping layer over part of it, all in the game's RGBA4444.
 TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
     SheetDir dir;
     writeSheet(dir, "sheet.plist");
@@ -123,6 +127,20 @@ TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
     Sprite* trimmed = place("trim.png", {50, 80});
     place("turn.png", {50, 40});
     EXPECT_EQ(trimmed->contentSize(), Size(16, 16)) << "a trimmed frame keeps its original size";
+    auto font = std::make_shared<BMFont>();
+    font->config = glint_test::tinyFont();
+    font->pages.push_back(Texture::createWithImage(glint_test::tinyFontPage(), PixelFormat::RGBA4444, "tiny.png"));
+    LabelBMFont* label = LabelBMFont::createWithFont("A", font);  // 10 x 20, the glyph 14 high
+    label->setPosition(80, 20);
+    label->setColor({255, 255, 0});
+    scene->addChild(label);
+    // Only the left half of a red sprite shows through the clip.
+    ClipNode* clip = ClipNode::create(Size(8, 16));
+    clip->setPosition(12, 2);
+    Sprite* clipped = Sprite::createWithFrame(SpriteFrameCache::shared().spriteFrameByName("red.png"));
+    clipped->setPosition(8, 8);  // centred on (20, 10) of the scene
+    clip->addChild(clipped);
+    scene->addChild(clip);
 
     Image img = draw(scene);
     struct {
@@ -139,6 +157,10 @@ TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
         {{45, 37}, kWhite, "rotated frame, bottom-left"},
         {{55, 37}, kYellow, "rotated frame, bottom-right"},
         {{50, 48}, kBlack, "above the rotated frame"},
+        {{80, 20}, kYellow, "the label's glyph in the label's colour"},
+        {{80, 29}, kBlack, "the label's line above the glyph"},
+        {{16, 10}, kRed, "the clipped sprite inside the clip"},
+        {{24, 10}, kBlack, "the clipped sprite outside the clip"},
     };
     for (const auto& c : cases) EXPECT_TRUE(near(at(img, c.p), c.expected)) << c.what;
 }

@@ -5,8 +5,17 @@
 
 #include "glint/color_layer.h"
 #include "glint/sdl_window.h"
+#include "message_box_process.h"
 
 #include <SDL.h>
+
+#include <cerrno>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace glint::test {
 namespace {
@@ -166,6 +175,48 @@ TEST_F(WindowTest, DrawsRealPixelsAndClosesCleanly) {
     window.reset();
     EXPECT_EQ(Director::instance().runningScene(), nullptr) << "closing the window ends the director";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// The helper process's stand-in for a native box: appends "title|text" to a file, slowly, as a
+// player reading the box would.
+std::string gBoxFile;
+void recordBox(const std::string& title, const std::string& text) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::ofstream(gBoxFile, std::ios::app) << title << "|" << text.size() << "|" << text.substr(0, 20) << "\n";
+}
+
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(MessageBoxProcess, ShowsBoxesInOrderWithoutBlockingAndFinishesAfterStop) {
+    gBoxFile = testing::TempDir() + "boxes-" + std::to_string(getpid()) + ".txt";
+    std::remove(gBoxFile.c_str());
+    sdl::MessageBoxProcess boxes;
+    ASSERT_TRUE(boxes.start(&recordBox));
+    boxes.present({"first", "hello"});
+    boxes.present({"long", std::string(20000, 'x')});  // cut to what one packet holds
+    // A flood while the helper is busy: the game goes on, boxes that do not fit are dropped.
+    for (int i = 0; i < 3000; ++i) boxes.present({"flood", std::to_string(i)});
+    pid_t helper = boxes.helperPid();
+    boxes.stop();
+    boxes.present({"late", "after stop"});  // ignored, not a crash
+
+    // The helper outlives stop(), shows what was queued, then exits on its own.
+    int status = 0;
+    pid_t reaped = waitpid(helper, &status, 0);
+    if (reaped == -1) EXPECT_EQ(errno, ECHILD) << "only stop() itself may have reaped it";
+    else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::vector<std::string> lines = linesOf(gBoxFile);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "first|5|hello");
+    EXPECT_EQ(lines[1].substr(0, 10), "long|8187|") << "title, separator and text fill one packet";
+    EXPECT_LT(lines.size(), 3002u);
+    for (const std::string& l : lines) EXPECT_EQ(l.find("late"), std::string::npos);
+    std::remove(gBoxFile.c_str());
 }
 
 }  // namespace

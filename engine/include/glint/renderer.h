@@ -121,6 +121,10 @@ public:
     void pushScissor(const Rect& worldPoints);
     // Restores the clip below; an unbalanced pop is logged and ignored.
     void popScissor();
+    // The render context's clip hook: `worldRect` replaces the clip of the current pass until
+    // it is called again with null, whatever the scissor stack holds; the stack takes over
+    // again afterwards.
+    void setClipRect(const Rect* worldRect) override;
     // Number of clips pushed in the current pass.
     size_t scissorDepth() const;
     // The clip in force in the current pass, in points; nullopt when drawing is not clipped.
@@ -165,6 +169,7 @@ protected:
         Rect canvas;                      // what the viewport shows, in points
         bool usesView = false;            // points map to pixels through the view
         std::vector<Rect> scissors;       // clips in points, innermost last
+        std::optional<Rect> directClip;   // set through setClipRect(), wins over the stack
     };
     // A run of quads drawn with one call.
     struct Run {
@@ -212,6 +217,7 @@ private:
     std::vector<Run> runs_;         // reserved once
     RenderStats lastFrame_;
     bool inFrame_ = false;
+    bool warnedNoWindow_ = false;
 };
 
 // A batched OpenGL (ES 2 subset) renderer on the context that is current; null and an error

@@ -27,6 +27,14 @@ PixelRect roundedPixels(const Rect& r) {
     return {x0, y0, std::max(0, pixel(r.maxX()) - x0), std::max(0, pixel(r.maxY()) - y0)};
 }
 
+// The window's size in pixels; before a backend has set one (headless runs), the view maps one
+// point to one pixel, so the canvas size stands in.
+Size windowPixels(const View& v) {
+    Size frame = v.frameSize();
+    if (frame.width > 0 && frame.height > 0) return frame;
+    return v.designResolution();
+}
+
 }  // namespace
 
 Renderer* Renderer::current() { return gCurrent; }
@@ -54,6 +62,7 @@ Renderer::Pass* Renderer::openPass(Texture* target) {
     p.target = target;
     p.framebuffer = 0;
     p.scissors.clear();
+    p.directClip.reset();
     if (target) {
         if (!openTargetPass(target, p)) return nullptr;
         p.viewport = {0, 0, p.width, p.height};
@@ -61,7 +70,7 @@ Renderer::Pass* Renderer::openPass(Texture* target) {
         p.usesView = false;
     } else {
         const View& v = view();
-        Size frame = v.frameSize();
+        Size frame = windowPixels(v);
         p.width = int(frame.width);
         p.height = int(frame.height);
         p.viewport = v.viewport();
@@ -94,7 +103,8 @@ void Renderer::beginFrame() {
     stats_ = {};
     inFrame_ = true;
     if (!openPass(nullptr)) {
-        logError("renderer: the window cannot be drawn to");
+        if (!warnedNoWindow_) logError("renderer: the window cannot be drawn to (no size)");
+        warnedNoWindow_ = true;
         return;
     }
     clearTarget(clearColor_);
@@ -218,7 +228,23 @@ std::optional<PixelRect> Renderer::toPixels(const Pass& p, const Rect& points) c
 void Renderer::reapplyScissor() {
     const Pass* p = currentPass();
     if (!p) return;
-    applyScissor(p->scissors.empty() ? std::nullopt : toPixels(*p, p->scissors.back()));
+    std::optional<Rect> clip = scissorRect();
+    applyScissor(clip ? toPixels(*p, *clip) : std::nullopt);
+}
+
+void Renderer::setClipRect(const Rect* worldRect) {
+    Pass* p = currentPass();
+    if (!p) {
+        if (worldRect) logError("renderer: setClipRect() outside a frame or render target");
+        return;
+    }
+    flush();
+    if (worldRect)
+        p->directClip = Rect(worldRect->origin,
+                             Size(std::max(0.f, worldRect->size.width), std::max(0.f, worldRect->size.height)));
+    else
+        p->directClip.reset();
+    reapplyScissor();
 }
 
 void Renderer::pushScissor(const Rect& worldPoints) {
@@ -252,14 +278,16 @@ size_t Renderer::scissorDepth() const {
 
 std::optional<Rect> Renderer::scissorRect() const {
     const Pass* p = currentPass();
-    if (!p || p->scissors.empty()) return std::nullopt;
+    if (!p) return std::nullopt;
+    if (p->directClip) return p->directClip;
+    if (p->scissors.empty()) return std::nullopt;
     return p->scissors.back();
 }
 
 std::optional<PixelRect> Renderer::scissorPixels() const {
-    const Pass* p = currentPass();
-    if (!p || p->scissors.empty()) return std::nullopt;
-    return toPixels(*p, p->scissors.back());
+    std::optional<Rect> clip = scissorRect();
+    if (!clip) return std::nullopt;
+    return toPixels(*currentPass(), *clip);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,14 +334,15 @@ std::optional<Image> Renderer::readPixels(const PixelRect& rect) {
 std::optional<Image> Renderer::readPixels() {
     const Pass* p = currentPass();
     if (p) return readPixels(PixelRect{0, 0, p->width, p->height});
-    Size frame = view().frameSize();
+    Size frame = windowPixels(view());
     return readPixels(PixelRect{0, 0, int(frame.width), int(frame.height)});
 }
 
 std::optional<Image> Renderer::captureScreen(Node* scene) {
     if (!scene) return std::nullopt;
     const View& v = view();
-    int w = int(v.frameSize().width), h = int(v.frameSize().height);
+    Size frame = windowPixels(v);
+    int w = int(frame.width), h = int(frame.height);
     if (w <= 0 || h <= 0) {
         logError("renderer: cannot capture the screen before the window has a size");
         return std::nullopt;

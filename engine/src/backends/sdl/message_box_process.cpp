@@ -18,7 +18,11 @@ namespace {
 // One datagram per box keeps boxes whole without framing; the text is cut to what fits in one.
 constexpr size_t kMaxPacket = 8192;
 
-[[noreturn]] void helperMain(int socket) {
+void showNative(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+}
+
+[[noreturn]] void helperMain(int socket, MessageBoxProcess::ShowFunction show) {
     std::string packet(kMaxPacket, '\0');
     for (;;) {
         ssize_t n = recv(socket, packet.data(), packet.size(), 0);
@@ -28,7 +32,7 @@ constexpr size_t kMaxPacket = 8192;
         size_t split = box.find('\0');
         std::string title = split == std::string::npos ? std::string() : box.substr(0, split);
         std::string text = split == std::string::npos ? box : box.substr(split + 1);
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), text.c_str(), nullptr);
+        show(title, text);
     }
     // _exit: the parent's atexit handlers and static destructors are not ours to run.
     _exit(0);
@@ -36,7 +40,7 @@ constexpr size_t kMaxPacket = 8192;
 
 }  // namespace
 
-bool MessageBoxProcess::start() {
+bool MessageBoxProcess::start(ShowFunction show) {
     if (running()) return true;
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
@@ -54,7 +58,7 @@ bool MessageBoxProcess::start() {
         close(fds[0]);
         // A Ctrl-C in the terminal is meant for the game; the helper goes when its socket does.
         signal(SIGINT, SIG_IGN);
-        helperMain(fds[1]);
+        helperMain(fds[1], show ? show : showNative);
     }
     close(fds[1]);
     socket_ = fds[0];

@@ -10,6 +10,7 @@
 
 #include "glint/message_box.h"
 
+#include <string>
 #include <sys/types.h>
 
 namespace glint::sdl {
@@ -21,13 +22,18 @@ public:
     MessageBoxProcess(const MessageBoxProcess&) = delete;
     MessageBoxProcess& operator=(const MessageBoxProcess&) = delete;
 
+    // How the helper shows one box; the default is SDL's native message box.
+    using ShowFunction = void (*)(const std::string& title, const std::string& text);
+
     // Forks the helper; false (after a warning) when it cannot, and boxes are then only logged.
-    bool start();
+    bool start(ShowFunction show = nullptr);
     // Queues a box without blocking; a box that does not fit in the queue is dropped. Any thread.
     void present(const MessageBoxRecord& box);
     // Lets the helper finish the queued boxes on its own; the game does not wait for it.
     void stop();
     bool running() const { return socket_ >= 0; }
+    // The helper's process id while running, else -1.
+    pid_t helperPid() const { return child_; }
 
 private:
     int socket_ = -1;
