@@ -5,6 +5,7 @@
 #include "glint/director.h"
 #include "glint/node.h"
 #include "glint/renderer.h"
+#include "kx_geometry.h"
 #include "kx_log.h"
 #include "kx_runtime.h"
 
@@ -68,10 +69,9 @@ void KXScissorStack::AssertIsNull() {
 }
 
 void s_set_clip_rect_full(glint::Node* scene, bool horizontal, float left, float right, float bottom, float top) {
-    glint::Director& director = glint::Director::instance();
-    glint::Point origin = director.visibleOrigin();
-    glint::Size visible = director.visibleSize();
-    glint::Size window = director.winSize();
+    glint::Point origin = kx_view_origin();
+    glint::Size visible = kx_view_size();
+    glint::Size window = glint::Director::instance().winSize();
     glint::Rect r(origin, visible);
     if (horizontal) {
         float extra = (window.width - visible.width) * 0.5f;
