@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "glint/file_utils.h"
-#include "glint/image.h"
+#include "glint/sprite_frame_cache.h"
 #include "glint/sprite_sheet.h"
+#include "glint/texture_cache.h"
 #include "kx_fatal.h"
 #include "kx_log.h"
 
@@ -89,8 +90,9 @@ Directory& directory() {
 
 bool g_duplicateCheck = true;
 
-// References a registered frame has when nothing outside the registry uses it.
-constexpr uint32_t kUnusedFrameRefs = 1;
+// References a registered frame has when nothing but this registry and the engine's frame
+// cache holds it.
+constexpr uint32_t kUnusedFrameRefs = 2;
 
 int sheetFormat(const glint::PlistValue& root) {
     const glint::PlistValue* metadata = root.find("metadata");
@@ -149,7 +151,7 @@ glint::SpriteFrame* __kx_frame_for_png(const char* plist, const char* frameName)
     if (!frameName) return nullptr;
     if (!plist || !*plist) plist = kx_get_plist_for_png(frameName);
     kx_add_plist(plist, -1, -1);
-    return KXPositionsOfPlist::shareKXPositionsOfPlist()->frameOf(frameName);
+    return glint::SpriteFrameCache::shared().spriteFrameByName(frameName);
 }
 
 void kx_plist_remove_unused_png1(glint::Node*) {
@@ -171,51 +173,62 @@ KXPositionsOfPlist* KXPositionsOfPlist::shareKXPositionsOfPlist() {
 
 void KXPositionsOfPlist::addPlist(const std::string& name) {
     if (name.empty() || loaded_.count(name)) return;
-    glint::FileUtils& files = glint::FileUtils::shared();
-    std::string path = files.fullPathForName(name);
+    std::string path = glint::FileUtils::shared().fullPathForName(name);
     std::optional<glint::PlistValue> root = glint::loadPropertyListFile(path);
-    if (!root) return;
+    if (!root || !checkFormat(name, *root)) return;
     std::string textureName;
     if (const glint::PlistValue* metadata = root->find("metadata"))
         if (const glint::PlistValue* file = metadata->find("textureFileName")) textureName = file->asString();
-    std::string texturePath = glint::sheetTexturePath(path, textureName);
-    std::optional<glint::Image> image = glint::loadPngFile(texturePath);
-    if (!image) {
-        __KXLOG(__FILE__, __LINE__)("addPlist: no texture %s for %s", texturePath.c_str(), name.c_str());
+    glint::Texture* texture = glint::TextureCache::shared().addImage(glint::sheetTexturePath(path, textureName));
+    if (!texture) return;
+    std::string error;
+    if (!glint::SpriteFrameCache::shared().addSpriteFramesWithFile(path, texture, &error)) {
+        __KXLOG(__FILE__, __LINE__)("addPlist: %s: %s", name.c_str(), error.c_str());
         return;
     }
-    glint::RefPtr<glint::Texture> texture = glint::Texture::createWithImage(*image, texturePath);
-    if (!texture) return;
     loaded_.insert(name);
     addPng1s(name, *root, texture);
 }
 
-void KXPositionsOfPlist::addPng1s(const std::string& name, const glint::PlistValue& dictionary,
-                                  glint::Texture* texture) {
+bool KXPositionsOfPlist::checkFormat(const std::string& name, const glint::PlistValue& dictionary) {
     int format = sheetFormat(dictionary);
     if (format == 3) {
         __kx_fatal_gbk(KX_GBK_FORMAT_3, name.c_str());
-        return;
+        return false;
     }
     if (format < 0 || format > 3) {
         kx_msg_gbk("Assert error", "%s function:%s line:%d", __FILE__, __func__, __LINE__);
-        return;
+        return false;
     }
+    return true;
+}
+
+void KXPositionsOfPlist::addPng1s(const std::string& name, const glint::PlistValue& dictionary,
+                                  glint::Texture* texture) {
+    if (!checkFormat(name, dictionary)) return;
     std::string error;
     std::optional<glint::SpriteSheet> sheet = glint::parseSpriteSheet(dictionary, &error);
     if (!sheet) {
         __KXLOG(__FILE__, __LINE__)("addPng1s: %s: %s", name.c_str(), error.c_str());
         return;
     }
+    glint::SpriteFrameCache& cache = glint::SpriteFrameCache::shared();
     for (const glint::SheetFrame& f : sheet->frames) {
         glint::Size half = f.originalSize * 0.5f;
         glint::Point layoutPoint(f.offset.x + half.width, f.offset.y + half.height);
-        auto frame = glint::RefPtr<glint::SpriteFrame>::adopt(
-            new glint::SpriteFrame(texture, f.rect, f.rotated, f.offset, f.originalSize));
+        std::string layoutName = f.name + "1";
         auto layout = glint::RefPtr<glint::SpriteFrame>::adopt(
             new glint::SpriteFrame(texture, f.rect, f.rotated, {}, f.rect.size));
+        cache.addSpriteFrame(layout, layoutName);
+        // The engine's own frame when the cache holds it (a loaded sheet), else one made alike.
+        glint::RefPtr<glint::SpriteFrame> frame = cache.spriteFrameByName(f.name);
+        if (!frame) {
+            frame = glint::RefPtr<glint::SpriteFrame>::adopt(
+                new glint::SpriteFrame(texture, f.rect, f.rotated, f.offset, f.originalSize));
+            cache.addSpriteFrame(frame, f.name);
+        }
         if (!put(name, f.name, frame, glint::Point(half.width, half.height), f.originalSize) ||
-            !put(name, f.name + "1", layout, layoutPoint, f.rect.size))
+            !put(name, layoutName, layout, layoutPoint, f.rect.size))
             return;
     }
 }
@@ -245,6 +258,7 @@ void KXPositionsOfPlist::removeUnusedFrames() {
         }
     }
     if (removed) loaded_.clear();
+    glint::SpriteFrameCache::shared().removeUnusedSpriteFrames();
 }
 
 const KXPositionsOfPlist::Entry* KXPositionsOfPlist::find(std::string_view name) const {
@@ -273,4 +287,6 @@ void __kx_plist_registry_reset() {
     KXPositionsOfPlist* registry = KXPositionsOfPlist::shareKXPositionsOfPlist();
     registry->entries_.clear();
     registry->loaded_.clear();
+    glint::SpriteFrameCache::shared().removeAll();
+    glint::TextureCache::shared().removeAllTextures();
 }

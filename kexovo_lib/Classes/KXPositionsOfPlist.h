@@ -114,6 +114,8 @@ private:
     };
     using Entries = std::unordered_map<std::string, Entry, NameHash, std::equal_to<>>;
 
+    // False after the message for a format it cannot read.
+    static bool checkFormat(const std::string& name, const glint::PlistValue& dictionary);
     // Stores one name; false when the duplicate check found it delivered by another sheet.
     bool put(const std::string& sheet, const std::string& name, glint::SpriteFrame* frame,
              glint::Point point, glint::Size size);
@@ -125,6 +127,6 @@ private:
     friend void __kx_plist_registry_reset();
 };
 
-// Forgets both registries and turns the duplicate check back on (tests and tools that load
-// several packs in one process).
+// Forgets both registries, and the engine's frame and texture caches they fill, and turns the
+// duplicate check back on (tests and tools that load several packs in one process).
 void __kx_plist_registry_reset();

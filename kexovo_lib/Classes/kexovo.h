@@ -10,9 +10,10 @@
 // Scenes and widgets: start-up (kx_init.h), screen geometry (kx_geometry.h), the scene stack
 // and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h), buttons (KXMenu.h);
 // advert and platform entry points still to be filled by the bridge (kx_ad.h); the sprite-sheet
-// registry and layout points (KXPositionsOfPlist.h), the file cache (kx_resource_cache.h),
-// clipping (KXScissorStack.h, KXLayerRect.h), screenshots (kx_screen_capture.h), the hint
-// overlay and the measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
+// registry and layout points (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the file
+// cache (kx_resource_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
+// (kx_screen_capture.h), the hint overlay and the measuring grid (KXRectHints.h,
+// KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
 #pragma once
 
 #include "KXLayerRect.h"
@@ -20,6 +21,7 @@
 #include "KXRectHints.h"
 #include "KXScanLineLayer.h"
 #include "KXScissorStack.h"
+#include "KXSprite.h"
 #include "kx_fatal.h"
 #include "kx_resource_cache.h"
 

@@ -1,6 +1,7 @@
 // The state sprite: stepping, loops and callbacks, the configuration errors, placement, clones.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,9 +76,9 @@ TEST_F(SpriteTest, StepsOneFrameAtATimeAndLoopsWithTheRemainder) {
         float elapsed;
     };
     const Step steps[] = {
-        {0.05f, 0, 0.05f},  {0.04f, 0, 0.09f},  {0.02f, 1, 0.11f}, {0.09f, 2, 0.20f},
-        {0.00f, 2, 0.20f},  {0.05f, 2, 0.25f},  {0.06f, 0, 0.01f},  // looped: 0.31 - 0.3
-        {1.00f, 1, 1.01f},  {0.00f, 2, 1.01f},  {0.00f, 0, 0.71f},  // a long frame still advances one at a time
+        {0.05f, 0, 0.05f},  {0.04f, 0, 0.09f},  {0.02f, 1, 0.11f}, {0.10f, 2, 0.21f},
+        {0.00f, 2, 0.21f},  {0.05f, 2, 0.26f},  {0.06f, 0, 0.02f},  // looped: 0.32 - 0.3
+        {1.00f, 1, 1.02f},  {0.00f, 2, 1.02f},  {0.00f, 0, 0.72f},  // a long frame still advances one at a time
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         s->update(steps[i].dt);
@@ -140,14 +141,15 @@ TEST_F(SpriteTest, ConfigurationErrorsShowTheirMessageAndEndTheDirector) {
         const char* what;
         std::vector<std::string> states;
         std::string box;
+        std::map<std::string, int> recorded;  // frames each state holds afterwards
     };
     const std::string interleaved =
         "|不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。";
     const Case cases[] = {
-        {"a, b, then a again", {"a", "b", "a"}, interleaved},
-        {"a, a, b, b, a", {"a", "a", "b", "b", "a"}, interleaved},
-        {"a name of 32 characters", {std::string(32, 'n')}, "|状态名称长度不动超过31。\n"},
-        {"31 characters are fine", {std::string(31, 'n'), "b"}, ""},
+        {"a, b, then a again", {"a", "b", "a"}, interleaved, {{"a", 1}, {"b", 1}}},
+        {"a, a, b, b, a", {"a", "a", "b", "b", "a"}, interleaved, {{"a", 2}, {"b", 2}}},
+        {"a name of 32 characters", {std::string(32, 'n')}, "|状态名称长度不动超过31。\n", {{std::string(32, 'n'), 0}}},
+        {"31 characters are fine", {std::string(31, 'n'), "b"}, "", {{std::string(31, 'n'), 1}, {"b", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,17 +159,15 @@ TEST_F(SpriteTest, ConfigurationErrorsShowTheirMessageAndEndTheDirector) {
         RefPtr<KXSprite> s = spriteAt();
         for (const std::string& state : c.states)
             s->__addState2(nullptr, 0, "x.png", state.c_str(), frames[0], 0.1f, nullptr, nullptr);
+        // The refused frame is not recorded.
+        for (const auto& [state, frames] : c.recorded) EXPECT_EQ(s->getFrameCount(state.c_str()), frames) << state;
         if (c.box.empty()) {
             EXPECT_TRUE(boxes().empty());
             EXPECT_TRUE(runner.runFrame());
             continue;
         }
         EXPECT_EQ(boxes(), (std::vector<std::string>{c.box}));
-        // The refused frame is not recorded, and the program winds down instead of crashing.
-        int recorded = 0;
-        for (const std::string& state : {std::string("a"), std::string("b"), c.states[0]})
-            recorded += s->getFrameCount(state.c_str());
-        EXPECT_LT(recorded, int(c.states.size()) + 1);
+        // The program winds down instead of crashing.
         EXPECT_FALSE(runner.runFrame());
         EXPECT_TRUE(glint::Director::instance().hasEnded());
     }
@@ -282,6 +282,35 @@ TEST_F(SpriteTest, FirstFramePlacesASpriteAtTheOriginByItsName) {
     placed->__addState(__FILE__, __LINE__, nullptr, "a", "p14-05.png1", 0.1f, nullptr, nullptr);
     EXPECT_EQ(placed->position(), Point(5, 6));
     EXPECT_TRUE(boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SpriteTest, TextSpriteShowsItsLabelAndClonesAsText) {
+    RefPtr<KXSprite> s = KXSprite::kxcreate(__FILE__, __LINE__, "Loading...", "Arial", 60, glint::Color3B{255, 0, 0});
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->texture(), nullptr);
+    const glint::Size shortText = s->contentSize();
+    EXPECT_GT(shortText.width, shortText.height);
+    EXPECT_GT(shortText.height, 30);
+    EXPECT_EQ(s->color(), (glint::Color3B{255, 0, 0}));
+    EXPECT_EQ(s->getFrameCount(nullptr), 0) << "a text sprite has no states";
+
+    const glint::Texture* before = s->texture();
+    s->setString("Loading... 100%");
+    EXPECT_NE(s->texture(), before);
+    EXPECT_GT(s->contentSize().width, shortText.width);
+
+    s->setColor({0, 255, 0});
+    RefPtr<KXSprite> c = s->clone();
+    ASSERT_NE(c, nullptr);
+    EXPECT_NE(c.get(), s.get());
+    EXPECT_EQ(c->contentSize(), s->contentSize());
+    EXPECT_EQ(c->color(), (glint::Color3B{0, 255, 0}));
+    c->setString("x");
+    EXPECT_LT(c->contentSize().width, s->contentSize().width) << "the copy has a label of its own";
 }
 
 }  // namespace
