@@ -2,6 +2,7 @@
 #include "render_fixture.h"
 
 #include "KXLayerRect.h"
+#include "KXRenderTexture.h"
 #include "KXScissorStack.h"
 #include "glint/color_layer.h"
 #include "kx_geometry.h"
@@ -87,6 +88,41 @@ TEST_F(WidgetPixelsTest, ScreenCaptureShowsTheWindowAndItsSpriteCoversTheView) {
     Image again = draw(over);
     for (Point p : {Point(200, 200), Point(575, 975), Point(50, 1200), Point(700, 30)})
         EXPECT_TRUE(glint::test::near(at(again, p), at(shown, p))) << p.x << "," << p.y;
+}
+
+TEST_F(WidgetPixelsTest, RenderTextureIsAlwaysFullColourAndKeepsWhatIsDrawnIntoIt) {
+    open(Size(200, 200), Size(200, 200));
+    struct Case {
+        int w, h;
+        PixelFormat format;
+        bool depthStencil;
+        bool made;
+    };
+    const Case cases[] = {
+        {64, 32, PixelFormat::RGBA8888, false, true},
+        {64, 32, PixelFormat::RGBA4444, false, true},
+        {16, 16, PixelFormat::RGB565, true, true},
+        {0, 10, PixelFormat::RGBA8888, false, false},
+        {10, kMaxImageSide + 1, PixelFormat::RGBA8888, false, false},
+    };
+    for (const Case& c : cases) {
+        RefPtr<KXRenderTexture> rt = c.depthStencil ? KXRenderTexture::create(c.w, c.h, c.format, true)
+                                                    : KXRenderTexture::create(c.w, c.h, c.format);
+        ASSERT_EQ(rt != nullptr, c.made) << c.w << "x" << c.h;
+        if (!rt) continue;
+        EXPECT_EQ(rt->texture()->pixelFormat(), PixelFormat::RGBA8888);
+        EXPECT_EQ(rt->texture()->pixelsWide(), c.w);
+        EXPECT_EQ(rt->texture()->wantsDepthStencil(), c.depthStencil);
+        ColorLayer* half = ColorLayer::create(kRed, float(c.w) / 2, float(c.h));
+        ASSERT_TRUE(rt->beginWithClear({0, 0, 1, 1}));
+        rt->drawNode(*half);
+        rt->end();
+        std::optional<Image> img = rt->newImage();
+        ASSERT_TRUE(img.has_value());
+        EXPECT_TRUE(glint::test::near(img->pixel(1, 1), kRed));
+        EXPECT_TRUE(glint::test::near(img->pixel(c.w - 2, c.h - 2), kBlue));
+    }
+    EXPECT_NE(KXRenderTexture::create(8, 8), nullptr);
 }
 
 TEST_F(WidgetPixelsTest, WithoutARendererTheCaptureIsEmptyAndTheSpriteStillCoversTheView) {
