@@ -12,8 +12,8 @@
 // advert and platform entry points still to be filled by the bridge (kx_ad.h); the sprite-sheet
 // registry and layout points (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the file
 // cache (kx_resource_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
-// (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the measuring grid (KXRectHints.h,
-// KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
+// (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the
+// measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
 #pragma once
 
 #include "KXLayerRect.h"
