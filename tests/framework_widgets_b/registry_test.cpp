@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KXPositionsOfPlist.h"
+#include "kx_geometry.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/message_box.h"
@@ -312,10 +313,6 @@ std::vector<PackFrame> packFrames() {
     return frames;
 }
 
-// Where the framework puts a registered point on the 768 x 1280 reference window: the content
-// rect (24, 0, 720, 1024) mapped onto the whole canvas.
-Point onReferenceScreen(Point p) { return {(p.x - 24) * 768.f / 720.f, p.y * 1280.f / 1024.f}; }
-
 TEST_F(RegistryTest, EverySheetOfTheAssetPackRegistersAndLoads) {
     glint::FileUtils::shared().setSearchPaths({ORVANTA_ASSET_DIR});
     startScene();
@@ -351,13 +348,15 @@ TEST_F(RegistryTest, LayoutPointsOfThePackLandWhereTheLayoutTableDesignedThem) {
     kx_add_plist("%d.plist", 1, 4);
     kx_add_plist("map%d.plist", 1, 4);
 
-    // Auto-placed elements: their centre on the reference screen, as the table draws them.
+    // Auto-placed elements: their centre on the 768 x 1280 reference window, as the table draws
+    // them, where kx_pos puts their registered point.
+    useWindow({768, 1280});
     const std::map<std::string, Point> onScreen = {
         {"p11-10.png1", {384, 340}}, {"p17-01.png1", {384, 640}}, {"p4-08.png1", {60, 1225}},
         {"p4-07.png1", {672, 75}},   {"p1-03.png1", {384, 470}},
     };
     for (const auto& [name, at] : onScreen) {
-        Point p = onReferenceScreen(kx_point_of(name.c_str()));
+        Point p = kx_pos(kx_point_of(name.c_str()));
         EXPECT_NEAR(p.x, at.x, 1.1) << name;
         EXPECT_NEAR(p.y, at.y, 1.3) << name;
     }
