@@ -1,6 +1,8 @@
 #include "glint/label_bmfont.h"
+#include "glint/texture_cache.h"
 
 #include "../engine_core/engine_test.h"
+#include "../engine_platform/test_support.h"
 #include "../support/allocation_counter.h"
 #include "../support/quad_recorder.h"
 #include "tiny_font.h"
@@ -117,6 +119,59 @@ TEST_F(LabelBMFontTest, ChangingTheTextEveryFrameAllocatesNothing) {
     }
     EXPECT_EQ(allocations.count(), 0u);
     EXPECT_EQ(ctx.quads, 10u + 10 * (1 + 2 + 4 + 1 + 10));
+}
+
+class LabelBMFontFileTest : public LabelBMFontTest {
+protected:
+    void TearDown() override {
+        BMFontCache::shared().purge();
+        TextureCache::shared().removeAllTextures();
+        EngineTest::TearDown();
+    }
+    glint_test::TempDir dir;
+};
+
+TEST_F(LabelBMFontFileTest, FontFilesAreParsedOnceWithPagesRelativeToThem) {
+    glint_test::writeFile(dir.file("font/tiny.fnt"), glint_test::kTinyFont);
+    ASSERT_TRUE(savePngFile(glint_test::tinyFontPage(), dir.file("font/tiny.png")));
+    RefPtr<LabelBMFont> a = LabelBMFont::create("AB", dir.file("font/tiny.fnt"));
+    RefPtr<LabelBMFont> b = LabelBMFont::create("BA", dir.file("font/tiny.fnt"), 30, TextHAlign::Right);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->font(), b->font());
+    EXPECT_EQ(BMFontCache::shared().count(), 1u);
+    EXPECT_EQ(a->font()->pages[0].get(), TextureCache::shared().textureForKey(dir.file("font/tiny.png")));
+    EXPECT_EQ(b->contentSize(), Size(30, 20));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LabelBMFontFileTest, MissingFontsAndPagesGiveNullAndSayWhat) {
+    glint_test::writeFile(dir.file("nopage.fnt"), glint_test::kTinyFont);  // its tiny.png is not there
+    EXPECT_EQ(LabelBMFont::create("A", dir.file("nopage.fnt")), nullptr);
+    EXPECT_EQ(LabelBMFont::create("A", dir.file("absent.fnt")), nullptr);
+    bool namedPage = false;
+    for (const auto& e : errors) namedPage |= e.find("page " + dir.file("tiny.png")) != std::string::npos;
+    EXPECT_TRUE(namedPage);
+    EXPECT_EQ(BMFontCache::shared().count(), 0u);
+
+    RefPtr<LabelBMFont> label = LabelBMFont::createWithFont("AB", font());
+    EXPECT_FALSE(label->initWithString("x", dir.file("absent.fnt")));
+    EXPECT_EQ(label->string(), "AB");  // unchanged
+}
+
+// The pack's two fonts hold every character the game's labels show.
+TEST_F(LabelBMFontFileTest, ThePacksFontsShowEveryGameText) {
+    const std::string pack = ORVANTA_ASSET_DIR;
+    const char* texts[] = {"1234567890", "-01:23", "%d/%d", "successful use!", "Use Failed", "Try Later!",
+                           " x2",        "X 9",    "--:--", "----",            "FL T U X acdefilrstuxy"};
+    for (const char* font : {"font/d-32.fnt", "font/d-64.fnt"}) {
+        for (const char* text : texts) {
+            RefPtr<LabelBMFont> label = LabelBMFont::create(text, pack + "/" + font);
+            ASSERT_TRUE(label) << font;
+            EXPECT_EQ(label->layout().missingGlyphs, 0u) << font << ": " << text;
+            EXPECT_EQ(label->contentSize().height, float(label->font()->config.lineHeight));
+        }
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings[0];
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Glint bitmap-font label: a node that shows a text in a BMFont, drawn as one batch of glyph
 // quads per font page.
 //
-// Depends on: node.h, bmfont.h, bmfont_layout.h, texture.h.
+// Depends on: node.h, bmfont.h, bmfont_layout.h, texture.h, texture_cache.h (pages).
 //
 // Design decisions:
 // - The label lays its text out once per change (setString, alignment, width, offset) and
@@ -12,7 +12,8 @@
 //   middle, as for sprites.
 // - The label's colour and opacity tint every glyph; each character can carry its own colour
 //   and opacity on top (by its index in the text), until the text changes.
-// - A font (the parsed file and its page textures) is shared by every label that uses it.
+// - Fonts are parsed once per file and shared by every label of that file, with their page
+//   textures from the texture cache (BMFontCache).
 // - Characters the font lacks take no room; the first time a label meets one it logs a warning
 //   naming the character and the font.
 #pragma once
@@ -22,6 +23,7 @@
 #include "glint/node.h"
 #include "glint/texture.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,11 +41,19 @@ struct BMFont {
 // A text node in a bitmap font.
 class LabelBMFont : public Node {
 public:
+    // A label of `text` in the font file `fontFile` (through BMFontCache); `width` > 0 wraps to
+    // that width, else the width follows the text. Null (logged) when the font cannot be loaded.
+    static LabelBMFont* create(std::string_view text, const std::string& fontFile, float width = -1.f,
+                               TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
     // A label in an already loaded font; null (logged) without a font.
     static LabelBMFont* createWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width = -1.f,
                                        TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
 
     LabelBMFont();
+    // (Re)initialises with a font file; false (logged) when the font cannot be loaded, leaving
+    // the label as it was.
+    bool initWithString(std::string_view text, const std::string& fontFile, float width = -1.f,
+                        TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
     // (Re)initialises with a loaded font; false without one.
     bool initWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width = -1.f,
                       TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
@@ -97,6 +107,21 @@ private:
     BlendFunc blend_;
     bool blendSet_ = false;
     bool warnedMissing_ = false;
+};
+
+// Parsed fonts by resolved file path, loaded on first use and shared.
+class BMFontCache {
+public:
+    static BMFontCache& shared();
+    // The font of `fontFile` with its pages, loading it on first use; null (logged) when the
+    // file or a page cannot be read. Pages are named relative to the font file.
+    std::shared_ptr<const BMFont> font(const std::string& fontFile);
+    // Drops every font (labels keep theirs alive).
+    void purge() { fonts_.clear(); }
+    size_t count() const { return fonts_.size(); }
+
+private:
+    std::map<std::string, std::shared_ptr<const BMFont>> fonts_;
 };
 
 }  // namespace glint

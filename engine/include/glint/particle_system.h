@@ -1,7 +1,8 @@
 // Glint particle system: a node that runs a particle simulation on the scheduler and draws its
 // particles as one batch of textured quads.
 //
-// Depends on: node.h, particle_simulation.h, particle_def.h, texture.h.
+// Depends on: node.h, particle_simulation.h, particle_def.h, texture.h; texture_cache.h and
+// particle_texture.h for descriptions read from files.
 //
 // Index: creation · settings · emitter control · drawing.
 //
@@ -9,6 +10,11 @@
 // - Settings are one ParticleDef (every key of a description, both emitter modes). A clone
 //   copies all of it with the texture and the node's position, so a system cached per file can
 //   be copied cheaply any number of times; clones get their own random seed.
+// - A description file's texture is its textureFileName (relative to the description, through
+//   the texture cache); when that file is missing or unreadable, its embedded textureImageData,
+//   decoded once and kept in the texture cache under the description's path. A description
+//   whose texture cannot be had still makes a system: its particles are drawn as plain squares
+//   of their colour, and the failure is logged.
 // - Position types decide what particles follow once emitted: Free particles stay where they
 //   were emitted in the world (a trail behind a moving emitter), Relative ones follow the
 //   emitter's parent, Grouped ones move with the emitter itself.
@@ -39,6 +45,9 @@ class ParticleSystem : public Node {
 public:
     // ------------------------------------------------------------------ creation
 
+    // A system from a description file (through the search paths); null (logged) when the file
+    // cannot be read or is not a valid description.
+    static ParticleSystem* create(const std::string& file);
     // A system with these settings and this texture (null: plain squares).
     static ParticleSystem* createWithDef(const ParticleDef& def, Texture* texture = nullptr);
     // A system of `count` particles with every other setting at its default, to be set up by
