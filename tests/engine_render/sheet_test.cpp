@@ -319,6 +319,12 @@ TEST_F(RenderTest, RenderTextureDrawsShowsAndSavesAPng) {
 
     rt->clear(Color4F{0, 0, 1, 1});
     EXPECT_TRUE(near(rt->newImage()->pixel(20, 20), kBlue));
+    // Asked for 16-bit pixels and depth and stencil: still a working 32-bit target.
+    RefPtr<RenderTexture> deep = RenderTexture::create(16, 16, PixelFormat::RGBA4444, true);
+    ASSERT_TRUE(deep);
+    deep->clear(Color4F{0, 1, 0, 1});
+    EXPECT_TRUE(near(deep->newImage()->pixel(8, 8), kGreen));
+    EXPECT_EQ(deep->texture()->pixelFormat(), PixelFormat::RGBA8888);
     EXPECT_FALSE(RenderTexture::create(0, 5));
 }
 

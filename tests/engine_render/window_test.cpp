@@ -161,8 +161,18 @@ TEST_F(WindowTest, FocusIsBackgroundAndForeground) {
 }
 
 TEST_F(WindowTest, DrawsRealPixelsAndClosesCleanly) {
+    // The window's own buffer, read after drawing and before the swap, and a capture.
+    std::optional<Image> drawn;
+    PumpId pump = Director::instance().addFramePump(PumpPhase::AfterDraw, [&] {
+        if (!drawn) drawn = window->renderer().readPixels();
+    });
+    bool ran = window->runFrame();
+    Director::instance().removeFramePump(pump);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(drawn);
     std::optional<Image> shot = window->renderer().captureScreen(app.scene);
     ASSERT_TRUE(shot);
+    EXPECT_EQ(drawn->pixels, shot->pixels);
     ASSERT_EQ(shot->width, 384);
     ASSERT_EQ(shot->height, 640);
     EXPECT_TRUE(near(shot->pixel(20, 620), kRed)) << "the 100-point corner is 50 pixels";

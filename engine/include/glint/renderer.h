@@ -134,8 +134,9 @@ public:
 
     // ------------------------------------------------------------------ read-back
 
-    // The pixels of `rect` (pixels, bottom-left origin) of the current target as an RGBA image
-    // (row 0 at the top). Draws what is batched first. nullopt when nothing is being drawn to.
+    // The pixels of `rect` (pixels, bottom-left origin, clipped to the target) of the current
+    // target as an RGBA image (row 0 at the top). Draws what is batched first. nullopt (logged)
+    // when the rectangle misses the target.
     std::optional<Image> readPixels(const PixelRect& rect);
     // The whole current target; outside any pass, the window (the view's frame size).
     std::optional<Image> readPixels();

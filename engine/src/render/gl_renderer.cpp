@@ -135,6 +135,11 @@ protected:
 
 private:
     GLuint compile(GLenum type, const char* source, std::string* error);
+    // Forgets errors left by earlier calls, so the check after a call reports that call.
+    void clearErrors() {
+        for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i) {
+        }
+    }
     bool upload(const Texture* texture, GLTextureResource& res);
     GLTextureResource* resourceFor(const Texture* texture);
     void resetStateCache();
@@ -318,6 +323,7 @@ bool GLRenderer::upload(const Texture* texture, GLTextureResource& res) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    clearErrors();
     UploadFormat f = uploadFormat(texture->pixelFormat());
     gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(f.format), w, h, 0, f.format, f.type, pixels.data());
     if (GLenum e = gl.GetError(); e != GL_NO_ERROR) {
@@ -387,6 +393,7 @@ bool GLRenderer::openTargetPass(Texture* target, Pass& pass) {
         gl.GenFramebuffers(1, &res->framebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, res->framebuffer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, res->name, 0);
+        clearErrors();
         if (target->wantsDepthStencil()) {
             // GL_DEPTH24_STENCIL8 (ES 3, OES_packed_depth_stencil) attached as both buffers.
             constexpr GLenum kDepth24Stencil8 = 0x88F0;
@@ -395,6 +402,16 @@ bool GLRenderer::openTargetPass(Texture* target, Pass& pass) {
             gl.RenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, w, h);
             gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, res->depthStencil);
             gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, res->depthStencil);
+            if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || gl.GetError() != GL_NO_ERROR) {
+                // Nothing the engine draws needs them; the colour target alone still works.
+                logWarning("renderer: render target %s gets no depth and stencil buffers here",
+                           target->debugName().c_str());
+                gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+                gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+                gl.DeleteRenderbuffers(1, &res->depthStencil);
+                res->depthStencil = 0;
+                clearErrors();
+            }
         }
         GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
         GLenum err = gl.GetError();
