@@ -20,6 +20,8 @@ public:
     void onEnter() override;
 
 protected:
+    void drawScenes(glint::RenderContext& ctx, const glint::DrawState& state) override;
+
     KXTransitionSlideIn(float duration, glint::Scene* scene, Edge from, float gap);
     // Removes the tagged node from the running scene before a slide starts.
     static void removeTaggedChildOfRunningScene();
