@@ -2,6 +2,8 @@
 
 #include "glint/director.h"
 #include "glint/view.h"
+#include "KXPositionsOfPlist.h"
+#include "kx_fatal.h"
 #include "kx_init.h"
 #include "kx_log.h"
 
@@ -34,8 +36,6 @@ struct Geometry {
 Geometry g;
 
 glint::View& view() { return glint::View::shared(); }
-
-void fatal() { glint::Director::instance().end(); }
 
 bool contentRectUnset() { return g.contentX == -1.f && g.contentY == -1.f && g.contentW == -1.f && g.contentH == -1.f; }
 
@@ -81,8 +81,7 @@ glint::Size kx_frame_size() {
     if (frame.width == 0.f || frame.height == 0.f) {
         kx_msg_gbk("", "%s", KX_GBK_NOT_CALLED);
         kx_msg_gbk("", "%s", kSetFrameSize);
-        kx_msg_gbk("", "%s", KX_GBK_NOR_LANDSCAPE);
-        fatal();
+        __kx_fatal_gbk("%s", KX_GBK_NOR_LANDSCAPE);
     }
     return frame;
 }
@@ -93,8 +92,7 @@ glint::Size kx_design_size() {
     glint::Size design = view().designResolution();
     if (design.width == 0.f || design.height == 0.f) {
         kx_msg_gbk("", "%s", KX_GBK_NOT_CALLED);
-        kx_msg_gbk("", "%s", kSetDesign);
-        fatal();
+        __kx_fatal_gbk("%s", kSetDesign);
     }
     return design;
 }
@@ -270,19 +268,27 @@ void kx_anchor_rm(glint::Node* node) { anchor(node, kR, kM); }
 void kx_anchor_rb(glint::Node* node) { anchor(node, kR, kB); }
 
 // ---------------------------------------------------------------------------------------------
+// Named positions
+
+glint::Point kx_a_to_b(const char* nameA, glint::Node* nodeA, const char* nameB, glint::Node* nodeB) {
+    const glint::Point from = nodeA ? nodeA->position() : glint::Point();
+    const glint::Point point = from + (kx_point_of(nameB) - kx_point_of(nameA));
+    if (nodeB) nodeB->setPosition(point);
+    return point;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Scale
 
 void kx_set_node_auto_scale(glint::Node* node, bool byHeight) {
     if (!node) return;
     const glint::Size design = kx_design_size();
     if (design.width != 1280.f && design.height != 1280.f) {
-        kx_msg_gbk("", "%s", KX_GBK_ONLY_1280);
-        fatal();
+        __kx_fatal_gbk("%s", KX_GBK_ONLY_1280);
         return;
     }
     if (node->anchorPoint() != glint::Point(0.5f, 0.5f)) {
-        kx_msg_gbk("", "%s", KX_GBK_CENTRE_ANCHOR);
-        fatal();
+        __kx_fatal_gbk("%s", KX_GBK_CENTRE_ANCHOR);
         return;
     }
     const glint::Size visible = kx_view_size();

@@ -21,8 +21,8 @@
 //   last bit on every platform.
 // - Main thread only.
 //
-// Index: engine measures · content rect and pos area · placement · anchors and named
-// positions · scale · banner strip.
+// Index: engine measures · content rect and pos area · placement · anchors · named positions ·
+// scale · banner strip.
 #pragma once
 
 #include "glint/color_layer.h"
@@ -150,6 +150,15 @@ void kx_anchor_mb(glint::Node* node);
 void kx_anchor_rt(glint::Node* node);
 void kx_anchor_rm(glint::Node* node);
 void kx_anchor_rb(glint::Node* node);
+
+// ---------------------------------------------------------------------------------------------
+// Named positions (the registry of loaded sheets holds them: kx_point_of and kx_size_of in
+// KXPositionsOfPlist.h)
+
+// nodeA's position plus the designed offset from point nameA to point nameB; nodeB (when not
+// null) is moved there. Keeps the designed distance between two elements whatever placed the
+// first one. A null nodeA counts as one at (0, 0).
+glint::Point kx_a_to_b(const char* nameA, glint::Node* nodeA, const char* nameB, glint::Node* nodeB);
 
 // ---------------------------------------------------------------------------------------------
 // Scale

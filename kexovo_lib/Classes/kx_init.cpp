@@ -5,7 +5,9 @@
 
 #include "glint/audio.h"
 #include "glint/director.h"
+#include "glint/texture.h"
 #include "kx_ad.h"
+#include "kx_fatal.h"
 #include "kx_geometry.h"
 #include "kx_log.h"
 #include "kx_runtime.h"
@@ -40,6 +42,7 @@ void kx_init() {
     __kx_install_frame_clamp();
     kx_init_ad();
     glint::Director::instance().setDisplayStats(false);
+    glint::Texture::setDefaultPixelFormat(glint::PixelFormat::RGBA4444);
     kx_content_size_pos_init();
     kx_manager_send();
 }
@@ -51,7 +54,6 @@ void kx_show_version(int major, int minor) {
     g_versionShown = true;
     __KXLOG(__FILE__, __LINE__)("\n\nV%d.%03d\n\n", major, minor);
     if (major != kKXVersionMajor || minor != kKXVersionMinor) {
-        kx_msg_gbk("", "%s", KX_GBK_VERSION_MISMATCH);
-        glint::Director::instance().end();
+        __kx_fatal_gbk("%s", KX_GBK_VERSION_MISMATCH);
     }
 }

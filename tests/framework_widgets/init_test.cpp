@@ -47,6 +47,7 @@ TEST_F(InitTest, FirstCallSetsUpTheFrameworkAndLaterCallsChangeNothing) {
     EXPECT_TRUE(kx_is_initialised());
     EXPECT_NE(dynamic_cast<KXScheduler*>(glint::Director::instance().scheduler()), nullptr);
     EXPECT_FALSE(glint::Director::instance().isDisplayingStats());
+    EXPECT_EQ(glint::Texture::defaultPixelFormat(), glint::PixelFormat::RGBA4444);
     const std::vector<std::string> calls = glint::AudioEngine::shared().calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "playEffect nothing2play.wav"), calls.end());
     // The geometry was filled: the 9:16 window shows 720 x 1280 of the canvas.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "glint/color_layer.h"
+#include "glint/message_box.h"
 #include "kexovo.h"
 
 namespace {
