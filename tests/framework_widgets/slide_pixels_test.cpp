@@ -40,6 +40,7 @@ class SlidePixelsTest : public glint::test::RenderTest, public ::testing::WithPa
 
 TEST_P(SlidePixelsTest, TheGapStaysEmptyBetweenTheSlidingScenes) {
     const SideCase& c = GetParam();
+    clearRecordedMessageBoxes();
     open(Size(384, 640), Size(768, 1280), ResolutionPolicy::NoBorder);
     renderer->setClearColor(Color4F{0, 0, 0, 1});
     KXScene* out = colourScene<kOut>(kRed);
