@@ -27,7 +27,9 @@
 #include "kx_resource_cache.h"
 
 #include "KXMenu.h"
+#include "KXScrollView.h"
 #include "KXScene.h"
+#include "KXScrollLayer.h"
 #include "KXTransitionSlideIn.h"
 #include "kx_ad.h"
 #include "kx_geometry.h"

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "glint/file_utils.h"
+
 namespace widgets_test {
 namespace {
 
@@ -71,6 +73,7 @@ void WidgetsTest::SetUp() {
 
 void WidgetsTest::TearDown() {
     director().reset();
+    glint::FileUtils::shared().setSearchPaths({});
     journal().clear();
     kx_set_platform_log_writer(nullptr);
     glint::setLogSink(nullptr);
@@ -102,6 +105,18 @@ std::vector<std::string> WidgetsTest::boxes() const {
 }
 
 KXScene* WidgetsTest::runningKX() const { return dynamic_cast<KXScene*>(glint::Director::instance().runningScene()); }
+
+void WidgetsTest::useAssetPack() {
+    glint::FileUtils::shared().setSearchPaths({ORVANTA_ASSET_DIR});
+    __kx_plist_registry_reset();
+    kx_reg_plist("%d.plist", 1, 4);
+    kx_reg_plist("map%d.plist", 1, 4);
+}
+
+KXMenu* button(const char* frameName, ClickTarget* target) {
+    return KXMenu::create(nullptr, frameName, target,
+                          menu_new_selector(__FILE__, __LINE__, "onButton", kxmenu_selector(ClickTarget::onButton)));
+}
 
 std::string utf8(const std::string& gbk) { return kx_gbk_to_utf8(gbk); }
 

@@ -77,6 +77,9 @@ protected:
     // Resets the director and the geometry for a window of this size (the game's design and
     // policy) and fills the geometry as start-up does.
     void useWindow(Window window);
+    // Puts the generated asset pack on the search paths and registers its eight sheets, as
+    // start-up does (nothing is loaded yet).
+    void useAssetPack();
     // Runs the launch scene and lets it come on.
     KXScene* launch(KXSceneCloneFunc factory);
     // Runs n frames.
@@ -89,6 +92,17 @@ protected:
     glint::Director& director() { return glint::Director::instance(); }
     glint::HeadlessRunner runner;
 };
+
+// Counts the clicks of the buttons it is the target of.
+class ClickTarget : public glint::Layer {
+public:
+    static ClickTarget* create() { return glint::createNode<ClickTarget>(); }
+    void onButton(KXMenu* menu) { clicks.push_back(menu); }
+    std::vector<KXMenu*> clicks;
+};
+
+// A button of the pack's frame name with target's onButton as its handler.
+KXMenu* button(const char* frameName, ClickTarget* target);
 
 // Names a table case by its `what` in failure messages.
 #define KX_PRINT_CASE(Case) \
