@@ -42,6 +42,8 @@ TEST_P(SlidePixelsTest, TheGapStaysEmptyBetweenTheSlidingScenes) {
     const SideCase& c = GetParam();
     clearRecordedMessageBoxes();
     open(Size(384, 640), Size(768, 1280), ResolutionPolicy::NoBorder);
+    // As at launch: the framework starts before any scene (its first start swaps the scheduler).
+    kx_init();
     renderer->setClearColor(Color4F{0, 0, 0, 1});
     KXScene* out = colourScene<kOut>(kRed);
     draw(out);
