@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <set>
@@ -34,10 +35,8 @@ bool hasFontExtension(const std::string& name) {
 }
 
 bool isRegularFile(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::fclose(f);
-    return true;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 // A rendered glyph: coverage bitmap and placement relative to the pen on the baseline.
