@@ -57,6 +57,13 @@ public:
     }
 };
 
+// What one design point of a drawn image must show.
+struct PixelCase {
+    Point p;
+    Color4B expected;
+    const char* what;
+};
+
 class RenderTest : public ::testing::Test {
 protected:
     // The window is `frame` pixels; the canvas `design` points under `policy`.
@@ -93,6 +100,10 @@ protected:
     static Color4B at(const Image& img, Point p) {
         Vec2 w = View::shared().pointToWindow(p);
         return img.pixel(int(w.x), int(w.y));
+    }
+    // Checks every case of a table against an image of the window.
+    static void expectPixels(const Image& img, std::initializer_list<PixelCase> cases) {
+        for (const PixelCase& c : cases) EXPECT_TRUE(near(at(img, c.p), c.expected)) << c.what;
     }
 
     std::unique_ptr<OffscreenSurface> surface;

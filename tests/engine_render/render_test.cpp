@@ -41,11 +41,7 @@ TEST_F(RenderTest, ColourLayerSpritesBlendingAndAClippedLayer) {
 
     Image img = draw(scene);
     ASSERT_EQ(img.width, 200);
-    struct {
-        Point p;
-        Color4B expected;
-        const char* what;
-    } cases[] = {
+    expectPixels(img, {
         {{5, 195}, kBlue, "background"},
         {{40, 160}, kRed, "sprite, top-left quadrant"},
         {{60, 160}, kGreen, "sprite, top-right quadrant"},
@@ -56,8 +52,7 @@ TEST_F(RenderTest, ColourLayerSpritesBlendingAndAClippedLayer) {
         {{150, 25}, kGreen, "inside the clip"},
         {{50, 25}, kBlue, "left of the clip"},
         {{150, 75}, kBlue, "above the clip"},
-    };
-    for (const auto& c : cases) EXPECT_TRUE(near(at(img, c.p), c.expected)) << c.what;
+    });
     EXPECT_EQ(renderer->scissorDepth(), 0u);
 }
 

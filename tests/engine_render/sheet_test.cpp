@@ -143,11 +143,7 @@ TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
     scene->addChild(clip);
 
     Image img = draw(scene);
-    struct {
-        Point p;
-        Color4B expected;
-        const char* what;
-    } cases[] = {
+    expectPixels(img, {
         {{20, 80}, kRed, "plain frame"},
         {{10, 80}, kBlack, "left of the plain frame"},
         {{54, 84}, kGreen, "trimmed picture in the top-right quarter of its box"},
@@ -161,8 +157,7 @@ TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
         {{80, 29}, kBlack, "the label's line above the glyph"},
         {{16, 10}, kRed, "the clipped sprite inside the clip"},
         {{24, 10}, kBlack, "the clipped sprite outside the clip"},
-    };
-    for (const auto& c : cases) EXPECT_TRUE(near(at(img, c.p), c.expected)) << c.what;
+    });
 }
 
 TEST(SpriteSheets, TexturePathRulesAndLoadingOnce) {

@@ -135,6 +135,14 @@ protected:
 
 private:
     GLuint compile(GLenum type, const char* source, std::string* error);
+    // Filtering and edge clamping of the bound texture (NPOT textures on ES 2 must clamp).
+    void setSampling(bool smooth) {
+        GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
     // Forgets errors left by earlier calls, so the check after a call reports that call.
     void clearErrors() {
         for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i) {
@@ -317,11 +325,7 @@ bool GLRenderer::upload(const Texture* texture, GLTextureResource& res) {
     else gl.GenTextures(1, &res.name);
     gl.BindTexture(GL_TEXTURE_2D, res.name);
     boundTexture_ = res.name;
-    GLint filter = texture->isSmooth() ? GL_LINEAR : GL_NEAREST;
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    setSampling(texture->isSmooth());
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     clearErrors();
     UploadFormat f = uploadFormat(texture->pixelFormat());
@@ -384,11 +388,7 @@ bool GLRenderer::openTargetPass(Texture* target, Pass& pass) {
         res->failed = true;  // until proven otherwise
         gl.GenTextures(1, &res->name);
         gl.BindTexture(GL_TEXTURE_2D, res->name);
-        GLint filter = target->isSmooth() ? GL_LINEAR : GL_NEAREST;
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        setSampling(target->isSmooth());
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.GenFramebuffers(1, &res->framebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, res->framebuffer);
