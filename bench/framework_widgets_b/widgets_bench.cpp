@@ -8,6 +8,8 @@
 //   SpriteStep/<n>      one frame's update of n animated KXSprites (4 frames of 0.1 s each);
 //                       allocs/frame = heap allocations per frame (none once running)
 //   ScissorPushPop      one nested push and pop pair on the scissor stack (no renderer)
+//   ParticleClone       one kx_particle_clone of a cached description of the pack (ptx.plist,
+//                       shown on every cleared cell)
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,12 +18,14 @@
 #include "KXPositionsOfPlist.h"
 #include "KXScissorStack.h"
 #include "KXSprite.h"
+#include "glint/autorelease_pool.h"
 #include "glint/file_utils.h"
 #include "glint/log.h"
 #include "glint/sprite_frame_cache.h"
 #include "glint/texture.h"
 #include "heap_counter.h"
 #include "kx_log.h"
+#include "kx_particle_cache.h"
 
 namespace {
 
@@ -109,6 +113,17 @@ void ScissorPushPop(benchmark::State& state) {
     stack->pop();
 }
 BENCHMARK(ScissorPushPop);
+
+void ParticleClone(benchmark::State& state) {
+    useAssets();
+    kx_particle_add("ptx.plist");
+    glint::AutoreleasePool pool;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(kx_particle_clone("ptx.plist"));
+        pool.drain();
+    }
+}
+BENCHMARK(ParticleClone);
 
 }  // namespace
 

@@ -10,12 +10,14 @@
 // Scenes and widgets: start-up (kx_init.h), screen geometry (kx_geometry.h), the scene stack
 // and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h), buttons (KXMenu.h);
 // advert and platform entry points still to be filled by the bridge (kx_ad.h); the sprite-sheet
-// registry and layout points (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the file
-// cache (kx_resource_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
+// registry and layout points (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the
+// bitmap-font label (KXLabelBMFont.h), the file and particle caches (kx_resource_cache.h,
+// kx_particle_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
 // (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the
 // measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
 #pragma once
 
+#include "KXLabelBMFont.h"
 #include "KXLayerRect.h"
 #include "KXPositionsOfPlist.h"
 #include "KXRectHints.h"
@@ -24,6 +26,7 @@
 #include "KXScissorStack.h"
 #include "KXSprite.h"
 #include "kx_fatal.h"
+#include "kx_particle_cache.h"
 #include "kx_resource_cache.h"
 
 #include "KXMenu.h"
