@@ -28,6 +28,11 @@ int main(int argc, char** argv) {
         for (uint32_t k = 1;; ++k) {
             fillPattern(data.record(), k);
             data.save();
+            // Tells the test that a save has completed, so its kill lands after one at least.
+            if (k == 1) {
+                std::printf("saved\n");
+                std::fflush(stdout);
+            }
         }
     }
     if (what == "exit" && argc > 2) {

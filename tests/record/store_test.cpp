@@ -178,16 +178,25 @@ TEST_F(StoreTest, AKillAtAnyMomentLeavesOneWholeSavedRecord) {
     std::filesystem::create_directories(dir_);
     uint32_t last = 0;
     for (int round = 0; round < 12; ++round) {
-        pid_t pid = start({"hammer"}, (dir_ / "hammer.out").string());
+        std::filesystem::path out = dir_ / "hammer.out";
+        pid_t pid = start({"hammer"}, out.string());
         ASSERT_GT(pid, 0);
+        // Wait for the first completed save (start-up is slow under sanitizers on a busy
+        // machine), then kill at a moment that moves from round to round.
+        std::error_code ec;
+        for (int waited = 0; waited < 30000; ++waited) {
+            auto size = std::filesystem::file_size(out, ec);
+            if (!ec && size > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(15 + 11 * round));
         kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
         PlayerRecord r = loadedElsewhere();
         uint32_t k = patternOf(r);
-        // Either some save completed (a whole pattern) or none yet (a new player).
-        EXPECT_TRUE(k != 0 || same(r, defaults())) << "round " << round << ": a torn or mixed record";
+        // A save completed before the kill, so the store holds one whole pattern.
+        EXPECT_NE(k, 0u) << "round " << round << ": a torn or mixed record";
         last = std::max(last, k);
     }
     EXPECT_GT(last, 0u) << "no save completed in any round";
