@@ -40,33 +40,30 @@ void useAssets() {
     done = true;
 }
 
+// Calls fn with the two patterns that name the pack's eight sheets, after emptying the registry.
+void wholePack(void (*fn)(const char*, int, int)) {
+    __kx_plist_registry_reset();
+    fn("%d.plist", 1, 4);
+    fn("map%d.plist", 1, 4);
+}
+
 void RegisterPack(benchmark::State& state) {
     useAssets();
-    for (auto _ : state) {
-        __kx_plist_registry_reset();
-        kx_reg_plist("%d.plist", 1, 4);
-        kx_reg_plist("map%d.plist", 1, 4);
-    }
+    for (auto _ : state) wholePack(kx_reg_plist);
     benchmark::DoNotOptimize(kx_get_plist_for_png("p11-10.png1"));
 }
 BENCHMARK(RegisterPack)->Unit(benchmark::kMillisecond);
 
 void LoadPack(benchmark::State& state) {
     useAssets();
-    for (auto _ : state) {
-        __kx_plist_registry_reset();
-        kx_add_plist("%d.plist", 1, 4);
-        kx_add_plist("map%d.plist", 1, 4);
-    }
+    for (auto _ : state) wholePack(kx_add_plist);
     state.counters["frames"] = double(glint::SpriteFrameCache::shared().count());
 }
 BENCHMARK(LoadPack)->Unit(benchmark::kMillisecond);
 
 void PointOf(benchmark::State& state) {
     useAssets();
-    __kx_plist_registry_reset();
-    kx_add_plist("%d.plist", 1, 4);
-    kx_add_plist("map%d.plist", 1, 4);
+    wholePack(kx_add_plist);
     std::vector<std::string> names;
     for (const std::string& name : glint::SpriteFrameCache::shared().frameNames())
         if (name.back() == '1') names.push_back(name);
