@@ -110,9 +110,9 @@ std::vector<ParticleDef> descriptions() {
   p.start = {1, 1, 0.6, 1}, p.start_var = {0, 0, 0.4, 0}, p.finish = {1, 0.9, 0.3, 0};
   d.push_back(p);
 
-  p = {};  // a level unlocked on the map: a golden ring spinning outwards
+  p = {};  // a level unlocked on the map: a golden ring spinning outwards (radius runs from maxRadius to minRadius)
   p.file = "jiesuo.plist", p.sprite = Sprite::Spark, p.emitted = 40, p.duration = 0.3, p.life = 0.8, p.life_var = 0.2;
-  p.emitter = 1, p.max_radius = 120, p.max_radius_var = 20, p.min_radius = 10, p.rotate = 180, p.rotate_var = 60;
+  p.emitter = 1, p.max_radius = 10, p.max_radius_var = 4, p.min_radius = 120, p.rotate = 180, p.rotate_var = 60;
   p.size = 22, p.size_var = 6, p.end_size = 6, p.start = {1, 0.9, 0.4, 1}, p.finish = {1, 0.7, 0.2, 0};
   d.push_back(p);
   return d;
