@@ -6,10 +6,12 @@
 #include "KXPositionsOfPlist.h"
 #include "KXScrollView.h"
 #include "glint/director.h"
+#include "glint/label_ttf.h"
 #include "glint/touch.h"
 #include "kx_fatal.h"
 #include "kx_geometry.h"
 #include "kx_init.h"
+#include "kx_text.h"
 
 namespace {
 
@@ -97,6 +99,26 @@ KXMenu* KXMenu::create(const char* plist, const char* normal, const char* select
 KXMenu* KXMenu::create(const char* plist, const char* name, glint::Ref* target, SEL_KXMenuHandler selector) {
     KXMenu* menu = create(plist, name, nullptr, nullptr, target, selector);
     if (menu && menu->getSelectedSprite()) menu->getSelectedSprite()->setPosition(kPressedShift);
+    return menu;
+}
+
+KXMenu* KXMenu::create(const char* text, const char* font, float size, glint::Ref* target,
+                       SEL_KXMenuHandler selector, glint::Color3B colour) {
+    (void)selector;  // the pending record carries it
+    KXMenu* menu = glint::createNode<KXMenu>();
+    if (!menu) return nullptr;
+    const std::string utf8 = kx_gbk_to_utf8(text ? text : "");
+    glint::LabelTTF* label = glint::LabelTTF::create(utf8, font ? font : "", size);
+    // Three sprites share the label's picture; a text that cannot be drawn leaves them empty.
+    glint::Sprite* images[3];
+    for (glint::Sprite*& image : images) {
+        image = label ? glint::Sprite::createWithTexture(label->texture(), label->textureRect()) : glint::Sprite::create();
+        image->setColor(colour);
+    }
+    KXMenuItemSprite* item = KXMenuItemSprite::create(images[0], images[1], images[2], menu,
+                                                      static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
+    menu->setUp(item, target, nullptr);
+    if (menu->getSelectedSprite()) menu->getSelectedSprite()->setPosition(kPressedShift);
     return menu;
 }
 

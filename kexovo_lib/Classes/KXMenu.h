@@ -66,6 +66,11 @@ public:
                           glint::Ref* target, SEL_KXMenuHandler selector);
     // An image button with one frame; the pressed image is shifted by (4, -4) (autoreleased).
     static KXMenu* create(const char* plist, const char* name, glint::Ref* target, SEL_KXMenuHandler selector);
+    // A text button: GBK text in a system font (size in points), tinted with colour, the pressed
+    // image shifted by (4, -4), at the centre of the pos area (autoreleased). A null text counts
+    // as empty.
+    static KXMenu* create(const char* text, const char* font, float size, glint::Ref* target,
+                          SEL_KXMenuHandler selector, glint::Color3B colour);
 
     KXMenu();
     ~KXMenu() override;

@@ -8,11 +8,12 @@
 // (kx_ini.h), exit hooks, the frame-time clamp and action helpers (kx_runtime.h).
 //
 // Scenes and widgets: start-up (kx_init.h), screen geometry (kx_geometry.h), the scene stack
-// and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h), buttons (KXMenu.h);
-// advert and platform entry points still to be filled by the bridge (kx_ad.h); the sprite-sheet
-// registry and layout points (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the
-// bitmap-font label (KXLabelBMFont.h), the file and particle caches (kx_resource_cache.h,
-// kx_particle_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
+// and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h, KX_LaunchScene.h),
+// buttons and their touch-counter overlay (KXMenu.h, KXMenuLayoutBG.h), scrolling
+// (KXScrollView.h, KXScrollLayer.h); advert and platform entry points still to be filled by the
+// bridge (kx_ad.h); the sprite-sheet registry and layout points (KXPositionsOfPlist.h), the state
+// sprite (KXSprite.h), the bitmap-font label (KXLabelBMFont.h), the file and particle caches
+// (kx_resource_cache.h, kx_particle_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
 // (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the
 // measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
 #pragma once
@@ -30,10 +31,12 @@
 #include "kx_resource_cache.h"
 
 #include "KXMenu.h"
-#include "KXScrollView.h"
+#include "KXMenuLayoutBG.h"
 #include "KXScene.h"
 #include "KXScrollLayer.h"
+#include "KXScrollView.h"
 #include "KXTransitionSlideIn.h"
+#include "KX_LaunchScene.h"
 #include "kx_ad.h"
 #include "kx_geometry.h"
 #include "kx_init.h"

@@ -1,6 +1,7 @@
 #include "kx_geometry.h"
 
 #include "glint/director.h"
+#include "glint/label_ttf.h"
 #include "glint/view.h"
 #include "KXPositionsOfPlist.h"
 #include "kx_fatal.h"
@@ -319,6 +320,27 @@ bool kx_key_tips_is_showing() { return g.adsEnabled && g.bannerTips; }
 void kx_key_tips_set_show() { g.bannerTips = true; }
 void kx_key_tips_set_hide() { g.bannerTips = false; }
 void kx_ad_disable() { g.adsEnabled = false; }
+
+void kx_key_tips_request(glint::Scene* scene) {
+    if (!scene) return;
+    glint::Node* strip = scene->childByTag(kKXKeyTipsTag);
+    if (!kx_key_tips_is_showing()) {
+        if (strip) scene->removeChild(strip, true);
+        return;
+    }
+    if (strip) return;
+    const glint::Size visible = kx_view_size();
+    const float h = __kx_ad_get_height_in_win_size() / kx_frame_size().height * visible.height;
+    glint::Layer* layer = glint::Layer::create();
+    layer->setContentSize(glint::Size(visible.width, h));
+    layer->setPosition(kx_view_lt_relate(0, -h));
+    scene->addChild(layer, 0, kKXKeyTipsTag);
+    kx_fill_layer_rect(layer, glint::Color4B{255, 0, 0, 127});
+    if (glint::LabelTTF* label = glint::LabelTTF::create("CTRL+A,S,D,F,G,H,R,M", "Arial", h * 3.f / 5.f)) {
+        label->setPosition(glint::Point(visible.width * 0.5f, h * 0.5f));
+        layer->addChild(label);
+    }
+}
 
 void kx_fill_layer_rect(glint::Layer*, glint::Color4B) {}
 void kx_fill_layer_border(glint::Layer*, glint::Color4B) {}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "glint/label_ttf.h"
 #include "widgets_fixture.h"
 
 namespace widgets_test {
@@ -118,6 +119,33 @@ TEST_F(GeometryTest, TheBannerStripLowersTheCentredPosArea) {
     kx_ad_disable();
     EXPECT_FALSE(kx_key_tips_is_showing());
     EXPECT_EQ(kx_pos_origin(), Point(24, 128));
+}
+
+TEST_F(GeometryTest, TheBannerPlaceholderFollowsTheTipsFlag) {
+    useWindow(kPhone916);
+    glint::RefPtr<glint::Scene> scene = glint::Scene::create();
+    kx_key_tips_request(scene);
+    EXPECT_EQ(scene->childByTag(kKXKeyTipsTag), nullptr);
+
+    kx_key_tips_set_show();
+    kx_key_tips_request(scene);
+    kx_key_tips_request(scene);
+    EXPECT_EQ(scene->childCount(), 1u);
+    glint::Node* strip = scene->childByTag(kKXKeyTipsTag);
+    ASSERT_NE(strip, nullptr);
+    const float h = 100.f / 1920.f * 1280.f;  // the default banner height, in points
+    EXPECT_EQ(strip->contentSize(), Size(720, h));
+    EXPECT_EQ(strip->position(), Point(24, 1280 - h));
+    ASSERT_EQ(strip->childCount(), 1u);
+    auto* label = dynamic_cast<glint::LabelTTF*>(strip->children().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), "CTRL+A,S,D,F,G,H,R,M");
+    EXPECT_FLOAT_EQ(label->fontSize(), h * 3.f / 5.f);
+    EXPECT_EQ(label->position(), Point(360, h * 0.5f));
+
+    kx_key_tips_set_hide();
+    kx_key_tips_request(scene);
+    EXPECT_EQ(scene->childByTag(kKXKeyTipsTag), nullptr);
 }
 
 TEST_F(GeometryTest, BannerHeightDefaultsByFrameHeight) {

@@ -228,6 +228,49 @@ TEST_F(MenuTest, ASecondFingerInAScrollViewCancelsThePressUnderTheFirst) {
     EXPECT_EQ(clicks(), 0u);
 }
 
+TEST_F(MenuTest, ATextButtonShowsItsTextTintedAndClicks) {
+    KXMenu* menu = KXMenu::create("\xd6\xd0\xce\xc4 OK", "Arial", 40.f, target,
+                                  menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(ClickTarget::onButton)),
+                                  glint::Color3B{255, 0, 0});
+    ASSERT_NE(menu, nullptr);
+    page->addChild(menu);
+    frames(1);
+    glint::Sprite* normal = menu->getNormalSprite();
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(normal->texture(), nullptr);
+    EXPECT_EQ(normal->texture(), menu->getSelectedSprite()->texture());
+    EXPECT_EQ(normal->color(), (glint::Color3B{255, 0, 0}));
+    EXPECT_EQ(menu->getDisabledSprite()->color(), (glint::Color3B{255, 0, 0}));
+    EXPECT_GT(menu->contentSize().width, 40.f);
+    EXPECT_EQ(menu->position(), kx_pos_mm(0, 0));
+    EXPECT_EQ(menu->getSelectedSprite()->position(), Point(4, -4));
+    tap(menu->position());
+    EXPECT_EQ(clicks(), 1u);
+
+    // Outside the contract, but harmless: no text.
+    KXMenu* empty = KXMenu::create(nullptr, "Arial", 40.f, target, nullptr, glint::Color3B{});
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(MenuTest, TheTouchCounterOverlayFramesTheButtonThenFadesAway) {
+    KXMenu* menu = add("p4-08.png1");
+    const size_t before = menu->childCount();
+    KXMenuLayoutBG::addLayout(menu, nullptr);
+    ASSERT_EQ(menu->childCount(), before + 2);
+    glint::Node* back = menu->children().front();
+    glint::Node* front = menu->children().back();
+    EXPECT_NE(dynamic_cast<KXMenuLayoutBG*>(back), nullptr);
+    EXPECT_NE(dynamic_cast<KXMenuLayoutFG*>(front), nullptr);
+    EXPECT_EQ(back->contentSize(), menu->contentSize());
+    EXPECT_EQ(back->childCount(), 8u);   // two frames of four bars
+    EXPECT_EQ(front->childCount(), 5u);  // the text and its four outline copies
+    frames(55);
+    EXPECT_EQ(menu->childCount(), before + 2);
+    frames(40);
+    EXPECT_EQ(menu->childCount(), before);
+}
+
 TEST_F(MenuTest, TheTouchCounterCyclesFromTenToNinetyNine) {
     // Wind the counter to 99 wherever it stands, then watch it wrap.
     for (int i = 0; i < 100 && std::string(kx_get_touch_counter(nullptr)) != "99"; ++i) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "glint/label_ttf.h"
 #include "widgets_fixture.h"
 
 namespace widgets_test {
@@ -368,6 +369,26 @@ TEST_F(SceneStackTest, ASlideRemovesTheTaggedNodeOfTheOutgoingScene) {
     first->addChild(glint::Node::create(), 0, kKXSlideRemovesTag);
     kx_push_scene_from_top(pageScene<kMain>(), 0.3f, 8.f);
     EXPECT_EQ(first->childByTag(kKXSlideRemovesTag), nullptr);
+}
+
+TEST_F(SceneStackTest, TheLoadingSceneHandsOverToTheFirstPageOnTheNextFrame) {
+    director().runWithScene(KX_LaunchScene::scene(&pageScene<kFirst>));
+    frames(1);
+    ASSERT_EQ(runningKX(), nullptr);
+    auto* loading = dynamic_cast<KX_LaunchScene*>(director().runningScene()->children().front());
+    ASSERT_NE(loading, nullptr);
+    auto* label = dynamic_cast<glint::LabelTTF*>(loading->children().front());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->string(), "Loading...");
+    EXPECT_EQ(label->fontName(), "Arial");
+    EXPECT_EQ(label->fontSize(), 60.f);
+    EXPECT_EQ(label->position(), kx_pos_at(0.5, 0.3));
+    frames(2);
+    ASSERT_NE(runningKX(), nullptr);
+    EXPECT_STREQ(runningKX()->getSceneName(), "PageFirst");
+    EXPECT_EQ(kx_get_scene_stack_name_array(), Names{"PageFirst"});
+    EXPECT_EQ(kx_getNewestSceneForMenu(), runningKX());
+    EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace
