@@ -4,6 +4,7 @@
 #include <cmath>
 #include <climits>
 
+#include "KXScrollView.h"
 #include "glint/actions.h"
 #include "glint/director.h"
 #include "glint/touch.h"
@@ -148,10 +149,7 @@ void KXScrollLayer::removePageWithNumber(int n) {
 void KXScrollLayer::claimTouch(glint::Touch* touch) { touches().claimTouch(this, touch); }
 
 void KXScrollLayer::cancelAndStoleTouch(glint::Touch* touch, glint::Event* event) {
-    stealing_ = true;
-    touches().cancelTouchForAll(touch, event);
-    stealing_ = false;
-    claimTouch(touch);
+    __kx_steal_touch(this, stealing_, touch, event);
 }
 
 void KXScrollLayer::registerWithTouchDispatcher() { touches().addTargetedDelegate(this, kTouchPriority, false); }

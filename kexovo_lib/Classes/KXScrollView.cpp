@@ -281,13 +281,18 @@ glint::Rect KXScrollView::windowRect() const {
     return glint::Rect(origin, viewSize_);
 }
 
+void __kx_steal_touch(glint::TargetedTouchDelegate* thief, bool& stealing, glint::Touch* touch, glint::Event* event) {
+    if (!touch) return;
+    stealing = true;
+    touches().cancelTouchForAll(touch, event);
+    stealing = false;
+    touches().claimTouch(thief, touch);
+}
+
 void KXScrollView::claimTouch(glint::Touch* touch) { touches().claimTouch(this, touch); }
 
 void KXScrollView::cancelAndStoleTouch(glint::Touch* touch, glint::Event* event) {
-    stealing_ = true;
-    touches().cancelTouchForAll(touch, event);
-    stealing_ = false;
-    claimTouch(touch);
+    __kx_steal_touch(this, stealing_, touch, event);
 }
 
 void KXScrollView::registerWithTouchDispatcher() { touches().addTargetedDelegate(this, kTouchPriority, false); }

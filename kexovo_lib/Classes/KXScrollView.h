@@ -40,6 +40,11 @@ public:
     virtual void scrollViewDidZoom(KXScrollView* view) = 0;
 };
 
+// Takes touch over for thief: every handler (thief too) hears a cancel, then the dispatcher
+// gives the touch to thief alone. stealing is true meanwhile, so thief can tell the cancel it
+// caused from a real one.
+void __kx_steal_touch(glint::TargetedTouchDelegate* thief, bool& stealing, glint::Touch* touch, glint::Event* event);
+
 class KXScrollView : public glint::Layer {
 public:
     // Touch priority: ahead of buttons (-128).

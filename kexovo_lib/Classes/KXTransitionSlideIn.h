@@ -20,60 +20,49 @@ public:
     void onEnter() override;
 
 protected:
-    void drawScenes(glint::RenderContext& ctx, const glint::DrawState& state) override;
-
     KXTransitionSlideIn(float duration, glint::Scene* scene, Edge from, float gap);
+    void drawScenes(glint::RenderContext& ctx, const glint::DrawState& state) override;
     // Removes the tagged node from the running scene before a slide starts.
     static void removeTaggedChildOfRunningScene();
-
-    template <class T>
-    static T* make(float duration, glint::Scene* scene, float gap) {
-        removeTaggedChildOfRunningScene();
-        return glint::createNode<T>(duration, scene, gap);
-    }
 
 private:
     float halfGap_;
 };
 
-// Brings the scene in from the left.
-class KXTransitionSlideInL : public KXTransitionSlideIn {
+// One side's transition: Self is the class, From the edge it brings the scene in from.
+template <class Self, glint::SlideInTransition::Edge From>
+class KXTransitionSlideInSide : public KXTransitionSlideIn {
 public:
     // A slide of duration seconds with gap points between the scenes (autoreleased); null
     // without a scene.
-    static KXTransitionSlideInL* create(float duration, glint::Scene* scene, float gap) {
-        return make<KXTransitionSlideInL>(duration, scene, gap);
+    static Self* create(float duration, glint::Scene* scene, float gap) {
+        removeTaggedChildOfRunningScene();
+        return glint::createNode<Self>(duration, scene, gap);
     }
-    KXTransitionSlideInL(float duration, glint::Scene* scene, float gap)
-        : KXTransitionSlideIn(duration, scene, Edge::Left, gap) {}
+    KXTransitionSlideInSide(float duration, glint::Scene* scene, float gap)
+        : KXTransitionSlideIn(duration, scene, From, gap) {}
+};
+
+// Brings the scene in from the left.
+class KXTransitionSlideInL : public KXTransitionSlideInSide<KXTransitionSlideInL, glint::SlideInTransition::Edge::Left> {
+public:
+    using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
 
 // Brings the scene in from the right.
-class KXTransitionSlideInR : public KXTransitionSlideIn {
+class KXTransitionSlideInR : public KXTransitionSlideInSide<KXTransitionSlideInR, glint::SlideInTransition::Edge::Right> {
 public:
-    static KXTransitionSlideInR* create(float duration, glint::Scene* scene, float gap) {
-        return make<KXTransitionSlideInR>(duration, scene, gap);
-    }
-    KXTransitionSlideInR(float duration, glint::Scene* scene, float gap)
-        : KXTransitionSlideIn(duration, scene, Edge::Right, gap) {}
+    using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
 
 // Brings the scene in from the top.
-class KXTransitionSlideInT : public KXTransitionSlideIn {
+class KXTransitionSlideInT : public KXTransitionSlideInSide<KXTransitionSlideInT, glint::SlideInTransition::Edge::Top> {
 public:
-    static KXTransitionSlideInT* create(float duration, glint::Scene* scene, float gap) {
-        return make<KXTransitionSlideInT>(duration, scene, gap);
-    }
-    KXTransitionSlideInT(float duration, glint::Scene* scene, float gap)
-        : KXTransitionSlideIn(duration, scene, Edge::Top, gap) {}
+    using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
 
 // Brings the scene in from the bottom.
-class KXTransitionSlideInB : public KXTransitionSlideIn {
+class KXTransitionSlideInB : public KXTransitionSlideInSide<KXTransitionSlideInB, glint::SlideInTransition::Edge::Bottom> {
 public:
-    static KXTransitionSlideInB* create(float duration, glint::Scene* scene, float gap) {
-        return make<KXTransitionSlideInB>(duration, scene, gap);
-    }
-    KXTransitionSlideInB(float duration, glint::Scene* scene, float gap)
-        : KXTransitionSlideIn(duration, scene, Edge::Bottom, gap) {}
+    using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
