@@ -33,8 +33,13 @@ PendingSelector g_pending;
 glint::Scene* g_newestScene = nullptr;
 int g_touchCounter = 9;
 
-// A sprite of the frame called name, or (after the fatal message) an empty one.
-glint::Sprite* spriteOfFrame(const char* plist, const char* name) {
+// A sprite of the frame called name, or (after the fatal message) an empty one. A name asked
+// for again (a state that shares the normal frame) is neither looked up nor reported twice.
+glint::Sprite* spriteOfFrame(const char* plist, const char* name, const char* sameAs, glint::Sprite* sameSprite) {
+    if (sameSprite && name && sameAs && std::strcmp(name, sameAs) == 0) {
+        glint::SpriteFrame* frame = sameSprite->frame();
+        return frame ? glint::Sprite::createWithFrame(frame) : glint::Sprite::create();
+    }
     glint::SpriteFrame* frame = __kx_frame_for_png(plist, name);
     if (!frame) {
         __kx_fatal_gbk(KX_GBK_NO_FRAME, name ? name : "");
@@ -87,9 +92,9 @@ KXMenu* KXMenu::create(const char* plist, const char* normal, const char* select
     if (!disabled) disabled = normal;
     KXMenu* menu = glint::createNode<KXMenu>();
     if (!menu) return nullptr;
-    glint::Sprite* normalSprite = spriteOfFrame(plist, normal);
-    glint::Sprite* selectedSprite = spriteOfFrame(plist, selected);
-    glint::Sprite* disabledSprite = spriteOfFrame(plist, disabled);
+    glint::Sprite* normalSprite = spriteOfFrame(plist, normal, nullptr, nullptr);
+    glint::Sprite* selectedSprite = spriteOfFrame(plist, selected, normal, normalSprite);
+    glint::Sprite* disabledSprite = spriteOfFrame(plist, disabled, normal, normalSprite);
     KXMenuItemSprite* item = KXMenuItemSprite::create(normalSprite, selectedSprite, disabledSprite, menu,
                                                       static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
     menu->setUp(item, target, normal);

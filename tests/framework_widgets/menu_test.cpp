@@ -1,6 +1,7 @@
 // Buttons made from the generated asset pack: placement, the click and its selector record,
 // the fatal missing frame, one finger at a time, the scroll-view rules and the newest-scene
 // guard.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,21 @@ TEST_F(MenuTest, AMissingFrameIsFatalButTheButtonIsStillMade) {
     tap(menu->position());
     EXPECT_FALSE(runner.runFrame());
     EXPECT_TRUE(director().hasEnded());
+}
+
+TEST_F(MenuTest, AMissingFrameEndsTheProgramCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            kx_push_scene_from_normal(pageScene<kMain>());
+            frames(1);
+            page->addChild(button("p99-99.png1", target));
+            // The host's loop: frames until the director has ended, then a normal return.
+            const uint64_t ran = runner.runFrames(100);
+            const bool ended = director().hasEnded() && ran < 2 && kx_get_scene_stack().empty();
+            std::exit(ended && glint::recordedMessageBoxes().size() == 1 ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(MenuTest, ASecondFingerIsIgnoredAndTheFirstClicksOnce) {
