@@ -8,36 +8,19 @@
 #include "glint/log.h"
 #include "kexovo.h"
 
-namespace cli {
-
 namespace {
-
-std::vector<Command>& registry() {
-    static std::vector<Command> list;
-    return list;
-}
-
-std::string commandNames() {
-    std::string names;
-    for (const Command& c : commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
-    return names;
-}
 
 // The framework's log would otherwise reach stderr, which belongs to the error line alone.
 void quietLog(const std::string&) {}
 
-}  // namespace
-
-const std::vector<Command>& commands() { return registry(); }
-
-CommandRegistrar::CommandRegistrar(Command command) {
-    auto& list = registry();
-    auto pos = list.begin();
-    while (pos != list.end() && std::string(pos->name) < command.name) ++pos;
-    list.insert(pos, command);
+// "a, b, c": the command names for the unknown/missing command message.
+std::string commandNames() {
+    std::string names;
+    for (const cli::Command& c : cli::commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    return names;
 }
 
-}  // namespace cli
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace cli;
