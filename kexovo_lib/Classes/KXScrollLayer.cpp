@@ -154,6 +154,13 @@ void KXScrollLayer::cancelAndStoleTouch(glint::Touch* touch, glint::Event* event
 
 void KXScrollLayer::registerWithTouchDispatcher() { touches().addTargetedDelegate(this, kTouchPriority, false); }
 
+void KXScrollLayer::onExit() {
+    // The finger's end never comes once the dispatcher has let go of this layer.
+    trackedTouch_ = nullptr;
+    state_ = kIdle;
+    glint::Layer::onExit();
+}
+
 bool KXScrollLayer::touchBegan(glint::Touch* touch, glint::Event*) {
     if (trackedTouch_) return false;
     trackedTouch_ = touch;

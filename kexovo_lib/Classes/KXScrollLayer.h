@@ -103,6 +103,7 @@ public:
     void cancelAndStoleTouch(glint::Touch* touch, glint::Event* event);
 
     void registerWithTouchDispatcher() override;
+    void onExit() override;
     bool touchBegan(glint::Touch* touch, glint::Event* event) override;
     void touchMoved(glint::Touch* touch, glint::Event* event) override;
     void touchEnded(glint::Touch* touch, glint::Event* event) override;

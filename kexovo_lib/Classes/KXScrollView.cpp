@@ -297,13 +297,22 @@ void KXScrollView::cancelAndStoleTouch(glint::Touch* touch, glint::Event* event)
 
 void KXScrollView::registerWithTouchDispatcher() { touches().addTargetedDelegate(this, kTouchPriority, false); }
 
+void KXScrollView::forgetTouches() {
+    dragging_ = false;
+    zooming_ = false;
+    touches_.clear();
+}
+
+void KXScrollView::onExit() {
+    // The dispatcher forgets this view's touches when it leaves the stage; so does the view, or
+    // fingers that never lift would block it when it comes back.
+    forgetTouches();
+    glint::Layer::onExit();
+}
+
 void KXScrollView::setTouchEnabled(bool enabled) {
     glint::Layer::setTouchEnabled(enabled);
-    if (!enabled) {
-        dragging_ = false;
-        zooming_ = false;
-        touches_.clear();
-    }
+    if (!enabled) forgetTouches();
 }
 
 bool KXScrollView::isTracked(const glint::Touch* touch) const {

@@ -144,6 +144,7 @@ public:
     void cancelAndStoleTouch(glint::Touch* touch, glint::Event* event);
 
     void registerWithTouchDispatcher() override;
+    void onExit() override;
     void setTouchEnabled(bool enabled) override;
     bool touchBegan(glint::Touch* touch, glint::Event* event) override;
     void touchMoved(glint::Touch* touch, glint::Event* event) override;
@@ -152,6 +153,7 @@ public:
     void visit(glint::RenderContext& ctx, const glint::DrawState& parent) override;
 
 private:
+    void forgetTouches();
     void deaccelerateScrolling(float dt);
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();

@@ -186,6 +186,19 @@ TEST_F(ScrollLayerTest, ASystemCancelSnapsBackToTheCurrentPage) {
     runner.touchUp(1, Point(300, 640));
 }
 
+TEST_F(ScrollLayerTest, AFingerDownWhenTheSceneIsCoveredDoesNotBlockTheLayerLater) {
+    runner.touchDown(0, Point(384, 640));
+    kx_push_scene_from_normal(pageScene<kMain>());
+    frames(1);
+    runner.touchUp(0, Point(384, 640));
+    kx_pop_scene();
+    frames(1);
+    runner.touchDown(1, Point(384, 640));
+    runner.touchMove(1, Point(354, 640));
+    EXPECT_TRUE(layer->isSliding());
+    runner.touchUp(1, Point(354, 640));
+}
+
 TEST_F(ScrollLayerTest, PagesCanBeAddedAndRemovedAndBadNumbersAreIgnored) {
     glint::Layer* extra = glint::Layer::create();
     layer->addPage(extra, 1);

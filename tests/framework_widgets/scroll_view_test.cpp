@@ -123,6 +123,20 @@ TEST_F(ScrollViewTest, TouchesOutsideTheWindowAreNotTaken) {
     runner.touchUp(0, Point(384, 1200));
 }
 
+TEST_F(ScrollViewTest, FingersDownWhenTheSceneIsCoveredDoNotBlockTheViewLater) {
+    runner.touchDown(0, Point(300, 600));
+    runner.touchDown(1, Point(400, 600));
+    kx_push_scene_from_normal(pageScene<kMain>());
+    frames(1);
+    runner.touchUp(0, Point(300, 600));
+    runner.touchUp(1, Point(400, 600));
+    kx_pop_scene();
+    frames(1);
+    EXPECT_FALSE(view->isDragging());
+    drag({Point(384, 600), Point(384, 650)});
+    EXPECT_FLOAT_EQ(y(), 50.f);
+}
+
 TEST_F(ScrollViewTest, ZoomAndInsetLimits) {
     view->setZoomRange(2.f, 0.5f);
     EXPECT_FLOAT_EQ(view->getZoomRangeMin(), 0.5f);
