@@ -3,6 +3,7 @@
 #include "glint/director.h"
 #include "glint/headless_runner.h"
 #include "glint/scene.h"
+#include "../support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,14 @@ TEST(HttpClient, HeadlessFramesDeliverAnswersOfTheSharedClient) {
         10000);
     EXPECT_TRUE(arrived);
     EXPECT_GT(deliveredInFrame, 0u);
+
+    // Frames with no answer waiting cost the heap nothing, though the pump runs in each.
+    runner.runFrames(2);
+    {
+        glint_test::CountAllocations allocations;
+        runner.runFrames(30);
+        EXPECT_EQ(allocations.count(), 0u);
+    }
     HttpClient::shared().shutdown();
     director.reset();
 }

@@ -83,7 +83,7 @@ private:
     mutable std::mutex mutex_;  // guards everything below
     std::deque<Job> queued_;
     std::vector<RequestId> cancelled_;
-    std::deque<HttpResponse> completed_;
+    std::vector<HttpResponse> completed_;  // a vector: swapping an empty one allocates nothing
     bool stopping_ = false;
     void* multi_ = nullptr;  // CURLM*, alive while the worker runs
     std::thread worker_;

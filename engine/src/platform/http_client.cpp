@@ -134,9 +134,11 @@ void HttpClient::cancelAll() {
 size_t HttpClient::pendingCount() const { return callbacks_.size(); }
 
 size_t HttpClient::dispatchCompleted() {
-    std::deque<HttpResponse> done;
+    // Runs every frame: with nothing completed it must not touch the heap.
+    std::vector<HttpResponse> done;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        if (completed_.empty()) return 0;
         done.swap(completed_);
     }
     size_t delivered = 0;
