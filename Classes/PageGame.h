@@ -20,4 +20,12 @@ public:
     static void end_ts();
     // Opens introduction j (1-6) on the live screen.
     static void begin_ts(int j);
+    // The board has settled with nothing left to clear: a pending end of level (the budget used
+    // up, the goal reached) is taken over — the level clock moves on and the result panel opens.
+    // True when that happened; the board then holds still.
+    static bool takeEndOfLevel();
+    // Shows or hides the double-score badge.
+    static void showDoubleScore(bool on);
+    // The reshuffle wheel stopped on a digit drawn before: the attempt is lost.
+    static void wheelLost();
 };

@@ -22,3 +22,16 @@ void PageGame::end_ts() {
 void PageGame::begin_ts(int) {
     if (!pgame) return;
 }
+
+bool PageGame::takeEndOfLevel() {
+    if (!pgame) return false;
+    return false;
+}
+
+void PageGame::showDoubleScore(bool) {
+    if (!pgame) return;
+}
+
+void PageGame::wheelLost() {
+    if (!pgame) return;
+}

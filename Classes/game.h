@@ -16,11 +16,22 @@
 //   so the same seed gives the same board.
 // - The record's mode, level and variant are brought into range before use (mode 0-2, level
 //   0-104, variant 0-4): a damaged record gives a playable board, never an out-of-range index.
+// - In play, the board's own frame counter steps back while pieces move (the four-frame cycle
+//   repeats until the board settles); the level clock counts every frame instead, so seconds of
+//   play pass during cascades, never faster than the wall clock.
+// - No cell ever shares its piece with another cell or a pool: a piece that falls leaves its
+//   old cell empty at once, and a swap refuses a cell that a match or an effect has taken.
+// - What would be process-wide in a simpler design (the hint cursor, the time of the last tip,
+//   the bonus colour, the refill sound cycle) lives in the board, so two boards never share it.
 //
 // The class is split by concern into units of its own: game_setup.cpp (geometry, creation,
 // init, restart), game_generation.cpp (the start-up sequence and what it builds),
-// game_find.cpp (the match finder), game_pool.cpp (recycling pieces), game_loop.cpp (the
-// per-frame callbacks) and game_cell.cpp (cell operations).
+// game_find.cpp (the match finder), game_pool.cpp (recycling pieces), game_loop.cpp
+// (action_up and the disposals), game_cell.cpp (cell operations), game_swap.cpp (touches and
+// chick_good), game_match.cpp (clearing and scoring), game_special.cpp (specials and their
+// effects), game_fall.cpp (my_up, falling, refills, ice, the clock), game_hint.cpp (hints,
+// dead boards, the reshuffle, tips) and game_bonus.cpp (the bonus run); game_fx.cpp builds the
+// effect nodes.
 #pragma once
 
 #include "game_board.h"
@@ -30,9 +41,11 @@
 
 #include "KXLayerRect.h"
 
+#include "glint/action.h"
 #include "glint/color_layer.h"
 #include "glint/layer.h"
 #include "glint/sprite.h"
+#include "glint/touch.h"
 
 #include <cstdint>
 
@@ -151,6 +164,79 @@ public:
     void action_up(float dt);
     void setTpos(const POS& pos, int mask);
 
+    // ------------------------------------------------------------------ swap input (game_swap.cpp)
+
+    bool touchBegan(glint::Touch* touch, glint::Event* event) override;
+    void touchMoved(glint::Touch* touch, glint::Event* event) override;
+    void touchEnded(glint::Touch* touch, glint::Event* event) override;
+    void touchCancelled(glint::Touch* touch, glint::Event* event) override;
+    // Finger down on a cell: 1 when a drag may follow.
+    int chick_dwon(const POS& cell);
+    // The finger of an armed drag is over `cell`.
+    void chick_move(const POS& cell);
+    // A tap without a drag ended: the touched piece becomes the selected one.
+    void chick_up(const POS& cell);
+    // Tries the swap of touchCell and pairCell: 1 made, 0 refused (bounced), -1 not a pair.
+    int chick_good();
+
+    // ------------------------------------------------------------------ clearing and scoring (game_match.cpp)
+
+    // Clears every recorded match, scores it and decides the special pieces it leaves.
+    void removeSaga();
+    // Scores one cleared cell: the piece, its ice, its marker.
+    void removed(const POS& pos, bool chained);
+    // Adds points (doubled while double score runs) and flies a label from the cell.
+    void addScore(const POS& pos, int points);
+    // Mode 2: delivers the drop items standing on the exit cells.
+    void removeAir();
+    void removeAir(const POS& cell);
+    // The vanishing of a plain cleared piece.
+    void SagaPushAction(mSaga* piece);
+    // The cleared piece's pop and burst.
+    void JXUPData(mSaga* piece);
+
+    // ------------------------------------------------------------------ special pieces (game_special.cpp)
+
+    // Fires every queued activation, chains included.
+    void removeChain();
+    // One effect (1 area, 2 cross, 3 colour) at pos; `colour` is the running colour of the chain.
+    void removeChain(const POS& pos, int effect, int& colour);
+    // Keypad direction (1-9) of b seen from a.
+    static int prop_dire(const POS& a, const POS& b);
+    // Replaces a cell's piece with newPiece in place, holding play for 0.5 s.
+    void prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece);
+    void propts_end();
+    // Reports the booster pieces waiting in the item pool to the in-level screen.
+    void up_prop_num();
+
+    // ------------------------------------------------------------------ falling and refills (game_fall.cpp)
+
+    void upSaga();
+    void dwonSaga();
+    void game_auto_down();
+    // A refill piece: from the item pool or the colour pool (the bonus sequence in a bonus run).
+    mSaga* _gpop(bool forced);
+    void upIce();
+
+    // ------------------------------------------------------------------ hints and dead boards (game_hint.cpp)
+
+    // 0 when the piece at p takes part in no move, else a move code (direction in bits 4-7).
+    int findMove(const POS& p);
+    // 1 when the board is settled and no cell has a move.
+    int findNoMove();
+    void game_auto_ts();
+    void fushAll(float dt);
+    // Shows tip picture n (0-7) at a point of the effect layer (refused in a bonus run and
+    // within 60 frames of the last tip).
+    void spr_ts(int n, const glint::Point& point);
+
+    // ------------------------------------------------------------------ bonus run (game_bonus.cpp)
+
+    // The next piece of the bonus refill sequence.
+    mSaga* bonusPop();
+    // The won flag: set when the goal is reached, cleared on a fresh start.
+    void setBonusMode(int on) { bonusMode = on; }
+
     // ------------------------------------------------------------------ reading the board
 
     _gData& cell(const POS& pos) { return board[pos]; }
@@ -160,6 +246,7 @@ public:
     hc_queue<POS>& ringAt(int i) { return rings[i]; }
     MatchList& matchRecords() { return matches; }
     int modeOf() const { return mode; }
+    int levelOf() const { return level; }
     int targetOf() const { return target; }
     int budgetOf() const { return budget; }
     int iceCountOf() const { return iceCount; }
@@ -174,6 +261,30 @@ public:
     glint::Layer* effectLayer() const { return fxLayer; }
     // True once the start-up sequence has handed over to play (or to the introduction).
     bool started() const { return initStep > 121; }
+    int scoreOf() const { return score; }
+    int usedOf() const { return used; }
+    int goalAOf() const { return goalA; }
+    int goalBOf() const { return goalB; }
+    int markersClearedOf() const { return markersCleared; }
+    int bonusModeOf() const { return bonusMode; }
+    int doubleScoreOf() const { return doubleScore; }
+    void setDoubleScore(int seconds) { doubleScore = seconds; }
+    unsigned frameOf() const { return frame; }
+    bool isSettled() const { return settled != 0; }
+    bool isSelecting() const { return selectionFlag != 0; }
+    const POS& selectedCell() const { return pairCell; }
+    glint::Sprite* selectionSpinner() const { return spinner; }
+    glint::Sprite* hintRing() const { return tipRing; }
+    int activationCount() const { return activations.size(); }
+    int disposalCount() const { return disposals.size(); }
+    hc_queue<mSaga*>& piecePoolQueue() { return piecePool; }
+    hc_queue<mSaga*>& itemPoolQueue() { return itemPool; }
+    // Settled at the last falling pass with nothing left to clear: where the board hands a
+    // finished level over to the result panel.
+    bool atRest() const { return restVisit != 0; }
+    // Reshuffles started since the board was made.
+    int reshuffleCount() const { return reshuffles; }
+    bool isReshuffling() const { return fushCounter != kFushIdle; }
 
 private:
     mGame();
@@ -198,6 +309,50 @@ private:
     PosSet exitCells;
     POS boosterPos;
     POS boosterAround[4];
+
+    // Play helpers (game_swap.cpp, game_match.cpp, game_special.cpp, game_fall.cpp).
+    void showSpinnerAt(const POS& cell);
+    void bounce(mSaga* a, mSaga* b);
+    bool swapCombination(const POS& self, const POS& partner, bool partnerMatched);
+    bool clearByEffect(const POS& cell, int& colour, const POS& own);
+    void decideSpecial(const MatchRecord& m, int colour, POS& second);
+    void refillFromTop(_gData& c);
+    void settleCell(_gData& c);
+    mSaga* colourRefill();
+    void addIce(_gData& c, int flag);
+    void showHint(const POS& cell, int code);
+    void startPlay();
+    void tickClock(float dt);
+    bool showTip(int n, const glint::Point& point);
+    void queueDisposal(glint::Node* node, int frames);
+    void bonusPraise();
+    void effectParticle(const char* file, const glint::Point& at);
+    void beam(bool horizontal, const POS& from, const POS& to);
+    void flyLabel(glint::Node* label);
+
+    // Play state. Kept per board, so that two boards in one process never share it; a restart
+    // keeps what the player's session keeps (hint cursor, tip time, the bonus colour).
+    static constexpr int kFushIdle = 30617;
+    int fushCounter = kFushIdle;   // reshuffle step (kFushIdle while none runs)
+    int reshuffles = 0;
+    int hintCursor = 0;            // index into shuffled of the last hint
+    unsigned lastTipFrame = 0;
+    bool budgetWarned = false;     // the running-out tip was shown in this attempt
+    unsigned clockFrames = 0;      // my_up calls since the clock last ticked
+    double clockTime = 0;          // seconds of those calls
+    unsigned realFrames = 0;       // every my_up call: the base of sound rate limits
+    unsigned lastFallSound = 0;    // realFrames + 1 of the last refill sound (0 = never)
+    int fallSound = 0;             // refill sound 50 + fallSound, cycling 0-11
+    unsigned lastIceSound = 0;     // realFrames + 1 of the last ice sound
+    unsigned lastAirSound = 0;     // realFrames + 1 of the last delivery sound
+    int itemGap = 0;               // refills to wait before the item pool may give one
+    int lastRefillColour = 0;      // colour of the last colour refill
+    bool iceToggle = false;        // levels 40-69: new ice alternates thin, thick
+    unsigned bonusCount = 0;       // refills taken in this bonus run
+    int bonusColour = 1;           // cycles 1-7 over the middle of the bonus sequence
+    int bonusPraiseCount = 0;
+    uint8_t restVisit = 0;
+    glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
 
     // Kept across the calls of one board's start-up (a fresh board starts them anew).
     int deletePass = 0;      // deleteGood's pass: 0 fix types, 1 check exits, 2 done

@@ -47,6 +47,7 @@ struct _gData {
     int countdown = -1;       // ticks before a cleared cell is finalised, -1 = idle
     int iceTimer = 0;         // ticks before thin ice thickens again
     int settle = 0;           // ticks an arrived piece still counts as moving
+    bool vacated = false;     // emptied by its piece falling on (a fall looks past two such)
     POS pos;                  // where the cell is (set by the map)
 
     // Whether the cell is part of the board's shape (a tile that is not a hole).

@@ -362,6 +362,7 @@ void mGame::finishInit() {
     setTouchEnabled(true);
     frame = 0;
     lastMoveFrame = 0;
+    startPlay();
     schedule(&mGame::action_up);
 }
 

@@ -2,12 +2,7 @@
 #include "game.h"
 
 #include "PageGame.h"
-
-void mGame::my_up(float) {
-    // Clearing, countdowns, falling, refills, matching, ice, hints and the level clock run
-    // here once play lands; until then the board holds still and counts its frames.
-    ++frame;
-}
+#include "kexovo.h"
 
 void mGame::action_up(float) {
     for (int i = 0; i < disposals.size(); ++i) {
@@ -22,5 +17,19 @@ void mGame::action_up(float) {
         static_cast<glint::Node*>(disposals.front().node)->removeFromParent();
         disposals.pop_front();
     }
+    // The running-out tip, once an attempt; a tip refused for the moment (another tip just
+    // showed) is tried again while the count still says so.
+    if (used <= 1) budgetWarned = false;
+    if (!budgetWarned && !bonusMode && used + (mode == 2 ? 5 : 10) == budget) budgetWarned = showTip(6, kx_pos_mm(0, 0));
     PageGame::setGameData(score, used, goalA, goalB);
+}
+
+void mGame::queueDisposal(glint::Node* node, int frames) {
+    // A burst of effects in one frame (a board cleared with double score) must neither overrun
+    // the queue nor leave it at 197: the oldest go at once.
+    while (disposals.size() >= 196) {
+        if (auto* old = static_cast<glint::Node*>(disposals.front().node)) old->removeFromParent();
+        disposals.pop_front();
+    }
+    disposals.push_back(_gAction{node, frames});
 }

@@ -6,10 +6,12 @@
 void mGame::_gpush(mSaga* piece, bool keep) {
     lastMoveFrame = frame;
     if (!piece) return;
-    if (piecePool.size() > 196) {
+    // Room is made before the push, so the pool never reaches 197.
+    if (piecePool.size() >= 196) {
         mSaga* dropped = nullptr;
         if (piecePool.front()->actions == 0) dropped = piecePool.pop_front();
         else if (piecePool.back()->actions == 0) dropped = piecePool.pop_back();
+        else dropped = piecePool.pop_front();  // its vanishing is cut short
         if (dropped) dropped->removeFromParent();
     }
     // Booster pieces wait for their turn to drop in with the drop items.
@@ -27,7 +29,7 @@ void mGame::_gpush(mSaga* piece, bool keep) {
         piece->removeFromParent(false);
         fxLayer->addChild(piece, -8000);
         piece->release();
-        disposals.push_back(_gAction{piece, 60});
+        queueDisposal(piece, 60);
     } else {
         piecePool.push_rand(piece);
     }

@@ -8,7 +8,10 @@
 #include "glint/director.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +46,17 @@ std::vector<std::string> boardGrid(mGame& board, BoardGrid what) {
     return rows;
 }
 
+std::string LevelPreview::assetDirectory() {
+    if (const char* dir = std::getenv("ORVANTA_ASSET_DIR"); dir && *dir) return dir;
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "assets";
+    exe[n] = '\0';
+    std::string path(exe);
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/')) + "/assets";
+}
+
 LevelPreview::~LevelPreview() { glint::Director::instance().reset(); }
 
 bool LevelPreview::screenSpan(int& bottom, int& top) {
@@ -61,6 +75,9 @@ bool LevelPreview::screenSpan(int& bottom, int& top) {
 
 bool LevelPreview::build(const LevelSetup& setup) {
     glint::Director::instance().reset();
+    // As at launch: the framework's one-time set-up swaps the director's scheduler, which must
+    // happen before the board schedules anything (a later swap would drop the board's timers).
+    kx_init();
     scene_ = nullptr;
     board_ = nullptr;
 
@@ -85,9 +102,13 @@ bool LevelPreview::build(const LevelSetup& setup) {
     }
     mGame::setScopeY(bottom, top);
 
-    scene_ = glint::Scene::create();
     board_ = mGame::create();
     if (!board_) return false;
+    // The board plays in the scene-stack entry of the in-level screen, so that the pages it
+    // pushes (the reshuffle wheel) find their way back to it.
+    KXScene* scene = KXScene::create("PageGame", board_, nullptr);
+    scene_ = scene;
+    kx_set_first_scene_stack_item(scene);
     scene_->addChild(board_);
     glint::Director::instance().runWithScene(scene_);
     return true;

@@ -51,6 +51,10 @@ public:
     // Frames the start-up took.
     uint64_t startFrames() const { return startFrames_; }
 
+    // The asset pack's folder: ORVANTA_ASSET_DIR, else "assets" beside the binary's folder (the
+    // build tree's layout).
+    static std::string assetDirectory();
+
     // The vertical span the in-level screen leaves for the board on the design screen: between
     // the top and bottom bars of its layout (their heights come from the asset pack). False
     // when the pack's bar frames cannot be read.

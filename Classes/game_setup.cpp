@@ -188,6 +188,8 @@ bool mGame::init() {
 void mGame::newData() {
     resumeSchedulerAndActions();
     unschedule(&mGame::my_up);
+    unschedule(&mGame::fushAll);
+    fushCounter = kFushIdle;
     unschedule(&mGame::action_up);
     clearEffects();
     bonusMode = 0;

@@ -9,26 +9,9 @@
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <string>
 
 namespace {
-
-// The asset pack: ORVANTA_ASSET_DIR, else the "assets" folder beside the binary's folder (the
-// build tree's layout).
-std::string assetDirectory() {
-    if (const char* dir = std::getenv("ORVANTA_ASSET_DIR"); dir && *dir) return dir;
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "assets";
-    exe[n] = '\0';
-    std::string path(exe);
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/')) + "/assets";
-}
 
 void positions(cli::JsonWriter& out, const char* name, const PosSet& set) {
     out.key(name).beginArray();
@@ -56,7 +39,7 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
-    glint::FileUtils::shared().addSearchPath(assetDirectory());
+    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
 
     LevelPreview preview;
     if (!preview.start(setup)) {

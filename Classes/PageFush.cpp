@@ -1,0 +1,160 @@
+#include "PageFush.h"
+
+#include "PageData.h"
+#include "PageGame.h"
+#include "game_fx.h"
+#include "game_frames.h"
+#include "KXPositionsOfPlist.h"
+#include "kx_screen_capture.h"
+#include "kexovo.h"
+
+#include "glint/actions.h"
+#include "glint/audio.h"
+#include "glint/sprite.h"
+
+#include <cmath>
+
+uint8_t PageFush::m_fushNum[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+
+namespace {
+
+constexpr glint::Color3B kGreen{0, 255, 0};
+constexpr glint::Color3B kRed{255, 0, 0};
+constexpr glint::Color3B kYellow{255, 255, 0};
+
+// A wheel digit's angle: its rotation truncated, in 0..359.
+int angleOf(const glint::Node* digit) { return static_cast<int>(digit->rotation()) % 360; }
+
+// The digit at the top is opaque, the one at the bottom invisible.
+uint8_t opacityAt(int a) {
+    const float f = a <= 180 ? 1.f - a / 180.f : a / 180.f - 1.f;
+    return static_cast<uint8_t>(255.f * f);
+}
+
+}  // namespace
+
+void PageFush::makeAllAvailable() {
+    for (uint8_t& d : m_fushNum) d = 1;
+}
+
+KXScene* PageFush::__scene1() {
+    PageFush* page = new PageFush();
+    KXScene* scene = KXScene::create("PageFush", page, &PageFush::kx_clone);
+    glint::autoreleased(page);
+    kx_plist_remove_unused_png1(page);
+    kx_set_first_scene_stack_item(scene);
+    scene->addChild(page);
+    page->init();
+    return scene;
+}
+
+KXScene* PageFush::kx_clone() { return __scene1(); }
+
+bool PageFush::init() {
+    if (!Layer::init()) return false;
+    glint::Sprite* backdrop = glint::Sprite::createWithFrame(gameFrame("p1-01.png"));
+    backdrop->setVisible(false);
+    addChild(backdrop, -28672);
+    if (glint::Sprite* shot = kx_screen_sprite()) {
+        shot->setColor(glint::Color3B{166, 166, 166});
+        addChild(shot, -24576);
+    }
+
+    for (int i = 0; i < 10; ++i) {
+        const char text[2] = {static_cast<char>('0' + i), '\0'};
+        glint::Node* small = boardLabel(text, "font/d-32.fnt", m_fushNum[i] ? kGreen : kRed);
+        const glint::Point s = kx_pos_at(0.25 + 0.05 * i, 0.8);
+        small->setPosition(s.x, s.y - 5);
+        addChild(small, 1);
+        smallDigits_[i] = small;
+
+        // All wheel digits share one point; the anchor below them puts them round a circle.
+        glint::Node* big = boardLabel(text, "font/d-64.fnt", kYellow);
+        big->setAnchorPoint(glint::Point(0.5f, -1.2f));
+        const glint::Point b = kx_pos_at(0.5, 0.4);
+        big->setPosition(b.x, b.y - 5);
+        big->setRotation(36.f * i);
+        addChild(big, 2);
+        bigDigits_[i] = big;
+    }
+
+    kx_srand_now();
+    spinLength_ = kx_rand() % 90 + 100;
+    spinFrame_ = 0;
+    schedule(&PageFush::my_up);
+    setKeypadEnabled(true);
+    if (PageData::shareData()->sound) glint::AudioEngine::shared().playEffect("music/fs_20.wav");
+    return true;
+}
+
+void PageFush::keyBackClicked() { kx_try_pop_scene(this); }
+
+void PageFush::my_up(float) {
+    const uint32_t L = spinLength_, t = spinFrame_;
+    for (glint::Node* d : bigDigits_) d->setOpacity(opacityAt(angleOf(d)));
+    if (t < L) {
+        float s;
+        if (t >= L / 4 && t <= 3 * L / 4) s = 10.f;
+        else if (t < L / 4) s = static_cast<float>(t * 10) * 4.0f / static_cast<float>(L);
+        else s = static_cast<float>((L - t) * 10) * 4.0f / static_cast<float>(L);
+        if (s < 0.1f) s = 0.2f;
+        for (glint::Node* d : bigDigits_) d->setRotation(d->rotation() + s);
+    } else {
+        int found = -1;
+        for (int i = 0; i < 10 && found < 0; ++i) {
+            const int a = angleOf(bigDigits_[i]);
+            if (a <= 9 || a >= 351) found = i;
+        }
+        if (found < 0) {
+            // Creep a degree a frame until a digit reaches the top.
+            for (glint::Node* d : bigDigits_) {
+                d->setRotation(static_cast<float>((angleOf(d) + 1) % 360));
+                d->setOpacity(opacityAt(angleOf(d)));
+            }
+        } else {
+            land(found);
+        }
+    }
+    ++spinFrame_;
+}
+
+void PageFush::land(int i) {
+    unschedule(&PageFush::my_up);
+    stopped_ = i;
+    const bool available = m_fushNum[i] != 0;
+    for (int j = 0; j < 10; ++j) {
+        glint::Node* big = bigDigits_[j];
+        glint::Node* small = smallDigits_[j];
+        if (j != i) {
+            big->setOpacity(0);
+            if (m_fushNum[j]) small->runAction(glint::TintTo::create(0.13f, kGreen));
+            else small->runAction(glint::FadeOut::create(0.5f));
+            continue;
+        }
+        big->setRotation(0.f);
+        big->setOpacity(255);
+        if (available) {
+            big->setColor(kGreen);
+            big->setAnchorPoint(glint::Point(0.5f, 0.5f));
+            const float own = big->contentSize().height;
+            const float ratio = own > 0 ? small->contentSize().height / own : 1.f;
+            big->runAction(glint::Spawn::create(
+                {glint::MoveTo::create(0.5f, small->position()),
+                 glint::Sequence::create({glint::ScaleTo::create(0.25f, 1.2f), glint::ScaleTo::create(0.25f, ratio)})}));
+            small->runAction(glint::FadeOut::create(0.4f));
+        } else {
+            big->setColor(kRed);
+            big->runAction(glint::Sequence::create({glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f), glint::FadeOut::create(0.1f),
+                                                    glint::FadeIn::create(0.1f), glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f)}));
+        }
+    }
+    if (available) {
+        m_fushNum[i] = 0;
+    } else {
+        makeAllAvailable();
+        PageGame::wheelLost();
+    }
+    scheduleOnce(glint::ScheduleKey(&PageFush::gotogame), [this](float) { gotogame(); }, 0.5f);
+}
+
+void PageFush::gotogame() { __kx_pop_to(__FILE__, __LINE__, "PageGame", false, nullptr, SLIDE_NORMAL, 0.f, 0.f); }

@@ -1,0 +1,57 @@
+// mGame: the end-of-level bonus run — once the goal is reached every refill comes from a
+// sequence that opens with a booster piece and mixes in special pieces, booster pieces on the
+// board fire by themselves (the match finder asks for them), and the board plays on until it
+// has settled with nothing left to clear.
+#include "game.h"
+
+#include "kexovo.h"
+
+namespace {
+
+// A new piece, placed nowhere yet, on the board layer.
+mSaga* newPiece(glint::Node* layer, int kind, int flag) {
+    mSaga* piece = mSaga::create(kind, flag, POS::Zero());
+    if (piece) layer->addChild(piece, 20);
+    return piece;
+}
+
+int anyColour() { return static_cast<int>(kx_rand() % 7) + 1; }
+
+}  // namespace
+
+mSaga* mGame::bonusPop() {
+    const unsigned n = ++bonusCount;
+    if (n == 1) return newPiece(boardLayer, 8, 1);
+    if (n <= 40 && n % 8 == 2) {
+        const int kind = static_cast<int>(kx_rand() & 7) + 1;
+        const int flag = static_cast<int>(kx_rand() % 3) + 1;
+        return newPiece(boardLayer, kind, flag);
+    }
+    if (n <= 60) {
+        // An empty pool gives a new piece, as a busy one does: the run must not run dry.
+        if (piecePool.empty()) return newPiece(boardLayer, anyColour(), 0);
+        mSaga* front = piecePool.pop_front();
+        if (front->actions == 0) return front;
+        front->removeFromParent();
+        return newPiece(boardLayer, anyColour(), 0);
+    }
+    if (n <= 100) {
+        const int colour = bonusColour;
+        bonusColour = bonusColour % 7 + 1;
+        return newPiece(boardLayer, colour, 0);
+    }
+    return newPiece(boardLayer, anyColour(), 0);
+}
+
+void mGame::bonusPraise() {
+    // Praise for the cascades of the run: the one time tips are shown while the won flag is up.
+    if (!matches.empty()) {
+        ++bonusPraiseCount;
+        int tip = -1;
+        if (bonusPraiseCount > 3) tip = static_cast<int>((kx_rand() & 1) + 4);
+        else if (bonusPraiseCount >= 2) tip = static_cast<int>(kx_rand() % 6);
+        if (tip >= 0) showTip(tip, kx_pos_mm(0, 0));
+    } else if (static_cast<int>(frame - lastMoveFrame) <= 2) {
+        bonusPraiseCount = 0;
+    }
+}

@@ -1,0 +1,196 @@
+// mGame: what keeps play going — the move finder behind the idle hint and the dead-board check,
+// the reshuffle that a dead board starts, and the tip pictures over the board.
+//
+// Index: findMove · findNoMove · game_auto_ts and the hint animation · fushAll · spr_ts.
+//
+// Move codes: bits 4-7 the direction of the move on the keypad (2 down, 4 left, 6 right, 8 up),
+// bits 0-3 the pattern (4 a booster swapped with a colour, 5 the middle of a line, 6 the end of
+// a line, 7 a corner); 1 a board still moving, 2 a piece fired by a tap. Corner codes also carry
+// bits 8-11 to tell their groups apart.
+#include "game.h"
+
+#include "game_frames.h"
+#include "kexovo.h"
+
+#include "glint/actions.h"
+#include "glint/sprite.h"
+
+#include <cstdio>
+
+// ---------------------------------------------------------------------------------------------
+// findMove
+
+int mGame::findMove(const POS& p) {
+    _gData& q = board[p];
+    if (!q.playable()) return 0;
+    if (q.state != 0) return 1;
+    const mSaga* piece = q.piece;
+    if (!piece) return 0;
+    const int K = piece->type, F = piece->flag, x = p.x, y = p.y;
+    if (K == 9 && y != 0) return 0;
+    if (K != 9) {
+        if (K == 8 && F != 3) return 2;
+        if (K <= 7 && F == 4) return 2;
+    }
+    auto real = [this](int cx, int cy) { return board[POS(cx, cy)].playable(); };
+    const bool vA = real(x, y - 1), vB = real(x - 1, y), vC = real(x + 1, y), vD = real(x, y + 1);
+    if (K == 8) {
+        const POS around[4] = {POS(x, y - 1), POS(x - 1, y), POS(x + 1, y), POS(x, y + 1)};
+        static constexpr int kCodes[4] = {36, 68, 100, 132};
+        for (int i = 0; i < 4; ++i) {
+            const mSaga* n = board[around[i]].piece;
+            if (n && n->type >= 0 && n->type <= 7) return kCodes[i];
+        }
+    }
+    auto same = [this, K](int cx, int cy) {
+        const mSaga* n = board[POS(cx, cy)].piece;
+        return n && n->type == K;
+    };
+    const bool s1 = same(x - 1, y - 1), s2 = same(x, y - 2), s3 = same(x + 1, y - 1), s4 = same(x - 2, y),
+               s6 = same(x + 2, y), s7 = same(x - 1, y + 1), s8 = same(x, y + 2), s9 = same(x + 1, y + 1);
+
+    if (vA && s1 && s3) return 37;
+    if (vB && s1 && s7) return 69;
+    if (vC && s3 && s9) return 101;
+    if (vD && s7 && s9) return 133;
+
+    if (vA && s2 && same(x, y - 3)) return 38;
+    if (vB && s4 && same(x - 3, y)) return 70;
+    if (vC && s6 && same(x + 3, y)) return 102;
+    if (vD && s8 && same(x, y + 3)) return 134;
+
+    if (s1) {
+        if (vB && same(x - 1, y - 2)) return 327;
+        if (vA && same(x - 2, y - 1)) return 295;
+    }
+    if (s3) {
+        if (vC && same(x + 1, y - 2)) return 871;
+        if (vA && same(x + 2, y - 1)) return 807;
+    }
+    if (s7) {
+        if (vD && same(x - 2, y + 1)) return 1927;
+        if (vB && same(x - 1, y + 2)) return 1863;
+    }
+    if (s9) {
+        if (vC && same(x + 1, y + 2)) return 2407;
+        if (vD && same(x + 2, y + 1)) return 2439;
+    }
+    return 0;
+}
+
+int mGame::findNoMove() {
+    if (!matches.empty() || !activations.empty()) return 0;
+    for (int y = 0; y < ghigh; ++y)
+        for (int x = 0; x < gwith; ++x)
+            if (findMove(POS(x, y))) return 0;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The idle hint
+
+void mGame::game_auto_ts() {
+    const int m = m_maxSagac;
+    if (m <= 0) return;
+    int n = m / 2;
+    // The cursor walks the shuffled positions on from the last hint, so hints vary.
+    for (;;) {
+        if (++hintCursor >= m) {
+            hintCursor = 0;
+            --n;
+        }
+        const int code = findMove(shuffled[hintCursor]);
+        if (code) {
+            showHint(shuffled[hintCursor], code);
+            return;
+        }
+        if (n <= 0) return;
+    }
+}
+
+void mGame::showHint(const POS& cell, int code) {
+    // The five animations are relative moves, made once and run again for every hint, so a
+    // board waiting for the player allocates nothing.
+    if (!hintMoves[0]) {
+        static const glint::Vec2 kSteps[4] = {glint::Vec2(0, -80), glint::Vec2(-80, 0), glint::Vec2(80, 0), glint::Vec2(0, 80)};
+        for (int i = 0; i < 4; ++i)
+            hintMoves[i] = glint::Sequence::create({glint::MoveBy::create(0.5f, kSteps[i]),
+                                                    glint::MoveBy::create(0.5f, glint::Vec2(-kSteps[i].x, -kSteps[i].y)),
+                                                    glint::FadeOut::create(0.1f)});
+        const glint::Vec2 aside(20, -20), back(-20, 20);
+        hintMoves[4] = glint::Sequence::create({glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
+                                                glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
+                                                glint::FadeOut::create(0.1f)});
+    }
+    tipRing->stopAllActions();
+    tipRing->setVisible(true);
+    tipRing->setOpacity(255);
+    tipRing->setPosition(ptp(cell));
+    int move = 4;  // no direction (a busy board, a piece fired by a tap): a wiggle on the piece
+    switch ((code / 16) % 16) {
+        case 2: move = 0; break;
+        case 4: move = 1; break;
+        case 6: move = 2; break;
+        case 8: move = 3; break;
+        default: break;
+    }
+    tipRing->runAction(hintMoves[move].get());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reshuffle: the rings carry every piece out, then refill one ring a frame
+
+void mGame::fushAll(float) {
+    if (fushCounter == kFushIdle) {
+        fushCounter = 0;
+        for (int i = 0; i < 5; ++i) {
+            hc_queue<POS>& r = rings[i];
+            if (r.size() >= 2) {
+                upRotate(i, (i & 1) == 0);
+            } else if (r.size() == 1) {
+                mSaga* piece = board[r[0]].piece;
+                if (!piece) continue;
+                piece->runAction(glint::Sequence::create(
+                    {glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f),
+                     glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f), glint::Place::create(m_outp)}));
+                _gpush(piece, true);
+            }
+        }
+        return;
+    }
+    if (fushCounter >= 55 && fushCounter <= 59) {
+        hc_queue<POS>& r = rings[fushCounter - 55];
+        for (int i = 0; i < r.size(); ++i) {
+            _gData& c = board[r[i]];
+            if (!c.playable()) continue;
+            c.push_b(_gpop(false), false);
+        }
+    }
+    if (++fushCounter >= 60) {
+        fushCounter = kFushIdle;
+        unschedule(&mGame::fushAll);
+        schedule(&mGame::my_up);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tips
+
+void mGame::spr_ts(int n, const glint::Point& point) {
+    if (!bonusMode) showTip(n, point);
+}
+
+bool mGame::showTip(int n, const glint::Point& point) {
+    if (lastTipFrame <= frame && frame <= lastTipFrame + 60) return false;
+    lastTipFrame = frame;
+    char name[16];
+    std::snprintf(name, sizeof name, "p9-0%d.png", (n & 7) + 1);
+    glint::Sprite* tip = glint::Sprite::createWithFrame(gameFrame(name));
+    tip->setPosition(point);
+    tip->setScale(0.5f);
+    tip->setOpacity(127);
+    fxLayer->addChild(tip);
+    tip->runAction(glint::Spawn::create({glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)}));
+    queueDisposal(tip, 120);
+    return true;
+}

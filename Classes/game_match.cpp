@@ -1,0 +1,284 @@
+// mGame: clearing recorded matches, scoring every cleared cell (ice and markers included),
+// flying score labels, and delivering drop items in mode 2.
+//
+// Index: removeSaga · the special-piece decision · SagaPushAction and JXUPData · removed ·
+// addScore · removeAir.
+#include "game.h"
+
+#include "JXaction_class.h"
+#include "game_fx.h"
+#include "hNode.h"
+#include "kexovo.h"
+
+#include "glint/actions.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr glint::Color3B kBlue{0, 0, 255};
+constexpr glint::Color3B kGreen{0, 255, 0};
+constexpr glint::Color3B kRed{255, 0, 0};
+
+glint::Point screenMiddle() { return kx_pos_mm(0, 0); }
+
+// Five 0.15 s fades that leave the piece transparent.
+glint::FiniteTimeAction* blinkOut() {
+    return glint::Sequence::create({glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f),
+                                    glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f)});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// removeSaga
+
+void mGame::removeSaga() {
+    const int m = matches.size();
+    if (m == 0) return;
+    if (m == 2) spr_ts(static_cast<int>(kx_rand() & 3), screenMiddle());
+    else if (m >= 3) spr_ts(static_cast<int>((kx_rand() & 1) | 4), screenMiddle());
+
+    bool plainCleared = false, specialMade = false;
+    for (MatchRecord& r : matches) {
+        _gData& centre = board[r.centre];
+        const int c = centre.piece ? centre.getType(true) : centre.type;
+        PosSet u = r.horizontal;
+        u |= r.vertical;
+        const int h = r.horizontal.size() + r.vertical.size();
+        if (c == 9) {
+            for (POS p : u) {
+                _gData& cell = board[p];
+                cell.countdown = 7;
+                cell.nextType = -1;
+                cell.state = 2;
+                removeAir(p);
+            }
+            continue;
+        }
+        for (POS p : u) {
+            _gData& cell = board[p];
+            cell.countdown = 7;
+            cell.nextType = -1;
+            cell.state = 2;
+            cell.vacated = false;
+            if (cell.tile) effectParticle("ptx.plist", cell.tile->position());
+        }
+        if (u.size() > 3) addScore(r.centre, (u.size() * 30 - 90) * m);
+        POS second = POS::Zero();
+        decideSpecial(r, c, second);
+        if (h == 3) plainCleared = true;
+        else specialMade = true;
+
+        const glint::Point middle = ptp(r.centre);
+        for (POS p : u) {
+            _gData& cell = board[p];
+            mSaga* piece = cell.piece;
+            if (!piece) continue;
+            if (h == 3) {
+                SagaPushAction(piece);
+            } else {
+                piece->stopActionByTag(mSaga::kMoveTag);
+                glint::FiniteTimeAction* go = p == r.centre || p == second
+                    ? blinkOut()
+                    : glint::Sequence::create({glint::MoveTo::create(0.2f, middle), glint::FadeOut::create(0.2f)});
+                piece->runAction(glint::Sequence::create({go, glint::Place::create(m_outp)}));
+            }
+            if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8) activations.push_back(_cData{p, c, piece->flag});
+            _gpush(piece, false);
+            removed(p, false);
+        }
+    }
+    matches.clear();
+    if (plainCleared) hNode::s_fsPM(24);
+    if (specialMade) hNode::s_fsPM(25);
+}
+
+// The special piece a match leaves: its flag goes into the centre cell (and, for a 3 + 4 cross,
+// an area bomb into the longer run), created there when the cell's countdown ends.
+void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
+    const int hs = m.horizontal.size(), vs = m.vertical.size(), h = hs + vs;
+    const bool cross = hs >= 3 && vs >= 3;
+    int flag = 0;
+    if (!cross) {
+        flag = h == 4 ? 1 : h == 5 ? 3 : h >= 6 ? 4 : 0;
+    } else if (h == 6) {
+        flag = 2;
+    } else if (h == 7) {
+        flag = 2;
+        const PosSet& longer = hs > vs ? m.horizontal : m.vertical;
+        bool first = true;
+        for (POS p : longer) {
+            if (first) {
+                first = false;
+                continue;
+            }
+            if (p != m.centre) {
+                second = p;
+                break;
+            }
+        }
+        _gData& s = board[second];
+        s.nextType = colour;
+        s.nextFlag = 1;
+        spr_ts(static_cast<int>(kx_rand() & 3), ptp(m.centre));
+    } else {
+        flag = 4;
+        spr_ts(static_cast<int>((kx_rand() & 1) | 4), ptp(m.centre));
+        hNode::s_fsPM(28);
+    }
+    if (flag) {
+        _gData& c = board[m.centre];
+        c.nextType = colour;
+        c.nextFlag = flag;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The vanishing of a cleared piece
+
+void mGame::SagaPushAction(mSaga* piece) {
+    if (piece->type >= 1 && piece->type <= 7) {
+        piece->runAction(glint::Sequence::create(
+            {glint::DelayTime::create(0.2f), glint::CallWithNode::create([this](glint::Node* n) { JXUPData(static_cast<mSaga*>(n)); })}));
+    } else {
+        // A booster piece has no burst; it fades where it fired instead of lingering over the
+        // piece that drops into its cell.
+        piece->runAction(glint::FadeOut::create(0.3f));
+    }
+}
+
+void mGame::JXUPData(mSaga* piece) {
+    const float s = piece->scale();
+    piece->setScale(0.f);
+    piece->runAction(glint::Sequence::create(
+        {glint::ScaleTo::create(0.1f, 1.1f * s), glint::ScaleTo::create(0.1f, 0.9f * s), glint::ScaleTo::create(0.1f, s)}));
+    piece->runAction(glint::Sequence::create({glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)}));
+    JXaction_class::xiaochuGame(boardLayer, 60, piece->pictureName(), piece->position());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scoring
+
+void mGame::removed(const POS& pos, bool) {
+    int points = 17;
+    _gData& c = board[pos];
+    if (c.cover) {
+        // A burst of cracking ice is one sound, not one per cell.
+        if (lastIceSound == 0 || realFrames + 1 >= lastIceSound + 20) {
+            hNode::s_fsPM(21);
+            lastIceSound = realFrames + 1;
+        }
+        if (c.tile) effectParticle("ice.plist", c.tile->position());
+        if (c.cover->flag == 1) {
+            c.cover->removeFromParent();
+            c.cover = nullptr;
+            ++goalA;
+            --iceCount;
+            points = 430;
+        } else {
+            c.cover->setType(10, 1);
+            c.iceTimer = 113 - level / 4 + static_cast<int>(kx_rand() % 60);
+            points = 152;
+        }
+    }
+    if (c.marker) {
+        ++markersCleared;
+        points += 3;
+    }
+    addScore(pos, points);
+}
+
+void mGame::addScore(const POS& pos, int points) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", points);
+    glint::Node* twice = nullptr;
+    if (doubleScore >= 1) {
+        twice = boardLabel(" x2", "font/d-32.fnt", kGreen);
+        fxLayer->addChild(twice);
+        queueDisposal(twice, 60);
+        points *= 2;
+    }
+    score += points;
+
+    glint::Node* label = boardLabel(text, points > 1000 ? "font/d-64.fnt" : "font/d-32.fnt",
+                                    points <= 99 ? kBlue : points <= 999 ? kGreen : kRed);
+    fxLayer->addChild(label);
+    queueDisposal(label, 60);
+    if (points >= 100) {
+        label->setScale(0.75f);
+        label->runAction(glint::ScaleTo::create(0.5f, points <= 999 ? 1.0f : 1.25f));
+    }
+    const glint::Point at = ptp(pos);
+    if (twice) {
+        label->setAnchorPoint(glint::Point(1.f, 0.5f));
+        label->setPosition(at);
+        twice->setAnchorPoint(glint::Point(0.f, 0.5f));
+        twice->setPosition(at.x, at.y - 5);
+        flyLabel(twice);
+    } else {
+        label->setPosition(at);
+    }
+    flyLabel(label);
+}
+
+void mGame::flyLabel(glint::Node* label) {
+    label->runAction(glint::Spawn::create({glint::MoveTo::create(0.75f, m_mtp_osocre), glint::FadeOut::create(0.75f)}));
+}
+
+void mGame::effectParticle(const char* file, const glint::Point& at) {
+    glint::Node* burst = boardParticle(file);
+    burst->setPosition(at);
+    fxLayer->addChild(burst, 10);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drop items
+
+void mGame::removeAir() {
+    if (!exitCells.empty()) {
+        for (POS p : exitCells) removeAir(p);
+        return;
+    }
+    for (int x = 0; x < gwith; ++x) {
+        for (int y = 0; y < ghigh; ++y) {
+            if (board[POS(x, y)].playable()) {
+                removeAir(POS(x, y));
+                break;
+            }
+        }
+    }
+}
+
+void mGame::removeAir(const POS& cell) {
+    _gData& c = board[cell];
+    mSaga* item = c.piece;
+    if (!item || item->type != 9) return;
+    if (lastAirSound != realFrames + 1) {
+        hNode::s_fsPM(23);
+        lastAirSound = realFrames + 1;
+    }
+    c.state = 2;
+    c.countdown = 7;
+    c.nextType = -1;
+    c.type = -1;
+    c.vacated = false;
+
+    item->stopActionByTag(mSaga::kMoveTag);
+    boardLayer->reorderChild(item, 60);
+    item->runAction(glint::Sequence::create({glint::DelayTime::create(0.5f), glint::ScaleTo::create(0.3f, 4.f), glint::Hide::create()}));
+    item->runAction(glint::Sequence::create({glint::DelayTime::create(0.5f), glint::FadeOut::create(0.3f)}));
+    item->runAction(glint::MoveTo::create(0.5f, screenMiddle()));
+
+    mSaga* mark = mSaga::create(11, 0, POS::Zero());
+    if (mark) {
+        mark->setPosition(item->position());
+        fxLayer->addChild(mark);
+        mark->runAction(glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f), glint::FadeOut::create(0.5f)}));
+        queueDisposal(mark, 60);
+    }
+    if (item->flag == itemKindA) ++goalA;
+    if (item->flag == itemKindB) ++goalB;
+    addScore(cell, item->flag > 1 ? 233 : 1200);
+    _gpush(item, false);
+}

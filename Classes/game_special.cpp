@@ -1,0 +1,219 @@
+// mGame: special pieces at work — the activation queue with its chains, the area, cross and
+// colour effects, and the in-place replacement of a piece the boosters use.
+//
+// Index: removeChain (the queue) · clearing one cell · the three effects · beams · prop_dire ·
+// prop_ts · up_prop_num.
+#include "game.h"
+
+#include "PageGame.h"
+#include "game_frames.h"
+#include "game_fx.h"
+#include "game_rules.h"
+#include "hNode.h"
+#include "kexovo.h"
+
+#include "glint/actions.h"
+#include "glint/sprite_frame.h"
+
+namespace {
+
+glint::Point screenMiddle() { return kx_pos_mm(0, 0); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The queue
+
+void mGame::removeChain() {
+    if (activations.empty()) return;
+    int processed = 0;
+    int running = 0;
+    bool area = false, cross = false, colourEffect = false, all = false;
+    // Effects append the specials they hit; those fire in this same call, breadth first.
+    while (!activations.empty()) {
+        const _cData r = activations.pop_front();
+        if (processed == 0 || r.colour != 8) running = r.colour;
+        ++processed;
+        switch (r.kind) {
+            case 1: removeChain(r.pos, 1, running); area = true; break;
+            case 2: removeChain(r.pos, 2, running); cross = true; break;
+            case 3: removeChain(r.pos, 3, running); colourEffect = true; break;
+            case 4:
+                removeChain(r.pos, 1, running);
+                removeChain(r.pos, 2, running);
+                removeChain(r.pos, 3, running);
+                all = true;
+                break;
+            default: break;
+        }
+    }
+    if (processed == 2) spr_ts(static_cast<int>(kx_rand() & 1), screenMiddle());
+    else if (processed == 3 || processed == 4) spr_ts(static_cast<int>(kx_rand() & 3), screenMiddle());
+    else if (processed >= 5) spr_ts(static_cast<int>((kx_rand() & 1) | 4), screenMiddle());
+    if (all || area) hNode::s_fsPM(1);
+    if (all || cross) hNode::s_fsPM(2);
+    if (all || colourEffect) hNode::s_fsPM(3);
+}
+
+// Clears the piece of one cell hit by an effect fired at `own`. Drop items are immune. The
+// running colour of a chain still undecided (8 or more) takes the kind of the first piece hit.
+bool mGame::clearByEffect(const POS& cell, int& colour, const POS& own) {
+    _gData& c = board[cell];
+    mSaga* piece = c.piece;
+    if (!c.playable() || !piece || piece->type == 9) return false;
+    SagaPushAction(piece);
+    if (colour >= 8) colour = piece->type;
+    if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8 && cell != own)
+        activations.push_back(_cData{cell, colour, piece->flag});
+    c.state = 2;
+    c.countdown = 7;
+    c.type = -1;
+    c.nextType = -1;
+    c.vacated = false;
+    _gpush(piece, false);
+    removed(cell, true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The effects
+
+void mGame::removeChain(const POS& pos, int effect, int& colour) {
+    switch (effect) {
+        case 1: {
+            setTpos(pos, 255);
+            POS block[9];
+            for (int i = 0; i < 9; ++i) block[i] = tpos[i + 1];
+            for (const POS& p : block)
+                if (clearByEffect(p, colour, pos)) effectParticle("bao.plist", board[p].tile->position());
+            break;
+        }
+        case 2: {
+            int firstX = -1, lastX = -1, firstY = -1, lastY = -1;
+            for (int x = 0; x < gwith; ++x) {
+                const POS p(x, pos.y);
+                if (!board[p].playable()) continue;
+                if (firstX < 0) firstX = x;
+                lastX = x;
+                clearByEffect(p, colour, pos);
+            }
+            for (int y = 0; y < ghigh; ++y) {
+                const POS p(pos.x, y);
+                if (!board[p].playable()) continue;
+                if (firstY < 0) firstY = y;
+                lastY = y;
+                clearByEffect(p, colour, pos);
+            }
+            if (firstX >= 0) beam(true, POS(firstX, pos.y), POS(lastX, pos.y));
+            if (firstY >= 0) beam(false, POS(pos.x, firstY), POS(pos.x, lastY));
+            break;
+        }
+        case 3: {
+            if (colour < 1 || colour > 7)
+                colour = 1 + static_cast<int>(kx_rand() % static_cast<uint32_t>(GameRules::colourCount(level)));
+            const glint::Point from = ptp(pos);
+            auto clearWithFlower = [&](const POS& p) {
+                if (!clearByEffect(p, colour, pos)) return;
+                glint::Node* flower = boardParticle("flower.plist");
+                flower->setPosition(from);
+                fxLayer->addChild(flower, 10);
+                flower->runAction(glint::Sequence::create(
+                    {glint::MoveTo::create(0.4f, ptp(p)), glint::DelayTime::create(0.25f), glint::RemoveSelf::create()}));
+            };
+            for (int x = 0; x < gwith; ++x)
+                for (int y = 0; y < ghigh; ++y) {
+                    const POS p(x, y);
+                    mSaga* piece = board[p].piece;
+                    if (p != pos && piece && piece->type == colour) clearWithFlower(p);
+                }
+            clearWithFlower(pos);
+            break;
+        }
+        default: break;
+    }
+}
+
+// The beam of a cross effect, stretched over the playable span of its row or column.
+void mGame::beam(bool horizontal, const POS& from, const POS& to) {
+    static const char* const kRow[3] = {"p34-01.png", "p34-02.png", "p34-03.png"};
+    static const char* const kColumn[3] = {"p34-04.png", "p34-05.png", "p34-06.png"};
+    glint::Node* b = boardAnimation(horizontal ? kRow : kColumn, 3, 0.1f);
+    const glint::Point a = ptp(from), z = ptp(to);
+    b->setPosition((a.x + z.x) * 0.5f, (a.y + z.y) * 0.5f);
+    const int cells = horizontal ? to.x - from.x + 1 : to.y - from.y + 1;
+    glint::SpriteFrame* frame = gameFrame(horizontal ? kRow[0] : kColumn[0]);
+    const float length = frame ? (horizontal ? frame->originalSize().width : frame->originalSize().height) : 0.f;
+    if (length > 0) {
+        if (horizontal) b->setScaleX(cells * 80.f / length);
+        else b->setScaleY(cells * 80.f / length);
+    }
+    fxLayer->addChild(b, 10);
+    b->runAction(glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()}));
+    queueDisposal(b, 60);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Booster routines
+
+int mGame::prop_dire(const POS& a, const POS& b) {
+    if (b.x == a.x) return b.y < a.y ? 2 : 8;
+    const int e = b.x < a.x ? 1 : 3;
+    if (b.y < a.y) return e;
+    if (b.y > a.y) return e + 6;
+    return e + 3;
+}
+
+void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
+    _gData& c = board[cell];
+    boosterBusy = 1;
+    if (oldPiece) {
+        for (mSaga* m : markers) {
+            if (!m) continue;
+            m->stopAllActions();
+            m->setPosition(oldPiece->position());
+            m->setOpacity(0);
+            m->setVisible(true);
+            m->runAction(glint::RepeatForever::create(glint::Sequence::create(
+                {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f), glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)})));
+        }
+        oldPiece->stopActionByTag(mSaga::kMoveTag);
+        oldPiece->runAction(glint::Sequence::create(
+            {glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f), glint::FadeOut::create(0.1f), glint::Place::create(m_outp)}));
+        _gpush(oldPiece, false);
+    }
+    if (newPiece) {
+        c.add_b(newPiece);
+        c.reset_b(true);
+        c.state = 0;
+        c.vacated = false;
+    }
+    effectParticle("sagaup.plist", ptp(cell));
+    settled = 0;
+    unschedule(&mGame::my_up);
+    setTouchEnabled(false);
+    scheduleOnce(glint::ScheduleKey(&mGame::propts_end), [this](float) { propts_end(); }, 0.5f);
+}
+
+void mGame::propts_end() {
+    boosterBusy = 0;
+    settled = 1;
+    for (mSaga* m : markers) {
+        if (!m) continue;
+        m->stopAllActions();
+        m->setVisible(false);
+    }
+    schedule(&mGame::my_up);
+    setTouchEnabled(true);
+}
+
+void mGame::up_prop_num() {
+    int cross = 0, colour = 0, area = 0;
+    for (int i = 0; i < itemPool.size(); ++i) {
+        const mSaga* p = itemPool[i];
+        if (!p || p->type != 8) continue;
+        if (p->flag == 2) ++cross;
+        else if (p->flag == 3) ++colour;
+        else if (p->flag == 1) ++area;
+    }
+    PageGame::setProp(cross, colour, area);
+}
