@@ -1,0 +1,84 @@
+// The effects library: entrance pops, cloud drift, and the clearing burst that leaves nothing
+// behind.
+#include "JXaction_class.h"
+#include "KXSprite.h"
+#include "play_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(EffectsLibrary, TheEntrancePopWaitsThenOvershootsBackToItsScale) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    glint::Node* node = glint::Node::create();
+    node->setScale(0.75f);
+    f.board->effectLayer()->addChild(node);
+    JXaction_class::action1(node, 0.3f, false);
+    EXPECT_EQ(node->scale(), 0.f);
+    f.frames(17);
+    EXPECT_EQ(node->scale(), 0.f);
+    f.frames(7);
+    EXPECT_FLOAT_EQ(node->scale(), 0.825f);
+    f.frames(6);
+    EXPECT_FLOAT_EQ(node->scale(), 0.675f);
+    f.frames(6);
+    EXPECT_FLOAT_EQ(node->scale(), 0.75f);
+    EXPECT_EQ(node->runningActionCount(), 0u);
+}
+
+TEST(EffectsLibrary, ACloudSwingsBetweenTwoFixedPoints) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    glint::Node* cloud = glint::Node::create();
+    f.board->effectLayer()->addChild(cloud);
+    JXaction_class::yun(cloud);
+    float farthest = 0;
+    for (int i = 0; i < 480; ++i) {
+        f.frames(1);
+        farthest = std::max(farthest, cloud->position().x);
+        EXPECT_GE(cloud->position().x, -1e-3f);
+    }
+    EXPECT_GE(farthest, 50.f);
+    EXPECT_LE(farthest, 100.f);
+}
+
+TEST(EffectsLibrary, ABurstSpriteOfAnotherRoleIsLeftAlone) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    glint::Node* layer = f.board->effectLayer();
+    for (const char* role : {"", "4", "x"}) {
+        KXSprite* s = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p7-01-01.png");
+        s->setTagText(role);
+        s->setVisible(false);
+        layer->addChild(s);
+        JXaction_class::call1(layer, s);
+        f.frames(60);
+        EXPECT_EQ(s->parent(), layer) << role;
+        EXPECT_FALSE(s->isVisible()) << role;
+        EXPECT_EQ(s->runningActionCount(), 0u) << role;
+    }
+}
+
+TEST(EffectsLibrary, AClearingBurstFlashesThenBreaksAndLeavesNothing) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    glint::Node* layer = f.board->pieceLayer();
+    const size_t before = layer->childCount();
+    JXaction_class::xiaochuGame(layer, 60, "spr/p7-03", glint::Point(300, 500));
+    ASSERT_EQ(layer->childCount(), before + 3);
+    auto shown = [&] {
+        std::string roles;
+        for (glint::Node* n : layer->children())
+            if (auto* s = dynamic_cast<KXSprite*>(n); s && s->isVisible()) roles += s->getTagText();
+        return roles;
+    };
+    f.frames(2);
+    EXPECT_EQ(shown(), "1");  // the flash
+    f.frames(32);
+    EXPECT_EQ(shown(), "23");  // the halves, the flash gone
+    f.frames(50);
+    EXPECT_EQ(layer->childCount(), before);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Falling and refills: gravity past holes, refill sources of shaped boards, the refill pools
+// and their rules, ice growth, and the level clock that keeps time through cascades.
+#include "play_fixture.h"
+
+#include "game_shapes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool whole(mGame& board) {
+    for (int y = 0; y < mGame::ghigh; ++y)
+        for (int x = 0; x < mGame::gwith; ++x) {
+            _gData& c = board.cell(POS(x, y));
+            if (c.playable() && (!c.piece || c.piece->pos != POS(x, y))) return false;
+        }
+    return true;
+}
+
+TEST(Fall, AColumnUnderAHoleRefillsFromAboveTheBoard) {
+    // Column 4 has a hole at the top and one in the middle; the match empties its lower cells.
+    PlayFixture f(calm({"    .", "", "", "    .", "", "", "", "", "  555"}));
+    ASSERT_TRUE(f.ok);
+    ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > 0; }, 40));
+    ASSERT_TRUE(f.settle());
+    EXPECT_TRUE(whole(*f.board));
+    EXPECT_EQ(f.at(POS(4, 8)), nullptr);
+    EXPECT_EQ(f.at(POS(4, 5)), nullptr);
+}
+
+TEST(Fall, ColourRefillsNeverRepeatAndItemsComeFourPiecesApart) {
+    PlayFixture f(calm({}), 2);
+    ASSERT_TRUE(f.ok);
+    hc_queue<mSaga*>& items = f.board->itemPoolQueue();
+    ASSERT_GE(items.size(), 3);
+    int previous = -1, sinceItem = 99, itemsTaken = 0;
+    for (int i = 0; i < 60; ++i) {
+        mSaga* p = f.board->_gpop(false);
+        ASSERT_NE(p, nullptr);
+        if (p->type == 9) {
+            EXPECT_GE(sinceItem, 4) << i;
+            sinceItem = 0;
+            ++itemsTaken;
+        } else {
+            EXPECT_NE(p->type, previous) << i;
+            previous = p->type;
+            ++sinceItem;
+        }
+    }
+    EXPECT_GE(itemsTaken, 3);
+}
+
+TEST(Fall, WithoutItemsEveryRefillIsAColourAndNoTwoInARowMatch) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    ASSERT_EQ(f.board->itemPoolQueue().size(), 0);
+    int previous = -1;
+    for (int i = 0; i < 200; ++i) {
+        mSaga* p = f.board->_gpop(false);
+        ASSERT_NE(p, nullptr);
+        EXPECT_GE(p->type, 1);
+        EXPECT_LE(p->type, 4);
+        EXPECT_NE(p->type, previous) << i;
+        previous = p->type;
+        f.board->_gpush(p, false);
+    }
+}
+
+TEST(Fall, AnIceLevelKeepsItsIce) {
+    // Level index 10 keeps at least 14 covers: new ice grows on the dead-board visits.
+    PlayFixture f(calm({}), 1, 10);
+    ASSERT_TRUE(f.ok);
+    f.frames(16);
+    int covers = 0;
+    for (int y = 0; y < mGame::ghigh; ++y)
+        for (int x = 0; x < 9; ++x) covers += f.board->cell(POS(x, y)).cover != nullptr;
+    EXPECT_GE(covers, 14);
+    EXPECT_EQ(f.board->iceCountOf(), covers);
+}
+
+TEST(Fall, TheLevelClockKeepsRealTimeThroughACascade) {
+    // A cell that keeps settling holds the board unsettled: the board's own frame counter
+    // stands still, but seconds of play go on, and no idle hint interrupts.
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    _gData& c = f.board->cell(POS(4, 4));
+    c.state = 4;
+    c.settle = 10000;
+    f.frames(59);
+    EXPECT_EQ(f.board->usedOf(), 1);
+    f.frames(60 * 6);
+    EXPECT_EQ(f.board->usedOf(), 7);
+    EXPECT_LE(f.board->frameOf(), 4u);
+    EXPECT_FALSE(f.board->hintRing()->isVisible());
+}
+
+TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
+    // Sideways conveyors (pattern 11): on even rows pieces move right from column 0, on odd
+    // rows left from column 8; the far end of each row has no source of its own.
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    LevelPreview preview;
+    LevelSetup setup;
+    setup.level = 100;
+    setup.variant = 1;
+    mGame* board = nullptr;
+    for (uint32_t seed = 1; seed < 200 && !board; ++seed) {
+        setup.seed = seed;
+        ASSERT_TRUE(preview.start(setup));
+        if (preview.board()->shapePatternOf() == 11) board = preview.board();
+    }
+    ASSERT_NE(board, nullptr);
+    const POS end(8, 0);
+    ASSERT_TRUE(board->cell(end).playable());
+    ASSERT_EQ(board->feedMap().find(end), nullptr);
+    _gData& c = board->cell(end);
+    board->_gpush(c.piece, false);
+    c.state = 3;
+    for (int i = 0; i < 60 && !c.piece; ++i) preview.runFrames(1);
+    EXPECT_NE(c.piece, nullptr);
+}
+
+}  // namespace

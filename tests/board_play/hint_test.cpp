@@ -1,0 +1,203 @@
+// Hints and dead boards: the move finder's codes, the idle hint, the dead-board check with the
+// reshuffle wheel and the reshuffle, and the rate limit of tips.
+#include "PageFush.h"
+#include "play_fixture.h"
+
+#include "KXScene.h"
+
+#include "glint/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct MoveCase {
+    const char* name;
+    std::vector<POS> same;   // offsets from the probe holding its kind
+    std::vector<POS> holes;  // offsets made holes
+    int kind, flag;          // the probe's piece
+    int code;
+};
+
+TEST(Hint, TheMoveFinderGivesEveryPatternItsCode) {
+    const POS P(4, 4);
+    const MoveCase cases[] = {
+        {"middle of a line, down", {{-1, -1}, {1, -1}}, {}, 7, 0, 37},
+        {"middle of a line, left", {{-1, -1}, {-1, 1}}, {}, 7, 0, 69},
+        {"middle of a line, right", {{1, -1}, {1, 1}}, {}, 7, 0, 101},
+        {"middle of a line, up", {{-1, 1}, {1, 1}}, {}, 7, 0, 133},
+        {"end of a line, down", {{0, -2}, {0, -3}}, {}, 7, 0, 38},
+        {"end of a line, left", {{-2, 0}, {-3, 0}}, {}, 7, 0, 70},
+        {"end of a line, right", {{2, 0}, {3, 0}}, {}, 7, 0, 102},
+        {"end of a line, up", {{0, 2}, {0, 3}}, {}, 7, 0, 134},
+        {"corner below left, moving left", {{-1, -1}, {-1, -2}}, {}, 7, 0, 327},
+        {"corner below left, moving down", {{-1, -1}, {-2, -1}}, {}, 7, 0, 295},
+        {"corner below right, moving right", {{1, -1}, {1, -2}}, {}, 7, 0, 871},
+        {"corner below right, moving down", {{1, -1}, {2, -1}}, {}, 7, 0, 807},
+        {"corner above left, moving up", {{-1, 1}, {-2, 1}}, {}, 7, 0, 1927},
+        {"corner above left, moving left", {{-1, 1}, {-1, 2}}, {}, 7, 0, 1863},
+        {"corner above right, moving right", {{1, 1}, {1, 2}}, {}, 7, 0, 2407},
+        {"corner above right, moving up", {{1, 1}, {2, 1}}, {}, 7, 0, 2439},
+        {"a move needs its target cell", {{-1, -1}, {1, -1}}, {{0, -1}}, 7, 0, 0},
+        {"nothing around", {}, {}, 7, 0, 0},
+        {"colour booster over a colour", {}, {}, 8, 3, 36},
+        {"colour booster, left", {}, {{0, -1}}, 8, 3, 68},
+        {"colour booster, right", {}, {{0, -1}, {-1, 0}}, 8, 3, 100},
+        {"colour booster, above", {}, {{0, -1}, {-1, 0}, {1, 0}}, 8, 3, 132},
+        {"area booster fires by a tap", {}, {}, 8, 1, 2},
+        {"super piece fires by a tap", {}, {}, 3, 4, 2},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f(calm({}));
+        ASSERT_TRUE(f.ok);
+        f.piece(P, c.kind, c.flag);
+        for (POS d : c.same) f.piece(POS(P.x + d.x, P.y + d.y), c.kind, 0);
+        for (POS d : c.holes) f.set(POS(P.x + d.x, P.y + d.y), '.');
+        EXPECT_EQ(f.board->findMove(P), c.code);
+    }
+}
+
+TEST(Hint, TheExamplesOfTheMoveFinder) {
+    // Kind 3 at (2,4) and (4,4) under a kind 3 at (3,5): moving it down completes the line.
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    for (POS p : {POS(2, 4), POS(4, 4), POS(3, 5)}) f.piece(p, 3, 0);
+    EXPECT_EQ(f.board->findMove(POS(3, 5)), 37);
+
+    // Kind 5 at (0,0), (1,0) and (3,0): moving the last one left completes the line, unless the
+    // cell it would move to is a hole.
+    for (char between : {'2', '.'}) {
+        PlayFixture g(calm({"", "", "", "", "", "", "", "", std::string("55") + between + "5"}));
+        ASSERT_TRUE(g.ok);
+        EXPECT_EQ(g.board->findMove(POS(3, 0)), between == '.' ? 0 : 70);
+    }
+
+    // A drop item counts only in row 0, where it is tested like a colour piece; a cell still
+    // busy always counts as a move.
+    PlayFixture h(calm({"", "", "", "", "", "9", "", "", "99 9"}), 2);
+    ASSERT_TRUE(h.ok);
+    EXPECT_EQ(h.board->findMove(POS(0, 3)), 0);
+    EXPECT_EQ(h.board->findMove(POS(3, 0)), 70);
+    h.board->cell(POS(6, 6)).state = 4;
+    EXPECT_EQ(h.board->findMove(POS(6, 6)), 1);
+}
+
+// A board where no swap makes a match: colour (x + 3y) mod 7 + 1 never repeats within the
+// reach of a move.
+std::vector<std::string> deadBoard() {
+    std::vector<std::string> grid;
+    for (int t = 0; t < 9; ++t) {
+        const int y = 8 - t;
+        std::string row;
+        for (int x = 0; x < 9; ++x) row += static_cast<char>('1' + (x + 3 * y) % 7);
+        grid.push_back(row);
+    }
+    return grid;
+}
+
+int64_t fixedClock() { return 1700000000LL * 1000000; }
+
+bool onPage(const char* name) {
+    auto* s = dynamic_cast<KXScene*>(glint::Director::instance().runningScene());
+    return s && std::string(s->getSceneName()) == name;
+}
+
+TEST(Hint, ADeadBoardIsReshuffledBehindTheWheel) {
+    glint::setWallClockSource(fixedClock);
+    PageFush::makeAllAvailable();
+    PlayFixture f(deadBoard());
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.board->findNoMove(), 1);
+    // The check runs on frames whose number is a multiple of 8.
+    ASSERT_TRUE(f.until([] { return onPage("PageFush"); }, 20));
+    EXPECT_EQ(f.board->frameOf(), 8u);
+    EXPECT_EQ(f.board->reshuffleCount(), 1);
+    EXPECT_FALSE(f.board->isScheduled(glint::ScheduleKey(&mGame::my_up)));
+
+    // The first wheel of an attempt always lets the player go on.
+    ASSERT_TRUE(f.until([] { return onPage("PageGame"); }, 400));
+    int used = 0;
+    for (uint8_t d : PageFush::m_fushNum) used += d == 0;
+    EXPECT_EQ(used, 1);
+    // The reshuffle takes 61 frames of the board, then play resumes on a whole board.
+    int frames = 0;
+    while (!f.board->isScheduled(glint::ScheduleKey(&mGame::my_up)) && frames < 200) {
+        f.frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 61);
+    ASSERT_TRUE(f.settle());
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) EXPECT_NE(f.at(POS(x, y)), nullptr) << x << "," << y;
+    glint::setWallClockSource(nullptr);
+}
+
+TEST(Hint, ARestartDuringTheReshuffleStopsIt) {
+    glint::setWallClockSource(fixedClock);
+    PageFush::makeAllAvailable();
+    PlayFixture f(deadBoard());
+    ASSERT_TRUE(f.ok);
+    ASSERT_TRUE(f.until([] { return onPage("PageFush"); }, 20));
+    ASSERT_TRUE(f.until([] { return onPage("PageGame"); }, 400));
+    f.frames(10);
+    ASSERT_TRUE(f.board->isReshuffling());
+    f.board->newData();
+    EXPECT_FALSE(f.board->isReshuffling());
+    // The start-up runs again undisturbed: no main loop before it has finished.
+    while (!f.board->started()) {
+        EXPECT_FALSE(f.board->isScheduled(glint::ScheduleKey(&mGame::my_up)));
+        f.frames(1);
+    }
+    ASSERT_TRUE(f.settle());
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) EXPECT_NE(f.at(POS(x, y)), nullptr) << x << "," << y;
+    glint::setWallClockSource(nullptr);
+}
+
+TEST(Hint, ABoardWithAPendingMatchIsNeverDead) {
+    PlayFixture f(deadBoard());
+    ASSERT_TRUE(f.ok);
+    ASSERT_EQ(f.board->findNoMove(), 1);
+    for (int x = 0; x < 3; ++x) f.piece(POS(x, 8), 7, 0);
+    f.board->findGood();
+    ASSERT_EQ(f.board->matchRecords().size(), 1);
+    EXPECT_EQ(f.board->findNoMove(), 0);
+}
+
+TEST(Hint, AfterThreeHundredIdleFramesTheHintShowsAMove) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    f.frames(300);
+    EXPECT_FALSE(f.board->hintRing()->isVisible());
+    f.frames(2);
+    ASSERT_TRUE(f.board->hintRing()->isVisible());
+    const POS at = mGame::ptp(f.board->hintRing()->position());
+    EXPECT_NE(f.board->findMove(at), 0);
+    // A drag on the board hides it.
+    f.drag(POS(0, 0), POS(1, 0));
+    EXPECT_FALSE(f.board->hintRing()->isVisible());
+}
+
+TEST(Hint, TipsComeAtMostOnceInSixtyFrames) {
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    f.frames(70);
+    glint::Node* fx = f.board->effectLayer();
+    const size_t before = fx->childCount();
+    f.board->spr_ts(0, glint::Point(384, 640));
+    f.frames(30);
+    f.board->spr_ts(1, glint::Point(384, 640));
+    EXPECT_EQ(fx->childCount(), before + 1);
+    f.frames(31);
+    f.board->spr_ts(2, glint::Point(384, 640));
+    EXPECT_EQ(fx->childCount(), before + 2);
+    // None in a bonus run.
+    f.frames(70);
+    const size_t shown = fx->childCount();
+    f.board->setBonusMode(1);
+    f.board->spr_ts(3, glint::Point(384, 640));
+    EXPECT_EQ(fx->childCount(), shown);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Thousands of moves by bots on every variant and mode with fixed seeds, the board's invariants
+// checked after every frame: the board must hold together whatever is played on it.
+#include "PageFush.h"
+#include "board_invariants.h"
+#include "play_fixture.h"
+
+#include "glint/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlayRun {
+    int level, mode, variant;
+    uint32_t seed;
+};
+
+class RandomPlay : public ::testing::TestWithParam<PlayRun> {};
+
+int64_t fixedClock() { return 1766000000LL * 1000000; }
+
+// Every 130 moves the goal counts as reached: the bonus run plays out, and once the board is at
+// rest the level starts again on the same board, as the result panel's retry does.
+TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
+    const PlayRun run = GetParam();
+    glint::setWallClockSource(fixedClock);
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    PageFush::makeAllAvailable();
+    LevelPreview preview;
+    ASSERT_TRUE(preview.start(LevelSetup{run.level, run.mode, run.variant, run.seed, 0, 0}));
+    mGame& board = *preview.board();
+    BoardBot bot(run.seed % 2 ? BoardBot::Style::Random : BoardBot::Style::Greedy, run.seed);
+    BoardPlayer player(board, bot);
+    player.setMix(30, 15);
+    player.setPatience(8);
+    BoardInvariants invariants(board);
+    const int kMoves = 400;
+    int bonusRuns = 0, restarts = 0;
+    uint64_t frame = 0;
+    while (player.movesMade() < kMoves && frame < 400000 && invariants.violationCount() <= 20) {
+        if (board.bonusModeOf()) {
+            if (board.atRest()) {
+                board.setBonusMode(0);
+                PageFush::makeAllAvailable();
+                board.newData();
+                ++restarts;
+            }
+        } else if (board.started()) {
+            player.step();
+            if (!player.busy() && player.movesMade() > 0 && player.movesMade() % 130 == 0 && bonusRuns < player.movesMade() / 130) {
+                board.setBonusMode(1);
+                ++bonusRuns;
+            }
+        }
+        preview.runFrames(1);
+        invariants.check(++frame);
+    }
+    EXPECT_EQ(player.movesMade(), kMoves);
+    EXPECT_EQ(restarts, 3);
+    EXPECT_GT(invariants.settledChecks(), 100u);
+    for (const std::string& v : invariants.violations()) ADD_FAILURE() << v;
+    glint::setWallClockSource(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, RandomPlay,
+                         ::testing::Values(PlayRun{3, 0, 0, 11}, PlayRun{30, 1, 1, 12}, PlayRun{47, 2, 1, 13}, PlayRun{60, 0, 2, 14},
+                                           PlayRun{80, 1, 3, 15}, PlayRun{100, 2, 3, 16}, PlayRun{20, 0, 4, 17}, PlayRun{95, 1, 4, 18}));
+
+// The same seed and the same bot give the same game, frame for frame: a hash of the board after
+// a few thousand frames of play is the same on every run.
+uint64_t playAndHash(uint32_t seed) {
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    PageFush::makeAllAvailable();
+    LevelPreview preview;
+    if (!preview.start(LevelSetup{50, 2, 1, seed, 0, 0})) return 0;
+    mGame& board = *preview.board();
+    BoardBot bot(BoardBot::Style::Greedy, seed);
+    BoardPlayer player(board, bot);
+    player.setMix(30, 10);
+    for (int frame = 0; frame < 4000; ++frame) {
+        player.step();
+        preview.runFrames(1);
+    }
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+    for (int y = 0; y < mGame::ghigh; ++y)
+        for (int x = 0; x < mGame::gwith; ++x) {
+            _gData& c = board.cell(POS(x, y));
+            mix(c.state);
+            mix(c.piece ? c.piece->type * 16 + c.piece->flag : -1);
+        }
+    for (int v : {board.scoreOf(), board.usedOf(), board.goalAOf(), board.goalBOf(), player.movesMade()}) mix(v);
+    return h;
+}
+
+TEST(Determinism, TheSameSeedPlaysTheSameGame) {
+    glint::setWallClockSource(fixedClock);
+    const uint64_t first = playAndHash(21);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(playAndHash(21), first);
+    EXPECT_NE(playAndHash(22), first);
+    glint::setWallClockSource(nullptr);
+}
+
+}  // namespace

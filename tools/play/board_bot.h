@@ -1,0 +1,91 @@
+// board_bot: a player for the board. It sees what a person sees — the pieces in their cells,
+// their kinds and marks, and whether anything still moves — and acts only through touches sent
+// to the engine's touch dispatcher, as a finger would.
+//
+//   BoardBot bot(BoardBot::Style::Greedy, 7);
+//   BoardPlayer player(board, bot);
+//   each frame: player.step(); then run the frame
+//
+// Depends on: the board controller (mGame) and the engine's touch dispatcher.
+#pragma once
+
+#include "game.h"
+
+#include "glint/headless_runner.h"
+
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+// One move a player can make.
+struct BotMove {
+    enum class Kind { None, Swap, Tap };
+    Kind kind = Kind::None;
+    POS from;       // the piece touched first
+    POS to;         // the piece it is swapped with (swaps)
+    int value = 0;  // how good the move looks: cells it clears, more for special pieces
+};
+
+class BoardBot {
+public:
+    enum class Style {
+        Greedy,  // the best-looking move, ties at random
+        Random,  // any move that does something
+    };
+
+    BoardBot(Style style, uint32_t seed) : style_(style), rng_(seed) {}
+
+    // Whether the board shows no motion: nothing falls, clears or waits to fire.
+    static bool boardStill(mGame& board);
+    // Every move that does something on the board as it stands: swaps that match or fire a
+    // special, taps that fire a piece. Diagonal swaps round a corner of holes are included.
+    static void listMoves(mGame& board, std::vector<BotMove>& out);
+    // The move this bot makes now; Kind::None when the board offers none.
+    BotMove choose(mGame& board);
+    // A swap or tap chosen without looking: it may bounce, leave the board or do nothing.
+    BotMove wild(mGame& board);
+
+    std::mt19937& random() { return rng_; }
+
+private:
+    Style style_;
+    std::mt19937 rng_;
+    std::vector<BotMove> moves_;
+};
+
+// Plays a bot's moves on a board, one touch event per frame.
+class BoardPlayer {
+public:
+    BoardPlayer(mGame& board, BoardBot& bot) : board_(board), bot_(bot) {}
+
+    // Percent of moves made with two taps instead of a drag, and of wild moves.
+    void setMix(int tapPercent, int wildPercent) {
+        tapPercent_ = tapPercent;
+        wildPercent_ = wildPercent;
+    }
+    // Frames the board must be still before the next move (a person's reaction time; it also
+    // lets the pieces that just landed unlock).
+    void setPatience(int frames) { patience_ = frames; }
+
+    // Call before each frame: sends the next touch of the move under way or, once the board
+    // has been still long enough, starts a new move. False when the board offers no move.
+    bool step();
+    int movesMade() const { return moves_; }
+    bool busy() const { return !pending_.empty(); }
+
+    // The touches of a move: a drag from piece to piece (through the middle of the first
+    // cell), or a tap on each.
+    static void touchesFor(const BotMove& m, bool tapTap, std::vector<glint::InputEvent>& out);
+
+private:
+    mGame& board_;
+    BoardBot& bot_;
+    std::deque<glint::InputEvent> pending_;
+    std::vector<glint::InputEvent> script_;
+    int still_ = 0;
+    int moves_ = 0;
+    int tapPercent_ = 0;
+    int wildPercent_ = 0;
+    int patience_ = 30;
+};
