@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "board_scene.h"
 #include "demo_scene.h"
 #include "glint/application.h"
 #include "glint/audio.h"
@@ -30,6 +31,7 @@ struct Options {
 void usage(FILE* out) {
     std::fprintf(out,
                  "usage: orvanta [--headless] [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
+                 "       orvanta --board LEVEL MODE VARIANT SEED [--bot]   (the board, played with the mouse)\n"
                  "  Opens the game window running the engine demo (the game's screens come later):\n"
                  "  press the mouse for sparks, Escape or Backspace for the back key, close the\n"
                  "  window to quit.\n"
@@ -143,6 +145,7 @@ int runWindow(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (int rc = runBoardSceneIfAsked(argc, argv); rc >= 0) return rc;
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
     if (!options.headless) return runWindow(options);

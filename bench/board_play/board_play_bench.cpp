@@ -1,0 +1,161 @@
+// Cost of the board in play on a 9 x 13 board, in microseconds, and the heap allocations of its
+// frames.
+//
+//   build/bin/board_play_bench
+//   MyUp/settled        one call of the main loop on a settled board (no match, nothing moving)
+//   MyUp/cascade        whole frames through a cascade: every row one colour, cleared, refilled
+//                       and cleared again until the board is still; us/frame and allocs/frame
+//                       per frame (the effects of every cleared piece are new engine nodes)
+//   FindNoMove/dead     the dead-board check on a full board without a move (every cell read)
+//   ColourBombChain     every cell a colour bomb, all seven colours fired at once: the chain
+//                       clears the whole board in one pass of the activation queue
+//   Frame/settled       a whole engine frame of settled play; allocs/frame (operator new
+//                       counted): the only ones left are the engine's bookkeeping when the idle
+//                       hint starts its animation, once every 300 frames
+#include "board_bot.h"
+#include "game_preview.h"
+
+#include "glint/file_utils.h"
+
+#include <benchmark/benchmark.h>
+
+#include "heap_counter.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr float kDt = float(1.0 / 60.0);
+
+// A started 9 x 13 board of level 80 (seven colours; variant 0, a few random holes).
+bool startBoard(LevelPreview& preview, int level = 80, int mode = 0) {
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    return preview.start(LevelSetup{level, mode, 0, 7, 13, 0});
+}
+
+// Every cell a piece of kind(x, y) and flag, idle.
+template <class Kind>
+void paint(mGame& board, Kind kind, int flag) {
+    for (int y = 0; y < mGame::ghigh; ++y)
+        for (int x = 0; x < mGame::gwith; ++x) {
+            _gData& c = board.cell(POS(x, y));
+            if (!c.playable()) continue;
+            if (!c.piece) c.add_b(mSaga::create(1, 0, c.pos));
+            c.piece->setType(kind(x, y), flag);
+            c.reset_b(true);
+            c.state = 0;
+        }
+}
+
+// A board with no move: colour (x + 3y) mod 7 + 1 repeats nowhere a move could reach.
+void paintDead(mGame& board) {
+    paint(board, [](int x, int y) { return (x + 3 * y) % 7 + 1; }, 0);
+}
+
+// A started board left to settle; false when it did not.
+bool settledBoard(LevelPreview& preview) {
+    if (!startBoard(preview)) return false;
+    preview.runFrames(1200);
+    return BoardBot::boardStill(*preview.board());
+}
+
+void MyUpSettled(benchmark::State& state) {
+    LevelPreview preview;
+    if (!settledBoard(preview)) return state.SkipWithError("no settled board");
+    mGame& board = *preview.board();
+    for (auto _ : state) board.my_up(kDt);
+}
+BENCHMARK(MyUpSettled)->Name("MyUp/settled")->Unit(benchmark::kMicrosecond);
+
+// Runs the frames of one cascade: from a board of full rows until it is still again.
+uint64_t cascade(LevelPreview& preview) {
+    mGame& board = *preview.board();
+    uint64_t frames = 0;
+    while (BoardBot::boardStill(board) && frames < 16) {
+        preview.runFrames(1);
+        ++frames;
+    }
+    while (!BoardBot::boardStill(board) && frames < 100000) {
+        preview.runFrames(1);
+        ++frames;
+    }
+    return frames;
+}
+
+void rowsOfOneColour(mGame& board) { paint(board, [](int, int y) { return y % 4 + 1; }, 0); }
+
+void MyUpCascade(benchmark::State& state) {
+    LevelPreview preview;
+    if (!startBoard(preview)) return state.SkipWithError("no board");
+    uint64_t frames = 0;
+    size_t allocations = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rowsOfOneColour(*preview.board());
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const size_t before = orvanta_bench::heapAllocations();
+        frames += cascade(preview);
+        allocations += orvanta_bench::heapAllocations() - before;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.counters["us/frame"] = seconds * 1e6 / double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
+}
+BENCHMARK(MyUpCascade)->Name("MyUp/cascade")->Unit(benchmark::kMillisecond);
+
+void FindNoMoveDead(benchmark::State& state) {
+    LevelPreview preview;
+    if (!startBoard(preview)) return state.SkipWithError("no board");
+    mGame& board = *preview.board();
+    paintDead(board);
+    int dead = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(dead = board.findNoMove());
+    if (dead != 1) state.SkipWithError("the board has a move");
+}
+BENCHMARK(FindNoMoveDead)->Name("FindNoMove/dead")->Unit(benchmark::kMicrosecond);
+
+void ColourBombChain(benchmark::State& state) {
+    LevelPreview preview;
+    if (!startBoard(preview)) return state.SkipWithError("no board");
+    mGame& board = *preview.board();
+    int cleared = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview.runFrames(200);  // the previous pass's pieces finish vanishing
+        paint(board, [](int x, int y) { return (x + 2 * y) % 7 + 1; }, 3);
+        int colour = 0;
+        state.ResumeTiming();
+        for (int c = 1; c <= 7; ++c) {
+            colour = c;
+            board.removeChain(POS(4, 6), 3, colour);
+        }
+        board.removeChain();
+        state.PauseTiming();
+        cleared = 0;
+        for (int y = 0; y < mGame::ghigh; ++y)
+            for (int x = 0; x < mGame::gwith; ++x) cleared += board.cell(POS(x, y)).state == 2;
+        state.ResumeTiming();
+    }
+    state.counters["cleared"] = cleared;
+}
+BENCHMARK(ColourBombChain)->Unit(benchmark::kMicrosecond);
+
+void FrameSettled(benchmark::State& state) {
+    LevelPreview preview;
+    if (!settledBoard(preview)) return state.SkipWithError("no settled board");
+    const size_t before = orvanta_bench::heapAllocations();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        preview.runFrames(1);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(orvanta_bench::heapAllocations() - before) / double(frames ? frames : 1);
+}
+BENCHMARK(FrameSettled)->Name("Frame/settled")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
