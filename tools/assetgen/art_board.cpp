@@ -111,13 +111,9 @@ void jewel(cairo_t* cr, int colour, double cx, double cy, double r) {
   set_rgb(cr, darken(c, 0.6));
   cairo_set_line_width(cr, r * 0.1);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* body = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05);
-  add_stop(body, 0, lighten(c, 0.55));
-  add_stop(body, 0.45, c);
-  add_stop(body, 1, darken(c, 0.42));
-  cairo_set_source(cr, body);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05,
+             {{0, lighten(c, 0.55)}, {0.45, c}, {1, darken(c, 0.42)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(body);
 
   // Facets: lines from the table to the corners, then the table itself.
   Point t = table_centre(colour, cx, cy, r);
@@ -157,12 +153,9 @@ void jewel(cairo_t* cr, int colour, double cx, double cy, double r) {
   else
     jewel_path(cr, colour, cx, cy, r);
   cairo_restore(cr);
-  cairo_pattern_t* table = cairo_pattern_create_linear(0, t.y - r * 0.45, 0, t.y + r * 0.45);
-  add_stop(table, 0, lighten(c, 0.7), 0.95);
-  add_stop(table, 1, lighten(c, 0.1), 0.9);
-  cairo_set_source(cr, table);
+  set_vertical(cr, t.y - r * 0.45, t.y + r * 0.45,
+               {{0, lighten(c, 0.7), 0.95}, {1, lighten(c, 0.1), 0.9}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(table);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
   cairo_set_line_width(cr, r * 0.035);
   cairo_stroke(cr);
@@ -246,13 +239,9 @@ void colour_bomb(cairo_t* cr, int colour, double cx, double cy, double r) {
   set_rgb(cr, darken(c, 0.6));
   cairo_set_line_width(cr, r * 0.08);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.25, cy - r * 0.3, 0, cx, cy, r * 0.9);
-  add_stop(g, 0, lighten(c, 0.8));
-  add_stop(g, 0.5, c);
-  add_stop(g, 1, darken(c, 0.5));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.25, cy - r * 0.3, 0, cx, cy, r * 0.9,
+             {{0, lighten(c, 0.8)}, {0.5, c}, {1, darken(c, 0.5)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Swirl of light.
   cairo_save(cr);
   path_circle(cr, cx, cy, r * 0.84);
@@ -357,13 +346,9 @@ void super_overlay(cairo_t* cr, int w, int h, int colour) {
   cairo_set_source_rgba(cr, 0.1, 0.05, 0.18, 0.5);
   cairo_set_line_width(cr, 7);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-  add_stop(g, 0, {1, 1, 1});
-  add_stop(g, 1, hex(0xffd23a));
-  cairo_set_source(cr, g);
+  set_vertical(cr, cy - r, cy + r, {{0, {1, 1, 1}}, {1, hex(0xffd23a)}});
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
-  cairo_pattern_destroy(g);
   for (int i = 0; i < 8; ++i) {
     double a = i * M_PI / 4;
     cairo_move_to(cr, cx + std::sin(a) * (r + 3), cy - std::cos(a) * (r + 3));
@@ -399,12 +384,8 @@ void drop_item(cairo_t* cr, int w, int h, int kind) {
     set_rgb(cr, ink);
     cairo_set_line_width(cr, 3.2);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-    add_stop(g, 0, top);
-    add_stop(g, 1, bottom);
-    cairo_set_source(cr, g);
+    set_vertical(cr, y0, y1, {{0, top}, {1, bottom}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   };
   switch (kind) {
     case 0: {  // crown
@@ -526,13 +507,9 @@ void drop_item(cairo_t* cr, int w, int h, int kind) {
 void ice(cairo_t* cr, int w, int h, bool thick) {
   double a = thick ? 0.6 : 0.36;
   path_rounded_rect(cr, 2, 2, w - 4, h - 4, 9);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
-  add_stop(g, 0, hex(0xf4feff), a + 0.15);
-  add_stop(g, 0.5, hex(0xaee8ff), a);
-  add_stop(g, 1, hex(0x6cc8f4), a + 0.1);
-  cairo_set_source(cr, g);
+  set_linear(cr, 0, 0, w, h,
+             {{0, hex(0xf4feff), a + 0.15}, {0.5, hex(0xaee8ff), a}, {1, hex(0x6cc8f4), a + 0.1}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   set_rgb(cr, hex(0xffffff), thick ? 0.95 : 0.7);
   cairo_set_line_width(cr, thick ? 4 : 2.5);
   cairo_stroke(cr);
@@ -606,13 +583,9 @@ void marker(cairo_t* cr, int w, int h, int which) {
   bool exit = which == 0;
   Rgb c = exit ? hex(0x3ae05a) : hex(0x4ab4ff);
   double y0 = exit ? h - 30.0 : 6.0;
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, exit ? h : 0, 0, exit ? h - 40.0 : 40.0);
-  add_stop(g, 0, c, 0.55);
-  add_stop(g, 1, c, 0);
-  cairo_set_source(cr, g);
+  set_vertical(cr, exit ? h : 0, exit ? h - 40.0 : 40.0, {{0, c, 0.55}, {1, c, 0}});
   cairo_rectangle(cr, 0, exit ? h - 40.0 : 0, w, 40);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   for (int i = 0; i < 2; ++i) {
     double y = y0 + i * 10;
     cairo_move_to(cr, cx - 13, y);
@@ -634,12 +607,8 @@ void tile(cairo_t* cr, int w, int h) {
   cairo_set_source_rgba(cr, 0.1, 0.1, 0.32, 0.62);
   cairo_fill(cr);
   cairo_rectangle(cr, 3, 3, w - 6, h - 6);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.32, 0.62, 0.32);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.18, 0.18, 0.45, 0.2);
-  cairo_set_source(cr, g);
+  set_vertical(cr, 0, h, {{0, {0.3, 0.32, 0.62}, 0.32}, {1, {0.18, 0.18, 0.45}, 0.2}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_rectangle(cr, 0.5, 0.5, w - 1, h - 1);
   cairo_set_source_rgba(cr, 0.55, 0.6, 1, 0.22);
   cairo_set_line_width(cr, 1);
@@ -667,13 +636,9 @@ void spinner(cairo_t* cr, int w, int h) {
 
 void light_dot(cairo_t* cr, int w, int h) {
   double cx = w / 2.0, cy = h / 2.0;
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, w / 2.0);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.45, 1, 1, 1, 0.9);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, g);
+  set_radial(cr, cx, cy, 0, cx, cy, w / 2.0,
+             {{0, {1, 1, 1}}, {0.45, {1, 1, 1}, 0.9}, {1, {1, 1, 1}, 0}});
   cairo_paint(cr);
-  cairo_pattern_destroy(g);
 }
 
 void flash(cairo_t* cr, int w, int h, int variant) {
@@ -681,13 +646,8 @@ void flash(cairo_t* cr, int w, int h, int variant) {
   glow(cr, cx, cy, r, hex(0xfff0a0), 0.8);
   double turn = variant ? M_PI / 8 : 0;
   path_star(cr, cx, cy, r * (variant ? 0.95 : 0.8), 8, 0.22, turn);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  add_stop(g, 0, {1, 1, 1});
-  add_stop(g, 0.5, hex(0xfff3b0));
-  add_stop(g, 1, hex(0xffc21a), 0.6);
-  cairo_set_source(cr, g);
+  set_radial(cr, cx, cy, 0, cx, cy, r, {{0, {1, 1, 1}}, {0.5, hex(0xfff3b0)}, {1, hex(0xffc21a), 0.6}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   if (variant) {
     path_circle(cr, cx, cy, r * 0.62);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
@@ -708,18 +668,16 @@ void beam(cairo_t* cr, int w, int h, bool vertical, int frame) {
   }
   // Uniform along its length: the effect stretches it to the cleared span.
   double cy = h / 2.0, core = 6 + 2 * frame;
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.2, 0.8, 1, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0.3, 0.3, 0.85, 1, 0.45);
-  cairo_pattern_add_color_stop_rgba(g, 0.5 - core / h, 0.85, 0.97, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(g, 0.5 + core / h, 0.85, 0.97, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(g, 0.7, 0.3, 0.85, 1, 0.45);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.2, 0.8, 1, 0);
-  cairo_set_source(cr, g);
+  set_vertical(cr, 0, h,
+               {{0, {0.2, 0.8, 1}, 0},
+                {0.3, {0.3, 0.85, 1}, 0.45},
+                {0.5 - core / h, {0.85, 0.97, 1}, 0.95},
+                {0.5, {1, 1, 1}},
+                {0.5 + core / h, {0.85, 0.97, 1}, 0.95},
+                {0.7, {0.3, 0.85, 1}, 0.45},
+                {1, {0.2, 0.8, 1}, 0}});
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Crackling sparks that move from frame to frame.
   Dice dice(17 + frame);
   for (int i = 0; i < 7; ++i) {
@@ -751,12 +709,8 @@ void hand(cairo_t* cr, int w, int h) {
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
   shapes();
-  cairo_pattern_t* g = cairo_pattern_create_linear(cx - 26, 0, cx + 26, 0);
-  add_stop(g, 0, hex(0xffffff));
-  add_stop(g, 1, hex(0xdcd8ec));
-  cairo_set_source(cr, g);
+  set_linear(cr, cx - 26, 0, cx + 26, 0, {{0, hex(0xffffff)}, {1, hex(0xdcd8ec)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Knuckle folds and the cuff seam.
   for (int i = 0; i < 3; ++i) {
     double x = cx - 4 + i * 9;
@@ -781,22 +735,13 @@ void sunburst(cairo_t* cr, int w, int h) {
   cairo_line_to(cr, w - 2, 0);
   cairo_line_to(cr, cx + 3, h);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, h, 0, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.9, 0.95);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 1, 0.9, 0.4, 0.6);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.8, 0.2, 0);
-  cairo_set_source(cr, g);
+  set_vertical(cr, h, 0, {{0, {1, 1, 0.9}, 0.95}, {0.5, {1, 0.9, 0.4}, 0.6}, {1, {1, 0.8, 0.2}, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_move_to(cr, cx, h);
   cairo_line_to(cr, cx, h * 0.2);
-  cairo_pattern_t* c = cairo_pattern_create_linear(0, h, 0, h * 0.2);
-  cairo_pattern_add_color_stop_rgba(c, 0, 1, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgba(c, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, c);
+  set_vertical(cr, h, h * 0.2, {{0, {1, 1, 1}}, {1, {1, 1, 1}, 0}});
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
-  cairo_pattern_destroy(c);
 }
 
 void praise(cairo_t* cr, int w, int h, const std::string& text, int mood) {

@@ -16,12 +16,8 @@ void paper(cairo_t* cr, int w, int h) {
   set_rgb(cr, hex(0x6a2ac8));
   cairo_fill(cr);
   path_rounded_rect(cr, 14, 14, w - 28, h - 28, 24);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(g, 0, hex(0xfffaf0));
-  add_stop(g, 1, hex(0xf6e4c8));
-  cairo_set_source(cr, g);
+  set_vertical(cr, 0, h, {{0, hex(0xfffaf0)}, {1, hex(0xf6e4c8)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void mini_piece(cairo_t* cr, int colour, int flag, double cx, double cy, double size) {

@@ -56,12 +56,8 @@ void decoration(cairo_t* cr, int region, Dice& d, double x, double y) {
     set_rgb(cr, darken(c, 0.45));
     cairo_set_line_width(cr, 3);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, 0, cx, cy, r);
-    add_stop(g, 0, lighten(c, 0.35));
-    add_stop(g, 1, c);
-    cairo_set_source(cr, g);
+    set_radial(cr, cx - r * 0.3, cy - r * 0.4, 0, cx, cy, r, {{0, lighten(c, 0.35)}, {1, c}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   };
   switch (region) {
     case 0:
@@ -200,12 +196,8 @@ void region_sign(cairo_t* cr, int r) {
   set_rgb(cr, hex(0x5a2a0a));
   cairo_set_line_width(cr, 6);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, -34, 0, 22);
-  add_stop(g, 0, hex(0xe8b06a));
-  add_stop(g, 1, hex(0xb87a3a));
-  cairo_set_source(cr, g);
+  set_vertical(cr, -34, 22, {{0, hex(0xe8b06a)}, {1, hex(0xb87a3a)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   caption(cr, k_regions_look[r].name, 0, -6, 34, Align::Centre, 280);
   cairo_restore(cr);
 }
@@ -260,12 +252,9 @@ void map_half(cairo_t* cr, int w, int h, bool upper, int revealed, bool complete
   for (int r = 0; r < k_regions; ++r) {
     const Region& g = k_regions_look[r];
     band_path(cr, r);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, k_region_bands[r], 0, k_region_bands[r + 1]);
-    add_stop(p, 0, hex(g.ground2));
-    add_stop(p, 1, hex(g.ground));
-    cairo_set_source(cr, p);
+    set_vertical(cr, k_region_bands[r], k_region_bands[r + 1],
+                 {{0, hex(g.ground2)}, {1, hex(g.ground)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
     // Soft texture patches.
     Dice d(100 + r);
     for (int i = 0; i < 30; ++i) {
@@ -350,20 +339,12 @@ void medallion(cairo_t* cr, int w, int h, int region, bool milestone) {
   set_rgb(cr, darken(rim, 0.5));
   cairo_fill(cr);
   path_circle(cr, cx, cy, r - 3);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-  add_stop(g, 0, lighten(rim, 0.5));
-  add_stop(g, 1, rim);
-  cairo_set_source(cr, g);
+  set_vertical(cr, cy - r, cy + r, {{0, lighten(rim, 0.5)}, {1, rim}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Light centre: the level number is written on it in purple.
   path_circle(cr, cx, cy, r * 0.7);
-  cairo_pattern_t* in = cairo_pattern_create_radial(cx, cy - r * 0.3, 0, cx, cy, r * 0.7);
-  add_stop(in, 0, hex(0xffffff));
-  add_stop(in, 1, hex(0xf0eaff));
-  cairo_set_source(cr, in);
+  set_radial(cr, cx, cy - r * 0.3, 0, cx, cy, r * 0.7, {{0, hex(0xffffff)}, {1, hex(0xf0eaff)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(in);
   set_rgb(cr, darken(rim, 0.45));
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
@@ -373,14 +354,10 @@ void medallion(cairo_t* cr, int w, int h, int region, bool milestone) {
 void level_ring(cairo_t* cr, int w, int h) {
   // A soft halo round the medallion; the middle stays clear.
   double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0;
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.72, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.85, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 1, 0.85, 0.8);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.9, 0.4, 0);
-  cairo_set_source(cr, g);
+  set_radial(cr, cx, cy, r * 0.72, cx, cy, r,
+             {{0, {1, 1, 0.85}, 0}, {0.35, {1, 1, 0.85}, 0.8}, {1, {1, 0.9, 0.4}, 0}});
   path_circle(cr, cx, cy, r);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void star_ribbon(cairo_t* cr, int w, int h, int stars) {
@@ -423,12 +400,9 @@ void player_marker(cairo_t* cr, int w, int h) {
   set_rgb(cr, hex(0x5a0a2a));
   cairo_set_line_width(cr, 4);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, 0, cx, cy, r * 1.3);
-  add_stop(g, 0, hex(0xff9ad8));
-  add_stop(g, 1, hex(0xe0207a));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.4, 0, cx, cy, r * 1.3,
+             {{0, hex(0xff9ad8)}, {1, hex(0xe0207a)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   path_circle(cr, cx, cy, r * 0.58);
   set_rgb(cr, hex(0xffffff));
   cairo_fill(cr);

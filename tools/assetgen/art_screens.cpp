@@ -31,12 +31,8 @@ void cushion(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
   cairo_fill(cr);
   path_rounded_rect(cr, x, y, w, h, r);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  add_stop(g, 0, hex(0x5a2a9a));
-  add_stop(g, 1, hex(0x3a1470));
-  cairo_set_source(cr, g);
+  set_vertical(cr, y, y + h, {{0, hex(0x5a2a9a)}, {1, hex(0x3a1470)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   set_rgb(cr, hex(0xffd23a), 0.9);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
@@ -49,13 +45,8 @@ void cushion(cairo_t* cr, double x, double y, double w, double h, double r) {
 // bottom bar is the last 170 rows (the hidden bottom anchor borrows them).
 
 void game_background(cairo_t* cr, int w, int h) {
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(sky, 0, hex(0x3a1a7a));
-  add_stop(sky, 0.45, hex(0x2a4ab0));
-  add_stop(sky, 1, hex(0x17819a));
-  cairo_set_source(cr, sky);
+  set_vertical(cr, 0, h, {{0, hex(0x3a1a7a)}, {0.45, hex(0x2a4ab0)}, {1, hex(0x17819a)}});
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
   Dice dice(5);
   for (int i = 0; i < 40; ++i) {
     double x = dice.uniform(0, w), y = dice.uniform(0, h), r = dice.uniform(10, 60);
@@ -77,12 +68,8 @@ void game_background(cairo_t* cr, int w, int h) {
   // Bottom bar.
   double top = h - 170;
   path_rounded_rect(cr, -20, top + 4, w + 40, 200, 36);
-  cairo_pattern_t* bar = cairo_pattern_create_linear(0, top, 0, h);
-  add_stop(bar, 0, hex(0x6a34c8));
-  add_stop(bar, 1, hex(0x2a0e60));
-  cairo_set_source(cr, bar);
+  set_vertical(cr, top, h, {{0, hex(0x6a34c8)}, {1, hex(0x2a0e60)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(bar);
   set_rgb(cr, hex(0xffd23a));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
@@ -96,12 +83,8 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
   auto row = [](double screen_y) { return 1280 - screen_y; };
 
   path_rounded_rect(cr, -30, -40, w + 60, h + 30, 40);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(g, 0, hex(0x7a3ad8));
-  add_stop(g, 1, hex(0x3a1280));
-  cairo_set_source(cr, g);
+  set_vertical(cr, 0, h, {{0, hex(0x7a3ad8)}, {1, hex(0x3a1280)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   set_rgb(cr, hex(0xffd23a));
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
@@ -149,13 +132,9 @@ void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred) {
 void star_bar(cairo_t* cr, int w, int h) {
   plate(cr, 2, h * 0.2, w - 4, h * 0.6, 0.55);
   path_rounded_rect(cr, 8, h * 0.38, w - 16, h * 0.24, h * 0.12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(8, 0, w - 8, 0);
-  add_stop(g, 0, hex(0x4ad36a), 0.8);
-  add_stop(g, 0.5, hex(0xffd23a), 0.8);
-  add_stop(g, 1, hex(0xff7a3a), 0.8);
-  cairo_set_source(cr, g);
+  set_linear(cr, 8, 0, w - 8, 0,
+             {{0, hex(0x4ad36a), 0.8}, {0.5, hex(0xffd23a), 0.8}, {1, hex(0xff7a3a), 0.8}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   for (int i = 0; i < 3; ++i) {
     double x = w / 2.0 + (i - 1) * 84;
     path_circle(cr, x, h / 2.0, h * 0.46);
@@ -190,19 +169,11 @@ void booster_button(cairo_t* cr, int w, int h, int k) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
   cairo_fill(cr);
   path_circle(cr, cx, cy, r);
-  cairo_pattern_t* rim = cairo_pattern_create_linear(0, cy - r, 0, cy + r);
-  add_stop(rim, 0, hex(0xfff0a0));
-  add_stop(rim, 1, hex(0xd08000));
-  cairo_set_source(cr, rim);
+  set_vertical(cr, cy - r, cy + r, {{0, hex(0xfff0a0)}, {1, hex(0xd08000)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(rim);
   path_circle(cr, cx, cy, r - 5);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.4, 0, cx, cy, r);
-  add_stop(g, 0, hex(0x8a7aff));
-  add_stop(g, 1, hex(0x2a1a80));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.4, 0, cx, cy, r, {{0, hex(0x8a7aff)}, {1, hex(0x2a1a80)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   booster_icon(cr, k, cx, cy, r * 1.3);
   gloss(cr, cx - r * 0.8, cy - r * 0.92, r * 1.6, r * 1.2, 0.35);
 }
@@ -267,12 +238,8 @@ void padlock(cairo_t* cr, int w, int h) {
   set_rgb(cr, hex(0x6a3a00));
   cairo_set_line_width(cr, 3);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 26, 0, h);
-  add_stop(g, 0, hex(0xffe680));
-  add_stop(g, 1, hex(0xe08a00));
-  cairo_set_source(cr, g);
+  set_vertical(cr, 26, h, {{0, hex(0xffe680)}, {1, hex(0xe08a00)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   path_circle(cr, cx, 39, 4.5);
   set_rgb(cr, hex(0x4a2800));
   cairo_fill(cr);
@@ -459,12 +426,8 @@ void buy_bar(cairo_t* cr, int w, int h, Icon item, Icon currency, double amount_
   cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
   cairo_fill(cr);
   path_rounded_rect(cr, 2, 2, w - 4, h - 10, 24);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(g, 0, hex(0xffffff));
-  add_stop(g, 1, hex(0xffe6b8));
-  cairo_set_source(cr, g);
+  set_vertical(cr, 0, h, {{0, hex(0xffffff)}, {1, hex(0xffe6b8)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   set_rgb(cr, hex(0xd08a2a));
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
@@ -493,12 +456,8 @@ void new_booster(cairo_t* cr, int w, int h) {
     cairo_arc(cr, cx, cy, 120, a - 0.09, a + 0.09);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 20, cx, cy, 120);
-  add_stop(g, 0, hex(0xffe060), 0.9);
-  add_stop(g, 1, hex(0xffe060), 0);
-  cairo_set_source(cr, g);
+  set_radial(cr, cx, cy, 20, cx, cy, 120, {{0, hex(0xffe060), 0.9}, {1, hex(0xffe060), 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   glow(cr, cx, cy, 80, {1, 1, 1}, 0.9);
   path_circle(cr, cx, cy, 60);
   set_rgb(cr, hex(0xffd23a));

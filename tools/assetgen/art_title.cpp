@@ -8,14 +8,9 @@
 namespace assetgen::art {
 
 void title_background(cairo_t* cr, int w, int h, int twinkle) {
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(sky, 0, hex(0x3a7ae8));
-  add_stop(sky, 0.45, hex(0x8ac8ff));
-  add_stop(sky, 0.72, hex(0xffd6e8));
-  add_stop(sky, 1, hex(0xffe6b0));
-  cairo_set_source(cr, sky);
+  set_vertical(cr, 0, h,
+               {{0, hex(0x3a7ae8)}, {0.45, hex(0x8ac8ff)}, {0.72, hex(0xffd6e8)}, {1, hex(0xffe6b0)}});
   cairo_paint(cr);
-  cairo_pattern_destroy(sky);
   // Sun rays from behind the logo.
   double sx = w / 2.0, sy = 350;
   for (int i = 0; i < 18; ++i) {
@@ -24,12 +19,8 @@ void title_background(cairo_t* cr, int w, int h, int twinkle) {
     cairo_arc(cr, sx, sy, 1200, a, a + M_PI / 18);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* rays = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 900);
-  cairo_pattern_add_color_stop_rgba(rays, 0, 1, 1, 1, 0.35);
-  cairo_pattern_add_color_stop_rgba(rays, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, rays);
+  set_radial(cr, sx, sy, 0, sx, sy, 900, {{0, {1, 1, 1}, 0.35}, {1, {1, 1, 1}, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(rays);
   glow(cr, sx, sy, 260, hex(0xfff6c0), 0.8);
 
   // Rolling hills, back to front.
@@ -41,12 +32,8 @@ void title_background(cairo_t* cr, int w, int h, int twinkle) {
     for (int x = 0; x <= w; x += 8) cairo_line_to(cr, x, base - 50 * std::sin(x / (170.0 + 40 * i) + i * 1.9));
     cairo_line_to(cr, w, h);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, base - 60, 0, h);
-    add_stop(g, 0, lighten(hex(hills[i]), 0.2));
-    add_stop(g, 1, darken(hex(hills[i]), 0.2));
-    cairo_set_source(cr, g);
+    set_vertical(cr, base - 60, h, {{0, lighten(hex(hills[i]), 0.2)}, {1, darken(hex(hills[i]), 0.2)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
   }
   // Jewels resting in the grass.
   Dice d(11);
@@ -89,13 +76,8 @@ void cloud(cairo_t* cr, int w, int h, int variant) {
   cairo_set_source_rgba(cr, 0.3, 0.45, 0.7, 0.25);
   cairo_fill(cr);
   outline(0, 0);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(g, 0, hex(0xffffff));
-  add_stop(g, 0.6, hex(0xf6f9ff));
-  add_stop(g, 1, hex(0xbcd2f0));
-  cairo_set_source(cr, g);
+  set_vertical(cr, 0, h, {{0, hex(0xffffff)}, {0.6, hex(0xf6f9ff)}, {1, hex(0xbcd2f0)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Light on the upper-left of each puff.
   for (const Puff& p : puffs) glow(cr, p.x * w - p.r * h * 0.3, p.y * h - p.r * h * 0.35, p.r * h * 0.7, {1, 1, 1}, 0.8);
 }
@@ -108,12 +90,8 @@ void logo(cairo_t* cr, int w, int h) {
   cairo_scale(cr, 2.4, 1);
   path_star(cr, 0, 0, 96, 18, 0.8);
   cairo_restore(cr);
-  cairo_pattern_t* b = cairo_pattern_create_radial(cx, 200, 10, cx, 200, 230);
-  add_stop(b, 0, hex(0xfff6b0));
-  add_stop(b, 1, hex(0xff9a1a));
-  cairo_set_source(cr, b);
+  set_radial(cr, cx, 200, 10, cx, 200, 230, {{0, hex(0xfff6b0)}, {1, hex(0xff9a1a)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(b);
   set_rgb(cr, hex(0x8a3a00));
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);

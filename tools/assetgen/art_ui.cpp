@@ -101,21 +101,12 @@ void button_body(cairo_t* cr, double x, double y, double w, double h, Tone tone)
   set_rgb(cr, darken(c, 0.22));
   cairo_fill(cr);
   path_rounded_rect(cr, x + 3, y + 3, w - 6, h - 13, r - 3);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h - 10);
-  add_stop(g, 0, lighten(c, 0.35));
-  add_stop(g, 0.55, c);
-  add_stop(g, 1, darken(c, 0.08));
-  cairo_set_source(cr, g);
+  set_vertical(cr, y, y + h - 10, {{0, lighten(c, 0.35)}, {0.55, c}, {1, darken(c, 0.08)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Gloss across the upper half, inset from the ends.
   path_rounded_rect(cr, x + r * 0.55, y + 6, w - r * 1.1, (h - 13) * 0.42, (h - 13) * 0.21);
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, y + 6, 0, y + 6 + (h - 13) * 0.42);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0.6);
-  cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, 0.08);
-  cairo_set_source(cr, s);
+  set_vertical(cr, y + 6, y + 6 + (h - 13) * 0.42, {{0, {1, 1, 1}, 0.6}, {1, {1, 1, 1}, 0.08}});
   cairo_fill(cr);
-  cairo_pattern_destroy(s);
 }
 
 void button(cairo_t* cr, int w, int h, const std::string& text, Tone tone) {
@@ -136,24 +127,16 @@ void round_button(cairo_t* cr, int w, int h, Icon which, Tone tone) {
   set_rgb(cr, darken(c, 0.22));
   cairo_fill(cr);
   path_circle(cr, cx, cy - 2, r - 4.5);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.45, r * 0.1, cx, cy, r);
-  add_stop(g, 0, lighten(c, 0.45));
-  add_stop(g, 0.6, c);
-  add_stop(g, 1, darken(c, 0.1));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.45, r * 0.1, cx, cy, r,
+             {{0, lighten(c, 0.45)}, {0.6, c}, {1, darken(c, 0.1)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_translate(cr, cx, cy - r * 0.42);
   cairo_scale(cr, r * 0.62, r * 0.36);
   path_circle(cr, 0, 0, 1);
   cairo_restore(cr);
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, cy - r * 0.8, 0, cy);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0.55);
-  cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, 0.0);
-  cairo_set_source(cr, s);
+  set_vertical(cr, cy - r * 0.8, cy, {{0, {1, 1, 1}, 0.55}, {1, {1, 1, 1}, 0.0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(s);
   icon(cr, which, cx, cy - 1, r * 1.3);
 }
 
@@ -190,13 +173,9 @@ void coin(cairo_t* cr, double cx, double cy, double s) {
   set_rgb(cr, hex(0x9a5a00));
   cairo_fill(cr);
   path_circle(cr, cx, cy, r * 0.9);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r);
-  add_stop(g, 0, hex(0xfff3a0));
-  add_stop(g, 0.6, hex(0xffc61e));
-  add_stop(g, 1, hex(0xe08a00));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.3, r * 0.1, cx, cy, r,
+             {{0, hex(0xfff3a0)}, {0.6, hex(0xffc61e)}, {1, hex(0xe08a00)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   path_circle(cr, cx, cy, r * 0.66);
   set_rgb(cr, hex(0xd98200), 0.8);
   cairo_set_line_width(cr, r * 0.09);
@@ -251,13 +230,9 @@ void heart(cairo_t* cr, double cx, double cy, double s) {
   cairo_set_line_width(cr, s * 0.09);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - s * 0.15, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6);
-  add_stop(g, 0, hex(0xff9aa8));
-  add_stop(g, 0.5, hex(0xff2e4f));
-  add_stop(g, 1, hex(0xc0102e));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - s * 0.15, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6,
+             {{0, hex(0xff9aa8)}, {0.5, hex(0xff2e4f)}, {1, hex(0xc0102e)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_translate(cr, cx - s * 0.2, cy - s * 0.18);
   cairo_rotate(cr, -0.6);
@@ -289,12 +264,8 @@ void lock(cairo_t* cr, double cx, double cy, double s, bool open) {
   set_rgb(cr, hex(0x7a4a00));
   cairo_set_line_width(cr, s * 0.07);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, by, 0, by + bh);
-  add_stop(g, 0, hex(0xffe27a));
-  add_stop(g, 1, hex(0xe49a0c));
-  cairo_set_source(cr, g);
+  set_vertical(cr, by, by + bh, {{0, hex(0xffe27a)}, {1, hex(0xe49a0c)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   path_circle(cr, cx, by + bh * 0.42, s * 0.07);
   set_rgb(cr, hex(0x5a3400));
   cairo_fill(cr);
@@ -308,12 +279,8 @@ void clock(cairo_t* cr, double cx, double cy, double s) {
   set_rgb(cr, hex(0x8a1a1a));
   cairo_fill(cr);
   path_circle(cr, cx, cy, r * 0.8);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.3, 0, cx, cy, r);
-  add_stop(g, 0, hex(0xffffff));
-  add_stop(g, 1, hex(0xdfe6f2));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.2, cy - r * 0.3, 0, cx, cy, r, {{0, hex(0xffffff)}, {1, hex(0xdfe6f2)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   set_rgb(cr, hex(0x33334a));
   for (int i = 0; i < 12; ++i) {
     double a = i * M_PI / 6;
@@ -380,13 +347,9 @@ void star(cairo_t* cr, double cx, double cy, double r, bool filled) {
   set_rgb(cr, hex(0x9a4a00));
   cairo_set_line_width(cr, r * 0.16);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.2, cy - r * 0.3, r * 0.05, cx, cy, r);
-  add_stop(g, 0, hex(0xfffbd0));
-  add_stop(g, 0.45, hex(0xffd21e));
-  add_stop(g, 1, hex(0xf08c00));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.2, cy - r * 0.3, r * 0.05, cx, cy, r,
+             {{0, hex(0xfffbd0)}, {0.45, hex(0xffd21e)}, {1, hex(0xf08c00)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Bevel: lighter upper-left facets.
   for (int i = 0; i < 5; ++i) {
     double a0 = i * 2 * M_PI / 5, a1 = a0 + M_PI / 5;
@@ -642,14 +605,10 @@ void rainbow_orb(cairo_t* cr, double cx, double cy, double r) {
     set_rgb(cr, bands[i]);
     cairo_fill(cr);
   }
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 1, 1, 0.35);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.1, 0, 0.2, 0.35);
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r,
+             {{0, {1, 1, 1}, 0.95}, {0.35, {1, 1, 1}, 0.35}, {1, {0.1, 0, 0.2}, 0.35}});
   path_circle(cr, cx, cy, r);
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
 }
 
 void bomb(cairo_t* cr, double cx, double cy, double r) {
@@ -663,13 +622,9 @@ void bomb(cairo_t* cr, double cx, double cy, double r) {
   set_rgb(cr, hex(0x444455));
   cairo_fill(cr);
   path_circle(cr, cx, cy + r * 0.05, r * 0.85);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, r * 0.05, cx, cy, r);
-  add_stop(g, 0, hex(0x8a8aa8));
-  add_stop(g, 0.45, hex(0x34344a));
-  add_stop(g, 1, hex(0x101018));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx - r * 0.3, cy - r * 0.3, r * 0.05, cx, cy, r,
+             {{0, hex(0x8a8aa8)}, {0.45, hex(0x34344a)}, {1, hex(0x101018)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_translate(cr, cx - r * 0.32, cy - r * 0.3);
   cairo_rotate(cr, -0.7);
@@ -707,12 +662,8 @@ void cross_arrows(cairo_t* cr, double cx, double cy, double r) {
     cairo_set_line_width(cr, r * 0.1);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, -head, 0, head);
-    add_stop(g, 0, hex(0xfff7b0));
-    add_stop(g, 1, hex(0xff9c10));
-    cairo_set_source(cr, g);
+    set_vertical(cr, -head, head, {{0, hex(0xfff7b0)}, {1, hex(0xff9c10)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
     cairo_restore(cr);
   }
   path_circle(cr, cx, cy, r * 0.26);
@@ -728,13 +679,9 @@ void wand(cairo_t* cr, double cx, double cy, double r) {
   set_rgb(cr, hex(0x2a1440));
   cairo_set_line_width(cr, r * 0.09);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(-r * 0.11, 0, r * 0.11, 0);
-  add_stop(g, 0, hex(0x6a3ad8));
-  add_stop(g, 0.5, hex(0xb890ff));
-  add_stop(g, 1, hex(0x5226b0));
-  cairo_set_source(cr, g);
+  set_linear(cr, -r * 0.11, 0, r * 0.11, 0,
+             {{0, hex(0x6a3ad8)}, {0.5, hex(0xb890ff)}, {1, hex(0x5226b0)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_rectangle(cr, -r * 0.11, r * 0.65, r * 0.22, r * 0.16);
   set_rgb(cr, hex(0xffffff));
   cairo_fill(cr);
@@ -752,12 +699,8 @@ void wand(cairo_t* cr, double cx, double cy, double r) {
 
 void double_score(cairo_t* cr, double cx, double cy, double r) {
   path_star(cr, cx, cy, r * 1.02, 12, 0.78);
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - r * 0.3, 0, cx, cy, r);
-  add_stop(g, 0, hex(0xff7ad8));
-  add_stop(g, 1, hex(0xc21a8a));
-  cairo_set_source(cr, g);
+  set_radial(cr, cx, cy - r * 0.3, 0, cx, cy, r, {{0, hex(0xff7ad8)}, {1, hex(0xc21a8a)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
   set_rgb(cr, hex(0x5a0a3a));
   cairo_set_line_width(cr, r * 0.07);
   cairo_stroke(cr);
@@ -824,22 +767,14 @@ void panel(cairo_t* cr, int w, int h) {
   set_rgb(cr, hex(0x3b1466));
   cairo_fill(cr);
   path_rounded_rect(cr, 5, 5, w - 10, h - 10, r - 5);
-  cairo_pattern_t* rim = cairo_pattern_create_linear(0, 0, 0, h);
-  add_stop(rim, 0, hex(0xb57aff));
-  add_stop(rim, 1, hex(0x6a2ac8));
-  cairo_set_source(cr, rim);
+  set_vertical(cr, 0, h, {{0, hex(0xb57aff)}, {1, hex(0x6a2ac8)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(rim);
   path_rounded_rect(cr, 18, 18, w - 36, h - 36, r - 16);
   set_rgb(cr, hex(0x4a1a80));
   cairo_fill(cr);
   path_rounded_rect(cr, 22, 22, w - 44, h - 44, r - 20);
-  cairo_pattern_t* in = cairo_pattern_create_linear(0, 22, 0, h - 22);
-  add_stop(in, 0, hex(0xfff8ec));
-  add_stop(in, 1, hex(0xf4dcc0));
-  cairo_set_source(cr, in);
+  set_vertical(cr, 22, h - 22, {{0, hex(0xfff8ec)}, {1, hex(0xf4dcc0)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(in);
   // A faint diamond pattern on the paper.
   cairo_save(cr);
   path_rounded_rect(cr, 22, 22, w - 44, h - 44, r - 20);
@@ -898,12 +833,8 @@ void ribbon(cairo_t* cr, int w, int h, const std::string& text, Tone tone) {
   cairo_set_line_width(cr, 5);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0 - h * 0.1, 0, y0 + band_h);
-  add_stop(g, 0, lighten(c, 0.35));
-  add_stop(g, 1, darken(c, 0.1));
-  cairo_set_source(cr, g);
+  set_vertical(cr, y0 - h * 0.1, y0 + band_h, {{0, lighten(c, 0.35)}, {1, darken(c, 0.1)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   headline(cr, text, w / 2.0, y0 + band_h / 2 - h * 0.06, band_h * 0.56, w - tail * 2.2);
 }
 

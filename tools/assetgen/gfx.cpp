@@ -22,8 +22,25 @@ Rgb mix(Rgb a, Rgb b, double t) {
 
 void set_rgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
-void add_stop(cairo_pattern_t* p, double at, Rgb c, double alpha) {
-  cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
+namespace {
+
+void set_gradient(cairo_t* cr, cairo_pattern_t* p, std::initializer_list<Stop> stops) {
+  for (const Stop& s : stops)
+    cairo_pattern_add_color_stop_rgba(p, s.at, s.colour.r, s.colour.g, s.colour.b, s.alpha);
+  cairo_set_source(cr, p);
+  cairo_pattern_destroy(p);  // the context holds its own reference while it is the source
+}
+
+}  // namespace
+
+void set_linear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<Stop> stops) {
+  set_gradient(cr, cairo_pattern_create_linear(x0, y0, x1, y1), stops);
+}
+
+void set_radial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                std::initializer_list<Stop> stops) {
+  set_gradient(cr, cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1), stops);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -211,12 +228,8 @@ void draw_text(cairo_t* cr, std::string_view text, double x, double y, const Tex
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke_preserve(cr);
   }
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, base - cap, 0, base);
-  add_stop(fill, 0, style.top);
-  add_stop(fill, 1, style.bottom);
-  cairo_set_source(cr, fill);
+  set_vertical(cr, base - cap, base, {{0, style.top}, {1, style.bottom}});
   cairo_fill(cr);
-  cairo_pattern_destroy(fill);
   cairo_restore(cr);
 }
 
@@ -266,34 +279,29 @@ void path_heart(cairo_t* cr, double cx, double cy, double size) {
   cairo_close_path(cr);
 }
 
+void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  if (angle != 0) cairo_rotate(cr, angle);
+  cairo_scale(cr, rx, ry);
+  path_circle(cr, 0, 0, 1);
+  cairo_restore(cr);
+}
+
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
   cairo_save(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  add_stop(p, 0, c, alpha);
-  add_stop(p, 0.35, c, alpha * 0.55);
-  add_stop(p, 1, c, 0);
-  cairo_set_source(cr, p);
+  set_radial(cr, cx, cy, 0, cx, cy, r, {{0, c, alpha}, {0.35, c, alpha * 0.55}, {1, c, 0}});
   path_circle(cr, cx, cy, r);
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
 }
 
 void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha) {
+  path_ellipse(cr, x + w / 2, y + h * 0.28, w * 0.42, h * 0.22);
   cairo_save(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.02);
-  cairo_set_source(cr, p);
-  cairo_translate(cr, x + w / 2, y + h * 0.28);
-  cairo_scale(cr, w * 0.42, h * 0.22);
-  path_circle(cr, 0, 0, 1);
-  cairo_restore(cr);
-  cairo_save(cr);
-  cairo_set_source(cr, p);
+  set_vertical(cr, y, y + h * 0.5, {{0, {1, 1, 1}, alpha}, {1, {1, 1, 1}, 0.02}});
   cairo_fill(cr);
   cairo_restore(cr);
-  cairo_pattern_destroy(p);
 }
 
 void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread,

@@ -11,6 +11,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,27 @@ inline Rgb lighten(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
 inline Rgb darken(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
 void set_rgb(cairo_t* cr, Rgb c, double alpha = 1.0);
-void add_stop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0);
+
+// ---------------------------------------------------------------------------------------------
+// Gradients. Each call makes the gradient the source of the next fill, stroke or paint; like any
+// cairo source it is fixed to the user space in effect when it is set.
+
+struct Stop {
+  double at;  // 0 at the gradient's start, 1 at its end
+  Rgb colour;
+  double alpha = 1.0;
+};
+
+void set_linear(cairo_t* cr, double x0, double y0, double x1, double y1,
+                std::initializer_list<Stop> stops);
+// Top-to-bottom shading, the common case: from y0 down to y1.
+inline void set_vertical(cairo_t* cr, double y0, double y1, std::initializer_list<Stop> stops) {
+  set_linear(cr, 0, y0, 0, y1, stops);
+}
+// From the circle (x0, y0, r0), usually a small one off-centre where the light falls, out to the
+// circle (x1, y1, r1).
+void set_radial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+                std::initializer_list<Stop> stops);
 
 // ---------------------------------------------------------------------------------------------
 // Pictures
@@ -120,6 +141,8 @@ void path_polygon(cairo_t* cr, double cx, double cy, double r, int n, double ang
 void path_star(cairo_t* cr, double cx, double cy, double r, int n, double inner, double angle = 0);
 // A heart centred at (cx, cy), `size` wide.
 void path_heart(cairo_t* cr, double cx, double cy, double size);
+// An ellipse with radii rx, ry about (cx, cy), turned by `angle` (radians, clockwise on screen).
+void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 
 // Soft radial glow of `c`, fading to transparent at radius r.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 1.0);

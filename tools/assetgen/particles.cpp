@@ -125,13 +125,8 @@ void draw_sprite(cairo_t* cr, Sprite s, int size) {
     case Sprite::Puff:
     case Sprite::Flame: {
       double hard = s == Sprite::Glow ? 0.3 : (s == Sprite::Puff ? 0.15 : 0.05);
-      cairo_pattern_t* g = cairo_pattern_create_radial(c, c, 0, c, c, c);
-      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-      cairo_pattern_add_color_stop_rgba(g, hard, 1, 1, 1, 0.85);
-      cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-      cairo_set_source(cr, g);
+      set_radial(cr, c, c, 0, c, c, c, {{0, {1, 1, 1}}, {hard, {1, 1, 1}, 0.85}, {1, {1, 1, 1}, 0}});
       cairo_paint(cr);
-      cairo_pattern_destroy(g);
       break;
     }
     case Sprite::Shard:
