@@ -164,14 +164,7 @@ void jewel(cairo_t* cr, int colour, double cx, double cy, double r) {
   cairo_save(cr);
   jewel_path(cr, colour, cx, cy, r);
   cairo_clip(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.32, cy - r * 0.45);
-  cairo_rotate(cr, -0.55);
-  cairo_scale(cr, r * 0.34, r * 0.16);
-  path_circle(cr, 0, 0, 1);
-  cairo_restore(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
-  cairo_fill(cr);
+  highlight(cr, cx - r * 0.32, cy - r * 0.45, r * 0.34, r * 0.16, -0.55, 0.75);
   cairo_restore(cr);
   path_star(cr, cx + r * 0.36, cy - r * 0.3, r * 0.16, 4, 0.3);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);

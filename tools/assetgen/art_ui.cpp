@@ -130,11 +130,7 @@ void round_button(cairo_t* cr, int w, int h, Icon which, Tone tone) {
   set_radial(cr, cx - r * 0.3, cy - r * 0.45, r * 0.1, cx, cy, r,
              {{0, lighten(c, 0.45)}, {0.6, c}, {1, darken(c, 0.1)}});
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy - r * 0.42);
-  cairo_scale(cr, r * 0.62, r * 0.36);
-  path_circle(cr, 0, 0, 1);
-  cairo_restore(cr);
+  path_ellipse(cr, cx, cy - r * 0.42, r * 0.62, r * 0.36);
   set_vertical(cr, cy - r * 0.8, cy, {{0, {1, 1, 1}, 0.55}, {1, {1, 1, 1}, 0.0}});
   cairo_fill(cr);
   icon(cr, which, cx, cy - 1, r * 1.3);
@@ -233,14 +229,7 @@ void heart(cairo_t* cr, double cx, double cy, double s) {
   set_radial(cr, cx - s * 0.15, cy - s * 0.2, s * 0.05, cx, cy, s * 0.6,
              {{0, hex(0xff9aa8)}, {0.5, hex(0xff2e4f)}, {1, hex(0xc0102e)}});
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - s * 0.2, cy - s * 0.18);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, s * 0.13, s * 0.07);
-  path_circle(cr, 0, 0, 1);
-  cairo_restore(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-  cairo_fill(cr);
+  highlight(cr, cx - s * 0.2, cy - s * 0.18, s * 0.13, s * 0.07, -0.6, 0.8);
 }
 
 void lock(cairo_t* cr, double cx, double cy, double s, bool open) {
@@ -558,11 +547,7 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s) {
       set_rgb(cr, hex(0xffd23a));
       cairo_fill(cr);
       for (int side = -1; side <= 1; side += 2) {
-        cairo_save(cr);
-        cairo_translate(cr, cx + side * s * 0.1, y0 - s * 0.22);
-        cairo_scale(cr, s * 0.12, s * 0.07);
-        path_circle(cr, 0, 0, 1);
-        cairo_restore(cr);
+        path_ellipse(cr, cx + side * s * 0.1, y0 - s * 0.22, s * 0.12, s * 0.07);
         set_rgb(cr, hex(0xffd23a));
         cairo_fill(cr);
       }
@@ -625,14 +610,7 @@ void bomb(cairo_t* cr, double cx, double cy, double r) {
   set_radial(cr, cx - r * 0.3, cy - r * 0.3, r * 0.05, cx, cy, r,
              {{0, hex(0x8a8aa8)}, {0.45, hex(0x34344a)}, {1, hex(0x101018)}});
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.32, cy - r * 0.3);
-  cairo_rotate(cr, -0.7);
-  cairo_scale(cr, r * 0.25, r * 0.13);
-  path_circle(cr, 0, 0, 1);
-  cairo_restore(cr);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-  cairo_fill(cr);
+  highlight(cr, cx - r * 0.32, cy - r * 0.3, r * 0.25, r * 0.13, -0.7, 0.7);
   glow(cr, cx + r * 0.95, cy - r * 1.15, r * 0.45, hex(0xffd23a));
   path_star(cr, cx + r * 0.95, cy - r * 1.15, r * 0.3, 6, 0.4);
   set_rgb(cr, hex(0xfff6b0));

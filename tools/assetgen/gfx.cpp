@@ -304,6 +304,13 @@ void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha) {
   cairo_restore(cr);
 }
 
+void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle,
+               double alpha) {
+  path_ellipse(cr, cx, cy, rx, ry, angle);
+  cairo_set_source_rgba(cr, 1, 1, 1, alpha);
+  cairo_fill(cr);
+}
+
 void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread,
                  double alpha) {
   const int steps = 6;

@@ -148,6 +148,9 @@ void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 1.0);
 // Glossy white highlight ellipse across the upper part of a w x h box at (x, y).
 void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.55);
+// A flat white glint where the light catches a rounded body: a tilted ellipse.
+void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle,
+               double alpha);
 // Blurred-looking shadow of a rounded rectangle, drawn as a few stacked translucent copies.
 void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread,
                  double alpha = 0.35);
