@@ -225,9 +225,7 @@ void cross_mark(cairo_t* cr, double cx, double cy, double s) {
 void colour_bomb(cairo_t* cr, int colour, double cx, double cy, double r) {
   Rgb c = piece_colour(colour);
   glow(cr, cx, cy, r * 1.15, lighten(c, 0.3), 0.7);
-  path_circle(cr, cx, cy + r * 0.06, r * 0.86);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-  cairo_fill(cr);
+  disc_shadow(cr, cx, cy, r * 0.86, r * 0.06, 0.3);
   path_circle(cr, cx, cy, r * 0.86);
   set_rgb(cr, darken(c, 0.6));
   cairo_set_line_width(cr, r * 0.08);

@@ -332,9 +332,7 @@ void medallion(cairo_t* cr, int w, int h, int region, bool milestone) {
     set_rgb(cr, hex(0xb06a00));
     cairo_fill(cr);
   }
-  path_circle(cr, cx, cy + 3, r);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-  cairo_fill(cr);
+  disc_shadow(cr, cx, cy, r, 3, 0.35);
   path_circle(cr, cx, cy, r);
   set_rgb(cr, darken(rim, 0.5));
   cairo_fill(cr);

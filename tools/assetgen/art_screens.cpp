@@ -165,9 +165,7 @@ void booster_tray(cairo_t* cr, int w, int h) {
 
 void booster_button(cairo_t* cr, int w, int h, int k) {
   double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 2;
-  path_circle(cr, cx, cy + 2, r);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-  cairo_fill(cr);
+  disc_shadow(cr, cx, cy, r, 2, 0.35);
   path_circle(cr, cx, cy, r);
   set_vertical(cr, cy - r, cy + r, {{0, hex(0xfff0a0)}, {1, hex(0xd08000)}});
   cairo_fill(cr);

@@ -117,9 +117,7 @@ void button(cairo_t* cr, int w, int h, const std::string& text, Tone tone) {
 void round_button(cairo_t* cr, int w, int h, Icon which, Tone tone) {
   Rgb c = tone_colour(tone);
   double cx = w / 2.0, r = std::min(w, h) / 2.0 - 3, cy = h / 2.0 - 1;
-  path_circle(cr, cx, cy + 3, r);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
-  cairo_fill(cr);
+  disc_shadow(cr, cx, cy, r, 3, 0.3);
   path_circle(cr, cx, cy, r);
   set_rgb(cr, darken(c, 0.5));
   cairo_fill(cr);

@@ -311,6 +311,12 @@ void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double a
   cairo_fill(cr);
 }
 
+void disc_shadow(cairo_t* cr, double cx, double cy, double r, double drop, double alpha) {
+  path_circle(cr, cx, cy + drop, r);
+  cairo_set_source_rgba(cr, 0, 0, 0, alpha);
+  cairo_fill(cr);
+}
+
 void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread,
                  double alpha) {
   const int steps = 6;

@@ -151,6 +151,8 @@ void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha = 0
 // A flat white glint where the light catches a rounded body: a tilted ellipse.
 void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle,
                double alpha);
+// The hard shadow a round body casts straight down: a dark disc `drop` below it.
+void disc_shadow(cairo_t* cr, double cx, double cy, double r, double drop, double alpha);
 // Blurred-looking shadow of a rounded rectangle, drawn as a few stacked translucent copies.
 void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double r, double spread,
                  double alpha = 0.35);
