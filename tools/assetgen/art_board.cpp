@@ -175,13 +175,7 @@ void jewel(cairo_t* cr, int colour, double cx, double cy, double r) {
 void white_mark(cairo_t* cr, double lw) {
   // Special marks are white with a dark edge: they read on every jewel colour.
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_source_rgba(cr, 0.1, 0.05, 0.18, 0.85);
-  cairo_set_line_width(cr, lw + 3);
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, lw);
-  cairo_stroke(cr);
+  stroke_edged(cr, {{0.1, 0.05, 0.18}, lw + 3, 0.85}, {{1, 1, 1}, lw});
 }
 
 void area_mark(cairo_t* cr, double cx, double cy, double s) {
@@ -542,13 +536,7 @@ void ice(cairo_t* cr, int w, int h, bool thick) {
     cairo_line_to(cr, 72, 64);
     cairo_move_to(cr, 40, 40);
     cairo_line_to(cr, 18, 38);
-    set_rgb(cr, hex(0x1a5a9a), 0.7);
-    cairo_set_line_width(cr, 2.2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    stroke_edged(cr, {hex(0x1a5a9a), 2.2, 0.7}, {{1, 1, 1}, 1, 0.7});
   }
 }
 
@@ -583,13 +571,7 @@ void marker(cairo_t* cr, int w, int h, int which) {
     cairo_line_to(cr, cx, y + 11);
     cairo_line_to(cr, cx + 13, y);
   }
-  cairo_set_source_rgba(cr, 0.05, 0.1, 0.2, 0.8);
-  cairo_set_line_width(cr, 8);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-  set_rgb(cr, lighten(c, 0.5));
-  cairo_set_line_width(cr, 4.5);
-  cairo_stroke(cr);
+  stroke_edged(cr, {{0.05, 0.1, 0.2}, 8, 0.8}, {lighten(c, 0.5), 4.5});
 }
 
 void tile(cairo_t* cr, int w, int h) {
@@ -614,14 +596,8 @@ void spinner(cairo_t* cr, int w, int h) {
     double t = (i + 1) / 12.0;
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, a0, a1);
-    cairo_set_source_rgba(cr, 0.1, 0.05, 0.18, 0.45 * t);
-    cairo_set_line_width(cr, 10);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke_preserve(cr);
     Rgb c = mix(hex(0xffd23a), hex(0xffffff), t);
-    set_rgb(cr, c, 0.25 + 0.75 * t);
-    cairo_set_line_width(cr, 6);
-    cairo_stroke(cr);
+    stroke_edged(cr, {{0.1, 0.05, 0.18}, 10, 0.45 * t}, {c, 6, 0.25 + 0.75 * t});
   }
 }
 

@@ -225,13 +225,7 @@ void padlock(cairo_t* cr, int w, int h) {
   cairo_line_to(cr, cx + 12, 28);
   cairo_move_to(cr, cx - 12, 18);
   cairo_line_to(cr, cx - 12, 28);
-  set_rgb(cr, hex(0x2a2a38));
-  cairo_set_line_width(cr, 9);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-  set_rgb(cr, hex(0xd0d4e0));
-  cairo_set_line_width(cr, 4.5);
-  cairo_stroke(cr);
+  stroke_edged(cr, {hex(0x2a2a38), 9}, {hex(0xd0d4e0), 4.5});
   path_rounded_rect(cr, 3, 26, w - 6, h - 29, 8);
   set_rgb(cr, hex(0x6a3a00));
   cairo_set_line_width(cr, 3);

@@ -152,13 +152,7 @@ void finish_glyph(cairo_t* cr, double size) {
 
 void stroke_glyph(cairo_t* cr, double size, double width) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  set_rgb(cr, k_ink, 0.55);
-  cairo_set_line_width(cr, width + size * 0.08);
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_set_line_width(cr, width);
-  cairo_stroke(cr);
+  stroke_edged(cr, {k_ink, width + size * 0.08, 0.55}, {{1, 1, 1}, width});
 }
 
 void coin(cairo_t* cr, double cx, double cy, double s) {
@@ -239,13 +233,7 @@ void lock(cairo_t* cr, double cx, double cy, double s, bool open) {
   cairo_line_to(cr, sx + s * 0.22, sy + s * 0.05);
   cairo_move_to(cr, sx - s * 0.22, sy - s * 0.08);
   cairo_line_to(cr, sx - s * 0.22, sy + s * 0.05);
-  set_rgb(cr, hex(0x3a3a48));
-  cairo_set_line_width(cr, s * 0.17);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-  set_rgb(cr, hex(0xc9ccd8));
-  cairo_set_line_width(cr, s * 0.09);
-  cairo_stroke(cr);
+  stroke_edged(cr, {hex(0x3a3a48), s * 0.17}, {hex(0xc9ccd8), s * 0.09});
   // Body.
   path_rounded_rect(cr, cx - bw / 2, by, bw, bh, s * 0.1);
   set_rgb(cr, hex(0x7a4a00));
@@ -426,13 +414,7 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s) {
         cairo_move_to(cr, ox + d, cy - d);
         cairo_line_to(cr, ox - d, cy + d);
         cairo_save(cr);
-        set_rgb(cr, k_ink, 0.55);
-        cairo_set_line_width(cr, s * 0.13);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke_preserve(cr);
-        set_rgb(cr, hex(0xff5a5a));
-        cairo_set_line_width(cr, s * 0.07);
-        cairo_stroke(cr);
+        stroke_edged(cr, {k_ink, s * 0.13, 0.55}, {hex(0xff5a5a), s * 0.07});
         cairo_restore(cr);
       }
       break;

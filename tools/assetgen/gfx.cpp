@@ -288,6 +288,16 @@ void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
   cairo_restore(cr);
 }
 
+void stroke_edged(cairo_t* cr, Line edge, Line core) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  set_rgb(cr, edge.colour, edge.alpha);
+  cairo_set_line_width(cr, edge.width);
+  cairo_stroke_preserve(cr);
+  set_rgb(cr, core.colour, core.alpha);
+  cairo_set_line_width(cr, core.width);
+  cairo_stroke(cr);
+}
+
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
   cairo_save(cr);
   set_radial(cr, cx, cy, 0, cx, cy, r, {{0, c, alpha}, {0.35, c, alpha * 0.55}, {1, c, 0}});

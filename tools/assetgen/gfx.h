@@ -144,6 +144,17 @@ void path_heart(cairo_t* cr, double cx, double cy, double size);
 // An ellipse with radii rx, ry about (cx, cy), turned by `angle` (radians, clockwise on screen).
 void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 
+// One pass of a stroke.
+struct Line {
+  Rgb colour;
+  double width;
+  double alpha = 1.0;
+};
+
+// Strokes the current path twice with round caps, the wide `edge` and then the `core` on it, and
+// clears the path: a light line on a dark edge reads on any background.
+void stroke_edged(cairo_t* cr, Line edge, Line core);
+
 // Soft radial glow of `c`, fading to transparent at radius r.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 1.0);
 // Glossy white highlight ellipse across the upper part of a w x h box at (x, y).
