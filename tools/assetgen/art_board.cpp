@@ -393,11 +393,7 @@ void drop_item(cairo_t* cr, int w, int h, int kind) {
       const Rgb jewels[3] = {hex(0xf0283c), hex(0x2e7bff), hex(0x2fc23a)};
       for (int i = 0; i < 3; ++i) {
         path_circle(cr, -16 + 16 * i, 8, 4.5);
-        set_rgb(cr, jewels[i]);
-        cairo_fill_preserve(cr);
-        set_rgb(cr, ink);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        fill_outlined(cr, jewels[i], {ink, 1.5});
       }
       break;
     }

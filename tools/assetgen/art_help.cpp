@@ -48,11 +48,7 @@ void match_shape(cairo_t* cr, const char* const* rows, int n, double x, double y
     for (int k = 0; rows[r][k]; ++k)
       if (rows[r][k] == 'o') {
         path_circle(cr, x + k * 15, y + r * 15, 6);
-        set_rgb(cr, c);
-        cairo_fill_preserve(cr);
-        set_rgb(cr, darken(c, 0.5));
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        fill_outlined(cr, c, {darken(c, 0.5), 1.5});
       }
 }
 

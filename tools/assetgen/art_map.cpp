@@ -121,11 +121,7 @@ void decoration(cairo_t* cr, int region, Dice& d, double x, double y) {
         }
       } else {
         path_star(cr, 0, 0, 20, 5, 0.45);  // starfish
-        set_rgb(cr, hex(0xff8a5a));
-        cairo_fill_preserve(cr);
-        set_rgb(cr, hex(0xa03a1a));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        fill_outlined(cr, hex(0xff8a5a), {hex(0xa03a1a), 3});
       }
       break;
     case 4:
@@ -136,20 +132,12 @@ void decoration(cairo_t* cr, int region, Dice& d, double x, double y) {
         cairo_line_to(cr, -wdt, y0 + 16);
         cairo_close_path(cr);
       }
-      set_rgb(cr, hex(0x2a6a5a));
-      cairo_fill_preserve(cr);
-      set_rgb(cr, hex(0xffffff));
-      cairo_set_line_width(cr, 4);
-      cairo_stroke(cr);
+      fill_outlined(cr, hex(0x2a6a5a), {hex(0xffffff), 4});
       break;
     case 5:
       if (d.below(2)) {
         path_polygon(cr, 0, 0, 22, 5, d.uniform(0, 1));  // rock
-        set_rgb(cr, hex(0x5a2a22));
-        cairo_fill_preserve(cr);
-        set_rgb(cr, hex(0x2a1010));
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        fill_outlined(cr, hex(0x5a2a22), {hex(0x2a1010), 3});
       } else {
         glow(cr, 0, 0, 28, hex(0xff8a1a), 0.8);  // lava pool
         cairo_save(cr);
@@ -232,11 +220,7 @@ void flag(cairo_t* cr, Point at) {
   cairo_line_to(cr, 44, -38);
   cairo_line_to(cr, 3, -24);
   cairo_close_path(cr);
-  set_rgb(cr, hex(0xff3a3a));
-  cairo_fill_preserve(cr);
-  set_rgb(cr, hex(0x7a0a0a));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fill_outlined(cr, hex(0xff3a3a), {hex(0x7a0a0a), 3});
   cairo_restore(cr);
 }
 

@@ -138,11 +138,7 @@ void star_bar(cairo_t* cr, int w, int h) {
   for (int i = 0; i < 3; ++i) {
     double x = w / 2.0 + (i - 1) * 84;
     path_circle(cr, x, h / 2.0, h * 0.46);
-    set_rgb(cr, hex(0x2a1060));
-    cairo_fill_preserve(cr);
-    set_rgb(cr, hex(0xffd23a));
-    cairo_set_line_width(cr, 2.5);
-    cairo_stroke(cr);
+    fill_outlined(cr, hex(0x2a1060), {hex(0xffd23a), 2.5});
     star(cr, x, h / 2.0, h * 0.38, false);
   }
 }
@@ -347,11 +343,7 @@ void booster_tile(cairo_t* cr, int w, int h, int k) {
   booster_icon(cr, k, w / 2.0, h * 0.4, w * 0.56);
   caption(cr, booster_title(k), w / 2.0, h * 0.84, 19, Align::Centre, w - 20);
   path_circle(cr, w / 2.0 + 49, h / 2.0 + 23, 19);
-  set_rgb(cr, hex(0xe0302e));
-  cairo_fill_preserve(cr);
-  set_rgb(cr, hex(0xffffff));
-  cairo_set_line_width(cr, 3);
-  cairo_stroke(cr);
+  fill_outlined(cr, hex(0xe0302e), {hex(0xffffff), 3});
 }
 
 void lives_panel(cairo_t* cr, int w, int h) {

@@ -169,11 +169,7 @@ void coin(cairo_t* cr, double cx, double cy, double s) {
   cairo_set_line_width(cr, r * 0.09);
   cairo_stroke(cr);
   path_star(cr, cx, cy, r * 0.45, 5, 0.45);
-  set_rgb(cr, hex(0xfff0a0));
-  cairo_fill_preserve(cr);
-  set_rgb(cr, hex(0xc87400));
-  cairo_set_line_width(cr, r * 0.06);
-  cairo_stroke(cr);
+  fill_outlined(cr, hex(0xfff0a0), {hex(0xc87400), r * 0.06});
 }
 
 void gem(cairo_t* cr, double cx, double cy, double s) {
@@ -692,11 +688,7 @@ void shuffle_arrows(cairo_t* cr, double cx, double cy, double r) {
   for (int i = 0; i < 3; ++i) {
     double a = i * 2 * M_PI / 3 - M_PI / 2;
     path_circle(cr, cx + std::cos(a) * r * 0.22, cy + std::sin(a) * r * 0.22, r * 0.14);
-    set_rgb(cr, gems[i]);
-    cairo_fill_preserve(cr);
-    set_rgb(cr, hex(0x2a1440));
-    cairo_set_line_width(cr, r * 0.04);
-    cairo_stroke(cr);
+    fill_outlined(cr, gems[i], {hex(0x2a1440), r * 0.04});
   }
 }
 

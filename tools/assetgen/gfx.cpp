@@ -288,6 +288,14 @@ void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
   cairo_restore(cr);
 }
 
+void fill_outlined(cairo_t* cr, Rgb fill, Line edge) {
+  set_rgb(cr, fill);
+  cairo_fill_preserve(cr);
+  set_rgb(cr, edge.colour, edge.alpha);
+  cairo_set_line_width(cr, edge.width);
+  cairo_stroke(cr);
+}
+
 void stroke_edged(cairo_t* cr, Line edge, Line core) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   set_rgb(cr, edge.colour, edge.alpha);

@@ -151,6 +151,8 @@ struct Line {
   double alpha = 1.0;
 };
 
+// Fills the current path, strokes its edge over the fill and clears the path.
+void fill_outlined(cairo_t* cr, Rgb fill, Line edge);
 // Strokes the current path twice with round caps, the wide `edge` and then the `core` on it, and
 // clears the path: a light line on a dark edge reads on any background.
 void stroke_edged(cairo_t* cr, Line edge, Line core);
