@@ -64,6 +64,8 @@ void headline(cairo_t* cr, const std::string& text, double x, double y, double s
 
 Rgb piece_colour(int colour);
 void piece(cairo_t* cr, int w, int h, int colour, int flag);
+// The same piece `size` wide, centred on (cx, cy), for pictures that show pieces among other art.
+void piece_at(cairo_t* cr, int colour, int flag, double cx, double cy, double size);
 // Half of a piece for its clearing burst: side 0 left, 1 right; same box as the piece.
 void piece_half(cairo_t* cr, int w, int h, int colour, int flag, int side);
 void super_overlay(cairo_t* cr, int w, int h, int colour);

@@ -303,6 +303,15 @@ void piece(cairo_t* cr, int w, int h, int colour, int flag) {
   }
 }
 
+void piece_at(cairo_t* cr, int colour, int flag, double cx, double cy, double size) {
+  // Drawn at the board's 80 pixels and scaled, so its fixed-width lines keep their proportions.
+  cairo_save(cr);
+  cairo_translate(cr, cx - size / 2, cy - size / 2);
+  cairo_scale(cr, size / 80, size / 80);
+  piece(cr, 80, 80, colour, flag);
+  cairo_restore(cr);
+}
+
 void piece_half(cairo_t* cr, int w, int h, int colour, int flag, int side) {
   // A jagged crack down the middle; each half keeps its side of the picture.
   const Point crack[7] = {{0.52, -0.02}, {0.44, 0.18}, {0.56, 0.36}, {0.45, 0.55},

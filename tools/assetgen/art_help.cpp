@@ -20,14 +20,6 @@ void paper(cairo_t* cr, int w, int h) {
   cairo_fill(cr);
 }
 
-void mini_piece(cairo_t* cr, int colour, int flag, double cx, double cy, double size) {
-  cairo_save(cr);
-  cairo_translate(cr, cx - size / 2, cy - size / 2);
-  cairo_scale(cr, size / 80, size / 80);
-  piece(cr, 80, 80, colour, flag);
-  cairo_restore(cr);
-}
-
 void arrow(cairo_t* cr, double x0, double y0, double x1, double y1) {
   double a = std::atan2(y1 - y0, x1 - x0);
   cairo_move_to(cr, x0, y0);
@@ -70,8 +62,8 @@ void page_rules(cairo_t* cr, int w, int h) {
   tile_grid(cr, gx, gy, 3, 2, cell);
   const int top[3] = {1, 1, 3}, bottom[3] = {2, 4, 1};
   for (int i = 0; i < 3; ++i) {
-    mini_piece(cr, top[i], 0, gx + cell * (i + 0.5), gy + cell * 0.5, 56);
-    mini_piece(cr, bottom[i], 0, gx + cell * (i + 0.5), gy + cell * 1.5, 56);
+    piece_at(cr, top[i], 0, gx + cell * (i + 0.5), gy + cell * 0.5, 56);
+    piece_at(cr, bottom[i], 0, gx + cell * (i + 0.5), gy + cell * 1.5, 56);
   }
   double ax = gx + cell * 2.5 + 42;
   cairo_new_path(cr);
@@ -84,7 +76,7 @@ void page_rules(cairo_t* cr, int w, int h) {
   arrow(cr, 300, gy + cell, 360, gy + cell);
   tile_grid(cr, 380, gy + cell * 0.5, 3, 1, cell);
   glow(cr, 380 + cell * 1.5, gy + cell, 110, hex(0xfff0a0), 0.9);
-  for (int i = 0; i < 3; ++i) mini_piece(cr, 1, 0, 380 + cell * (i + 0.5), gy + cell, 56);
+  for (int i = 0; i < 3; ++i) piece_at(cr, 1, 0, 380 + cell * (i + 0.5), gy + cell, 56);
   paragraph(cr, "Swap two neighbouring pieces to line up three or more of one colour.", w / 2.0, 262, w - 90, 25,
             k_text);
 
@@ -104,7 +96,7 @@ void page_rules(cairo_t* cr, int w, int h) {
     const Special& s = specials[i];
     match_shape(cr, s.rows, s.n, 46, y - (s.n - 1) * 7.5, piece_colour(4));
     arrow(cr, 150, y, 178, y);
-    mini_piece(cr, 4, s.flag, 218, y, 58);
+    piece_at(cr, 4, s.flag, 218, y, 58);
     paragraph(cr, s.text, 258, y - 10, w - 290, 20, k_text, Align::Left);
   }
 }

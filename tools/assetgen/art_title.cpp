@@ -39,12 +39,7 @@ void title_background(cairo_t* cr, int w, int h, int twinkle) {
   Dice d(11);
   for (int i = 0; i < 14; ++i) {
     double x = d.uniform(30, w - 30), y = d.uniform(1010, h - 30), s = d.uniform(40, 70);
-    int colour = 1 + i % 7;
-    cairo_save(cr);
-    cairo_translate(cr, x - s / 2, y - s / 2);
-    cairo_scale(cr, s / 80, s / 80);
-    piece(cr, 80, 80, colour, 0);
-    cairo_restore(cr);
+    piece_at(cr, 1 + i % 7, 0, x, y, s);
   }
   // Twinkles: two sets, each bright in one frame of the loop.
   Dice t(23);
