@@ -46,6 +46,8 @@ void panel(cairo_t* cr, int w, int h);
 void plate(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.45);
 // A title ribbon with a caption.
 void ribbon(cairo_t* cr, int w, int h, const std::string& caption, Tone tone);
+// The same ribbon drawn on a picture of its own, then painted in with its top-left at (x, y).
+void ribbon_at(cairo_t* cr, double x, double y, int w, int h, const std::string& caption, Tone tone);
 // Five-pointed glossy star; `filled` false draws the empty slot.
 void star(cairo_t* cr, double cx, double cy, double r, bool filled);
 // A caption in the house style (white with a dark outline), vertically centred on y.

@@ -359,15 +359,7 @@ void new_area(cairo_t* cr, int w, int h) {
     cairo_set_source_rgb(cr, 1, 1, 0.8);
     cairo_fill(cr);
   }
-  cairo_save(cr);
-  cairo_translate(cr, 10, h * 0.18);
-  Picture rib(w - 20, static_cast<int>(h * 0.66));
-  {
-    Pen p(rib);
-    ribbon(p, rib.width(), rib.height(), "NEW AREA!", Tone::Green);
-  }
-  paint_picture(cr, rib, 0, 0);
-  cairo_restore(cr);
+  ribbon_at(cr, 10, h * 0.18, w - 20, static_cast<int>(h * 0.66), "NEW AREA!", Tone::Green);
 }
 
 void player_marker(cairo_t* cr, int w, int h) {

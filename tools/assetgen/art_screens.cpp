@@ -349,17 +349,7 @@ void booster_tile(cairo_t* cr, int w, int h, int k) {
 void lives_panel(cairo_t* cr, int w, int h) {
   panel(cr, w, h);
   double cx = w / 2.0, cy = h / 2.0;
-  {
-    cairo_save(cr);
-    cairo_translate(cr, cx - 220, 40);
-    Picture rib(440, 120);
-    {
-      Pen p(rib);
-      ribbon(p, 440, 120, "NO LIVES LEFT", Tone::Red);
-    }
-    paint_picture(cr, rib, 0, 0);
-    cairo_restore(cr);
-  }
+  ribbon_at(cr, cx - 220, 40, 440, 120, "NO LIVES LEFT", Tone::Red);
   // A broken heart.
   double hy = cy - 175;
   glow(cr, cx, hy, 130, hex(0xffc0c8), 0.7);

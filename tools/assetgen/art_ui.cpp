@@ -788,4 +788,16 @@ void ribbon(cairo_t* cr, int w, int h, const std::string& text, Tone tone) {
   headline(cr, text, w / 2.0, y0 + band_h / 2 - h * 0.06, band_h * 0.56, w - tail * 2.2);
 }
 
+void ribbon_at(cairo_t* cr, double x, double y, int w, int h, const std::string& text, Tone tone) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  Picture rib(w, h);
+  {
+    Pen p(rib);
+    ribbon(p, w, h, text, tone);
+  }
+  paint_picture(cr, rib, 0, 0);
+  cairo_restore(cr);
+}
+
 }  // namespace assetgen::art
