@@ -1,12 +1,11 @@
 // Bitmap fonts in the BMFont text format: white DejaVu glyphs with a dark outline (the labels
 // are tinted by multiplying, so the fill must be white and the outline dark), one page each.
 #include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "file_out.h"
 #include "gfx.h"
 #include "pack.h"
 #include "png_out.h"
@@ -114,13 +113,7 @@ bool write_bitmap_font(const std::string& dir, int size) {
     f << "char id=" << g.code << " x=" << g.x << " y=" << g.y << " width=" << g.w << " height=" << g.h
       << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset << " xadvance=" << g.xadvance
       << " page=0 chnl=15\n";
-  std::ofstream out(dir + "/font/" + stem + ".fnt", std::ios::binary);
-  out << f.str();
-  if (!out) {
-    std::fprintf(stderr, "orvanta-assetgen: cannot write font/%s.fnt\n", stem.c_str());
-    return false;
-  }
-  return true;
+  return write_file(dir + "/font/" + stem + ".fnt", f.str());
 }
 
 }  // namespace assetgen

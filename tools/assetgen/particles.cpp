@@ -2,11 +2,11 @@
 // beside it (the colours come from the description, so one picture serves any tint).
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
+#include "file_out.h"
 #include "gfx.h"
 #include "pack.h"
 #include "png_out.h"
@@ -240,18 +240,8 @@ bool write_particles(const std::string& dir) {
     reals["textureFileName"] = "<string>" + texture + "</string>";
 
     std::ostringstream x;
-    x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n<dict>\n";
     for (const auto& [k, v] : reals) x << "\t<key>" << k << "</key>\n\t" << v << "\n";
-    x << "</dict>\n</plist>\n";
-    std::ofstream out(dir + "/" + p.file, std::ios::binary);
-    out << x.str();
-    if (!out) {
-      std::fprintf(stderr, "orvanta-assetgen: cannot write %s\n", p.file.c_str());
-      return false;
-    }
+    if (!write_file(dir + "/" + p.file, plist_document(x.str()))) return false;
   }
   return true;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
+#include "file_out.h"
 #include "png_out.h"
 
 namespace assetgen {
@@ -202,10 +202,7 @@ bool write_sheet(const BuiltSheet& s, const std::string& dir) {
   if (!write_png(dir + "/" + base + ".png", s.texture, Depth::Dithered4)) return false;
 
   std::ostringstream x;
-  x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-       "<plist version=\"1.0\">\n<dict>\n\t<key>frames</key>\n\t<dict>\n";
+  x << "\t<key>frames</key>\n\t<dict>\n";
   for (const PlacedFrame& pf : s.frames) {
     const FrameDef& f = *pf.def;
     int sw, sh;
@@ -225,13 +222,8 @@ bool write_sheet(const BuiltSheet& s, const std::string& dir) {
     << "\t\t<key>format</key>\n\t\t<integer>2</integer>\n"
     << "\t\t<key>size</key>\n\t\t<string>{" << s.texture.width() << "," << s.texture.height() << "}</string>\n"
     << "\t\t<key>textureFileName</key>\n\t\t<string>" << base << ".png</string>\n"
-    << "\t</dict>\n</dict>\n</plist>\n";
-  std::ofstream file(dir + "/" + base + ".plist", std::ios::binary);
-  file << x.str();
-  if (!file) {
-    std::fprintf(stderr, "orvanta-assetgen: cannot write %s.plist\n", base.c_str());
-    return false;
-  }
+    << "\t</dict>\n";
+  if (!write_file(dir + "/" + base + ".plist", plist_document(x.str()))) return false;
 
   for (const PlacedFrame& pf : s.frames) {
     if (pf.def->kind != Export::Full) continue;

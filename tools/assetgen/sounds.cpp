@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "file_out.h"
 #include "gfx.h"
 #include "pack.h"
 
@@ -94,10 +94,7 @@ bool write_wav(const std::string& path, const Track& tr, double level) {
   b += "data";
   le32(b, data);
   for (int16_t v : pcm) le16(b, static_cast<uint16_t>(v));
-  std::ofstream out(path, std::ios::binary);
-  out << b;
-  if (!out) std::fprintf(stderr, "orvanta-assetgen: cannot write %s\n", path.c_str());
-  return static_cast<bool>(out);
+  return write_file(path, b);
 }
 
 struct Sound {
