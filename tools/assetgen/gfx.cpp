@@ -282,7 +282,7 @@ void path_heart(cairo_t* cr, double cx, double cy, double size) {
 void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
-  if (angle != 0) cairo_rotate(cr, angle);
+  cairo_rotate(cr, angle);
   cairo_scale(cr, rx, ry);
   path_circle(cr, 0, 0, 1);
   cairo_restore(cr);

@@ -144,6 +144,9 @@ void path_heart(cairo_t* cr, double cx, double cy, double size);
 // An ellipse with radii rx, ry about (cx, cy), turned by `angle` (radians, clockwise on screen).
 void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 
+// ---------------------------------------------------------------------------------------------
+// Painting: the current path in the house manner, and the lights and shadows art is finished with
+
 // One pass of a stroke.
 struct Line {
   Rgb colour;
