@@ -39,6 +39,9 @@
 #include "h_class.h"
 #include "mSaga.h"
 
+class PieceBurst;
+class ScoreLabel;
+
 #include "KXLayerRect.h"
 
 #include "glint/action.h"
@@ -328,7 +331,8 @@ private:
     void bonusPraise();
     void effectParticle(const char* file, const glint::Point& at);
     void beam(bool horizontal, const POS& from, const POS& to);
-    void flyLabel(glint::Node* label);
+    ScoreLabel* scoreLabel(bool big);
+    void dispose(glint::Node* node);
 
     // Play state. Kept per board, so that two boards in one process never share it; a restart
     // keeps what the player's session keeps (hint cursor, tip time, the bonus colour).
@@ -353,6 +357,11 @@ private:
     int bonusPraiseCount = 0;
     uint8_t restVisit = 0;
     glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
+    static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
+    hc_queue<ScoreLabel*> restingLabels[2];              // score labels to show again (d-32, d-64)
+    static constexpr int kMaxBursts = 96;
+    PieceBurst* bursts[kMaxBursts] = {};                 // the clearing bursts, played again
+    int burstCount = 0;
 
     // Kept across the calls of one board's start-up (a fresh board starts them anew).
     int deletePass = 0;      // deleteGood's pass: 0 fix types, 1 check exits, 2 done

@@ -85,10 +85,7 @@ void _gData::getFrom612(_gData& source) {
     settle = 1;
     type = moving->type;
     moving->pos = pos;
-    moving->stopActionByTag(mSaga::kMoveTag);
-    glint::Action* move = glint::MoveTo::create(0.1f, mGame::ptp(pos));
-    move->setTag(mSaga::kMoveTag);
-    moving->runAction(move);
+    moving->moveTo(mGame::ptp(pos), 0.1f);
     moving->dlock();
 }
 

@@ -4,6 +4,11 @@
 // Depends on: the framework's bitmap-font label, particle cache and state sprite.
 #pragma once
 
+#include "KXLabelBMFont.h"
+#include "KXSprite.h"
+#include "mSaga.h"
+
+#include "glint/action.h"
 #include "glint/geometry.h"
 #include "glint/node.h"
 
@@ -13,3 +18,47 @@ glint::Node* boardLabel(const char* text, const char* font, glint::Color3B color
 glint::Node* boardParticle(const char* file);
 // A sprite that loops over `count` frames, `frameTime` seconds each.
 glint::Node* boardAnimation(const char* const* frames, int count, float frameTime);
+
+// A score label to be shown again and again: text, colour, place and flight are set anew each
+// time, so a cascade that scores every cleared piece makes no new label once a few are resting.
+class ScoreLabel : public KXLabelBMFont {
+public:
+    // A resting (hidden) label in the font.
+    static ScoreLabel* create(const char* font);
+    // Shows text in colour with its anchor at `at`; with grow > 0 it starts at scale 0.75 and
+    // grows to `grow` in 0.5 s. It flies to `to` while fading out, in 0.75 s.
+    void show(const char* text, glint::Color3B colour, glint::Point at, glint::Point anchor, float grow, glint::Point to);
+    // Stops and hides the label until its next use.
+    void rest();
+
+private:
+    glint::RefPtr<glint::Action> fly_;
+    glint::RefPtr<glint::Action> grow_[2];  // to 1.0 and to 1.25
+    glint::Point flyTo_;
+};
+
+// The burst of a cleared piece as the effects library draws it (JXaction_class::xiaochuGame): a
+// flash for 0.5 s, then the piece's two halves tumbling away to the left and right for 0.75 s.
+// Its sprites and motions are kept and played again for the next piece, with new random
+// distances each time; the halves' moves add up, so a half jiggles while it falls.
+class PieceBurst : public glint::Node {
+public:
+    static PieceBurst* create();
+    bool init() override;
+    // Plays the burst of a colour piece (its halves after its picture) where it stands.
+    void play(const mSaga* piece);
+    // Whether the burst is still playing.
+    bool busy() const { return busy_; }
+
+private:
+    // The halves of a colour piece's picture (kind 1-7, flag 0-4), looked up once.
+    glint::SpriteFrame* halfFrame(const mSaga* piece, int side);
+
+    glint::RefPtr<glint::SpriteFrame> halfFrames_[8][5][2];
+    KXSprite* flash_ = nullptr;
+    glint::Sprite* halves_[2] = {};
+    glint::RefPtr<glint::Action> flashRun_;
+    glint::RefPtr<glint::Action> halfRun_[2];
+    glint::Action* shifts_[2][5] = {};  // per half: two jiggles, three falls
+    bool busy_ = false;
+};

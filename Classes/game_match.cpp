@@ -139,8 +139,7 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
 
 void mGame::SagaPushAction(mSaga* piece) {
     if (piece->type >= 1 && piece->type <= 7) {
-        piece->runAction(glint::Sequence::create(
-            {glint::DelayTime::create(0.2f), glint::CallWithNode::create([this](glint::Node* n) { JXUPData(static_cast<mSaga*>(n)); })}));
+        piece->runVanish();
     } else {
         // A booster piece has no burst; it fades where it fired instead of lingering over the
         // piece that drops into its cell.
@@ -151,10 +150,17 @@ void mGame::SagaPushAction(mSaga* piece) {
 void mGame::JXUPData(mSaga* piece) {
     const float s = piece->scale();
     piece->setScale(0.f);
-    piece->runAction(glint::Sequence::create(
-        {glint::ScaleTo::create(0.1f, 1.1f * s), glint::ScaleTo::create(0.1f, 0.9f * s), glint::ScaleTo::create(0.1f, s)}));
-    piece->runAction(glint::Sequence::create({glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)}));
-    JXaction_class::xiaochuGame(boardLayer, 60, piece->pictureName(), piece->position());
+    piece->runPop(s);
+    // The burst of JXaction_class::xiaochuGame, from the board's own bursts that play again.
+    PieceBurst* burst = nullptr;
+    for (int i = 0; i < burstCount && !burst; ++i)
+        if (!bursts[i]->busy()) burst = bursts[i];
+    if (!burst) {
+        if (burstCount == kMaxBursts) return JXaction_class::xiaochuGame(boardLayer, 60, piece->pictureName(), piece->position());
+        burst = bursts[burstCount++] = PieceBurst::create();
+        boardLayer->addChild(burst, 60);
+    }
+    burst->play(piece);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -192,38 +198,30 @@ void mGame::removed(const POS& pos, bool) {
 void mGame::addScore(const POS& pos, int points) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
-    glint::Node* twice = nullptr;
+    const glint::Point at = ptp(pos);
     if (doubleScore >= 1) {
-        twice = boardLabel(" x2", "font/d-32.fnt", kGreen);
-        fxLayer->addChild(twice);
-        queueDisposal(twice, 60);
         points *= 2;
+        scoreLabel(false)->show(" x2", kGreen, glint::Point(at.x, at.y - 5), glint::Point(0.f, 0.5f), 0.f, m_mtp_osocre);
     }
     score += points;
-
-    glint::Node* label = boardLabel(text, points > 1000 ? "font/d-64.fnt" : "font/d-32.fnt",
-                                    points <= 99 ? kBlue : points <= 999 ? kGreen : kRed);
-    fxLayer->addChild(label);
-    queueDisposal(label, 60);
-    if (points >= 100) {
-        label->setScale(0.75f);
-        label->runAction(glint::ScaleTo::create(0.5f, points <= 999 ? 1.0f : 1.25f));
-    }
-    const glint::Point at = ptp(pos);
-    if (twice) {
-        label->setAnchorPoint(glint::Point(1.f, 0.5f));
-        label->setPosition(at);
-        twice->setAnchorPoint(glint::Point(0.f, 0.5f));
-        twice->setPosition(at.x, at.y - 5);
-        flyLabel(twice);
-    } else {
-        label->setPosition(at);
-    }
-    flyLabel(label);
+    const glint::Color3B colour = points <= 99 ? kBlue : points <= 999 ? kGreen : kRed;
+    const float grow = points <= 99 ? 0.f : points <= 999 ? 1.0f : 1.25f;
+    // Beside a " x2" the number stands right-aligned at the cell's point.
+    const glint::Point anchor = doubleScore >= 1 ? glint::Point(1.f, 0.5f) : glint::Point(0.5f, 0.5f);
+    scoreLabel(points > 1000)->show(text, colour, at, anchor, grow, m_mtp_osocre);
 }
 
-void mGame::flyLabel(glint::Node* label) {
-    label->runAction(glint::Spawn::create({glint::MoveTo::create(0.75f, m_mtp_osocre), glint::FadeOut::create(0.75f)}));
+// A score label from the resting ones (a new one when none rests), queued for its 60 frames.
+ScoreLabel* mGame::scoreLabel(bool big) {
+    hc_queue<ScoreLabel*>& resting = restingLabels[big ? 1 : 0];
+    ScoreLabel* label = resting.empty() ? nullptr : resting.pop_front();
+    if (!label) {
+        label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
+        label->setTag(big ? kBigLabelTag : kLabelTag);
+        fxLayer->addChild(label);
+    }
+    queueDisposal(label, 60);
+    return label;
 }
 
 void mGame::effectParticle(const char* file, const glint::Point& at) {

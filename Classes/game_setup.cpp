@@ -253,4 +253,5 @@ void mGame::clearEffects() {
     // The queued removals point into the effect layer: they go with it.
     fxLayer->removeAllChildren();
     disposals.clear();
+    for (hc_queue<ScoreLabel*>& resting : restingLabels) resting.clear();
 }

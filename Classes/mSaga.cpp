@@ -50,6 +50,33 @@ private:
     bool counted_ = false;
 };
 
+// The move to a cell, aimed anew for every move.
+class CellMove : public glint::MoveTo {
+public:
+    CellMove() : MoveTo(0.2f, glint::Point()) {}
+    void aim(float duration, glint::Point at) {
+        duration_ = duration;
+        end_ = at;
+    }
+    CellMove* clone() const override {
+        CellMove* c = glint::autoreleased(new CellMove());
+        c->aim(duration_, end_);
+        return c;
+    }
+};
+
+// A scale to a size aimed anew each time.
+class ScaleAim : public glint::ScaleTo {
+public:
+    explicit ScaleAim(float duration) : ScaleTo(duration, 1.f, 1.f) {}
+    void aim(float s) { endX_ = endY_ = s; }
+    ScaleAim* clone() const override {
+        ScaleAim* c = glint::autoreleased(new ScaleAim(duration_));
+        c->aim(endX_);
+        return c;
+    }
+};
+
 }  // namespace
 
 mSaga::~mSaga() {
@@ -193,14 +220,25 @@ void mSaga::setPos(const POS& p, bool animated) {
     pos = p;
     glint::Point at = (ms_target && ms_mccp) ? (ms_target->*ms_mccp)(p) : mGame::m_outp;
     if (animated) {
-        stopActionByTag(kMoveTag);
-        glint::Action* move = glint::MoveTo::create(0.2f, at);
-        move->setTag(kMoveTag);
-        runAction(move);
+        moveTo(at, 0.2f);
         dlock();
     } else {
         setPosition(at);
     }
+}
+
+void mSaga::moveTo(glint::Point at, float duration) {
+    // Pieces move on every fall: the move (and its count) is made once per piece and aimed
+    // again, so a falling board allocates nothing for its pieces.
+    stopActionByTag(kMoveTag);
+    if (!move_) {
+        CellMove* move = glint::autoreleased(new CellMove());
+        move_ = move;
+        moveRun_ = glint::autoreleased(new CountedAction(this, move));
+        moveRun_->setTag(kMoveTag);
+    }
+    static_cast<CellMove*>(move_.get())->aim(duration, at);
+    Node::runAction(moveRun_.get());
 }
 
 void mSaga::setPos(const mSaga* other, bool animated) { setPos(other ? other->pos : POS::Zero(), animated); }
@@ -208,10 +246,13 @@ void mSaga::setPos(const mSaga* other, bool animated) { setPos(other ? other->po
 void mSaga::dlock() {
     locked = 1;
     stopActionByTag(kLockTag);
-    glint::Action* unlock = glint::Sequence::create(
-        {glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })});
-    unlock->setTag(kLockTag);
-    runAction(unlock);
+    if (!lockRun_) {
+        glint::FiniteTimeAction* unlock =
+            glint::Sequence::create({glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })});
+        lockRun_ = glint::autoreleased(new CountedAction(this, unlock));
+        lockRun_->setTag(kLockTag);
+    }
+    Node::runAction(lockRun_.get());
 }
 
 void mSaga::udlock() { locked = 0; }
@@ -222,4 +263,36 @@ glint::Action* mSaga::runAction(glint::Action* action) {
     CountedAction* counted = glint::autoreleased(new CountedAction(this, finite));
     counted->setTag(action->tag());
     return Node::runAction(counted);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vanishing
+
+void mSaga::runVanish() {
+    // Every cleared colour piece vanishes this way; the parts are made once per piece.
+    if (!vanishRun_) {
+        vanishRun_ = glint::autoreleased(new CountedAction(
+            this, glint::Sequence::create({glint::DelayTime::create(0.2f), glint::Call::create([this] {
+                                              if (ms_target) ms_target->JXUPData(this);
+                                          })})));
+    }
+    stopAction(vanishRun_.get());
+    Node::runAction(vanishRun_.get());
+}
+
+void mSaga::runPop(float s) {
+    if (!popRun_) {
+        for (glint::Action*& step : popSteps_) step = glint::autoreleased(new ScaleAim(0.1f));
+        popRun_ = glint::autoreleased(new CountedAction(
+            this, glint::Sequence::create({static_cast<ScaleAim*>(popSteps_[0]), static_cast<ScaleAim*>(popSteps_[1]),
+                                           static_cast<ScaleAim*>(popSteps_[2])})));
+        fadeRun_ = glint::autoreleased(new CountedAction(
+            this, glint::Sequence::create({glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)})));
+    }
+    const float aims[3] = {1.1f * s, 0.9f * s, s};
+    for (int i = 0; i < 3; ++i) static_cast<ScaleAim*>(popSteps_[i])->aim(aims[i]);
+    stopAction(popRun_.get());
+    stopAction(fadeRun_.get());
+    Node::runAction(popRun_.get());
+    Node::runAction(fadeRun_.get());
 }

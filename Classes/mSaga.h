@@ -55,8 +55,17 @@ public:
     // 0.4 s.
     void setPos(const POS& pos, bool animated);
     void setPos(const mSaga* other, bool animated);
+    // Moves the piece to a point in `duration` seconds (the move tagged kMoveTag; a running one
+    // is replaced).
+    void moveTo(glint::Point at, float duration);
     // Locks the piece for 0.4 s (a running lock starts again).
     void dlock();
+    // The vanishing of a cleared colour piece: after 0.2 s the board's pop and burst
+    // (mGame::JXUPData) ...
+    void runVanish();
+    // ... whose pop this is: from nothing to 1.1, 0.9 and 1 times scale s, and a fade after
+    // 0.3 s.
+    void runPop(float s);
     void udlock();
 
     // Runs an action; one of a known duration counts in `actions` until it ends or is stopped
@@ -77,5 +86,14 @@ public:
 
 private:
     void showPicture(const char* name);
+
+    // The move and the unlock, kept to be run again (each inside its counting wrapper).
+    glint::RefPtr<glint::Action> move_;
+    glint::RefPtr<glint::Action> moveRun_;
+    glint::RefPtr<glint::Action> lockRun_;
+    glint::RefPtr<glint::Action> vanishRun_;
+    glint::RefPtr<glint::Action> popRun_;
+    glint::RefPtr<glint::Action> fadeRun_;
+    glint::Action* popSteps_[3] = {};  // inside popRun_
     void applyScale(float sx, float sy);
 };

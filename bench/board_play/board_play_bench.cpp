@@ -9,6 +9,10 @@
 //   FindNoMove/dead     the dead-board check on a full board without a move (every cell read)
 //   ColourBombChain     every cell a colour bomb, all seven colours fired at once: the chain
 //                       clears the whole board in one pass of the activation queue
+//   Play/bot-minute     a minute of play (3600 frames) by the greedy bot; allocs/frame over it
+//                       (pieces, score labels and clearing bursts are played again, not made;
+//                       what is left is mostly the engine's: an action-manager entry when an
+//                       idle node starts an action, the audio call record, particle copies)
 //   Frame/settled       a whole engine frame of settled play; allocs/frame (operator new
 //                       counted): the only ones left are the engine's bookkeeping when the idle
 //                       hint starts its animation, once every 300 frames
@@ -142,6 +146,35 @@ void ColourBombChain(benchmark::State& state) {
     state.counters["cleared"] = cleared;
 }
 BENCHMARK(ColourBombChain)->Unit(benchmark::kMicrosecond);
+
+// A minute of play by the greedy bot: matches of every shape, specials and their effects,
+// refills, hints and the occasional reshuffle, as a player meets them.
+void PlayByBot(benchmark::State& state) {
+    LevelPreview preview;
+    if (!startBoard(preview)) return state.SkipWithError("no board");
+    mGame& board = *preview.board();
+    BoardBot bot(BoardBot::Style::Greedy, 3);
+    BoardPlayer player(board, bot);
+    player.setPatience(20);
+    uint64_t frames = 0;
+    size_t allocations = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const size_t before = orvanta_bench::heapAllocations();
+        for (int i = 0; i < 3600; ++i) {
+            player.step();
+            preview.runFrames(1);
+        }
+        allocations += orvanta_bench::heapAllocations() - before;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        frames += 3600;
+    }
+    state.counters["moves"] = benchmark::Counter(double(player.movesMade()), benchmark::Counter::kAvgIterations);
+    state.counters["us/frame"] = seconds * 1e6 / double(frames ? frames : 1);
+    state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
+}
+BENCHMARK(PlayByBot)->Name("Play/bot-minute")->Unit(benchmark::kMillisecond);
 
 void FrameSettled(benchmark::State& state) {
     LevelPreview preview;

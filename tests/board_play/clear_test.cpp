@@ -124,7 +124,7 @@ struct Shown {
 std::vector<Shown> labels(PlayFixture& f) {
     std::vector<Shown> out;
     for (glint::Node* n : f.board->effectLayer()->children())
-        if (auto* l = dynamic_cast<KXLabelBMFont*>(n)) out.push_back({l->getString(), l->getColor(), l->scale()});
+        if (auto* l = dynamic_cast<KXLabelBMFont*>(n); l && l->isVisible()) out.push_back({l->getString(), l->getColor(), l->scale()});
     return out;
 }
 int count(const std::vector<Shown>& v, const char* text) {

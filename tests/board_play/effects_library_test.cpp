@@ -2,6 +2,7 @@
 // behind.
 #include "JXaction_class.h"
 #include "KXSprite.h"
+#include "game_fx.h"
 #include "play_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,32 @@ TEST(EffectsLibrary, AClearingBurstFlashesThenBreaksAndLeavesNothing) {
     EXPECT_EQ(shown(), "23");  // the halves, the flash gone
     f.frames(50);
     EXPECT_EQ(layer->childCount(), before);
+}
+
+TEST(EffectsLibrary, TheBoardsBurstsPlayAgainForTheNextPieces) {
+    // A plain three bursts each of its pieces; the next clear plays the same bursts again.
+    PlayFixture f(calm({"", "", "", "", "", "", "", "", "555"}));
+    ASSERT_TRUE(f.ok);
+    glint::Node* layer = f.board->pieceLayer();
+    auto bursts = [&] {
+        std::vector<PieceBurst*> out;
+        for (glint::Node* n : layer->children())
+            if (auto* b = dynamic_cast<PieceBurst*>(n)) out.push_back(b);
+        return out;
+    };
+    ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > 0; }, 40));
+    f.frames(14);  // the vanishing starts 0.2 s after the clear
+    const std::vector<PieceBurst*> first = bursts();
+    ASSERT_EQ(first.size(), 3u);
+    for (PieceBurst* b : first) EXPECT_TRUE(b->busy());
+    f.frames(90);
+    for (PieceBurst* b : first) EXPECT_FALSE(b->busy());
+    ASSERT_TRUE(f.settle());
+    for (int x = 0; x < 3; ++x) f.piece(POS(x, 3), 6, 0);
+    const int before = f.board->scoreOf();
+    ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > before; }, 40));
+    f.frames(14);
+    EXPECT_EQ(bursts(), first);
 }
 
 }  // namespace
