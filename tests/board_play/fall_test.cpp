@@ -4,6 +4,8 @@
 
 #include "game_shapes.h"
 
+#include "glint/particle_system.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,16 @@ TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
     c.state = 3;
     for (int i = 0; i < 60 && !c.piece; ++i) preview.runFrames(1);
     EXPECT_NE(c.piece, nullptr);
+}
+
+TEST(Fall, DropItemsGlowWhereverTheyGo) {
+    PlayFixture f(calm({"", "", "", "", "9"}), 2);
+    ASSERT_TRUE(f.ok);
+    mSaga* item = f.at(POS(0, 4));
+    ASSERT_EQ(item->type, 9);
+    int glows = 0;
+    for (glint::Node* n : item->children()) glows += dynamic_cast<glint::ParticleSystem*>(n) != nullptr;
+    EXPECT_EQ(glows, 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Hints and dead boards: the move finder's codes, the idle hint, the dead-board check with the
 // reshuffle wheel and the reshuffle, and the rate limit of tips.
 #include "PageFush.h"
+#include "game_frames.h"
 #include "play_fixture.h"
 
 #include "KXScene.h"
@@ -198,6 +199,28 @@ TEST(Hint, TipsComeAtMostOnceInSixtyFrames) {
     f.board->setBonusMode(1);
     f.board->spr_ts(3, glint::Point(384, 640));
     EXPECT_EQ(fx->childCount(), shown);
+}
+
+TEST(Hint, TheRunningOutTipShowsOnceAnAttempt) {
+    // Level index 0 in mode 0 gives 60 seconds: the tip comes with 10 of them left.
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    ASSERT_EQ(f.board->budgetOf(), 60);
+    glint::SpriteFrame* hurry = gameFrame("p9-07.png");
+    ASSERT_NE(hurry, nullptr);
+    int shown = 0;
+    bool before = false;
+    while (f.board->usedOf() < 55) {
+        f.frames(1);
+        for (glint::Node* n : f.board->effectLayer()->children())
+            if (auto* s = dynamic_cast<glint::Sprite*>(n); s && s->frame() == hurry && s->userData() != &shown) {
+                s->setUserData(&shown);
+                ++shown;
+                before = before || f.board->usedOf() < 50;
+            }
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(before);
 }
 
 }  // namespace
