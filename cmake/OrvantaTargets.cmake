@@ -37,10 +37,13 @@ function(orvanta_sanitizer_support target)
   endif()
 endfunction()
 
-# orvanta_test(<name> SOURCES <file>... LIBS <target>... [LABELS <label>...] [ENV <VAR=value>...])
-# One GoogleTest executable per area; its cases are registered with CTest one by one.
+# orvanta_test(<name> SOURCES <file>... LIBS <target>... [LABELS <label>...] [ENV <VAR=value>...]
+#              [SERIAL])
+# One GoogleTest executable per area; its cases are registered with CTest one by one. SERIAL
+# cases run alone: tests that open windows on the shared test display would otherwise take each
+# other's focus, which the game treats as going to the background.
 function(orvanta_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   orvanta_sanitizer_support(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -54,6 +57,9 @@ function(orvanta_test name)
   endif()
   if(ARG_ENV)
     list(APPEND props ENVIRONMENT "${ARG_ENV}")
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
