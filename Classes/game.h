@@ -28,7 +28,7 @@
 // init, restart), game_generation.cpp (the start-up sequence and what it builds),
 // game_find.cpp (the match finder), game_pool.cpp (recycling pieces), game_loop.cpp
 // (action_up and the disposals), game_cell.cpp (cell operations), game_swap.cpp (touches and
-// chick_good), game_match.cpp (clearing and scoring), game_special.cpp (specials and their
+// chick_good), game_match.cpp (clearing and scoring), game_activation.cpp (specials and their
 // effects), game_fall.cpp (my_up, falling, refills, ice, the clock), game_hint.cpp (hints,
 // dead boards, the reshuffle, tips) and game_bonus.cpp (the bonus run); game_fx.cpp builds the
 // effect nodes.
@@ -198,7 +198,7 @@ public:
     // The cleared piece's pop and burst.
     void JXUPData(mSaga* piece);
 
-    // ------------------------------------------------------------------ special pieces (game_special.cpp)
+    // ------------------------------------------------------------------ special pieces (game_activation.cpp)
 
     // Fires every queued activation, chains included.
     void removeChain();
@@ -313,7 +313,7 @@ private:
     POS boosterPos;
     POS boosterAround[4];
 
-    // Play helpers (game_swap.cpp, game_match.cpp, game_special.cpp, game_fall.cpp).
+    // Play helpers (game_swap.cpp, game_match.cpp, game_activation.cpp, game_fall.cpp).
     void showSpinnerAt(const POS& cell);
     void bounce(mSaga* a, mSaga* b);
     bool swapCombination(const POS& self, const POS& partner, bool partnerMatched);

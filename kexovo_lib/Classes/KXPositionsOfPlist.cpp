@@ -44,15 +44,15 @@ std::optional<std::string> formatSheetName(const char* fmt, int n) {
             ++p;
             continue;
         }
-        const char* spec = p++;
+        const char* conversionStart = p++;
         while (*p && std::string_view("-+ 0#").find(*p) != std::string_view::npos) ++p;
         while (*p >= '0' && *p <= '9') ++p;
-        if ((*p != 'd' && *p != 'i') || converted || p - spec > 8) {
+        if ((*p != 'd' && *p != 'i') || converted || p - conversionStart > 8) {
             __KXLOG(__FILE__, __LINE__)("sheet name pattern not usable: %s", fmt);
             return std::nullopt;
         }
         char conversion[12];
-        std::snprintf(conversion, sizeof conversion, "%.*sd", int(p - spec), spec);
+        std::snprintf(conversion, sizeof conversion, "%.*sd", int(p - conversionStart), conversionStart);
         char number[48];
         std::snprintf(number, sizeof number, conversion, n);
         out += number;
