@@ -11,16 +11,17 @@
 //   the tree); targets are not owned otherwise, and a node that dies loses its actions.
 // - Actions run during the manager's own step (from a call-back) take their first step on the
 //   next frame, like actions run from any update that comes after the manager.
-// - Elements of finished nodes are recycled, so steady animation allocates nothing.
+// - Elements of finished nodes are recycled, and a node whose actions ended and that starts
+//   another in the same frame keeps its element, so steady animation allocates nothing.
 #pragma once
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "glint/action.h"
 #include "glint/ref.h"
+#include "glint/ref_index.h"
 
 namespace glint {
 
@@ -66,6 +67,7 @@ private:
         bool paused = false;
         bool dead = false;
         size_t live = 0;
+        size_t slot = 0;                      // where it stands in elements_
         std::vector<RefPtr<Action>> actions;  // null slots are removed actions
     };
 
@@ -75,10 +77,11 @@ private:
     void compactIfIdle();
     void compact();
 
-    std::vector<std::unique_ptr<Element>> elements_;
-    std::unordered_map<const Ref*, Element*> index_;  // keyed by the node's Ref base
+    std::vector<std::unique_ptr<Element>> elements_;  // null: an element that moved to the end
+    detail::RefIndex<Element> index_;  // keyed by the node's Ref base
     std::vector<std::unique_ptr<Element>> spare_;
     size_t removalsSinceSweep_ = 0;
+    const Element* stepping_ = nullptr;  // the element update() is stepping
     bool updating_ = false;
     bool needsCompact_ = false;
 };

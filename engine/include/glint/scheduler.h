@@ -28,10 +28,10 @@
 #include <memory>
 #include <string_view>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "glint/ref.h"
+#include "glint/ref_index.h"
 
 namespace glint {
 
@@ -167,7 +167,7 @@ private:
     static void invoke(Ref* target, const ScheduleCallback& fn, float dt);
 
     std::vector<std::unique_ptr<Target>> targets_;
-    std::unordered_map<const Ref*, Target*> index_;
+    detail::RefIndex<Target> index_;
     std::vector<Update> updates_;
     std::vector<Update> pendingUpdates_;
     std::vector<PendingTimer> pendingTimers_;

@@ -30,6 +30,12 @@ public:
     // location() - previousLocation().
     Point delta() const { return location_ - previous_; }
 
+    // Starts a new gesture in this object (the dispatcher reuses the touches nobody kept).
+    void restart(int id, Point location) {
+        id_ = id;
+        location_ = previous_ = start_ = location;
+    }
+
     // Moves the finger (the dispatcher calls this).
     void moveTo(Point location) {
         previous_ = location_;

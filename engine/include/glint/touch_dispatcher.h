@@ -153,6 +153,7 @@ private:
     std::vector<Targeted> targeted_;
     std::vector<Standard> standard_;
     std::vector<Active> active_;
+    std::vector<RefPtr<Touch>> spareTouches_;  // finished gestures, to be used again
     uint64_t nextOrder_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

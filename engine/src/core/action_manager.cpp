@@ -14,6 +14,7 @@ ActionManager::ActionManager() { elements_.reserve(256); }
 ActionManager::~ActionManager() {
     // Stopping unbinds the actions from nodes that may outlive the manager.
     for (auto& e : elements_) {
+        if (!e) continue;
         for (auto& a : e->actions) {
             if (a) a->stop();
         }
@@ -21,9 +22,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
-    auto it = index_.find(static_cast<const Ref*>(target));
-    if (it == index_.end() || it->second->dead) return nullptr;
-    return it->second;
+    Element* e = index_.find(static_cast<const Ref*>(target));
+    return e && !e->dead ? e : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -40,20 +40,31 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Element* e = find(target);
     if (!e) {
         std::unique_ptr<Element> fresh;
-        if (!spare_.empty()) {
+        Element* old = index_.find(static_cast<const Ref*>(target));
+        if (old && old != stepping_) {
+            // The target's actions all ended or were stopped in this frame (a motion started
+            // again): its element, not swept yet, moves to the end as a new one would, and a
+            // hole stays where it was, so stepping order and first steps are as for a new one.
+            fresh = std::move(elements_[old->slot]);
+        } else if (!spare_.empty()) {
             fresh = std::move(spare_.back());
             spare_.pop_back();
         } else {
             fresh = std::make_unique<Element>();
+            // Elements pass from node to node: room for what a busy node runs at once, so that
+            // no element grows again in play.
+            fresh->actions.reserve(8);
         }
         fresh->target = target;
         fresh->paused = paused;
         fresh->dead = false;
         fresh->live = 0;
         fresh->actions.clear();
+        fresh->slot = elements_.size();
         e = fresh.get();
-        index_[static_cast<const Ref*>(target)] = e;
+        index_.set(static_cast<const Ref*>(target), e);
         elements_.push_back(std::move(fresh));
+        needsCompact_ = true;
         target->markObserved();
     }
     e->actions.emplace_back(action);
@@ -107,6 +118,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 void ActionManager::removeAllActions() {
     for (size_t k = 0; k < elements_.size(); ++k) {
         Element* e = elements_[k].get();
+        if (!e) continue;
         for (size_t i = 0; i < e->actions.size(); ++i) {
             if (e->actions[i]) dropSlot(e, i);
         }
@@ -142,10 +154,9 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::refDestroyed(Ref* dead) {
-    auto it = index_.find(dead);
-    if (it == index_.end()) return;
-    Element* e = it->second;
-    index_.erase(it);
+    Element* e = index_.find(dead);
+    if (!e) return;
+    index_.erase(dead);
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i]) dropSlot(e, i);
     }
@@ -166,7 +177,8 @@ void ActionManager::update(float dt) {
     size_t count = elements_.size();
     for (size_t k = 0; k < count; ++k) {
         Element* e = elements_[k].get();
-        if (e->dead || e->paused) continue;
+        if (!e || e->dead || e->paused) continue;
+        stepping_ = e;
         RefPtr<Node> target(e->target);  // a call-back may remove the node from the tree
         size_t n = e->actions.size();
         for (size_t i = 0; i < n; ++i) {
@@ -177,6 +189,7 @@ void ActionManager::update(float dt) {
             if (e->actions[i] == action && action->isDone()) dropSlot(e, i);
         }
     }
+    stepping_ = nullptr;
     updating_ = false;
     if (needsCompact_) compact();
 }
@@ -195,16 +208,15 @@ void ActionManager::compact() {
     size_t out = 0;
     for (size_t k = 0; k < elements_.size(); ++k) {
         std::unique_ptr<Element>& e = elements_[k];
+        if (!e) continue;  // moved to the end
         std::erase_if(e->actions, [](const RefPtr<Action>& a) { return !a; });
         if (e->dead || e->actions.empty()) {
-            if (e->target) {
-                auto it = index_.find(static_cast<const Ref*>(e->target));
-                if (it != index_.end() && it->second == e.get()) index_.erase(it);
-            }
+            if (e->target) index_.erase(static_cast<const Ref*>(e->target), e.get());
             e->target = nullptr;
             e->live = 0;
             spare_.push_back(std::move(e));
         } else {
+            e->slot = out;
             if (out != k) elements_[out] = std::move(e);
             ++out;
         }

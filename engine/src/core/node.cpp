@@ -28,12 +28,31 @@ Color3B mulColor(Color3B a, Color3B b) {
 }
 
 // Children are notified from a copy so callbacks may change the list while it is walked; a
-// child that left meanwhile is skipped.
+// child that left meanwhile is skipped. Effects enter and leave the scene all through play, so
+// the copy of a small family lives on the stack.
 template <class Fn>
 void forEachChild(const std::vector<Node*>& children, const Node* parent, Fn fn) {
-    std::vector<RefPtr<Node>> copy(children.begin(), children.end());
-    for (const RefPtr<Node>& child : copy) {
-        if (child->parent() == parent) fn(child.get());
+    constexpr size_t kOnStack = 32;
+    if (children.size() > kOnStack) {
+        std::vector<RefPtr<Node>> copy(children.begin(), children.end());
+        for (const RefPtr<Node>& child : copy) {
+            if (child->parent() == parent) fn(child.get());
+        }
+        return;
+    }
+    struct Held {
+        Node* nodes[kOnStack];
+        size_t n = 0;
+        ~Held() {
+            for (size_t i = 0; i < n; ++i) nodes[i]->release();
+        }
+    } held;
+    for (Node* child : children) {
+        child->retain();
+        held.nodes[held.n++] = child;
+    }
+    for (size_t i = 0; i < held.n; ++i) {
+        if (held.nodes[i]->parent() == parent) fn(held.nodes[i]);
     }
 }
 

@@ -38,17 +38,15 @@ void Scheduler::invoke(Ref* target, const ScheduleCallback& fn, float dt) {
 }
 
 Scheduler::Target* Scheduler::find(const Ref* target) const {
-    auto it = index_.find(target);
-    if (it == index_.end() || it->second->dead) return nullptr;
-    return it->second;
+    Target* t = index_.find(target);
+    return t && !t->dead ? t : nullptr;
 }
 
 Scheduler::Target* Scheduler::findOrAdd(Ref* target, bool paused) {
     if (Target* t = find(target)) return t;
-    if (index_.count(target)) {
+    if (Target* old = index_.find(target)) {
         // A dead record of the same address waits for compaction (the object died and another
         // was born at its address within one tick): give it a fresh identity.
-        Target* old = index_[target];
         old->ref = nullptr;
         index_.erase(target);
     }
@@ -58,6 +56,8 @@ Scheduler::Target* Scheduler::findOrAdd(Ref* target, bool paused) {
         spareTargets_.pop_back();
     } else {
         t = std::make_unique<Target>();
+        // Targets pass from object to object: room for a few timers, so that none grows in play.
+        t->timers.reserve(4);
     }
     t->ref = target;
     t->paused = paused;
@@ -66,7 +66,7 @@ Scheduler::Target* Scheduler::findOrAdd(Ref* target, bool paused) {
     t->timers.clear();
     Target* raw = t.get();
     targets_.push_back(std::move(t));
-    index_[target] = raw;
+    index_.set(target, raw);
     target->markObserved();
     return raw;
 }
@@ -229,12 +229,11 @@ size_t Scheduler::callbackCount() const {
 }
 
 void Scheduler::refDestroyed(Ref* dead) {
-    auto it = index_.find(dead);
-    if (it == index_.end()) return;
-    Target* t = it->second;
+    Target* t = index_.find(dead);
+    if (!t) return;
     removeTarget(t);
     t->ref = nullptr;
-    index_.erase(it);
+    index_.erase(dead);
     compactIfIdle();
 }
 
@@ -318,10 +317,7 @@ void Scheduler::compact() {
         std::erase_if(t->timers, [](const Timer& timer) { return timer.dead; });
         bool empty = t->dead || (!t->hasUpdate && t->timers.empty());
         if (empty) {
-            if (t->ref) {
-                auto it = index_.find(t->ref);
-                if (it != index_.end() && it->second == t.get()) index_.erase(it);
-            }
+            if (t->ref) index_.erase(t->ref, t.get());
             t->ref = nullptr;
             t->timers.clear();
             spareTargets_.push_back(std::move(t));

@@ -29,12 +29,15 @@ bool entryBefore(const Entry& a, const Entry& b) {
     return a.order < b.order;
 }
 
+constexpr size_t kSpareTouches = 8;
+
 }  // namespace
 
 TouchDispatcher::TouchDispatcher() {
     targeted_.reserve(32);
     standard_.reserve(8);
     active_.reserve(4);
+    spareTouches_.reserve(kSpareTouches);
 }
 
 TouchDispatcher::~TouchDispatcher() {
@@ -73,6 +76,8 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     Ref* owner = dynamic_cast<Ref*>(delegate);
     if (owner) owner->retain();
     targeted_.push_back({delegate, owner, priority, nextOrder_++, swallows, false, {}});
+    // Claims come with every touch: room for a few fingers now, not at the first touch.
+    targeted_.back().claimed.reserve(4);
     dirty_ = true;
     if (depth_ == 0) sortIfNeeded();
 }
@@ -308,7 +313,18 @@ void TouchDispatcher::touchDown(int id, Point location) {
                    id);
         finishTouch(id, findActive(id)->touch->location(), TouchPhase::Cancelled);
     }
-    RefPtr<Touch> touch = RefPtr<Touch>::adopt(new Touch(id, location));
+    // A finished touch that no delegate kept is used again: a player's every move would
+    // otherwise allocate one.
+    RefPtr<Touch> touch;
+    for (size_t i = 0; i < spareTouches_.size(); ++i) {
+        if (spareTouches_[i]->referenceCount() != 1) continue;
+        std::swap(spareTouches_[i], spareTouches_.back());
+        touch = std::move(spareTouches_.back());
+        spareTouches_.pop_back();
+        touch->restart(id, location);
+        break;
+    }
+    if (!touch) touch = RefPtr<Touch>::adopt(new Touch(id, location));
     active_.push_back({touch, enabled_});
     if (enabled_) dispatch(touch.get(), TouchPhase::Began);
 }
@@ -370,6 +386,7 @@ void TouchDispatcher::finishTouch(int id, Point location, TouchPhase phase) {
     // Claims that outlived the gesture (a delegate that joined late) are forgotten now.
     for (Targeted& t : targeted_) dropClaim(t, touch.get());
     std::erase_if(active_, [&](const Active& x) { return x.touch == touch; });
+    if (spareTouches_.size() < kSpareTouches) spareTouches_.push_back(std::move(touch));
 }
 
 void TouchDispatcher::touchUp(int id, Point location) { finishTouch(id, location, TouchPhase::Ended); }
