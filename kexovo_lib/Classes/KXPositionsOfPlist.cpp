@@ -150,7 +150,9 @@ void kx_plist_add(const char* fmt, int first, int last) { kx_add_plist(fmt, firs
 glint::SpriteFrame* __kx_frame_for_png(const char* plist, const char* frameName) {
     if (!frameName) return nullptr;
     if (!plist || !*plist) plist = kx_get_plist_for_png(frameName);
-    kx_add_plist(plist, -1, -1);
+    // Pieces and effects look their frames up all through play: a sheet loaded before is
+    // known without building its name.
+    if (plist && *plist && !KXPositionsOfPlist::shareKXPositionsOfPlist()->isLoaded(plist)) kx_add_plist(plist, -1, -1);
     return glint::SpriteFrameCache::shared().spriteFrameByName(frameName);
 }
 

@@ -96,7 +96,7 @@ public:
     glint::Point pointOf(std::string_view name) const;
     glint::Size sizeOf(std::string_view name) const;
     // Whether the sheet is loaded.
-    bool isLoaded(const std::string& sheet) const { return loaded_.count(sheet) != 0; }
+    bool isLoaded(std::string_view sheet) const { return loaded_.find(sheet) != loaded_.end(); }
 
 private:
     KXPositionsOfPlist() = default;

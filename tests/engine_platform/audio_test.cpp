@@ -2,6 +2,7 @@
 
 #include "glint/file_utils.h"
 
+#include "../support/allocation_counter.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,35 @@ TEST_F(AudioTest, DeviceModePlaysThroughTheMixer) {
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.shutdown();
     audio.shutdown();  // twice is harmless
+}
+
+}  // namespace
+
+namespace {
+
+// The game plays effects every few frames: once a file was found, playing it allocates nothing,
+// and the record keeps the latest kMaxRecordedCalls calls.
+TEST_F(AudioTest, PlayingAFoundEffectAllocatesNothingAndTheRecordKeepsTheLatestCalls) {
+    AudioEngine audio;
+    const std::string effect = "music/fs_09.wav";
+    ASSERT_NE(audio.playEffect(effect), 0u);
+    size_t allocations = 0;
+    {
+        glint_test::CountAllocations count;
+        for (size_t i = 0; i < glint::kMaxRecordedCalls + 10; ++i) audio.playEffect(effect);
+        audio.stopAllEffects();
+        allocations = count.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    const std::vector<std::string> calls = audio.calls();
+    ASSERT_EQ(calls.size(), glint::kMaxRecordedCalls);
+    EXPECT_EQ(calls.front(), "playEffect music/fs_09.wav");
+    EXPECT_EQ(calls.back(), "stopAllEffects");
+    // A new search path may hide the file found before: it is looked up again.
+    glint::FileUtils::shared().setSearchPaths({dir_.path() + "/music"});
+    glint_test::LogCapture log;
+    EXPECT_EQ(audio.playEffect(effect), 0u);
+    EXPECT_TRUE(log.contains(glint::LogLevel::Warning, "\"music/fs_09.wav\" not found"));
 }
 
 }  // namespace

@@ -8,13 +8,16 @@
 //   Device - SDL_mixer, opened lazily on the first call that needs sound. If the device cannot be
 //            opened the engine warns once and carries on silently.
 // In both modes every call is recorded (the last kMaxRecordedCalls, as "verb argument" strings,
-// e.g. "playEffect music/fs_09.wav") for tests, and a file that cannot be found or decoded is a
-// logged warning, never a failure of the caller. Main thread only.
+// e.g. "playEffect music/fs_09.wav", cut at kMaxRecordedCallLength bytes) for tests, and a file
+// that cannot be found or decoded is a logged warning, never a failure of the caller. The game
+// plays effects every few frames, so neither the record nor the lookup of a file found before
+// allocates: the record is a ring of fixed slots that becomes strings only when calls() is read,
+// and found files are remembered until the search paths change. Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ namespace glint {
 enum class AudioMode { Silent, Device };
 
 inline constexpr size_t kMaxRecordedCalls = 4096;
+inline constexpr size_t kMaxRecordedCallLength = 95;
 
 class AudioEngine {
 public:
@@ -69,24 +73,34 @@ public:
     float effectsVolume() const { return effectsVolume_; }
 
     // ---- for tests ----
-    std::vector<std::string> calls() const { return {calls_.begin(), calls_.end()}; }
-    void clearCalls() { calls_.clear(); }
+    // The recorded calls, oldest first.
+    std::vector<std::string> calls() const;
+    void clearCalls() { callCount_ = 0; }
 
 private:
     enum class MusicState { Stopped, Playing, Paused };
+
+    struct RecordedCall {
+        char text[kMaxRecordedCallLength + 1];
+    };
 
     void record(const char* verb, const std::string& argument = {});
     // True when the device is open (opening it on first use in Device mode).
     bool device();
     // Resolves a file; "" (after a warning) when it does not exist.
-    std::string resolve(const std::string& file, const char* what);
+    const std::string& resolve(const std::string& file, const char* what);
     Mix_Chunk* chunkFor(const std::string& path);
     bool loadMusic(const std::string& path);
 
     AudioMode mode_ = AudioMode::Silent;
     bool deviceOpen_ = false;
     bool deviceFailed_ = false;
-    std::deque<std::string> calls_;
+    std::unique_ptr<RecordedCall[]> calls_;  // a ring of kMaxRecordedCalls, made on first use
+    size_t firstCall_ = 0;
+    size_t callCount_ = 0;
+    // Files found before (name -> full path) and the search paths they were found under.
+    std::map<std::string, std::string, std::less<>> found_;
+    uint64_t foundUnder_ = 0;
 
     MusicState musicState_ = MusicState::Stopped;
     std::string musicPath_;

@@ -10,6 +10,7 @@
 // optional error text), never by throwing; the caller decides whether to log.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -33,6 +34,8 @@ public:
     // Adds one search path at the end (or at the front, to take precedence over the others).
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> searchPaths() const;
+    // A number that changes whenever the search paths do: what a cache of resolved names checks.
+    uint64_t searchPathsVersion() const { return searchPathsVersion_.load(std::memory_order_acquire); }
 
     // The full path of a name: absolute names unchanged, relative ones from the first search
     // path holding a regular file of that name, else the name itself.
@@ -64,6 +67,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<std::string> searchPaths_;
+    std::atomic<uint64_t> searchPathsVersion_{1};
     mutable std::string writablePath_;
 };
 

@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "glint/ref.h"
@@ -49,7 +50,7 @@ public:
     // Registers one frame under a name.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // The frame of a name, or null.
-    SpriteFrame* spriteFrameByName(const std::string& name) const;
+    SpriteFrame* spriteFrameByName(std::string_view name) const;
     // Names of the registered frames, in name order.
     std::vector<std::string> frameNames() const;
     size_t count() const { return frames_.size(); }
@@ -65,7 +66,7 @@ private:
     bool load(const std::string& sheet, Texture* texture, std::string* error);
     void forgetName(const std::string& name);
 
-    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, RefPtr<SpriteFrame>, std::less<>> frames_;  // found by views, no key built
     std::map<std::string, std::string> sheetOfFrame_;          // frame name -> sheet path
     std::map<std::string, std::set<std::string>> framesOfSheet_;  // sheet path -> frame names
     std::set<std::string> loadedSheets_;                       // resolved sheet paths

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace glint {
 namespace {
@@ -26,8 +27,22 @@ AudioEngine& AudioEngine::shared() {
 AudioEngine::~AudioEngine() { shutdown(); }
 
 void AudioEngine::record(const char* verb, const std::string& argument) {
-    calls_.push_back(argument.empty() ? std::string(verb) : std::string(verb) + " " + argument);
-    while (calls_.size() > kMaxRecordedCalls) calls_.pop_front();
+    if (!calls_) calls_ = std::make_unique<RecordedCall[]>(kMaxRecordedCalls);
+    if (callCount_ == kMaxRecordedCalls) {
+        firstCall_ = (firstCall_ + 1) % kMaxRecordedCalls;
+        --callCount_;
+    }
+    RecordedCall& slot = calls_[(firstCall_ + callCount_) % kMaxRecordedCalls];
+    ++callCount_;
+    if (argument.empty()) std::snprintf(slot.text, sizeof slot.text, "%s", verb);
+    else std::snprintf(slot.text, sizeof slot.text, "%s %s", verb, argument.c_str());
+}
+
+std::vector<std::string> AudioEngine::calls() const {
+    std::vector<std::string> out;
+    out.reserve(callCount_);
+    for (size_t i = 0; i < callCount_; ++i) out.emplace_back(calls_[(firstCall_ + i) % kMaxRecordedCalls].text);
+    return out;
 }
 
 void AudioEngine::init(AudioMode mode) {
@@ -75,13 +90,20 @@ void AudioEngine::shutdown() {
     musicState_ = MusicState::Stopped;
 }
 
-std::string AudioEngine::resolve(const std::string& file, const char* what) {
-    std::string path = FileUtils::shared().fullPathForName(file);
-    if (file.empty() || !FileUtils::shared().fileExists(path)) {
-        logWarning("audio: %s \"%s\" not found", what, file.c_str());
-        return {};
+const std::string& AudioEngine::resolve(const std::string& file, const char* what) {
+    static const std::string kNone;
+    FileUtils& files = FileUtils::shared();
+    if (foundUnder_ != files.searchPathsVersion()) {
+        found_.clear();
+        foundUnder_ = files.searchPathsVersion();
     }
-    return path;
+    if (auto it = found_.find(file); it != found_.end()) return it->second;
+    std::string path = files.fullPathForName(file);
+    if (file.empty() || !files.fileExists(path)) {
+        logWarning("audio: %s \"%s\" not found", what, file.c_str());
+        return kNone;
+    }
+    return found_.emplace(file, std::move(path)).first->second;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,12 +130,12 @@ bool AudioEngine::loadMusic(const std::string& path) {
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
     record("preloadBackgroundMusic", file);
-    if (std::string path = resolve(file, "music"); !path.empty() && musicState_ == MusicState::Stopped) loadMusic(path);
+    if (const std::string& path = resolve(file, "music"); !path.empty() && musicState_ == MusicState::Stopped) loadMusic(path);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     record(loop ? "playBackgroundMusic(loop)" : "playBackgroundMusic", file);
-    std::string path = resolve(file, "music");
+    const std::string& path = resolve(file, "music");
     if (path.empty()) return;
     if (path != musicPath_) musicState_ = MusicState::Stopped;
     if (!loadMusic(path)) {
@@ -182,7 +204,7 @@ Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
 
 void AudioEngine::preloadEffect(const std::string& file) {
     record("preloadEffect", file);
-    std::string path = resolve(file, "effect");
+    const std::string& path = resolve(file, "effect");
     if (!path.empty() && device()) chunkFor(path);
 }
 
@@ -196,7 +218,7 @@ void AudioEngine::unloadEffect(const std::string& file) {
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     record(loop ? "playEffect(loop)" : "playEffect", file);
-    std::string path = resolve(file, "effect");
+    const std::string& path = resolve(file, "effect");
     if (path.empty()) return 0;
     unsigned id = nextEffectId_++;
     if (nextEffectId_ == 0) nextEffectId_ = 1;

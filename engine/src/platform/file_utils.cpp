@@ -48,6 +48,7 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     std::lock_guard<std::mutex> lock(mutex_);
     searchPaths_.clear();
     for (const auto& p : paths) searchPaths_.push_back(withTrailingSlash(p));
+    searchPathsVersion_.fetch_add(1, std::memory_order_release);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -57,6 +58,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         searchPaths_.insert(searchPaths_.begin(), p);
     else
         searchPaths_.push_back(p);
+    searchPathsVersion_.fetch_add(1, std::memory_order_release);
 }
 
 std::vector<std::string> FileUtils::searchPaths() const {
