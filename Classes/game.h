@@ -42,6 +42,8 @@
 class PieceBurst;
 class ScoreLabel;
 
+#include "game_fx.h"
+
 #include "KXLayerRect.h"
 
 #include "glint/action.h"
@@ -333,6 +335,10 @@ private:
     void beam(bool horizontal, const POS& from, const POS& to);
     ScoreLabel* scoreLabel(bool big);
     void dispose(glint::Node* node);
+    // A piece of kind and flag at pos: a retired one renewed, else a new one (autoreleased).
+    mSaga* makePiece(int type, int flag, const POS& pos);
+    // Takes a piece out of the scene and keeps it for makePiece.
+    void retire(mSaga* piece);
 
     // Play state. Kept per board, so that two boards in one process never share it; a restart
     // keeps what the player's session keeps (hint cursor, tip time, the bonus colour).
@@ -359,6 +365,14 @@ private:
     glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
     hc_queue<ScoreLabel*> restingLabels[2];              // score labels to show again (d-32, d-64)
+    // Special pieces finish their effect on the effect layer and retire (tagged for it); tips
+    // and beams rest between shows; every particle effect of the board plays from `particles`.
+    // A board in play therefore makes no new node for what it shows again and again.
+    static constexpr int kRetiringTag = 20142, kTipTag = 20143, kRowBeamTag = 20144, kColumnBeamTag = 20145;
+    hc_queue<mSaga*> retiredPieces;                      // retained while kept here
+    hc_queue<TipSprite*> restingTips;
+    hc_queue<BeamSprite*> restingBeams[2];               // row, column
+    ParticlePool particles;
     static constexpr int kMaxBursts = 96;
     PieceBurst* bursts[kMaxBursts] = {};                 // the clearing bursts, played again
     int burstCount = 0;

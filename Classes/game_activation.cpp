@@ -114,11 +114,8 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
             const glint::Point from = ptp(pos);
             auto clearWithFlower = [&](const POS& p) {
                 if (!clearByEffect(p, colour, pos)) return;
-                glint::Node* flower = boardParticle("flower.plist");
-                flower->setPosition(from);
-                fxLayer->addChild(flower, 10);
-                flower->runAction(glint::Sequence::create(
-                    {glint::MoveTo::create(0.4f, ptp(p)), glint::DelayTime::create(0.25f), glint::RemoveSelf::create()}));
+                const glint::Point to = ptp(p);
+                particles.play("flower.plist", fxLayer, from, 10, &to);
             };
             for (int x = 0; x < gwith; ++x)
                 for (int y = 0; y < ghigh; ++y) {
@@ -137,9 +134,20 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
 void mGame::beam(bool horizontal, const POS& from, const POS& to) {
     static const char* const kRow[3] = {"p34-01.png", "p34-02.png", "p34-03.png"};
     static const char* const kColumn[3] = {"p34-04.png", "p34-05.png", "p34-06.png"};
-    glint::Node* b = boardAnimation(horizontal ? kRow : kColumn, 3, 0.1f);
+    hc_queue<BeamSprite*>& resting = restingBeams[horizontal ? 0 : 1];
+    BeamSprite* b = resting.empty() ? nullptr : resting.pop_front();
+    if (!b) {
+        b = BeamSprite::create();
+        addRunState(b, horizontal ? kRow : kColumn, 3, 0.1f);
+        b->setTag(horizontal ? kRowBeamTag : kColumnBeamTag);
+        fxLayer->addChild(b, 10);
+    } else {
+        fxLayer->reorderChild(b, 10);  // drawn over the effects before it, as a new one would be
+        b->setStateName("run");
+    }
     const glint::Point a = ptp(from), z = ptp(to);
     b->setPosition((a.x + z.x) * 0.5f, (a.y + z.y) * 0.5f);
+    b->setScale(1.f);
     const int cells = horizontal ? to.x - from.x + 1 : to.y - from.y + 1;
     glint::SpriteFrame* frame = gameFrame(horizontal ? kRow[0] : kColumn[0]);
     const float length = frame ? (horizontal ? frame->originalSize().width : frame->originalSize().height) : 0.f;
@@ -147,8 +155,7 @@ void mGame::beam(bool horizontal, const POS& from, const POS& to) {
         if (horizontal) b->setScaleX(cells * 80.f / length);
         else b->setScaleY(cells * 80.f / length);
     }
-    fxLayer->addChild(b, 10);
-    b->runAction(glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()}));
+    b->replay([] { return glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()}); });
     queueDisposal(b, 60);
 }
 

@@ -8,39 +8,38 @@
 
 namespace {
 
-// A new piece, placed nowhere yet, on the board layer.
-mSaga* newPiece(glint::Node* layer, int kind, int flag) {
-    mSaga* piece = mSaga::create(kind, flag, POS::Zero());
-    if (piece) layer->addChild(piece, 20);
-    return piece;
-}
-
 int anyColour() { return static_cast<int>(kx_rand() % 7) + 1; }
 
 }  // namespace
 
 mSaga* mGame::bonusPop() {
+    // A piece placed nowhere yet, on the board layer.
+    auto newPiece = [this](int kind, int flag) {
+        mSaga* piece = makePiece(kind, flag, POS::Zero());
+        if (piece) boardLayer->addChild(piece, 20);
+        return piece;
+    };
     const unsigned n = ++bonusCount;
-    if (n == 1) return newPiece(boardLayer, 8, 1);
+    if (n == 1) return newPiece(8, 1);
     if (n <= 40 && n % 8 == 2) {
         const int kind = static_cast<int>(kx_rand() & 7) + 1;
         const int flag = static_cast<int>(kx_rand() % 3) + 1;
-        return newPiece(boardLayer, kind, flag);
+        return newPiece(kind, flag);
     }
     if (n <= 60) {
         // An empty pool gives a new piece, as a busy one does: the run must not run dry.
-        if (piecePool.empty()) return newPiece(boardLayer, anyColour(), 0);
+        if (piecePool.empty()) return newPiece(anyColour(), 0);
         mSaga* front = piecePool.pop_front();
         if (front->actions == 0) return front;
         front->removeFromParent();
-        return newPiece(boardLayer, anyColour(), 0);
+        return newPiece(anyColour(), 0);
     }
     if (n <= 100) {
         const int colour = bonusColour;
         bonusColour = bonusColour % 7 + 1;
-        return newPiece(boardLayer, colour, 0);
+        return newPiece(colour, 0);
     }
-    return newPiece(boardLayer, anyColour(), 0);
+    return newPiece(anyColour(), 0);
 }
 
 void mGame::bonusPraise() {

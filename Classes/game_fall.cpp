@@ -108,7 +108,7 @@ void mGame::upSaga() {
         c.countdown = -1;
         c.vacated = false;
         if (c.nextType != -1) {
-            mSaga* piece = mSaga::create(c.nextType, c.nextFlag, c.pos);
+            mSaga* piece = makePiece(c.nextType, c.nextFlag, c.pos);
             if (piece) c.add_b(piece);
             c.state = piece ? 0 : 3;
         } else {
@@ -279,7 +279,7 @@ mSaga* mGame::colourRefill() {
     } else {
         int colour = getSagaType();
         if (colour == lastRefillColour) colour = colour % GameRules::colourCount(level) + 1;
-        p = mSaga::create(colour, 0, POS::Zero());
+        p = makePiece(colour, 0, POS::Zero());
         if (!p) return nullptr;
         boardLayer->addChild(p, 20);
     }
@@ -291,7 +291,7 @@ mSaga* mGame::colourRefill() {
 // Ice
 
 void mGame::addIce(_gData& c, int flag) {
-    mSaga* ice = mSaga::create(10, flag, c.pos);
+    mSaga* ice = makePiece(10, flag, c.pos);
     if (!ice) return;
     c.add_c(ice);
     c.iceTimer = 113 - level / 4 + static_cast<int>(kx_rand() % 60);

@@ -10,6 +10,7 @@
 #include "glint/sprite_frame.h"
 
 #include <cstdio>
+#include <cstring>
 #include "glint/particle_system.h"
 
 glint::Node* boardLabel(const char* text, const char* font, glint::Color3B color) {
@@ -18,22 +19,79 @@ glint::Node* boardLabel(const char* text, const char* font, glint::Color3B color
     return label;
 }
 
-glint::Node* boardParticle(const char* file) {
-    glint::ParticleSystem* burst = kx_particle_clone(file);
-    burst->setAutoRemoveOnFinish(true);
-    return burst;
+namespace {
+
+// A move to a point aimed anew for every flight.
+class AimedMove : public glint::MoveTo {
+public:
+    AimedMove() : MoveTo(0.4f, glint::Point()) {}
+    void aim(glint::Point at) { end_ = at; }
+    AimedMove* clone() const override {
+        AimedMove* c = glint::autoreleased(new AimedMove());
+        c->aim(end_);
+        return c;
+    }
+};
+
+// Ends an effect at once: its particles vanish, as they did with the system that left its
+// layer, and the system is free again.
+void endEffect(glint::ParticleSystem* system) {
+    system->resetSystem();
+    system->stopSystem();
 }
 
-glint::Node* boardAnimation(const char* const* frames, int count, float frameTime) {
-    KXSprite* sprite = KXSprite::kxcreate(__FILE__, __LINE__);
+}  // namespace
+
+ParticlePool::System& ParticlePool::freeSystem(const char* file, glint::Node* layer, int z) {
+    Kind* kind = nullptr;
+    for (Kind& k : kinds_)
+        if (std::strcmp(k.file, file) == 0) kind = &k;
+    if (!kind) {
+        kinds_.push_back(Kind{file, {}});
+        kind = &kinds_.back();
+    }
+    for (System& s : kind->systems) {
+        glint::ParticleSystem* p = s.system.get();
+        if (p->isActive() || p->particleCount() != 0 || p->runningActionCount() != 0) continue;
+        if (p->parent() == layer) layer->reorderChild(p, z);
+        else layer->addChild(p, z);  // a description that could not be read leaves at once
+        return s;
+    }
+    glint::ParticleSystem* fresh = kx_particle_clone(file);
+    kind->systems.push_back(System{fresh, nullptr, nullptr});
+    layer->addChild(fresh, z);
+    return kind->systems.back();
+}
+
+void ParticlePool::play(const char* file, glint::Node* layer, glint::Point at, int z, const glint::Point* flyTo) {
+    if (!file || !layer) return;
+    System& s = freeSystem(file, layer, z);
+    glint::ParticleSystem* system = s.system.get();
+    system->setPosition(at);
+    system->resetSystem();
+    if (!flyTo) return;
+    if (!s.flight) {
+        AimedMove* move = glint::autoreleased(new AimedMove());
+        s.move = move;
+        s.flight = glint::Sequence::create({move, glint::DelayTime::create(0.25f), glint::Call::create([system] { endEffect(system); })});
+    }
+    static_cast<AimedMove*>(s.move)->aim(*flyTo);
+    system->runAction(s.flight.get());
+}
+
+void addRunState(KXSprite* sprite, const char* const* frames, int count, float frameTime) {
     for (int i = 0; i < count; ++i) sprite->__addState(__FILE__, __LINE__, nullptr, "run", frames[i], frameTime, nullptr, nullptr);
-    return sprite;
 }
 
 ScoreLabel* ScoreLabel::create(const char* font) {
     ScoreLabel* label = glint::autoreleased(new ScoreLabel());
-    label->initWithString("", font, -1.f, glint::TextHAlign::Left, glint::Point());
+    // Laid out once with text as wide as a score gets, so that showing scores later never grows
+    // the label's buffers.
+    label->initWithString("888888", font, -1.f, glint::TextHAlign::Left, glint::Point());
+    label->setString("");
     label->setVisible(false);
+    label->grow_[0] = glint::ScaleTo::create(0.5f, 1.0f);
+    label->grow_[1] = glint::ScaleTo::create(0.5f, 1.25f);
     return label;
 }
 
@@ -52,9 +110,7 @@ void ScoreLabel::show(const char* text, glint::Color3B colour, glint::Point at, 
     }
     runAction(fly_.get());
     if (grow > 0) {
-        const int k = grow > 1.f ? 1 : 0;
-        if (!grow_[k]) grow_[k] = glint::ScaleTo::create(0.5f, k ? 1.25f : 1.0f);
-        runAction(grow_[k].get());
+        runAction(grow_[grow > 1.f ? 1 : 0].get());
     }
 }
 

@@ -11,13 +11,69 @@
 #include "glint/action.h"
 #include "glint/geometry.h"
 #include "glint/node.h"
+#include "glint/particle_system.h"
+
+#include <vector>
 
 // A bitmap-font label ("font/d-32.fnt", "font/d-64.fnt") in `color`, anchored at its middle.
 glint::Node* boardLabel(const char* text, const char* font, glint::Color3B color);
-// A particle burst from a description file, removed from its parent once it has finished.
-glint::Node* boardParticle(const char* file);
-// A sprite that loops over `count` frames, `frameTime` seconds each.
-glint::Node* boardAnimation(const char* const* frames, int count, float frameTime);
+// The board's particle effects, played again: a system whose effect is over (nothing emitted
+// any more, no particle left) starts from the beginning for the next effect of its file, so
+// clearing cells makes no new system once a few of each kind are about. The systems rest on
+// their layer between effects, drawing nothing.
+class ParticlePool {
+public:
+    // Starts the effect of a description file at `at` on `layer` (draw order z, above the
+    // effects started before); with `flyTo`, the emitter flies there in 0.4 s and the effect
+    // ends 0.25 s after it arrived.
+    void play(const char* file, glint::Node* layer, glint::Point at, int z, const glint::Point* flyTo = nullptr);
+    // Forgets every system (their layer was emptied).
+    void clear() { kinds_.clear(); }
+
+private:
+    struct System {
+        glint::RefPtr<glint::ParticleSystem> system;
+        glint::RefPtr<glint::Action> flight;  // made on the first flight
+        glint::Action* move = nullptr;        // inside flight
+    };
+    struct Kind {
+        const char* file;  // compared by content: callers pass literals
+        std::vector<System> systems;
+    };
+    System& freeSystem(const char* file, glint::Node* layer, int z);
+
+    std::vector<Kind> kinds_;
+};
+
+// Gives a state sprite the state "run" that loops over `count` frames, `frameTime` seconds each.
+void addRunState(KXSprite* sprite, const char* const* frames, int count, float frameTime);
+
+// A sprite of the effect layer that plays the same animation again and again and rests, hidden,
+// in between: the tip pictures (Base glint::Sprite) and the beams of cross effects (KXSprite).
+template <class Base>
+class ReplayedSprite : public Base {
+public:
+    static ReplayedSprite* create() { return glint::createNode<ReplayedSprite>(); }
+    // Shows the sprite and starts its animation from the beginning; `make` makes the animation
+    // on the first show.
+    template <class Make>
+    void replay(Make make) {
+        if (!run_) run_ = make();
+        this->stopAllActions();
+        this->setVisible(true);
+        this->runAction(run_.get());
+    }
+    // Stops and hides the sprite until its next show.
+    void rest() {
+        this->stopAllActions();
+        this->setVisible(false);
+    }
+
+private:
+    glint::RefPtr<glint::Action> run_;
+};
+using TipSprite = ReplayedSprite<glint::Sprite>;
+using BeamSprite = ReplayedSprite<KXSprite>;
 
 // A score label to be shown again and again: text, colour, place and flight are set anew each
 // time, so a cascade that scores every cleared piece makes no new label once a few are resting.

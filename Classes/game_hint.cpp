@@ -185,12 +185,19 @@ bool mGame::showTip(int n, const glint::Point& point) {
     lastTipFrame = frame;
     char name[16];
     std::snprintf(name, sizeof name, "p9-0%d.png", (n & 7) + 1);
-    glint::Sprite* tip = glint::Sprite::createWithFrame(gameFrame(name));
+    TipSprite* tip = restingTips.empty() ? nullptr : restingTips.pop_front();
+    if (!tip) {
+        tip = TipSprite::create();
+        tip->setTag(kTipTag);
+        fxLayer->addChild(tip);
+    } else {
+        fxLayer->reorderChild(tip, 0);  // drawn over the effects before it, as a new one would be
+    }
+    tip->setFrame(gameFrame(name));
     tip->setPosition(point);
     tip->setScale(0.5f);
     tip->setOpacity(127);
-    fxLayer->addChild(tip);
-    tip->runAction(glint::Spawn::create({glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)}));
+    tip->replay([] { return glint::Spawn::create({glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)}); });
     queueDisposal(tip, 120);
     return true;
 }

@@ -36,12 +36,51 @@ void mGame::queueDisposal(glint::Node* node, int frames) {
 }
 
 void mGame::dispose(glint::Node* node) {
-    // Score labels rest to be shown again; everything else leaves the effect layer.
-    if (node->tag() == kLabelTag || node->tag() == kBigLabelTag) {
-        auto* label = static_cast<ScoreLabel*>(node);
-        hc_queue<ScoreLabel*>& resting = restingLabels[node->tag() == kBigLabelTag ? 1 : 0];
-        label->rest();
-        if (!resting.full()) return resting.push_back(label);
+    // Score labels, tips and beams rest to be shown again, special pieces retire; everything
+    // else leaves the effect layer.
+    switch (node->tag()) {
+        case kLabelTag:
+        case kBigLabelTag: {
+            auto* label = static_cast<ScoreLabel*>(node);
+            hc_queue<ScoreLabel*>& resting = restingLabels[node->tag() == kBigLabelTag ? 1 : 0];
+            label->rest();
+            if (!resting.full()) return resting.push_back(label);
+            break;
+        }
+        case kTipTag: {
+            auto* tip = static_cast<TipSprite*>(node);
+            tip->rest();
+            if (!restingTips.full()) return restingTips.push_back(tip);
+            break;
+        }
+        case kRowBeamTag:
+        case kColumnBeamTag: {
+            auto* beam = static_cast<BeamSprite*>(node);
+            hc_queue<BeamSprite*>& resting = restingBeams[node->tag() == kColumnBeamTag ? 1 : 0];
+            beam->rest();
+            if (!resting.full()) return resting.push_back(beam);
+            break;
+        }
+        case kRetiringTag: return retire(static_cast<mSaga*>(node));
+        default: break;
     }
     node->removeFromParent();
+}
+
+mSaga* mGame::makePiece(int type, int flag, const POS& pos) {
+    if (retiredPieces.empty()) return mSaga::create(type, flag, pos);
+    mSaga* piece = retiredPieces.pop_front();
+    piece->renew(type, flag, pos);
+    // The queue's reference goes to the frame's pool, as a new piece's would.
+    piece->autorelease();
+    return piece;
+}
+
+void mGame::retire(mSaga* piece) {
+    if (!piece) return;
+    piece->stopAllActions();
+    if (retiredPieces.full()) return piece->removeFromParent();
+    piece->retain();
+    piece->removeFromParent();
+    retiredPieces.push_back(piece);
 }

@@ -22,12 +22,6 @@ constexpr glint::Color3B kRed{255, 0, 0};
 
 glint::Point screenMiddle() { return kx_pos_mm(0, 0); }
 
-// Five 0.15 s fades that leave the piece transparent.
-glint::FiniteTimeAction* blinkOut() {
-    return glint::Sequence::create({glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f),
-                                    glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f)});
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -79,10 +73,8 @@ void mGame::removeSaga() {
                 SagaPushAction(piece);
             } else {
                 piece->stopActionByTag(mSaga::kMoveTag);
-                glint::FiniteTimeAction* go = p == r.centre || p == second
-                    ? blinkOut()
-                    : glint::Sequence::create({glint::MoveTo::create(0.2f, middle), glint::FadeOut::create(0.2f)});
-                piece->runAction(glint::Sequence::create({go, glint::Place::create(m_outp)}));
+                if (p == r.centre || p == second) piece->runBlinkOut();
+                else piece->runGather(middle);
             }
             if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8) activations.push_back(_cData{p, c, piece->flag});
             _gpush(piece, false);
@@ -143,7 +135,7 @@ void mGame::SagaPushAction(mSaga* piece) {
     } else {
         // A booster piece has no burst; it fades where it fired instead of lingering over the
         // piece that drops into its cell.
-        piece->runAction(glint::FadeOut::create(0.3f));
+        piece->runFadeOut();
     }
 }
 
@@ -177,7 +169,7 @@ void mGame::removed(const POS& pos, bool) {
         }
         if (c.tile) effectParticle("ice.plist", c.tile->position());
         if (c.cover->flag == 1) {
-            c.cover->removeFromParent();
+            retire(c.cover);
             c.cover = nullptr;
             ++goalA;
             --iceCount;
@@ -224,11 +216,7 @@ ScoreLabel* mGame::scoreLabel(bool big) {
     return label;
 }
 
-void mGame::effectParticle(const char* file, const glint::Point& at) {
-    glint::Node* burst = boardParticle(file);
-    burst->setPosition(at);
-    fxLayer->addChild(burst, 10);
-}
+void mGame::effectParticle(const char* file, const glint::Point& at) { particles.play(file, fxLayer, at, 10); }
 
 // ---------------------------------------------------------------------------------------------
 // Drop items
@@ -264,15 +252,14 @@ void mGame::removeAir(const POS& cell) {
 
     item->stopActionByTag(mSaga::kMoveTag);
     boardLayer->reorderChild(item, 60);
-    item->runAction(glint::Sequence::create({glint::DelayTime::create(0.5f), glint::ScaleTo::create(0.3f, 4.f), glint::Hide::create()}));
-    item->runAction(glint::Sequence::create({glint::DelayTime::create(0.5f), glint::FadeOut::create(0.3f)}));
-    item->runAction(glint::MoveTo::create(0.5f, screenMiddle()));
+    item->runDelivery(screenMiddle());
 
-    mSaga* mark = mSaga::create(11, 0, POS::Zero());
+    mSaga* mark = makePiece(11, 0, POS::Zero());
     if (mark) {
         mark->setPosition(item->position());
         fxLayer->addChild(mark);
-        mark->runAction(glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f), glint::FadeOut::create(0.5f)}));
+        mark->setTag(kRetiringTag);
+        mark->runMarkSpin();
         queueDisposal(mark, 60);
     }
     if (item->flag == itemKindA) ++goalA;

@@ -12,7 +12,7 @@ void mGame::_gpush(mSaga* piece, bool keep) {
         if (piecePool.front()->actions == 0) dropped = piecePool.pop_front();
         else if (piecePool.back()->actions == 0) dropped = piecePool.pop_back();
         else dropped = piecePool.pop_front();  // its vanishing is cut short
-        if (dropped) dropped->removeFromParent();
+        if (dropped) retire(dropped);
     }
     // Booster pieces wait for their turn to drop in with the drop items.
     const bool item = piece->type == 9 || (keep && piece->type == 8);
@@ -29,6 +29,7 @@ void mGame::_gpush(mSaga* piece, bool keep) {
         piece->removeFromParent(false);
         fxLayer->addChild(piece, -8000);
         piece->release();
+        piece->setTag(kRetiringTag);
         queueDisposal(piece, 60);
     } else {
         piecePool.push_rand(piece);

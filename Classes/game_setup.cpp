@@ -133,6 +133,7 @@ mGame::~mGame() {
         mSaga::ms_target = nullptr;
         mSaga::ms_mccp = nullptr;
     }
+    while (!retiredPieces.empty()) retiredPieces.pop_front()->release();
 }
 
 bool mGame::init() {
@@ -254,4 +255,7 @@ void mGame::clearEffects() {
     fxLayer->removeAllChildren();
     disposals.clear();
     for (hc_queue<ScoreLabel*>& resting : restingLabels) resting.clear();
+    restingTips.clear();
+    for (hc_queue<BeamSprite*>& resting : restingBeams) resting.clear();
+    particles.clear();
 }

@@ -4,6 +4,8 @@
 #include "game_frames.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <vector>
 
 glint::Size mSaga::ms_size(80.f, 80.f);
 mGame* mSaga::ms_target = nullptr;
@@ -100,6 +102,19 @@ mSaga* mSaga::create(int type, int flag, const POS& pos) {
     return glint::autoreleased(piece);
 }
 
+void mSaga::renew(int newType, int newFlag, const POS& at) {
+    stopAllActions();
+    setVisible(true);
+    setOpacity(255);
+    setRotation(0.f);
+    setColor(glint::Color3B{255, 255, 255});
+    setTag(glint::Node::kNoTag);
+    setZOrder(0);
+    setType(newType, newFlag);
+    setPos(at, false);
+    locked = 0;
+}
+
 void mSaga::setType(int newType, int newFlag) {
     if (overlay) {
         overlay->removeFromParent();
@@ -133,7 +148,14 @@ void mSaga::setType(int newType, int newFlag) {
             showPicture(name);
             if (flag == 4) {
                 std::snprintf(name, sizeof name, "spr/p30-%02d-01.png", type);
-                overlay = glint::Sprite::createWithFrame(gameFrame(name));
+                if (!overlayKept_) {
+                    overlayKept_ = glint::Sprite::createWithFrame(gameFrame(name));
+                } else {
+                    overlayKept_->setFrame(gameFrame(name));
+                    overlayKept_->setOpacity(255);
+                    overlayKept_->setVisible(true);
+                }
+                overlay = overlayKept_.get();
                 overlay->setPosition(ms_size.width * 0.5f, ms_size.height * 0.5f);
                 addChild(overlay, 123);
             }
@@ -169,7 +191,8 @@ void mSaga::setType(int newType, int newFlag) {
 
     applyScale(1.f, 1.f);
     if (overlay) overlay->setScale(1.f);
-    if (type >= 1 && type <= 7 && flag != 0) runAction(pulse(flag == 4 ? 0.8f : 1.0f));
+    if ((type >= 1 && type <= 9) || type == 11) prepareMotions();
+    if (type >= 1 && type <= 7 && flag != 0) runAction(pulse_[flag == 4 ? 1 : 0].get());
     if (type == 9) addDropItemSparkle(this);
 }
 
@@ -228,15 +251,8 @@ void mSaga::setPos(const POS& p, bool animated) {
 }
 
 void mSaga::moveTo(glint::Point at, float duration) {
-    // Pieces move on every fall: the move (and its count) is made once per piece and aimed
-    // again, so a falling board allocates nothing for its pieces.
+    prepareMotions();
     stopActionByTag(kMoveTag);
-    if (!move_) {
-        CellMove* move = glint::autoreleased(new CellMove());
-        move_ = move;
-        moveRun_ = glint::autoreleased(new CountedAction(this, move));
-        moveRun_->setTag(kMoveTag);
-    }
     static_cast<CellMove*>(move_.get())->aim(duration, at);
     Node::runAction(moveRun_.get());
 }
@@ -244,14 +260,9 @@ void mSaga::moveTo(glint::Point at, float duration) {
 void mSaga::setPos(const mSaga* other, bool animated) { setPos(other ? other->pos : POS::Zero(), animated); }
 
 void mSaga::dlock() {
+    prepareMotions();
     locked = 1;
     stopActionByTag(kLockTag);
-    if (!lockRun_) {
-        glint::FiniteTimeAction* unlock =
-            glint::Sequence::create({glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })});
-        lockRun_ = glint::autoreleased(new CountedAction(this, unlock));
-        lockRun_->setTag(kLockTag);
-    }
     Node::runAction(lockRun_.get());
 }
 
@@ -266,33 +277,118 @@ glint::Action* mSaga::runAction(glint::Action* action) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Vanishing
+// Motions
+//
+// A board in play moves, locks, pops and clears its pieces all the time, and pieces are made
+// at the start and then recycled or renewed: every motion is made once per piece, with the
+// piece, and run again (aimed anew where it has a target), so play allocates nothing for them.
+
+namespace {
+
+// Wraps an action so that it counts in the piece's actions.
+glint::RefPtr<glint::Action> counted(mSaga* piece, glint::FiniteTimeAction* inner, int tag = glint::Action::kNoTag) {
+    glint::RefPtr<glint::Action> run = glint::autoreleased(new CountedAction(piece, inner));
+    run->setTag(tag);
+    return run;
+}
+
+// Puts the piece out of sight (at the board's off-board point when the action runs).
+glint::FiniteTimeAction* putAway(mSaga* piece) {
+    return glint::Call::create([piece] { piece->setPosition(mGame::m_outp); });
+}
+
+glint::FiniteTimeAction* fades(std::initializer_list<float> steps) {
+    std::vector<glint::FiniteTimeAction*> parts;
+    bool out = true;
+    for (float t : steps) {
+        parts.push_back(out ? static_cast<glint::FiniteTimeAction*>(glint::FadeOut::create(t)) : glint::FadeIn::create(t));
+        out = !out;
+    }
+    return glint::Sequence::create(std::move(parts));
+}
+
+}  // namespace
+
+void mSaga::prepareMotions() {
+    if (!moveRun_) prepareCommonMotions();
+    // What only drop items and markers do (a renewed piece may change kind).
+    if (type == 9 && !deliveryMove_) {
+        deliveryRun_[0] =
+            counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f), glint::ScaleTo::create(0.3f, 4.f), glint::Hide::create()}));
+        deliveryRun_[1] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f), glint::FadeOut::create(0.3f)}));
+        CellMove* flight = glint::autoreleased(new CellMove());
+        deliveryMove_ = flight;
+        deliveryRun_[2] = counted(this, flight);
+    }
+    if (type == 11 && !spinRun_)
+        spinRun_ = counted(this, glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f), glint::FadeOut::create(0.5f)}));
+}
+
+void mSaga::prepareCommonMotions() {
+    CellMove* move = glint::autoreleased(new CellMove());
+    move_ = move;
+    moveRun_ = counted(this, move, kMoveTag);
+    lockRun_ = counted(this, glint::Sequence::create({glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })}),
+                       kLockTag);
+    vanishRun_ = counted(this, glint::Sequence::create({glint::DelayTime::create(0.2f), glint::Call::create([this] {
+                                                           if (ms_target) ms_target->JXUPData(this);
+                                                       })}));
+    for (glint::Action*& step : popSteps_) step = glint::autoreleased(new ScaleAim(0.1f));
+    popRun_ = counted(this, glint::Sequence::create({static_cast<ScaleAim*>(popSteps_[0]), static_cast<ScaleAim*>(popSteps_[1]),
+                                                     static_cast<ScaleAim*>(popSteps_[2])}));
+    fadeRun_ = counted(this, glint::Sequence::create({glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)}));
+    blinkRun_ = counted(this, glint::Sequence::create({fades({0.15f, 0.15f, 0.15f, 0.15f, 0.15f}), putAway(this)}));
+    CellMove* gather = glint::autoreleased(new CellMove());
+    gatherMove_ = gather;
+    gatherRun_ = counted(this, glint::Sequence::create({gather, glint::FadeOut::create(0.2f), putAway(this)}));
+    fadeOutRun_ = counted(this, glint::FadeOut::create(0.3f));
+    pulse_[0] = pulse(1.0f);
+    pulse_[1] = pulse(0.8f);
+}
+
+void mSaga::runAgain(glint::Action* action) {
+    if (!action) return;  // a motion of another kind of piece
+    stopAction(action);
+    Node::runAction(action);
+}
 
 void mSaga::runVanish() {
-    // Every cleared colour piece vanishes this way; the parts are made once per piece.
-    if (!vanishRun_) {
-        vanishRun_ = glint::autoreleased(new CountedAction(
-            this, glint::Sequence::create({glint::DelayTime::create(0.2f), glint::Call::create([this] {
-                                              if (ms_target) ms_target->JXUPData(this);
-                                          })})));
-    }
-    stopAction(vanishRun_.get());
-    Node::runAction(vanishRun_.get());
+    prepareMotions();
+    runAgain(vanishRun_.get());
+}
+
+void mSaga::runBlinkOut() {
+    prepareMotions();
+    runAgain(blinkRun_.get());
+}
+
+void mSaga::runGather(glint::Point middle) {
+    prepareMotions();
+    static_cast<CellMove*>(gatherMove_)->aim(0.2f, middle);
+    runAgain(gatherRun_.get());
+}
+
+void mSaga::runFadeOut() {
+    prepareMotions();
+    runAgain(fadeOutRun_.get());
+}
+
+void mSaga::runDelivery(glint::Point to) {
+    prepareMotions();
+    if (!deliveryMove_) return;
+    static_cast<CellMove*>(deliveryMove_)->aim(0.5f, to);
+    for (glint::RefPtr<glint::Action>& run : deliveryRun_) runAgain(run.get());
+}
+
+void mSaga::runMarkSpin() {
+    prepareMotions();
+    runAgain(spinRun_.get());
 }
 
 void mSaga::runPop(float s) {
-    if (!popRun_) {
-        for (glint::Action*& step : popSteps_) step = glint::autoreleased(new ScaleAim(0.1f));
-        popRun_ = glint::autoreleased(new CountedAction(
-            this, glint::Sequence::create({static_cast<ScaleAim*>(popSteps_[0]), static_cast<ScaleAim*>(popSteps_[1]),
-                                           static_cast<ScaleAim*>(popSteps_[2])})));
-        fadeRun_ = glint::autoreleased(new CountedAction(
-            this, glint::Sequence::create({glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)})));
-    }
+    prepareMotions();
     const float aims[3] = {1.1f * s, 0.9f * s, s};
     for (int i = 0; i < 3; ++i) static_cast<ScaleAim*>(popSteps_[i])->aim(aims[i]);
-    stopAction(popRun_.get());
-    stopAction(fadeRun_.get());
-    Node::runAction(popRun_.get());
-    Node::runAction(fadeRun_.get());
+    runAgain(popRun_.get());
+    runAgain(fadeRun_.get());
 }

@@ -41,6 +41,9 @@ public:
     // A new piece (autoreleased) of kind and flag at pos, placed at once; null (reported) while
     // no board controller is registered.
     static mSaga* create(int type, int flag, const POS& pos);
+    // Makes a piece that left the board as good as a new one of kind and flag at pos: what the
+    // board does with retired pieces instead of making new ones.
+    void renew(int type, int flag, const POS& pos);
 
     // Changes kind and flag: picture, pulse of specials, the drop item's sparkle.
     void setType(int type, int flag);
@@ -66,6 +69,18 @@ public:
     // ... whose pop this is: from nothing to 1.1, 0.9 and 1 times scale s, and a fade after
     // 0.3 s.
     void runPop(float s);
+    // The end of a piece taken by a match of four or more: blinking out where it stands (the
+    // centre and a second special cell), or flying to the match's middle while fading; then it
+    // is put out of sight.
+    void runBlinkOut();
+    void runGather(glint::Point middle);
+    // A fade to nothing in 0.3 s (a fired booster piece).
+    void runFadeOut();
+    // A drop item's delivery: it flies to `to` in 0.5 s, then grows four times while it fades and
+    // is hidden.
+    void runDelivery(glint::Point to);
+    // The spin of the marker left where an item was delivered: a turn while fading, in 0.5 s.
+    void runMarkSpin();
     void udlock();
 
     // Runs an action; one of a known duration counts in `actions` until it ends or is stopped
@@ -86,8 +101,13 @@ public:
 
 private:
     void showPicture(const char* name);
+    // Makes the piece's motions (once; drop items and markers also get their own).
+    void prepareMotions();
+    void prepareCommonMotions();
+    // Runs a kept motion from its start, stopping a run of it still under way.
+    void runAgain(glint::Action* action);
 
-    // The move and the unlock, kept to be run again (each inside its counting wrapper).
+    // The motions, kept to be run again (each inside its counting wrapper).
     glint::RefPtr<glint::Action> move_;
     glint::RefPtr<glint::Action> moveRun_;
     glint::RefPtr<glint::Action> lockRun_;
@@ -95,5 +115,14 @@ private:
     glint::RefPtr<glint::Action> popRun_;
     glint::RefPtr<glint::Action> fadeRun_;
     glint::Action* popSteps_[3] = {};  // inside popRun_
+    glint::RefPtr<glint::Action> blinkRun_;
+    glint::RefPtr<glint::Action> gatherRun_;
+    glint::Action* gatherMove_ = nullptr;  // inside gatherRun_
+    glint::RefPtr<glint::Action> fadeOutRun_;
+    glint::RefPtr<glint::Action> deliveryRun_[3];
+    glint::Action* deliveryMove_ = nullptr;  // inside deliveryRun_[2]
+    glint::RefPtr<glint::Action> spinRun_;
+    glint::RefPtr<glint::Action> pulse_[2];  // specials' pulses: low 1.0, and 0.8 for the super piece
+    glint::RefPtr<glint::Sprite> overlayKept_;
     void applyScale(float sx, float sy);
 };
