@@ -5,17 +5,23 @@
 //   MyUp/settled        one call of the main loop on a settled board (no match, nothing moving)
 //   MyUp/cascade        whole frames through a cascade: every row one colour, cleared, refilled
 //                       and cleared again until the board is still; us/frame and allocs/frame
-//                       per frame (the effects of every cleared piece are new engine nodes)
+//                       (what remains is the first cascades growing the board's pools)
 //   FindNoMove/dead     the dead-board check on a full board without a move (every cell read)
 //   ColourBombChain     every cell a colour bomb, all seven colours fired at once: the chain
 //                       clears the whole board in one pass of the activation queue
-//   Play/bot-minute     a minute of play (3600 frames) by the greedy bot; allocs/frame over it
-//                       (pieces, score labels and clearing bursts are played again, not made;
-//                       what is left is mostly the engine's: an action-manager entry when an
-//                       idle node starts an action, the audio call record, particle copies)
+//   Play/bot-minute     a minute of play (3600 frames) by the greedy bot; allocs/frame over it,
+//                       the same board playing on from minute to minute. Pieces, their motions,
+//                       score labels, bursts, tips, beams and particle systems are played again,
+//                       not made: what is left are the board's pools growing to the most effects
+//                       play has shown at once, and the reshuffles of dead boards
+//   Reshuffle/dead-board  a dead board's reshuffle until play goes on; allocs/reshuffle: the
+//                       wheel is a page built when it is pushed, the rings' paths are made anew
 //   Frame/settled       a whole engine frame of settled play; allocs/frame (operator new
-//                       counted): the only ones left are the engine's bookkeeping when the idle
-//                       hint starts its animation, once every 300 frames
+//                       counted)
+//
+// With ORVANTA_ALLOC_TRACE=N the cascade and bot benchmarks print the call stacks of the first
+// N allocations after their first run (heap_counter.h).
+#include "PageFush.h"
 #include "board_bot.h"
 #include "game_preview.h"
 
@@ -100,7 +106,9 @@ void MyUpCascade(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         const size_t before = orvanta_bench::heapAllocations();
+        orvanta_bench::traceAllocations(frames > 0);  // after the first cascade's warm-up
         frames += cascade(preview);
+        orvanta_bench::traceAllocations(false);
         allocations += orvanta_bench::heapAllocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -159,22 +167,65 @@ void PlayByBot(benchmark::State& state) {
     uint64_t frames = 0;
     size_t allocations = 0;
     double seconds = 0;
+    const int reshufflesBefore = board.reshuffleCount();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const size_t before = orvanta_bench::heapAllocations();
+        orvanta_bench::traceAllocations(frames > 0);  // after the first minute's warm-up
         for (int i = 0; i < 3600; ++i) {
             player.step();
             preview.runFrames(1);
         }
+        orvanta_bench::traceAllocations(false);
         allocations += orvanta_bench::heapAllocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += 3600;
     }
     state.counters["moves"] = benchmark::Counter(double(player.movesMade()), benchmark::Counter::kAvgIterations);
+    state.counters["reshuffles"] = benchmark::Counter(double(board.reshuffleCount() - reshufflesBefore), benchmark::Counter::kAvgIterations);
     state.counters["us/frame"] = seconds * 1e6 / double(frames ? frames : 1);
     state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
 }
 BENCHMARK(PlayByBot)->Name("Play/bot-minute")->Unit(benchmark::kMillisecond);
+
+// A dead board's reshuffle, from the frame that finds no move until play goes on: the wheel is
+// a page of its own, built when it is pushed, and the rings carry every piece out along paths
+// made for that reshuffle. The one part of play that allocates; allocs/reshuffle counts it.
+void ReshuffleDeadBoard(benchmark::State& state) {
+    LevelPreview preview;
+    if (!settledBoard(preview)) return state.SkipWithError("no settled board");
+    mGame& board = *preview.board();
+    size_t allocations = 0;
+    int reshuffles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PageFush::makeAllAvailable();
+        paintDead(board);
+        const int before = board.reshuffleCount();
+        state.ResumeTiming();
+        const size_t start = orvanta_bench::heapAllocations();
+        // The board finds no move, the wheel comes up (the board leaves the running scene),
+        // and once it has gone the rings refill the board.
+        int frame = 0;
+        auto runUntil = [&](auto done) {
+            while (frame < 3000 && !done()) {
+                preview.runFrames(1);
+                ++frame;
+            }
+        };
+        runUntil([&] { return board.reshuffleCount() != before; });
+        runUntil([&] { return !board.isRunning(); });
+        runUntil([&] { return board.isRunning() && !board.isReshuffling(); });
+        allocations += orvanta_bench::heapAllocations() - start;
+        state.PauseTiming();
+        if (frame == 3000) return state.SkipWithError("the dead board was not reshuffled");
+        ++reshuffles;
+        preview.runFrames(600);  // the refilled board settles
+        state.ResumeTiming();
+    }
+    state.counters["allocs/reshuffle"] = double(allocations) / double(reshuffles ? reshuffles : 1);
+}
+BENCHMARK(ReshuffleDeadBoard)->Name("Reshuffle/dead-board")->Unit(benchmark::kMillisecond);
 
 void FrameSettled(benchmark::State& state) {
     LevelPreview preview;

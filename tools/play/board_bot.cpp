@@ -108,10 +108,10 @@ BotMove BoardBot::choose(mGame& board) {
     if (style_ == Style::Random) return moves_[std::uniform_int_distribution<size_t>(0, moves_.size() - 1)(rng_)];
     int best = 0;
     for (const BotMove& m : moves_) best = std::max(best, m.value);
-    std::vector<size_t> top;
+    top_.clear();
     for (size_t i = 0; i < moves_.size(); ++i)
-        if (moves_[i].value == best) top.push_back(i);
-    return moves_[top[std::uniform_int_distribution<size_t>(0, top.size() - 1)(rng_)]];
+        if (moves_[i].value == best) top_.push_back(i);
+    return moves_[top_[std::uniform_int_distribution<size_t>(0, top_.size() - 1)(rng_)]];
 }
 
 BotMove BoardBot::wild(mGame&) {
@@ -151,9 +151,8 @@ void BoardPlayer::touchesFor(const BotMove& m, bool tapTap, std::vector<glint::I
 
 bool BoardPlayer::step() {
     glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
-    if (!pending_.empty()) {
-        const glint::InputEvent e = pending_.front();
-        pending_.pop_front();
+    if (next_ < script_.size()) {
+        const glint::InputEvent e = script_[next_++];
         switch (e.kind) {
             case glint::InputEvent::Kind::TouchDown: touches.touchDown(e.touchId, e.location); break;
             case glint::InputEvent::Kind::TouchMove: touches.touchMove(e.touchId, e.location); break;
@@ -172,7 +171,7 @@ bool BoardPlayer::step() {
     BotMove m = percent(bot_.random()) < wildPercent_ ? bot_.wild(board_) : bot_.choose(board_);
     if (m.kind == BotMove::Kind::None) return false;
     touchesFor(m, percent(bot_.random()) < tapPercent_, script_);
-    for (const glint::InputEvent& e : script_) pending_.push_back(e);
+    next_ = 0;
     ++moves_;
     return true;
 }

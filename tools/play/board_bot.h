@@ -14,7 +14,6 @@
 #include "glint/headless_runner.h"
 
 #include <cstdint>
-#include <deque>
 #include <random>
 #include <vector>
 
@@ -52,6 +51,7 @@ private:
     Style style_;
     std::mt19937 rng_;
     std::vector<BotMove> moves_;
+    std::vector<size_t> top_;
 };
 
 // Plays a bot's moves on a board, one touch event per frame.
@@ -72,7 +72,7 @@ public:
     // has been still long enough, starts a new move. False when the board offers no move.
     bool step();
     int movesMade() const { return moves_; }
-    bool busy() const { return !pending_.empty(); }
+    bool busy() const { return next_ < script_.size(); }
 
     // The touches of a move: a drag from piece to piece (through the middle of the first
     // cell), or a tap on each.
@@ -81,8 +81,10 @@ public:
 private:
     mGame& board_;
     BoardBot& bot_;
-    std::deque<glint::InputEvent> pending_;
+    // The touches of the move under way and the next to send: kept, so that a bot's game
+    // allocates nothing of its own once under way (tests count the board's allocations).
     std::vector<glint::InputEvent> script_;
+    size_t next_ = 0;
     int still_ = 0;
     int moves_ = 0;
     int tapPercent_ = 0;
