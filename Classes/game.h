@@ -42,6 +42,7 @@
 class PieceBurst;
 class ScoreLabel;
 
+#include "KXSprite.h"
 #include "game_fx.h"
 
 #include "KXLayerRect.h"
@@ -95,7 +96,7 @@ struct mGameData {
     int introPick;
     glint::Sprite* highlight;
     glint::Sprite* ring;
-    glint::Sprite* tipRing;        // idle hint ring
+    KXSprite* tipRing;             // idle hint ring
 };
 
 class mGame : private mGameData, public glint::Layer {
@@ -279,7 +280,7 @@ public:
     bool isSelecting() const { return selectionFlag != 0; }
     const POS& selectedCell() const { return pairCell; }
     glint::Sprite* selectionSpinner() const { return spinner; }
-    glint::Sprite* hintRing() const { return tipRing; }
+    KXSprite* hintRing() const { return tipRing; }
     int activationCount() const { return activations.size(); }
     int disposalCount() const { return disposals.size(); }
     hc_queue<mSaga*>& piecePoolQueue() { return piecePool; }

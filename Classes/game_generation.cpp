@@ -67,7 +67,7 @@ void mGame::next_init(float) {
         case 15: newOther(); break;
         case 80: hNode::s_fsPM(10); break;
         case 81: {
-            glint::Sprite* flash = glint::Sprite::createWithFrame(gameFrame("p9-08.png"));
+            KXSprite* flash = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p9-08.png");
             const glint::Director& d = glint::Director::instance();
             flash->setPosition(d.visibleOrigin().x + d.visibleSize().width * 0.5f,
                                d.visibleOrigin().y + d.visibleSize().height * 0.5f);

@@ -59,8 +59,8 @@ void mGame::setScopeY(int bottom, int top) {
     // A taller span than 13 rows would overrun the 128-slot position list; the extra room
     // becomes margin.
     if (ghigh > BoardLimits::kMaxRows) ghigh = BoardLimits::kMaxRows;
-    const glint::Director& d = glint::Director::instance();
-    _ms_orgin.x = (d.visibleSize().width - 9 * 80) * 0.5f + d.visibleOrigin().x + 40;
+    // The framework's geometry record, as every screen places itself by it.
+    _ms_orgin.x = (kx_view_size().width - 9 * 80) * 0.5f + kx_view_origin().x + 40;
     _ms_orgin.y = static_cast<float>(bottom + ((top - bottom) - ghigh * 80) / 2 + 60);
     m_maxSagac = ghigh * gwith;
 }
@@ -172,7 +172,7 @@ bool mGame::init() {
 
     startBooster = startBoosterDue();
 
-    tipRing = glint::Sprite::createWithFrame(gameFrame("p34-14.png"));
+    tipRing = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p34-14.png");
     tipRing->setScale(0.75f);
     tipRing->setVisible(false);
     tipRing->setRotation(-45.f);

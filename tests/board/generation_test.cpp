@@ -4,6 +4,7 @@
 #include "assert_log.h"
 #include "board_fixture.h"
 #include "game_preview.h"
+#include "game_frames.h"
 #include "game_rules.h"
 #include "kexovo.h"
 
@@ -311,6 +312,38 @@ TEST_F(Generation, PiecesNeedABoardToBelongTo) {
     piece->setType(3, 4);
     EXPECT_STREQ(piece->pictureName(), "spr/p30-03");
     EXPECT_NE(piece->overlay, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Step 81 lights the board up: a state sprite of "p9-08.png" on the effect layer grows from
+// nothing towards twice its size while it fades out over one second (the finish at step 121
+// empties the effect layer two thirds of the way). The idle hint's ring is a state sprite of
+// "p34-14.png" waiting hidden in the board layer.
+TEST_F(Generation, StepEightyOneFlashesAStateSpriteOverTheBoard) {
+    LevelPreview p;
+    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 11, 9, 0}));
+    mGame& board = *p.board();
+    for (int i = 0; i < 400 && board.initStepOf() <= 81; ++i) p.runFrames(1);
+    ASSERT_GT(board.initStepOf(), 81);
+    KXSprite* flash = nullptr;
+    for (glint::Node* n : board.effectLayer()->children())
+        if (auto* s = dynamic_cast<KXSprite*>(n); s && s->getStateFrame(0) && s->getStateFrame(0)->frame == gameFrame("p9-08.png")) flash = s;
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->zOrder(), 10);
+    EXPECT_LT(flash->scale(), 0.1f);
+    EXPECT_GT(flash->opacity(), 240);
+    p.runFrames(30);
+    EXPECT_NEAR(flash->scale(), 1.f, 0.05f);
+    EXPECT_NEAR(flash->opacity(), 128, 6);
+
+    KXSprite* ring = board.hintRing();
+    ASSERT_NE(ring->getStateFrame(0), nullptr);
+    EXPECT_EQ(ring->getStateFrame(0)->frame, gameFrame("p34-14.png"));
+    EXPECT_EQ(ring->parent(), board.pieceLayer());
+    EXPECT_FALSE(ring->isVisible());
 }
 
 }  // namespace
