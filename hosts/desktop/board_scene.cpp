@@ -18,6 +18,7 @@
 #include "glint/view.h"
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -235,34 +236,51 @@ private:
     glint::SdlWindow& window_;
 };
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: orvanta --board LEVEL MODE VARIANT SEED [--bot] [--frames N [--shot FILE.png]] [--allow-offscreen]\n"
-                 "  LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items, VARIANT 0-4, SEED 0-4294967295\n"
+void usage(FILE* out = stderr) {
+    std::fprintf(out,
+                 "usage: orvanta [--board LEVEL MODE VARIANT SEED] [--bot] [--frames N [--shot FILE.png]] [--allow-offscreen]\n"
+                 "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
+                 "  Without --board the first level opens on a seed from the clock, printed so the same\n"
+                 "  board can be played again. LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items,\n"
+                 "  VARIANT 0-4, SEED 0-4294967295.\n"
                  "  Drag a piece onto a neighbour, or click two neighbours, to swap them.\n"
                  "  --bot lets the greedy bot play; --frames N closes the window after N frames, and\n"
                  "  --shot FILE.png then saves its last frame.\n");
+}
+
+// A seed nobody has to choose: the wall clock's microseconds, folded into 32 bits.
+uint32_t clockSeed() {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    return static_cast<uint32_t>(us ^ (us >> 32));
 }
 
 }  // namespace
 
 int runBoardSceneIfAsked(int argc, char** argv) {
     int at = -1;
-    for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--board") at = i;
-    if (at < 0) return -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--demo" || arg == "--headless") return -1;
+        if (arg == "--board") at = i;
+    }
     BoardOptions o;
-    if (at + 4 >= argc || !number(std::string_view(argv[at + 1]), 0, 104, &o.level) ||
-        !number(std::string_view(argv[at + 2]), 0, 2, &o.mode) || !number(std::string_view(argv[at + 3]), 0, 4, &o.variant) ||
-        !number(std::string_view(argv[at + 4]), uint32_t(0), UINT32_MAX, &o.seed)) {
+    if (at >= 0 &&
+        (at + 4 >= argc || !number(std::string_view(argv[at + 1]), 0, 104, &o.level) ||
+         !number(std::string_view(argv[at + 2]), 0, 2, &o.mode) || !number(std::string_view(argv[at + 3]), 0, 4, &o.variant) ||
+         !number(std::string_view(argv[at + 4]), uint32_t(0), UINT32_MAX, &o.seed))) {
         std::fprintf(stderr, "orvanta: --board needs LEVEL MODE VARIANT SEED within their ranges\n");
         usage();
         return 2;
     }
     for (int i = 1; i < argc; ++i) {
-        if (i >= at && i <= at + 4) continue;
+        if (at >= 0 && i >= at && i <= at + 4) continue;
         std::string_view arg = argv[i];
-        if (arg == "--bot") {
+        if (arg == "-h" || arg == "--help") {
+            usage(stdout);
+            return 0;
+        } else if (arg == "--bot") {
             o.bot = true;
         } else if (arg == "--allow-offscreen") {
             o.allowOffscreen = true;
@@ -274,10 +292,16 @@ int runBoardSceneIfAsked(int argc, char** argv) {
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "orvanta: unknown option '%s' with --board\n", argv[i]);
+            std::fprintf(stderr, "orvanta: unknown option '%s'\n", argv[i]);
             usage();
             return 2;
         }
+    }
+    if (at < 0) {
+        o.seed = clockSeed();
+        std::printf("Orvanta Burst: level 1, mode 0, variant 0, seed %u (again: orvanta --board 0 0 0 %u)\n",
+                    o.seed, o.seed);
+        std::fflush(stdout);
     }
     if (!o.shot.empty() && o.frames == 0) {
         std::fprintf(stderr, "orvanta: --shot needs --frames\n");

@@ -1,7 +1,8 @@
-// orvanta: the desktop host. It opens the game window and runs the engine demo in it (until the
-// game's screens are wired in): a few hundred animated sprites, sparks where the mouse presses,
-// the back key (Escape) sliding an overlay in. --headless runs the same demo without a window
-// for a fixed number of frames with scripted touches and back-key presses, then prints a
+// orvanta: the desktop host. It opens the game window on the board (board_scene.h; until the
+// game's screens are wired in, a level's board is what there is to play). --demo runs the
+// engine demo in the window instead: a few hundred animated sprites, sparks where the mouse
+// presses, the back key (Escape) sliding an overlay in. --headless runs the same demo without a
+// window for a fixed number of frames with scripted touches and back-key presses, then prints a
 // summary.
 #include <charconv>
 #include <chrono>
@@ -30,11 +31,11 @@ struct Options {
 
 void usage(FILE* out) {
     std::fprintf(out,
-                 "usage: orvanta [--headless] [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
-                 "       orvanta --board LEVEL MODE VARIANT SEED [--bot]   (the board, played with the mouse)\n"
-                 "  Opens the game window running the engine demo (the game's screens come later):\n"
-                 "  press the mouse for sparks, Escape or Backspace for the back key, close the\n"
-                 "  window to quit.\n"
+                 "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
+                 "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
+                 "       orvanta [--board LEVEL MODE VARIANT SEED] ...   (the board; orvanta --help)\n"
+                 "  --demo opens the game window running the engine demo: press the mouse for\n"
+                 "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
                  "  --headless         run the demo without a window and print a summary\n"
                  "  --frames N         headless: frames to run at 60 per second (default 600);\n"
                  "                     window: close after N frames (default: when closed);\n"
@@ -64,6 +65,7 @@ int parseOptions(int argc, char** argv, Options* o) {
             usage(stdout);
             return -1;
         }
+        if (arg == "--demo") continue;  // the mode this parser serves
         if (arg == "--headless" || arg == "--allow-offscreen") {
             (arg == "--headless" ? o->headless : o->allowOffscreen) = true;
             continue;
