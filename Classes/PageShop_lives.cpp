@@ -4,6 +4,9 @@
 #include "PlayerRecord.h"
 #include "kexovo.h"
 
+#include <algorithm>
+#include <climits>
+
 int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
     if (r.lives >= r.maxLives) {
         r.lifeTimer = 0;
@@ -30,7 +33,9 @@ int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
 int PageShop::sGetTime(PlayerRecord& r, int64_t now) {
     sGetLives(r, now);
     if (r.lifeTimer == 0) return 0;
-    return static_cast<int>(r.lifeTimer + kLifePeriod - now);
+    // A clock set far back behind the period's start must not wrap into a negative wait.
+    const int64_t wait = static_cast<int64_t>(r.lifeTimer) + kLifePeriod - now;
+    return static_cast<int>(std::clamp<int64_t>(wait, INT_MIN, INT_MAX));
 }
 
 void PageShop::sSubLives(PlayerRecord& r, int64_t now) {

@@ -347,3 +347,64 @@ TEST_F(Generation, StepEightyOneFlashesAStateSpriteOverTheBoard) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start-up sequence frame by frame on a board without holes (9 x 9, 81 cells): the markers
+// at step 5, the pieces (hidden) at 14, the spare pieces at 15, then sixteen slices of five
+// cells (the last one six) flying in from the sides at the drop-in steps and at no other step.
+TEST_F(Generation, TheStartUpRunsEachStepOnItsFrame) {
+    LevelPreview p;
+    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 17, 9, 0}));
+    mGame& board = *p.board();
+    auto countCells = [&](bool visibleOnly) {
+        int n = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (mSaga* piece = board.cell(POS(x, y)).piece) n += !visibleOnly || piece->isVisible();
+        return n;
+    };
+    auto markers = [&] {
+        int n = 0;
+        for (glint::Node* node : board.pieceLayer()->children())
+            if (auto* m = dynamic_cast<mSaga*>(node); m && m->type == 11 && m->zOrder() == 60) ++n;
+        return n;
+    };
+    const std::vector<int> dropSteps = {16, 20, 24, 28, 33, 37, 41, 45, 50, 54, 58, 62, 67, 71, 75, 79};
+    std::vector<int> droppedAt;
+    int visible = 0;
+    for (int frame = 0; frame < 400 && !board.started(); ++frame) {
+        const int step = board.initStepOf();
+        p.runFrames(1);
+        if (board.initStepOf() == step) continue;  // step 13 repeating, or the scene going on stage
+        ASSERT_EQ(board.initStepOf(), step + 1);
+        EXPECT_EQ(markers(), step >= 5 ? 3 : 0) << "after step " << step;
+        EXPECT_EQ(countCells(false), step >= 14 ? 81 : 0) << "after step " << step;
+        EXPECT_EQ(board.piecePoolSize(), step >= 15 ? 128 : 0) << "after step " << step;
+        const int now = countCells(true);
+        if (now != visible) {
+            droppedAt.push_back(step);
+            EXPECT_EQ(now - visible, step == 79 ? 6 : 5) << "slice of step " << step;
+            // The slice starts beside the board: the left half from the left, the right half
+            // from the right.
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 9; ++x) {
+                    mSaga* piece = board.cell(POS(x, y)).piece;
+                    const float cellX = mGame::ptp(POS(x, y)).x;
+                    if (!piece->isVisible() || std::abs(piece->position().x - cellX) < 1.f) continue;
+                    if (x <= 3) {
+                        EXPECT_LT(piece->position().x, cellX) << x << "," << y;
+                    } else if (x >= 5) {
+                        EXPECT_GT(piece->position().x, cellX) << x << "," << y;
+                    }
+                }
+        }
+        visible = now;
+    }
+    ASSERT_TRUE(board.started());
+    EXPECT_EQ(board.initStepOf(), 122);
+    EXPECT_EQ(droppedAt, dropSteps);
+    EXPECT_EQ(visible, 81);
+}
+
+}  // namespace

@@ -14,6 +14,8 @@ TEST(Rules, TargetPerModeAndLevel) {
         {1, 0, 12},
         {0, 29, 2514},   // milestone of the second region: * 1.2 * 0.9, one step of -200
         {0, 30, 2360},   // no multipliers from level 30 on
+        {0, 42, 2744},   // 2744 exactly in double; the same sum in single precision gives 2743
+        {0, 86, 3752},   // likewise (3751 in single precision)
         {1, 104, 40},    // 34 * 1.2
         {2, 104, 19},    // (104 / 7 + 2) * 1.2 = 19.2
     };
@@ -38,7 +40,7 @@ TEST(Rules, BudgetPerModeLevelAndVariant) {
 TEST(Rules, ColoursAndStartValueFollowTheLevel) {
     const int colourLevels[][2] = {{0, 4}, {23, 4}, {24, 5}, {47, 5}, {48, 6}, {71, 6}, {72, 7}, {104, 7}};
     for (const auto& c : colourLevels) EXPECT_EQ(GameRules::colourCount(c[0]), c[1]) << c[0];
-    const int startLevels[][2] = {{0, 15}, {6, 14}, {97, 0}, {98, 0}, {104, 0}};
+    const int startLevels[][2] = {{0, 15}, {6, 14}, {91, 1}, {92, 0}, {97, 0}, {98, 0}, {104, 0}};
     for (const auto& c : startLevels) EXPECT_EQ(GameRules::startValue(c[0]), c[1]) << c[0];
 }
 

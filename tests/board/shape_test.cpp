@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -116,6 +117,104 @@ TEST(Shape, RandomHolesStayWithinTheLevelsLimit) {
         if (c.reached) {
             EXPECT_EQ(most, c.limit) << "reached on some board: mode " << c.mode << " level " << c.level;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+bool patternCell(int pattern, int row, int column) {
+    return mData::game_str_back(pattern)[row * mData::kRowBytes + column] == '+';
+}
+
+// Variant 3: nine pattern rows, bottom row first (one row up on boards taller than 10), and a
+// few cells added to them; everything else is a hole.
+TEST(Shape, VariantThreeAddsCellsToItsNineRows) {
+    struct Case { int level, added; };  // the most cells pattern 8 may gain (pattern 10: 2 fewer)
+    for (const Case& c : {Case{0, 6}, Case{13, 6}, Case{14, 2}, Case{50, 5}, Case{104, 2}}) {
+        for (int rows = 9; rows <= 13; ++rows) {
+            const int offset = rows <= 10 ? 0 : 1;
+            for (uint32_t seed = 1; seed <= 12; ++seed) {
+                kx_srand(seed);
+                BoardShape s = BoardShape::generate(3, 0, c.level, rows, nullptr, 0);
+                ASSERT_TRUE(s.pattern == 8 || s.pattern == (c.level > 49 ? 10 : 12)) << s.pattern;
+                const int most = s.pattern == 8 ? c.added : (s.pattern == 10 ? std::max(0, c.added - 2) : 0);
+                int added = 0;
+                for (int y = 0; y < rows; ++y)
+                    for (int x = 0; x < 9; ++x) {
+                        const int i = y - offset;
+                        const std::string where = std::to_string(x) + "," + std::to_string(y) + " rows " +
+                                                  std::to_string(rows) + " level " + std::to_string(c.level);
+                        if (i < 0 || i > 8) {
+                            EXPECT_FALSE(s.cell(POS(x, y))) << where;
+                        } else if (patternCell(s.pattern, i, x)) {
+                            EXPECT_TRUE(s.cell(POS(x, y))) << where;
+                        } else {
+                            added += s.cell(POS(x, y));
+                        }
+                    }
+                EXPECT_LE(added, most) << "pattern " << s.pattern << " level " << c.level;
+                EXPECT_TRUE(s.feeds.empty());
+            }
+        }
+    }
+}
+
+// Variant 4: pattern 9 upside down (pattern row j on board row rows - 1 - j); early levels of a
+// thirty open up to n of its holes, later ones close exactly -n of its cells.
+TEST(Shape, VariantFourOpensOrClosesTheLevelsCount) {
+    struct Case { int level, n; };
+    const Case cases[] = {{0, 5}, {12, 1}, {15, 0}, {18, -1}, {29, -4}, {57, -4}, {95, 3}, {104, -1}};
+    for (const Case& c : cases) {
+        for (int rows = 9; rows <= 13; ++rows) {
+            int base = 0;
+            for (int j = 0; j < rows; ++j)
+                for (int x = 0; x < 9; ++x) base += patternCell(9, j, x);
+            for (uint32_t seed = 1; seed <= 12; ++seed) {
+                kx_srand(seed);
+                BoardShape s = BoardShape::generate(4, 2, c.level, rows, nullptr, 0);
+                EXPECT_EQ(s.pattern, 9);
+                for (int j = 0; j < rows; ++j)
+                    for (int x = 0; x < 9; ++x) {
+                        const bool was = patternCell(9, j, x), is = s.cell(POS(x, rows - 1 - j));
+                        // Opening never closes a cell, closing never opens a hole.
+                        if (c.n >= 0 && was) {
+                            EXPECT_TRUE(is) << x << "," << j << " level " << c.level;
+                        }
+                        if (c.n <= 0 && !was) {
+                            EXPECT_FALSE(is) << x << "," << j << " level " << c.level;
+                        }
+                    }
+                if (c.n < 0) {
+                    EXPECT_EQ(s.cellCount(), base + c.n) << "level " << c.level << " rows " << rows;
+                } else {
+                    EXPECT_LE(s.cellCount(), base + c.n) << "level " << c.level << " rows " << rows;
+                }
+            }
+        }
+    }
+}
+
+// Pattern 11 feeds its rows sideways, left to right on even rows and right to left on odd ones.
+TEST(Shape, PatternElevenRunsItsRowsAsConveyors) {
+    for (int rows = 9; rows <= 13; ++rows) {
+        BoardShape s = BoardShape::fromPattern(11, 0, rows);
+        for (int y = 0; y < rows; ++y) {
+            const bool even = y % 2 == 0;
+            const int entry = even ? 0 : 8, end = even ? 8 : 0;
+            ASSERT_NE(s.feeds.find(POS(entry, y)), nullptr) << y;
+            EXPECT_EQ(*s.feeds.find(POS(entry, y)), POS::Zero()) << y;
+            EXPECT_EQ(s.feeds.find(POS(end, y)), nullptr) << "row " << y << " ends without a source";
+            for (int x = 1; x <= 7; ++x) {
+                ASSERT_NE(s.feeds.find(POS(x, y)), nullptr) << x << "," << y;
+                EXPECT_EQ(*s.feeds.find(POS(x, y)), POS(even ? x - 1 : x + 1, y)) << x << "," << y;
+            }
+        }
+        PosSet spawn, exits;
+        s.flowEnds(spawn, exits);
+        for (POS p : spawn) EXPECT_EQ(p.x, p.y % 2 == 0 ? 0 : 8) << p.x << "," << p.y;
+        EXPECT_FALSE(spawn.empty());
     }
 }
 

@@ -36,6 +36,11 @@ TEST(CliGame, LivesAtAWallClockSecond) {
                R"({"lives":3,"lifeTimer":1900,"secondsToNext":200})");
     expectJson({"lives", "--lives", "15", "--max", "9", "--timer", "0", "--now", "5000", "--spend"},
                R"({"lives":14,"lifeTimer":0,"secondsToNext":0})");
+    // The extremes of the accepted numbers stay defined: no wrap into a negative wait.
+    expectJson({"lives", "--lives", "0", "--max", "6", "--timer", "2147483647", "--now", "0"},
+               R"({"lives":0,"lifeTimer":2147483647,"secondsToNext":2147483647})");
+    expectJson({"lives", "--lives", "0", "--max", "2147483647", "--timer", "1", "--now", "2147483647"},
+               R"({"lives":7158278,"lifeTimer":2147483401,"secondsToNext":54})");
 }
 
 TEST(CliGame, RecordDefaultsDecodeBackToThemselves) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 PlayerRecord livesRecord(int lives, int maxLives, int lifeTimer) {
@@ -68,6 +70,11 @@ TEST(Lives, EdgesOfTheClockAndTheStock) {
     EXPECT_EQ(PageShop::sGetTime(r, T0 - 500), 800);
     EXPECT_EQ(PageShop::sGetLives(r, T0 + 299), 3);
     EXPECT_EQ(PageShop::sGetLives(r, T0 + 300), 4);
+
+    // A clock set back by decades: the wait is the largest there is, not a negative one.
+    r = livesRecord(0, 6, INT32_MAX);
+    EXPECT_EQ(PageShop::sGetTime(r, 0), INT32_MAX);
+    EXPECT_EQ(r.lives, 0);
 }
 
 }  // namespace
