@@ -60,13 +60,17 @@ void stackAtExit(void*) {
     kx_setNewestSceneForMenu(nullptr);
 }
 
-// Checks a push or a replacement and records it; false (after the message) when refused.
-bool record(SLIDE_ARRAY slide, float duration, float gap, const char* name, bool isReplace) {
+// Checks a push or a replacement of scene and records it; false (after the message) when
+// refused.
+bool record(SLIDE_ARRAY slide, float duration, float gap, KXScene* scene, bool isReplace) {
+    const char* name = nameOf(scene);
     if (!isReplace && g_stack.size() >= kKXSceneStackLimit) {
         kx_msg_gbk("", "%s", KX_GBK_STACK_FULL);
         return false;
     }
-    if (isBelowTop(name)) {
+    // A scene the director holds already (the running one pushed again) would be refused by the
+    // director alone, or leave a slide that never ends: it is as much there as a name below.
+    if (isBelowTop(name) || (!isReplace && director().isSceneInStack(scene))) {
         kx_msg_gbk("", "%s%s%s\r\n%s", isReplace ? KX_GBK_CANNOT_REPLACE : KX_GBK_CANNOT_PUSH, name,
                    KX_GBK_ALREADY_BELOW, kx_get_scene_stack_string().c_str());
         return false;
@@ -123,7 +127,7 @@ void push(KXScene* scene, SLIDE_ARRAY slide, float duration, float gap) {
     kx_platform_log_scene_event(nameOf(scene));
     // The director only covers the screen when the record took the push: both stacks must
     // hold the same screens, or every later pop would show the wrong one.
-    if (!record(slide, duration, gap, nameOf(scene), false)) return;
+    if (!record(slide, duration, gap, scene, false)) return;
     glint::Scene* shown = entering(slide, scene, duration, gap);
     if (shown) director().pushScene(shown);
     kx_setNewestSceneForMenu(scene);
@@ -137,7 +141,7 @@ void replace(KXScene* scene, SLIDE_ARRAY slide, float duration, float gap) {
     kx_platform_log_scene_event(nameOf(scene));
     glint::Scene* shown = entering(slide, scene, duration, gap);
     if (shown) director().replaceScene(shown);
-    record(slide, duration, gap, nameOf(scene), true);
+    record(slide, duration, gap, scene, true);
     kx_setNewestSceneForMenu(scene);
 }
 

@@ -11,7 +11,9 @@
 //   scene change while a transition runs) show a message box and change nothing; they never
 //   end the program.
 // - A push the record refuses is refused by the director too, so the two stacks always hold
-//   the same screens. A refused replacement still replaces (the record keeps its count).
+//   the same screens. A scene the director holds already (the running one pushed again) is
+//   refused like a name present below. A refused replacement still replaces (the record keeps
+//   its count).
 // - The record holds its covered scenes (a reference each), so an entry can never point at a
 //   scene that is gone; the exit hook lets them go when the program ends.
 // - Every push, replace and pop tells the buttons which scene is the newest one

@@ -288,6 +288,39 @@ TEST_F(SceneStackTest, APushDuringATransitionIsRefusedByBoth) {
     EXPECT_STREQ(runningKX()->getSceneName(), "PageMain");
 }
 
+// The running scene pushed again: the director holds it already, so the record refuses it as a
+// scene present in the stack, whether it would come on at once or slide in (a slide into a
+// scene the director holds would never finish).
+TEST_F(SceneStackTest, TheRunningScenePushedAgainIsRefusedByBoth) {
+    for (bool slide : {false, true}) {
+        SCOPED_TRACE(slide ? "slide" : "plain");
+        useWindow(kReference);
+        launch(&pageScene<kFirst>);
+        KXScene* main = pageScene<kMain>();
+        kx_push_scene_from_normal(main);
+        frames(1);
+        const std::string gbkStack = kx_get_scene_stack_string();
+        if (slide) {
+            kx_push_scene_from_right(main, 0.3f, 8.f);
+        } else {
+            kx_push_scene_from_normal(main);
+        }
+        frames(kSlideFrames);
+        EXPECT_EQ(boxes(), Names{untitled("\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb" "PageMain"
+                                          ", \xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3\r\n" +
+                                          gbkStack)});
+        EXPECT_EQ(kx_get_scene_stack_name_array(), (Names{"PageFirst", "PageMain"}));
+        EXPECT_EQ(director().sceneCount(), 2u);
+        EXPECT_EQ(runningKX(), main);
+        // Back goes to the first page and no further: the director does not end.
+        kx_pop_scene();
+        frames(1);
+        ASSERT_NE(runningKX(), nullptr);
+        EXPECT_STREQ(runningKX()->getSceneName(), "PageFirst");
+        EXPECT_FALSE(director().hasEnded());
+    }
+}
+
 TEST_F(SceneStackTest, BackKeyAtTheRootUsesTheBackToSceneOrDoesNothing) {
     KXScene* first = launch(&pageScene<kFirst>);
     runner.pressBack();
