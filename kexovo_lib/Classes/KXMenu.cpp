@@ -215,12 +215,9 @@ glint::Action* KXMenu::runAction(glint::Action* action) {
 }
 
 bool KXMenu::touchBegan(glint::Touch* touch, glint::Event* event) {
-    if (isInScrollView()) {
-        const glint::Node* parentOfView = scrollView_->parent();
-        const glint::Point origin =
-            parentOfView ? parentOfView->convertToWorldSpace(scrollView_->position()) : scrollView_->position();
-        if (!glint::Rect(origin, scrollView_->getViewSize()).contains(touch->location())) return false;
-    }
+    // Only where the view shows its content: the view's own window, which allows for an anchor
+    // that counts (its position alone would move the window off what is drawn).
+    if (isInScrollView() && !scrollView_->windowRect().contains(touch->location())) return false;
     if (tracking_) return false;
     if (!glint::Menu::touchBegan(touch, event)) {
         tracking_ = false;

@@ -228,6 +228,25 @@ TEST_F(MenuTest, AButtonScrolledOutOfTheWindowIsNotPressed) {
     EXPECT_EQ(target->clicks[0], shown);
 }
 
+TEST_F(MenuTest, TheWindowOfACentredScrollViewIsWhereItIsDrawn) {
+    // Centred on (384, 640), the view shows world x 184 .. 584, y 440 .. 840.
+    KXScrollView* view = KXScrollView::create(Size(400, 400));
+    kx_anchor_mm(view);
+    view->setPosition(Point(384, 640));
+    view->setContentSize(Size(400, 1000));
+    page->addChild(view);
+    ASSERT_EQ(view->windowRect(), glint::Rect(184, 440, 400, 400));
+    KXMenu* inside = add("p4-08.png1", view);
+    inside->setPosition(Point(100, 100));  // world (284, 540)
+    KXMenu* clipped = add("p4-08.png1", view);
+    clipped->setPosition(Point(300, 500));  // world (484, 940): above the window, not drawn
+    tap(Point(484, 940));
+    EXPECT_EQ(clicks(), 0u);
+    tap(Point(284, 540));
+    ASSERT_EQ(clicks(), 1u);
+    EXPECT_EQ(target->clicks[0], inside);
+}
+
 TEST_F(MenuTest, ASecondFingerInAScrollViewCancelsThePressUnderTheFirst) {
     KXScrollView* view = KXScrollView::create(Size(768, 1280));
     view->setContentSize(Size(768, 3000));
