@@ -102,7 +102,8 @@ TEST(PropertyList, GeometryStrings) {
     EXPECT_EQ(glint::parseRectString("{{2,4},{80,60}}"), Rect(2, 4, 80, 60));
     EXPECT_EQ(glint::parseRectString("{ {2, 4} , {80, 60} }"), Rect(2, 4, 80, 60));
     for (const char* bad : {"", "{}", "{1}", "{1,}", "{a,b}", "1,2", "{1,2", "{{1,2},{3}}", "{{1,2}{3,4}}",
-                            "{1,2},{3,4}", "{nan,1}", "{1,2,3}"}) {
+                            "{1,2},{3,4}", "{nan,1}", "{1,2,3}",
+                            "{1e39,0}", "{0,-4e9}"}) {  // the first would be an infinite float
         EXPECT_FALSE(glint::parsePointString(bad)) << bad;
         EXPECT_FALSE(glint::parseRectString(bad)) << bad;
     }

@@ -131,6 +131,10 @@ TEST(SpriteSheet, UnsupportedOrBrokenSheetsAreRefused) {
                   "<key>b.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
                   "<key>sourceSize</key><string>big</string></dict>"),
          "malformed \"sourceSize\""},
+        {sheetXml(meta("<integer>2</integer>"),
+                  "<key>b.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
+                  "<key>offset</key><string>{3777777777777777777777777777777777777777,-4}</string></dict>"),
+         "malformed \"offset\""},
     };
     for (const auto& c : cases) {
         std::string error = parseError(c.xml);

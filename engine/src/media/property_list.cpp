@@ -182,14 +182,18 @@ void writeValue(pugi::xml_node parent, const PlistValue& v) {
 }
 
 // "{a,b}" -> two numbers.
+constexpr double kMaxGeometry = 1e9;
+
 bool parsePair(std::string_view s, double& a, double& b) {
     s = trim(s);
     if (s.size() < 2 || s.front() != '{' || s.back() != '}') return false;
     s = s.substr(1, s.size() - 2);
     size_t comma = s.find(',');
     if (comma == std::string_view::npos) return false;
-    return parseWhole(s.substr(0, comma), a) && parseWhole(s.substr(comma + 1), b) && std::isfinite(a) &&
-           std::isfinite(b);
+    // Geometry is kept in floats: a number that would turn into infinity there (or any other
+    // absurd coordinate) makes the string malformed, as it does for a sheet's plain numbers.
+    auto usable = [](double v) { return std::isfinite(v) && std::fabs(v) <= kMaxGeometry; };
+    return parseWhole(s.substr(0, comma), a) && parseWhole(s.substr(comma + 1), b) && usable(a) && usable(b);
 }
 
 }  // namespace

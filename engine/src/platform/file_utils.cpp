@@ -193,8 +193,14 @@ bool writeFileAtomically(const std::string& path, const void* data, size_t size,
         p += n;
         left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        if (error) *error = errnoText("cannot sync", temp);
+    // Closed whether or not the sync worked: a failed fsync must not leak the descriptor.
+    bool synced = ::fsync(fd) == 0;
+    if (!synced && error) *error = errnoText("cannot sync", temp);
+    if (::close(fd) != 0 && synced) {
+        synced = false;
+        if (error) *error = errnoText("cannot close", temp);
+    }
+    if (!synced) {
         ::unlink(temp.c_str());
         return false;
     }
