@@ -1,5 +1,7 @@
-// Particle descriptions from whatever property list the bytes make.
+// Particle descriptions from whatever property list the bytes make, and a few steps of the
+// emitter each accepted one describes (every step must end).
 #include "glint/particle_def.h"
+#include "glint/particle_simulation.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto def = glint::parseParticleDef(*root)) {
         if (def->maxParticles < 1 || def->maxParticles > glint::kMaxParticles || !std::isfinite(def->emissionRate))
             std::abort();
+        glint::ParticleSimulation sim(*def);
+        for (int i = 0; i < 3; ++i) sim.update(1.f / 60.f, glint::Vec2());
+        if (sim.particleCount() > sim.capacity()) std::abort();
     }
     return 0;
 }

@@ -199,6 +199,23 @@ TEST(ParticleSimulation, VariancesStayInRangeAndTheSeedDecidesEverything) {
     }
 }
 
+// A description whose particles are born dead (no life) but that asks for an absurd rate: a
+// step tries at most a pool's worth of them and the emitter goes on, instead of spinning on.
+TEST(ParticleSimulation, AnAbsurdRateOfLifelessParticlesEndsEachStep) {
+    for (float life : {0.f, -5.f}) {
+        ParticleSimulation sim(plain(3e38f, -1, 100, life));
+        run(sim, 3);
+        EXPECT_EQ(sim.particleCount(), 0u) << life;
+        EXPECT_TRUE(sim.isActive()) << life;
+    }
+    // Lives are drawn around zero: the living ones still fill the pool at once.
+    ParticleDef mixed = plain(3e38f, -1, 100, 0.f);
+    mixed.lifeVariance = 1.f;
+    ParticleSimulation sim(mixed);
+    run(sim, 1);
+    EXPECT_EQ(sim.particleCount(), 100u);
+}
+
 TEST(ParticleSimulation, StopResetAndNewSettingsKeepThePool) {
     ParticleSimulation sim(plain(60, -1, 100, 0.5f));
     const Particle* pool = sim.particles();

@@ -116,7 +116,8 @@ public:
     ParticleRandom& random() { return random_; }
 
 private:
-    void emit(Vec2 origin);
+    // Draws one particle; false when it has no life (and so takes no room in the pool).
+    bool emit(Vec2 origin);
     void move(Particle& p, float dt) const;
 
     ParticleDef def_;

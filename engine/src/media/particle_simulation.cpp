@@ -88,9 +88,16 @@ void ParticleSimulation::update(float dt, Vec2 origin) {
         }
         if (count_ < pool_.size() && def_.emissionRate > 0.f) emitCounter_ += window * double(def_.emissionRate);
         // The tolerance keeps rounding from losing a particle when rate x dt is a whole number.
+        // Particles drawn without a life take no room, so they are counted too: after a pool's
+        // worth of them the step's remaining emissions are dropped (an absurd rate would
+        // otherwise spin here for ever; at 1e36 even "-= 1" changes nothing).
+        size_t lifeless = 0;
         while (count_ < pool_.size() && emitCounter_ >= 1.0 - 1e-6) {
-            emit(origin);
             emitCounter_ -= 1.0;
+            if (!emit(origin) && ++lifeless >= pool_.size()) {
+                emitCounter_ = 0.0;
+                break;
+            }
         }
         if (emitCounter_ < 0.0) emitCounter_ = 0.0;
         elapsed_ += dt;
@@ -98,7 +105,7 @@ void ParticleSimulation::update(float dt, Vec2 origin) {
     }
 }
 
-void ParticleSimulation::emit(Vec2 origin) {
+bool ParticleSimulation::emit(Vec2 origin) {
     const ParticleDef& d = def_;
     auto vary = [this](float base, float variance) { return base + variance * random_.minusOneToOne(); };
     auto varyColor = [&](const Color4F& base, const Color4F& variance) {
@@ -142,7 +149,9 @@ void ParticleSimulation::emit(Vec2 origin) {
     }
     // A particle without a life is drawn never; its random draws still happen, so the sequence
     // of the particles after it does not depend on it.
-    if (life > 0.f) pool_[count_++] = p;
+    if (!(life > 0.f)) return false;
+    pool_[count_++] = p;
+    return true;
 }
 
 void ParticleSimulation::move(Particle& p, float dt) const {
