@@ -266,7 +266,9 @@ void panels(Table& t) {
 void shop(Table& t) {
   t.sheet = Sheet::S4;
   t.screen("p17-01.png", 660, 860, {384, 640}, lives_panel);
-  t.follows("p17-01.png", "p17-02.png", 300, 100, {384, 600}, countdown_plate);
+  // The countdown ("04:37", 64 px digits at 1.1) is centred on the plate: wide enough that the
+  // clock at its left end stays clear of the digits.
+  t.follows("p17-01.png", "p17-02.png", 400, 100, {384, 600}, countdown_plate);
   t.follows("p17-01.png", "p17-03.png", 340, 110, {384, 390}, btn("GET LIVES", Tone::Green));
 
   const std::string bg = "p10-02.png";
