@@ -54,7 +54,13 @@ int main(int argc, char** argv) {
       if (!value(fonts)) return usage();
     } else if (arg == "--jobs") {
       if (!value(n)) return usage();
-      jobs = static_cast<unsigned>(std::max(1, std::atoi(n.c_str())));
+      char* end = nullptr;
+      long j = std::strtol(n.c_str(), &end, 10);
+      if (n.empty() || *end != '\0' || j < 1 || j > 64) {
+        std::fprintf(stderr, "orvanta-assetgen: --jobs wants a thread count from 1 to 64, not \"%s\"\n", n.c_str());
+        return 2;
+      }
+      jobs = static_cast<unsigned>(j);
     } else {
       return usage();
     }
