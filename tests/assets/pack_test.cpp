@@ -2,8 +2,11 @@
 // readable, fonts, particles and sounds are well-formed, and generation is repeatable.
 #include <gtest/gtest.h>
 
+#include "glint/audio.h"
 #include "glint/bmfont.h"
+#include "glint/file_utils.h"
 #include "glint/image.h"
+#include "glint/log.h"
 #include "glint/particle_def.h"
 #include "glint/property_list.h"
 #include "glint/sprite_sheet.h"
@@ -130,6 +133,12 @@ TEST(AssetPack, EveryNameTheGameOpensExists) {
   for (const std::string& f : e.files) EXPECT_TRUE(fs::is_regular_file(k_pack / f)) << f;
   ASSERT_EQ(sheets().size(), k_sheets.size());
   for (const auto& f : e.frames) EXPECT_TRUE(find_frame(f.sheet, f.name)) << f.name << " missing from " << f.sheet;
+  // And nothing else: a frame the game never asks for is a stale or misspelt name.
+  std::set<std::string> listed;
+  for (const auto& f : e.frames) listed.insert(f.name);
+  for (const auto& [sheet, s] : sheets())
+    for (const glint::SheetFrame& fr : s.data.frames)
+      EXPECT_TRUE(listed.count(fr.name)) << fr.name << " in " << sheet << " is not a name the game opens";
 }
 
 TEST(AssetPack, FramesAreExportedTheWayTheGameUsesThem) {
@@ -272,27 +281,114 @@ TEST(AssetPack, ParticleDescriptionsEndByThemselvesAndNameTheirTexture) {
 
 // --- sounds ----------------------------------------------------------------------------------
 
-TEST(AssetPack, SoundsArePlain16BitPcmWaves) {
-  Expected e = load_manifest();
-  int checked = 0;
-  for (const std::string& f : e.files) {
-    if (f.size() < 4 || f.compare(f.size() - 4, 4, ".wav") != 0) continue;
-    std::string d = read_file(k_pack / f);
-    ASSERT_GE(d.size(), 44u) << f;
-    auto le16 = [&](size_t at) { return static_cast<unsigned char>(d[at]) | (static_cast<unsigned char>(d[at + 1]) << 8); };
-    auto le32 = [&](size_t at) { return static_cast<uint32_t>(le16(at)) | (static_cast<uint32_t>(le16(at + 2)) << 16); };
-    EXPECT_EQ(d.substr(0, 4), "RIFF") << f;
-    EXPECT_EQ(d.substr(8, 8), "WAVEfmt ") << f;
-    EXPECT_EQ(le16(20), 1) << f << ": not PCM";
-    EXPECT_EQ(le16(22), 1) << f << ": not mono";
-    EXPECT_EQ(le16(34), 16) << f << ": not 16-bit";
-    EXPECT_EQ(d.substr(36, 4), "data") << f;
-    EXPECT_EQ(le32(40) + 44, d.size()) << f;
-    EXPECT_EQ(le32(4) + 8, d.size()) << f;
-    EXPECT_GT(le32(40), 0u) << f;
-    ++checked;
+struct Wave {
+  std::vector<int16_t> samples;
+  uint32_t rate = 0;
+  double seconds() const { return rate ? static_cast<double>(samples.size()) / rate : 0; }
+  int peak() const {
+    int p = 0;
+    for (int16_t v : samples) p = std::max(p, std::abs(static_cast<int>(v)));
+    return p;
   }
-  EXPECT_EQ(checked, 37);
+  // Sign changes between two instants: twice the pitch of a plain tone, times the span.
+  int crossings(double from, double to) const {
+    int n = 0, last = 0;
+    for (size_t i = static_cast<size_t>(from * rate); i < std::min(samples.size(), static_cast<size_t>(to * rate)); ++i) {
+      int sign = (samples[i] > 0) - (samples[i] < 0);
+      if (sign != 0 && last != 0 && sign != last) ++n;
+      if (sign != 0) last = sign;
+    }
+    return n;
+  }
+};
+
+std::vector<std::string> sound_files() {
+  std::vector<std::string> out;
+  for (const std::string& f : load_manifest().files)
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".wav") == 0) out.push_back(f);
+  return out;
+}
+
+// A plain 16-bit mono PCM wave with its header checked.
+std::optional<Wave> read_wave(const std::string& f) {
+  std::string d = read_file(k_pack / f);
+  EXPECT_GE(d.size(), 44u) << f;
+  if (d.size() < 44) return std::nullopt;
+  auto le16 = [&](size_t at) { return static_cast<unsigned char>(d[at]) | (static_cast<unsigned char>(d[at + 1]) << 8); };
+  auto le32 = [&](size_t at) { return static_cast<uint32_t>(le16(at)) | (static_cast<uint32_t>(le16(at + 2)) << 16); };
+  EXPECT_EQ(d.substr(0, 4), "RIFF") << f;
+  EXPECT_EQ(d.substr(8, 8), "WAVEfmt ") << f;
+  EXPECT_EQ(le16(20), 1) << f << ": not PCM";
+  EXPECT_EQ(le16(22), 1) << f << ": not mono";
+  EXPECT_EQ(le16(34), 16) << f << ": not 16-bit";
+  EXPECT_EQ(d.substr(36, 4), "data") << f;
+  EXPECT_EQ(le32(40) + 44, d.size()) << f;
+  EXPECT_EQ(le32(4) + 8, d.size()) << f;
+  EXPECT_GT(le32(40), 0u) << f;
+  Wave w;
+  w.rate = le32(24);
+  EXPECT_TRUE(w.rate == 22050 || w.rate == 44100) << f << ": " << w.rate << " Hz";
+  for (size_t at = 44; at + 1 < d.size(); at += 2) w.samples.push_back(static_cast<int16_t>(le16(at)));
+  return w;
+}
+
+TEST(AssetPack, SoundsArePlain16BitPcmWavesThatCanBeHeard) {
+  const std::vector<std::string> files = sound_files();
+  EXPECT_EQ(files.size(), 37u);
+  // Lengths the game's timing asks for: the double-score tick and the budget beep repeat fast,
+  // the wheel rattles through its spin, the won jingle runs while the panel fills.
+  const std::map<std::string, std::pair<double, double>> length = {
+      {"music/fs_17.wav", {0.02, 0.2}}, {"music/fs_40.wav", {0.02, 0.15}}, {"music/menu.wav", {0.02, 0.15}},
+      {"music/fs_20.wav", {2.0, 3.0}},  {"music/fs_12.wav", {1.5, 2.5}}};
+  for (const std::string& f : files) {
+    auto w = read_wave(f);
+    if (!w) continue;
+    EXPECT_LE(w->seconds(), 3.0) << f;
+    auto l = length.find(f);
+    if (l != length.end()) {
+      EXPECT_GE(w->seconds(), l->second.first) << f;
+      EXPECT_LE(w->seconds(), l->second.second) << f;
+    }
+    // Only the start-up warm-up may be silent; every effect is clearly audible.
+    if (f != "nothing2play.wav") {
+      EXPECT_GE(w->peak(), 8000) << f << " is (nearly) silent";
+    }
+  }
+  // The refill landings 50..58 play in a cycle: each one higher than the one before.
+  int previous = 0;
+  for (int n = 50; n <= 58; ++n) {
+    char f[32];
+    std::snprintf(f, sizeof f, "music/fs_%02d.wav", n);
+    auto w = read_wave(f);
+    if (!w) continue;
+    int pitch = w->crossings(0.02, 0.08);
+    EXPECT_GT(pitch, previous) << f << " is not higher than the one before";
+    previous = pitch;
+  }
+}
+
+TEST(AssetPack, EverySoundPlaysThroughTheEnginesMixer) {
+  // The dummy driver mixes without sound hardware; the engine decodes each file as the game
+  // would and warns about any it cannot use.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<std::string> warnings;
+  glint::LogSink previous = glint::setLogSink([&](glint::LogLevel level, const std::string& text) {
+    if (level != glint::LogLevel::Info) warnings.push_back(text);
+  });
+  const std::vector<std::string> saved = glint::FileUtils::shared().searchPaths();
+  glint::FileUtils::shared().setSearchPaths({k_pack.string()});
+  {
+    glint::AudioEngine audio;
+    audio.init(glint::AudioMode::Device);
+    for (const std::string& f : sound_files()) {
+      EXPECT_NE(audio.playEffect(f), 0u) << f;
+      audio.stopAllEffects();
+    }
+    audio.shutdown();
+  }
+  glint::FileUtils::shared().setSearchPaths(saved);
+  glint::setLogSink(previous);
+  for (const std::string& w : warnings) ADD_FAILURE() << w;
 }
 
 // --- the generator -----------------------------------------------------------------------------
@@ -316,7 +412,8 @@ TEST(AssetGenerator, WritesTheSameBytesEveryRun) {
 
 TEST(AssetGenerator, RefusesBadArguments) {
   const std::vector<std::string> bad = {"", "--out", "--jobs 2", "--out /tmp/x --frobnicate",
-                                        "--out /tmp/x --fonts /nonexistent-font-dir"};
+                                        "--out /tmp/x --fonts /nonexistent-font-dir", "--out /tmp/x --jobs 0",
+                                        "--out /tmp/x --jobs many",   "--out /tmp/x --jobs 4x"};
   for (const std::string& args : bad) {
     std::string cmd = std::string(ORVANTA_ASSETGEN) + " " + args + " > /dev/null 2>&1";
     EXPECT_NE(std::system(cmd.c_str()), 0) << args;
