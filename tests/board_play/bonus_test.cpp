@@ -66,6 +66,29 @@ TEST(Bonus, AnEmptyPoolStillGivesPieces) {
     EXPECT_EQ(third->flag, 0);
 }
 
+TEST(Bonus, AColourBoosterFiresWithItsFirstColourNeighbour) {
+    // Neighbours are looked at down-left, down, down-right, left, right, up-left, up, up-right:
+    // the drop item down-left is no colour, so the 6 below decides. A colour booster with no
+    // colour piece around it waits.
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    f.piece(POS(4, 4), 8, 3);
+    f.piece(POS(3, 3), 9, 0);
+    f.piece(POS(4, 3), 6, 0);
+    f.piece(POS(0, 0), 8, 3);
+    for (POS p : {POS(1, 0), POS(0, 1), POS(1, 1)}) f.set(p, '.');
+    const int left = f.kind(POS(3, 4));
+    f.board->setBonusMode(1);
+    f.board->findGood();
+    EXPECT_EQ(f.board->activationCount(), 1);
+    f.board->removeChain();
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) EXPECT_NE(f.kind(POS(x, y)), 6) << x << "," << y;
+    EXPECT_EQ(f.kind(POS(3, 3)), 9);
+    EXPECT_EQ(f.kind(POS(3, 4)), left);
+    EXPECT_EQ(f.kind(POS(0, 0)), 8);
+}
+
 TEST(Bonus, BoostersFireByThemselvesUntilTheBoardComesToRest) {
     PlayFixture f(calm({"", "", "", "", "", "", "", "", "555"}));
     ASSERT_TRUE(f.ok);

@@ -101,39 +101,53 @@ TEST(Effects, DropItemsSurviveEveryEffect) {
 TEST(Effects, SwapCombinationsOfBoostersAndSuperPieces) {
     struct Case {
         const char* name;
-        int kind, flag;     // the piece put at (4,4)
-        int partnerKind;    // what it is swapped with, at (5,4)
-        bool stands;        // the swap stays
-        bool fires;         // an effect is queued at the piece's new cell
+        int kind, flag;                // the piece put at (4,4)
+        int partnerKind, partnerFlag;  // what it is swapped with, at (5,4)
+        bool line;                     // 5 5 at (2,4), (3,4): the partner moved in makes a match
+        bool stands;                   // the swap stays
+        int fires;                     // effects queued
     };
     const Case cases[] = {
-        {"area booster with a colour", 8, 1, 6, true, true},
-        {"cross booster with a colour", 8, 2, 6, true, true},
-        {"colour booster with a colour", 8, 3, 6, true, true},
-        {"colour booster with a drop item", 8, 3, 9, false, false},
-        {"area booster with a drop item", 8, 1, 9, true, true},
-        {"super piece with a colour", 5, 4, 6, true, true},
-        {"area bomb without a match", 5, 1, 6, false, false},
+        {"area booster with a colour", 8, 1, 6, 0, false, true, 1},
+        {"cross booster with a colour", 8, 2, 6, 0, false, true, 1},
+        {"colour booster with a colour", 8, 3, 6, 0, false, true, 1},
+        {"colour booster with a drop item", 8, 3, 9, 0, false, false, 0},
+        {"area booster with a drop item", 8, 1, 9, 0, false, true, 1},
+        {"super piece with a colour", 5, 4, 6, 0, false, true, 1},
+        {"area bomb without a match", 5, 1, 6, 0, false, false, 0},
+        // Only the partner's side matches: the booster fires with the partner's colour, the
+        // super piece with its own.
+        {"colour booster beside the match its partner makes", 8, 3, 5, 0, true, true, 1},
+        {"super piece beside the match its partner makes", 3, 4, 5, 0, true, true, 1},
+        // Two booster pieces are pieces of one kind: they bounce (a drag can only start on a
+        // colour booster; the others fire at the touch).
+        {"area booster with a colour booster", 8, 1, 8, 3, false, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayFixture f(calm({}), 2);
         ASSERT_TRUE(f.ok);
         f.piece(POS(4, 4), c.kind, c.flag);
-        f.piece(POS(5, 4), c.partnerKind, 0);
+        f.piece(POS(5, 4), c.partnerKind, c.partnerFlag);
+        if (c.line) {
+            for (POS p : {POS(2, 4), POS(3, 4)}) f.piece(p, 5, 0);
+            // More of the partner's colour away from the match, for a colour effect to find.
+            for (POS p : {POS(0, 6), POS(7, 2)}) f.piece(p, 5, 0);
+        }
         mSaga* moved = f.at(POS(5, 4));
         f.drag(POS(5, 4), POS(4, 4));
         EXPECT_EQ(f.at(POS(4, 4)) == moved, c.stands);
         EXPECT_EQ(f.board->usedOf(), c.stands ? 1 : 0);
+        EXPECT_EQ(f.board->matchRecords().size(), c.line ? 1 : 0);
         // The piece that fired now stands at (5,4); its request names its own cell.
-        EXPECT_EQ(f.board->activationCount(), c.fires ? 1 : 0);
+        EXPECT_EQ(f.board->activationCount(), c.fires);
         if (!c.fires) continue;
         f.throughClearing();
         EXPECT_TRUE(clearedAt(f, POS(5, 4)));
         // The colour booster takes the colour of the piece it was swapped with.
         if (c.kind != 8 || c.flag != 3) continue;
         for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 9; ++x) EXPECT_NE(f.kind(POS(x, y)), 6) << x << "," << y;
+            for (int x = 0; x < 9; ++x) EXPECT_NE(f.kind(POS(x, y)), c.partnerKind) << x << "," << y;
     }
 }
 

@@ -180,6 +180,47 @@ TEST(Hint, AfterThreeHundredIdleFramesTheHintShowsAMove) {
     EXPECT_FALSE(f.board->hintRing()->isVisible());
 }
 
+TEST(Hint, TheHintPointsTheWayOfTheMove) {
+    // On a dead board with one move laid in: a booster piece (fired by a tap) gets the wiggle
+    // towards down-right; the middle of a line is pushed the way it has to move.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<POS, int>> pieces;  // kinds laid over the dead board (-1 the booster)
+        bool wiggle;
+    };
+    const Case cases[] = {
+        {"area booster", {{POS(4, 4), -1}}, true},
+        {"middle of a line", {{POS(2, 4), 3}, {POS(3, 5), 3}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f(deadBoard());
+        ASSERT_TRUE(f.ok);
+        for (auto [p, kind] : c.pieces) {
+            if (kind < 0) f.piece(p, 8, 1);
+            else f.piece(p, kind, 0);
+        }
+        ASSERT_EQ(f.board->findNoMove(), 0);
+        ASSERT_TRUE(f.until([&] { return f.board->hintRing()->isVisible(); }, 320));
+        const glint::Point start = f.board->hintRing()->position();
+        const POS cell = mGame::ptp(start);
+        EXPECT_EQ(start, mGame::ptp(cell));
+        const int d = (f.board->findMove(cell) / 16) % 16;
+        glint::Vec2 way(20, -20);  // the wiggle
+        if (d == 2) way = glint::Vec2(0, -80);
+        if (d == 4) way = glint::Vec2(-80, 0);
+        if (d == 6) way = glint::Vec2(80, 0);
+        if (d == 8) way = glint::Vec2(0, 80);
+        EXPECT_EQ(d == 0, c.wiggle) << d;
+        // Half way out: the ring has gone along `way`, and nowhere else.
+        f.frames(d ? 15 : 8);
+        const glint::Point now = f.board->hintRing()->position();
+        const float dx = now.x - start.x, dy = now.y - start.y;
+        EXPECT_NEAR(dx, way.x / 2, 4.f) << d;
+        EXPECT_NEAR(dy, way.y / 2, 4.f) << d;
+    }
+}
+
 TEST(Hint, TipsComeAtMostOnceInSixtyFrames) {
     PlayFixture f(calm({}));
     ASSERT_TRUE(f.ok);

@@ -145,6 +145,65 @@ TEST(Swap, ADragOntoAHoleIsRedirectedToTheDiagonalPieceBehindIt) {
     }
 }
 
+TEST(Swap, EveryHoleRedirectTakesTheFirstDiagonalThatHolds) {
+    // The piece at (4,4) is dragged onto a hole beside it. Each case makes holes around it and
+    // lays two 5s in line beyond the diagonal cell the drag should reach, so that only a swap
+    // with that cell makes a match. Where the first rule holds, the second one's side is a hole
+    // too: a redirect taking the wrong rule swaps nothing.
+    const POS T(4, 4);
+    struct Case {
+        const char* name;
+        POS onto;                // the hole the finger moves onto
+        std::vector<POS> holes;  // besides it
+        POS reached;             // the diagonal cell swapped with, or T for no redirect
+    };
+    const Case cases[] = {
+        {"down, the left side open", POS(4, 3), {POS(3, 4), POS(5, 4)}, POS(3, 3)},
+        {"down, the right side open", POS(4, 3), {POS(5, 4)}, POS(5, 3)},
+        {"left, the lower side open", POS(3, 4), {POS(4, 3), POS(4, 5)}, POS(3, 3)},
+        {"left, the upper side open", POS(3, 4), {POS(4, 5)}, POS(3, 5)},
+        {"right, the upper side open", POS(5, 4), {POS(4, 5), POS(4, 3)}, POS(5, 5)},
+        {"right, the lower side open", POS(5, 4), {POS(4, 3)}, POS(5, 3)},
+        {"up, the left side open", POS(4, 5), {POS(3, 4), POS(5, 4)}, POS(3, 5)},
+        {"up, the right side open", POS(4, 5), {POS(5, 4)}, POS(5, 5)},
+        {"down, no piece behind the open side", POS(4, 3), {POS(3, 4), POS(3, 3)}, T},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayFixture f(calm({}));
+        ASSERT_TRUE(f.ok);
+        f.set(c.onto, '.');
+        for (POS h : c.holes) f.set(h, '.');
+        f.piece(T, 5, 0);
+        // Two 5s beyond every diagonal cell that is not the one expected would make a wrong
+        // redirect look right; only the expected one gets them.
+        if (c.reached != T) {
+            const int side = c.reached.x - T.x;
+            for (int k = 1; k <= 2; ++k) f.piece(POS(c.reached.x + k * side, c.reached.y), 5, 0);
+        }
+        mSaga* five = f.at(T);
+        f.down(T);
+        f.move(c.onto);
+        f.up(c.onto);
+        EXPECT_EQ(f.at(c.reached), five);
+        EXPECT_EQ(f.board->isSelecting(), c.reached == T);
+    }
+}
+
+TEST(Swap, TheMovedPieceIsTheCentreOfTheMatchItMakes) {
+    // 5 5 . 5 on row 0 and a 5 above the gap: dragged down, it makes a four whose area bomb
+    // stands where the piece arrived, not on the run's second cell.
+    PlayFixture f(calm({"", "", "", "", "", "", "", "  5", "55 5"}));
+    ASSERT_TRUE(f.ok);
+    f.drag(POS(2, 1), POS(2, 0));
+    ASSERT_EQ(f.board->matchRecords().size(), 1);
+    EXPECT_EQ(f.board->matchRecords()[0].centre, POS(2, 0));
+    f.throughClearing();
+    EXPECT_EQ(f.board->cell(POS(2, 0)).nextFlag, 1);
+    EXPECT_EQ(f.board->cell(POS(2, 0)).nextType, 5);
+    EXPECT_EQ(f.board->cell(POS(1, 0)).nextType, -1);
+}
+
 TEST(Swap, ACancelledDragPutsThePieceBack) {
     PlayFixture f(calm({}));
     ASSERT_TRUE(f.ok);
