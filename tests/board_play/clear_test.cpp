@@ -51,6 +51,11 @@ TEST(Clear, EveryShapeLeavesItsSpecialPieceWhereItsCentreIs) {
         // Larger crosses: a super piece.
         {"5 + 3", {"   5", "   5", " 55555"}, POS(3, 0), 4, POS::Zero(), 7 * 17 + 120},
         {"4 + 4", {"  5", "  5", "  5", "  5555"}, POS(2, 0), 4, POS::Zero(), 7 * 17 + 120},
+        // A cell belongs to the first match that reaches it: the post of an I goes with the
+        // lower bar, and a U crosses at its left arm (the first cell of the bar with a run up).
+        // What is left of the other bar or arm stays.
+        {"I", {"  555", "   5", "  555"}, POS(3, 0), 2, POS::Zero(), 5 * 17 + 60},
+        {"U", {"  5 5", "  5 5", "  555"}, POS(2, 0), 2, POS::Zero(), 5 * 17 + 60},
     };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(s.name);

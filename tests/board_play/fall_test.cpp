@@ -96,6 +96,29 @@ TEST(Fall, TheLevelClockKeepsRealTimeThroughACascade) {
     EXPECT_FALSE(f.board->hintRing()->isVisible());
 }
 
+TEST(Fall, MatchingWaitsForTheBoardToSettleWhileClearingGoesOn) {
+    // A piece still settling at (4,4) keeps the board unsettled. Meanwhile a cleared cell
+    // counts down and refills, but the three 5s on row 0 are not matched until it has settled.
+    PlayFixture f(calm({"", "", "", "", "", "", "", "", "555"}));
+    ASSERT_TRUE(f.ok);
+    _gData& held = f.board->cell(POS(4, 4));
+    held.state = 4;
+    held.settle = 10000;
+    _gData& cleared = f.board->cell(POS(6, 6));
+    f.board->_gpush(cleared.piece, false);
+    cleared.state = 2;
+    cleared.countdown = 7;
+    f.frames(60);
+    EXPECT_TRUE(f.board->matchRecords().empty());
+    EXPECT_EQ(f.board->scoreOf(), 0);
+    EXPECT_EQ(f.board->cell(POS(0, 0)).state, 0);
+    EXPECT_NE(cleared.state, 2);
+    EXPECT_NE(cleared.piece, nullptr);
+    held.settle = 0;
+    ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > 0; }, 12));
+    EXPECT_EQ(f.board->scoreOf(), 51);
+}
+
 TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
     // Sideways conveyors (pattern 11): on even rows pieces move right from column 0, on odd
     // rows left from column 8; the far end of each row has no source of its own.
