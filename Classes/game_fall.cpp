@@ -18,6 +18,20 @@
 
 #include "glint/actions.h"
 
+namespace {
+
+// The first cell that is not a hole along a chain of refill sources starting at `p`, or no
+// position when the chain ends in holes.
+POS pastHoles(CellMap& board, const FeedMap& feeds, POS p) {
+    for (int steps = 0; p != POS::Zero() && !board[p].playable(); ++steps) {
+        const POS* next = feeds.find(p);
+        p = next && steps < BoardLimits::kMaxPositions ? *next : POS::Zero();
+    }
+    return p;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // my_up
 
@@ -200,8 +214,12 @@ void mGame::game_auto_down() {
                     c.getFrom612(s);
                 } else {
                     const POS* further = feeds.find(source);
-                    if (further && *further != POS::Zero()) {
-                        _gData& t = board[*further];
+                    POS beyond = further ? *further : POS::Zero();
+                    // A conveyor running through holes passes its pieces on across all of
+                    // them; waiting for a hole to hold a piece would stop the board for good.
+                    if (!s.playable()) beyond = pastHoles(board, feeds, beyond);
+                    if (beyond != POS::Zero()) {
+                        _gData& t = board[beyond];
                         if (t.state == 0 && t.piece) c.getFrom612(t);
                         else settled = 0;
                     } else {

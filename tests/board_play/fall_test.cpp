@@ -119,20 +119,25 @@ TEST(Fall, MatchingWaitsForTheBoardToSettleWhileClearingGoesOn) {
     EXPECT_EQ(f.board->scoreOf(), 51);
 }
 
-TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
-    // Sideways conveyors (pattern 11): on even rows pieces move right from column 0, on odd
-    // rows left from column 8; the far end of each row has no source of its own.
+// A board of sideways conveyors (pattern 11): on even rows pieces move right from column 0, on
+// odd rows left from column 8.
+mGame* conveyorBoard(LevelPreview& preview) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
-    LevelPreview preview;
     LevelSetup setup;
     setup.level = 100;
     setup.variant = 1;
-    mGame* board = nullptr;
-    for (uint32_t seed = 1; seed < 200 && !board; ++seed) {
+    for (uint32_t seed = 1; seed < 200; ++seed) {
         setup.seed = seed;
-        ASSERT_TRUE(preview.start(setup));
-        if (preview.board()->shapePatternOf() == 11) board = preview.board();
+        if (!preview.start(setup)) return nullptr;
+        if (preview.board()->shapePatternOf() == 11) return preview.board();
     }
+    return nullptr;
+}
+
+TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
+    // The far end of each row has no source of its own.
+    LevelPreview preview;
+    mGame* board = conveyorBoard(preview);
     ASSERT_NE(board, nullptr);
     const POS end(8, 0);
     ASSERT_TRUE(board->cell(end).playable());
@@ -142,6 +147,44 @@ TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
     c.state = 3;
     for (int i = 0; i < 60 && !c.piece; ++i) preview.runFrames(1);
     EXPECT_NE(c.piece, nullptr);
+}
+
+TEST(Fall, AConveyorPassesPiecesOnAcrossHoles) {
+    // Odd rows run from column 8 to the left. With one hole or two right of a cell, the cell
+    // emptied is fed from the first cell beyond them, and the board settles again.
+    for (int holes : {1, 2}) {
+        SCOPED_TRACE(holes);
+        LevelPreview preview;
+        mGame* board = conveyorBoard(preview);
+        ASSERT_NE(board, nullptr);
+        POS at = POS::Zero();
+        for (int y = 1; y < mGame::ghigh && at == POS::Zero(); y += 2)
+            for (int x = 1; x + holes + 1 <= 8 && at == POS::Zero(); ++x)
+                if (board->cell(POS(x, y)).playable() && board->cell(POS(x + holes + 1, y)).playable()) at = POS(x, y);
+        ASSERT_NE(at, POS::Zero());
+        for (int x = at.x + 1; x <= at.x + holes; ++x) {
+            _gData& h = board->cell(POS(x, at.y));
+            ASSERT_NE(board->feedMap().find(h.pos), nullptr);
+            h.tile->setType(0, -1);
+            if (h.piece) h.piece->removeFromParent();
+            if (h.cover) h.cover->removeFromParent();
+            h.piece = h.cover = nullptr;
+            h.type = h.state = -1;
+        }
+        mSaga* passed = board->cell(POS(at.x + holes + 1, at.y)).piece;
+        ASSERT_NE(passed, nullptr);
+        _gData& c = board->cell(at);
+        board->_gpush(c.piece, false);
+        c.state = 3;
+        for (int i = 0; i < 60 && !c.piece; ++i) preview.runFrames(1);
+        EXPECT_EQ(c.piece, passed);
+        bool still = false;
+        for (int i = 0; i < 600 && !still; ++i) {
+            preview.runFrames(1);
+            still = BoardBot::boardStill(*board);
+        }
+        EXPECT_TRUE(still);
+    }
 }
 
 TEST(Fall, DropItemsGlowWhereverTheyGo) {
