@@ -48,6 +48,8 @@ TEST(Clear, EveryShapeLeavesItsSpecialPieceWhereItsCentreIs) {
         // 3 + 4: a cross bomb at the crossing, an area bomb in the longer run.
         {"3 + 4", {"   5", "   5", "   5", "  555"}, POS(3, 0), 2, POS(3, 1), 6 * 17 + 90},
         {"4 + 3", {"  5", "  5", "  5555"}, POS(2, 0), 2, POS(3, 0), 6 * 17 + 90},
+        // The area bomb passes over the run's first cell and over the crossing.
+        {"4 + 3 crossing its second cell", {"  5", "  5", " 5555"}, POS(2, 0), 2, POS(3, 0), 6 * 17 + 90},
         // Larger crosses: a super piece.
         {"5 + 3", {"   5", "   5", " 55555"}, POS(3, 0), 4, POS::Zero(), 7 * 17 + 120},
         {"4 + 4", {"  5", "  5", "  5", "  5555"}, POS(2, 0), 4, POS::Zero(), 7 * 17 + 120},
