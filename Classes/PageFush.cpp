@@ -45,6 +45,9 @@ KXScene* PageFush::__scene1() {
     kx_set_first_scene_stack_item(scene);
     scene->addChild(page);
     page->init();
+    // The back key cannot skip the wheel: a spin heading for a digit drawn before would
+    // otherwise be dodged, the attempt going on without the loss.
+    page->setKeypadEnabled(false);
     return scene;
 }
 
@@ -82,7 +85,6 @@ bool PageFush::init() {
     spinLength_ = kx_rand() % 90 + 100;
     spinFrame_ = 0;
     schedule(&PageFush::my_up);
-    setKeypadEnabled(true);
     if (PageData::shareData()->sound) glint::AudioEngine::shared().playEffect("music/fs_20.wav");
     return true;
 }

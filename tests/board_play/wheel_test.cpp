@@ -68,6 +68,22 @@ TEST_F(Wheel, ADigitDrawnBeforeEndsTheAttemptAndMakesEveryDigitAvailable) {
     EXPECT_TRUE(f.until([] { return onPage("PageGame"); }, 40));
 }
 
+// The back key reaches nobody while the wheel turns: a spin that lands on a used digit cannot be
+// dodged, and the loss still comes.
+TEST_F(Wheel, TheBackKeyCannotSkipTheSpin) {
+    g_now = 91;
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    for (uint8_t& d : PageFush::m_fushNum) d = 0;
+    glint::RefPtr<PageFush> page = spin(f);
+    f.frames(10);
+    EXPECT_EQ(glint::Director::instance().keypadDispatcher().dispatchBack(), 0u);
+    f.frames(2);
+    EXPECT_TRUE(onPage("PageFush"));
+    ASSERT_TRUE(f.until([&] { return page->stoppedOn() >= 0; }, 600));
+    for (uint8_t d : PageFush::m_fushNum) EXPECT_EQ(d, 1);
+}
+
 TEST_F(Wheel, TheFirstStepTurnsTheWheelAFifthOfADegree) {
     PlayFixture f(calm({}));
     ASSERT_TRUE(f.ok);
