@@ -71,7 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cli::JsonWriter out;
     try {
         command.run(tokens, out);
-    } catch (const cli::CliError&) {
+    } catch (const cli::CliError& e) {
+        // The message becomes the one "orvanta-cli: ..." line, whatever the tokens held.
+        for (const char* c = e.what(); *c; ++c)
+            if (*c == '\n' || *c == '\r') std::abort();
         return 0;
     }
     if (!balanced(out.text())) std::abort();

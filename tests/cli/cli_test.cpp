@@ -68,7 +68,14 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"ini", "/tmp", "--key", "a"},              // a directory
         {"ini", ORVANTA_SOURCE_DIR "/README.md"},   // missing --key
         {"ini", "--key", "a"},                      // missing FILE
+        // Arguments quoted in the message never break it over two lines.
+        {"no\nsuch"},
+        {"text", "money", "1\n2"},
+        {"rand", "--count", "3", "--bo\r\ngus"},
+        {"ini", "/nonexistent/a\nb.ini", "--key", "a"},
     });
+    CliRun run = runCli({"text", "money", "1\n2\t\x01"});
+    EXPECT_NE(run.err.find("N is not an integer: 1\\n2\\t\\x01 (usage:"), std::string::npos) << run.err;
 }
 
 TEST(CliRand, SequencesFromTheFrameworkGenerator) {

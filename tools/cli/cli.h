@@ -19,10 +19,14 @@
 
 namespace cli {
 
-// Bad input: the message becomes the "orvanta-cli: ..." line.
+// The text with its control characters written as escapes (\n, \r, \t, \xNN), so a message
+// quoting an argument stays on one line whatever the argument holds.
+std::string oneLine(std::string_view text);
+
+// Bad input: the message becomes the "orvanta-cli: ..." line (always a single line).
 class CliError : public std::runtime_error {
 public:
-    explicit CliError(const std::string& what) : std::runtime_error(what) {}
+    explicit CliError(const std::string& what) : std::runtime_error(oneLine(what)) {}
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,25 @@
 
 namespace cli {
 
+std::string oneLine(std::string_view text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7F) {
+            out.push_back(static_cast<char>(c));
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            out.push_back('\\');
+            out.push_back(c == '\n' ? 'n' : c == '\r' ? 'r' : 't');
+        } else {
+            out += "\\x";
+            out.push_back(kDigits[c >> 4]);
+            out.push_back(kDigits[c & 15]);
+        }
+    }
+    return out;
+}
+
 Args::Args(std::vector<std::string> tokens, const std::map<std::string, int>& options) {
     bool optionsEnded = false;
     for (size_t i = 0; i < tokens.size(); ++i) {

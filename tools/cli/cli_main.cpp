@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     } catch (const CliError& e) {
         std::fprintf(stderr, "orvanta-cli: %s\n", e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "orvanta-cli: failed: %s\n", e.what());
+        std::fprintf(stderr, "orvanta-cli: failed: %s\n", cli::oneLine(e.what()).c_str());
     }
     return 2;
 }
