@@ -11,8 +11,9 @@ namespace {
 
 // A formatted box text holds at most this many bytes; longer ones are cut.
 constexpr size_t kBoxTextLimit = 1023;
-// Boxes within this many microseconds of the previous one are only logged.
-constexpr int64_t kSuppressMicros = 500000;
+// A box that comes this many microseconds or less after the last shown one is only logged: the
+// window closes 500,000 us after the shown box's time plus 1 us.
+constexpr int64_t kSuppressMicros = 500001;
 
 bool g_shownBefore = false;
 int64_t g_lastBox = 0;
