@@ -54,10 +54,16 @@ long clampedLong(const char* text) {
     return v;
 }
 
+// Rounds to the nearest float: a value just above the largest float (such as "3.4028235e38",
+// its 8-digit text) still rounds down to it; only from halfway to the next power of two on is
+// the result infinite.
 float toFloat(double d) {
+    constexpr double kHalfwayPastMax = 0x1.ffffffp+127;
     if (std::isnan(d)) return NAN;
-    if (d > FLT_MAX) return INFINITY;
-    if (d < -FLT_MAX) return -INFINITY;
+    if (std::fabs(d) > FLT_MAX) {
+        float limit = std::fabs(d) < kHalfwayPastMax ? FLT_MAX : INFINITY;
+        return d < 0 ? -limit : limit;
+    }
     return static_cast<float>(d);
 }
 

@@ -1,5 +1,6 @@
 // INI files: the dialect, the one-warning rule and its messages, the scrambled form, lookups,
 // conversions and the blur.
+#include <cfloat>
 #include <cmath>
 #include <climits>
 #include <memory>
@@ -82,7 +83,8 @@ TEST_F(IniTest, DefaultFileAndSection) {
 TEST_F(IniTest, NumbersConvertLikeTheSystemAndStayInRange) {
     std::string f = writeFile("n.ini",
                               "lead = 42abc\nword = abc\nspace = \t 7\nbig = 99999999999\n"
-                              "neg = -99999999999\nfl = 1.25e1\nhuge = 1e999\n");
+                              "neg = -99999999999\nfl = 1.25e1\nhuge = 1e999\nmax = 3.4028235e38\n"
+                              "nmax = -3.4028235e+38\npast = 3.4028236e38\n");
     struct Case {
         const char* key;
         int i;
@@ -90,6 +92,10 @@ TEST_F(IniTest, NumbersConvertLikeTheSystemAndStayInRange) {
     for (const Case& c : ints) EXPECT_EQ(kx_get_ini_int(c.key, nullptr, f.c_str()), c.i) << c.key;
     EXPECT_EQ(kx_get_ini_float("fl", nullptr, f.c_str()), 12.5f);
     EXPECT_TRUE(std::isinf(kx_get_ini_float("huge", nullptr, f.c_str())));
+    // The largest float written with 8 digits lies just above it and still rounds to it.
+    EXPECT_EQ(kx_get_ini_float("max", nullptr, f.c_str()), FLT_MAX);
+    EXPECT_EQ(kx_get_ini_float("nmax", nullptr, f.c_str()), -FLT_MAX);
+    EXPECT_TRUE(std::isinf(kx_get_ini_float("past", nullptr, f.c_str())));
     EXPECT_EQ(kx_get_ini_float("word", nullptr, f.c_str()), 0.0f);
 }
 
