@@ -103,6 +103,33 @@ TEST(Random, FloatStaysInBoundsInStepsOfOneThousandth) {
     EXPECT_LE(huge, 3e9f);
 }
 
+TEST(Random, FloatStepsAreSinglePrecision) {
+    // Each end is a float product truncated toward zero and the step a float division: 0.29f
+    // times 1000 rounds up to 290 in single precision (289.99999... in double), so the range
+    // is 290-300 and one draw d gives (290 + d % 11) / 1000.
+    struct Case {
+        float a, b;
+        int ilo, span;
+    } cases[] = {
+        {0.29f, 0.3f, 290, 11},
+        {0.3f, 0.29f, 290, 11},
+        {-0.29f, 0.001f, -290, 292},
+        {1.0f, 0.0f, 0, 1001},
+    };
+    for (const Case& c : cases) {
+        kx_srand(2024);
+        std::vector<uint32_t> raw = draws(40);
+        kx_srand(2024);
+        float lo = c.a < c.b ? c.a : c.b, hi = c.a < c.b ? c.b : c.a;
+        for (uint32_t d : raw) {
+            float expected = static_cast<float>(c.ilo + static_cast<int>(d % static_cast<uint32_t>(c.span))) / 1000.0f;
+            if (expected < lo) expected = lo;
+            if (expected > hi) expected = hi;
+            ASSERT_EQ(kx_rand_float(c.a, c.b), expected) << c.a << " " << c.b << " draw " << d;
+        }
+    }
+}
+
 TEST(Random, SaveAndRestoreBracketAReseed) {
     kx_srand(42);
     draws(10);
