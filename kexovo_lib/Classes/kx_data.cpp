@@ -6,9 +6,15 @@
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
 #include "kx_data.h"
+#include "kx_log.h"
 
 void kx_data_save(const char* key, const void* bytes, int length) {
     if (!key) return;
+    // Too long for a Base64 text: the blob stored before is kept rather than emptied.
+    if (bytes && length > kx_base64_max_plain_len) {
+        __KXLOG(__FILE__, __LINE__)("kx_data_save: %d bytes under key %s are too many, nothing stored", length, key);
+        return;
+    }
     std::string text;
     if (bytes && length > 0) {
         text.resize(static_cast<size_t>(kx_base64_encode_len(length)));

@@ -24,7 +24,7 @@
 // Blobs in the user-default store
 
 // Stores the Base64 text of the bytes under key (the empty string when length <= 0). Does not
-// flush the store.
+// flush the store. A length beyond kx_base64_max_plain_len stores nothing (the old blob stays).
 void kx_data_save(const char* key, const void* bytes, int length);
 // Decodes the blob under key into dest: returns its length n when n <= capacity (and writes a 0
 // at dest[n] when n < capacity), else 0 with dest untouched. No blob: 0, and dest[0] = 0 when

@@ -216,6 +216,13 @@ TEST_F(StoreTest, BlobRoundTripWithAndWithoutTerminator) {
     for (char c : small) EXPECT_EQ(c, 0x55);
 }
 
+TEST_F(StoreTest, BlobTooLongForBase64KeepsTheStoredOne) {
+    kx_data_save("data", "ABC", 3);
+    // Refused before a byte is read, so a short buffer stands in for the huge one.
+    kx_data_save("data", "x", kx_base64_max_plain_len + 1);
+    EXPECT_EQ(glint::UserDefault::shared().getString("data"), "QUJD");
+}
+
 TEST_F(StoreTest, EmptyOrMissingBlob) {
     kx_data_save("data", "x", 0);
     EXPECT_TRUE(glint::UserDefault::shared().contains("data"));
