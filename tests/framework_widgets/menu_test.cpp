@@ -49,7 +49,9 @@ TEST_F(MenuTest, LayoutFramesGoToTheirDesignedPlaceOthersToTheCentre) {
         KXMenu* menu = add(c.frame);
         ASSERT_TRUE(boxes().empty()) << c.frame;
         const Point expected = c.layout ? kx_pos(kx_point_of(c.frame)) : kx_pos_mm(0, 0);
-        if (c.layout) EXPECT_NE(kx_point_of(c.frame), Point()) << c.frame;
+        if (c.layout) {
+            EXPECT_NE(kx_point_of(c.frame), Point()) << c.frame;
+        }
         EXPECT_EQ(menu->position(), expected) << c.frame;
         EXPECT_EQ(menu->contentSize(), kx_size_of(c.frame)) << c.frame;
         EXPECT_TRUE(menu->isPositionRelativeToAnchor());
