@@ -149,14 +149,12 @@ TEST(CliLevel, BadInputGivesOneErrorLineAndExitTwo) {
         {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--colour", "2"},
         {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--draw", "/nonexistent-dir/x.png"},
     };
+    std::vector<std::vector<std::string>> commands;
     for (const auto& args : cases) {
-        CliRun run = level(args);
-        std::string shown = ::testing::PrintToString(args);
-        EXPECT_EQ(run.status, 2) << shown;
-        EXPECT_EQ(run.out, "") << shown;
-        EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << shown << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown;
+        commands.push_back({"level"});
+        commands.back().insert(commands.back().end(), args.begin(), args.end());
     }
+    expectBadInput(commands);
 }
 
 }  // namespace

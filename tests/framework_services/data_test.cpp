@@ -12,6 +12,7 @@
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
 #include "kexovo.h"
+#include "private_store.h"
 
 namespace {
 
@@ -38,21 +39,9 @@ std::string allBytes() {
 }
 
 // A private writable directory and user-default store for each test.
-class StoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("kx-data-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        glint::UserDefault::closeShared();
-        glint::FileUtils::shared().setWritablePath(dir_.string());
-    }
-    void TearDown() override {
-        glint::UserDefault::closeShared();
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_;
+class StoreTest : public PrivateStoreTest {
+public:
+    StoreTest() : PrivateStoreTest("kx-data") {}
 };
 
 }  // namespace

@@ -86,14 +86,7 @@ TEST(CliGame, BadInputGivesOneErrorLineAndExitTwo) {
         {"record", "decode"},
         {"record", "defaults", "extra"},
     };
-    for (const auto& args : cases) {
-        CliRun run = runCli(args);
-        std::string shown = ::testing::PrintToString(args);
-        EXPECT_EQ(run.status, 2) << shown;
-        EXPECT_EQ(run.out, "") << shown;
-        EXPECT_EQ(run.err.rfind("orvanta-cli: ", 0), 0u) << shown << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << shown;
-    }
+    expectBadInput(cases);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
 #include "kexovo.h"
+#include "private_store.h"
 #include "record_pattern.h"
 
 #include <gtest/gtest.h>
@@ -30,20 +31,9 @@ namespace {
 const char* kTool = ORVANTA_BINARY_DIR "/bin/record_store_tool";
 
 // A private writable directory (and so a private store) for each test, shared with the tool.
-class StoreTest : public ::testing::Test {
+class StoreTest : public PrivateStoreTest {
 public:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("orvanta-record-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        glint::UserDefault::closeShared();
-        glint::FileUtils::shared().setWritablePath(dir_.string());
-    }
-    void TearDown() override {
-        glint::UserDefault::closeShared();
-        std::filesystem::remove_all(dir_);
-    }
+    StoreTest() : PrivateStoreTest("orvanta-record") {}
 
     // Starts the tool with the test's writable directory; output goes to `outFile`.
     pid_t start(const std::vector<std::string>& args, const std::string& outFile) {
@@ -95,8 +85,6 @@ public:
         kx_data_save(PageData::kStoreKey, bytes.data(), n);
         glint::UserDefault::shared().flush();
     }
-
-    std::filesystem::path dir_;
 };
 
 PlayerRecord defaults() {
