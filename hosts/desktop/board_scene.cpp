@@ -4,12 +4,14 @@
 #include "KXScene.h"
 #include "PageData.h"
 #include "PageFush.h"
+#include "arg_number.h"
 #include "board_bot.h"
 #include "game.h"
 #include "game_preview.h"
 #include "kexovo.h"
 
 #include "glint/application.h"
+#include "glint/clock.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/image.h"
@@ -17,8 +19,6 @@
 #include "glint/sdl_window.h"
 #include "glint/view.h"
 
-#include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -36,15 +36,6 @@ struct BoardOptions {
     uint64_t frames = 0;  // 0: until the window closes
     std::string shot;     // a PNG of the window's last frame, with --frames
 };
-
-template <class T>
-bool number(std::string_view text, T min, T max, T* out) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) return false;
-    *out = value;
-    return true;
-}
 
 // The root of the board's scene: the board, the corner labels and the level's clock.
 class BoardRoom : public glint::Layer {
@@ -250,9 +241,7 @@ void usage(FILE* out = stderr) {
 
 // A seed nobody has to choose: the wall clock's microseconds, folded into 32 bits.
 uint32_t clockSeed() {
-    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const uint64_t us = static_cast<uint64_t>(glint::wallClockMicros());
     return static_cast<uint32_t>(us ^ (us >> 32));
 }
 
@@ -267,9 +256,9 @@ int runBoardSceneIfAsked(int argc, char** argv) {
     }
     BoardOptions o;
     if (at >= 0 &&
-        (at + 4 >= argc || !number(std::string_view(argv[at + 1]), 0, 104, &o.level) ||
-         !number(std::string_view(argv[at + 2]), 0, 2, &o.mode) || !number(std::string_view(argv[at + 3]), 0, 4, &o.variant) ||
-         !number(std::string_view(argv[at + 4]), uint32_t(0), UINT32_MAX, &o.seed))) {
+        (at + 4 >= argc || !parseNumber(std::string_view(argv[at + 1]), 0, 104, &o.level) ||
+         !parseNumber(std::string_view(argv[at + 2]), 0, 2, &o.mode) || !parseNumber(std::string_view(argv[at + 3]), 0, 4, &o.variant) ||
+         !parseNumber(std::string_view(argv[at + 4]), uint32_t(0), UINT32_MAX, &o.seed))) {
         std::fprintf(stderr, "orvanta: --board needs LEVEL MODE VARIANT SEED within their ranges\n");
         usage();
         return 2;
@@ -287,7 +276,7 @@ int runBoardSceneIfAsked(int argc, char** argv) {
         } else if (arg == "--shot" && i + 1 < argc && i + 1 != at) {
             o.shot = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc && i + 1 != at) {
-            if (!number(std::string_view(argv[++i]), uint64_t(1), uint64_t(1000000), &o.frames)) {
+            if (!parseNumber(std::string_view(argv[++i]), uint64_t(1), uint64_t(1000000), &o.frames)) {
                 std::fprintf(stderr, "orvanta: bad value '%s' for --frames\n", argv[i]);
                 return 2;
             }

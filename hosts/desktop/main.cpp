@@ -4,12 +4,12 @@
 // presses, the back key (Escape) sliding an overlay in. --headless runs the same demo without a
 // window for a fixed number of frames with scripted touches and back-key presses, then prints a
 // summary.
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
+#include "arg_number.h"
 #include "board_scene.h"
 #include "demo_scene.h"
 #include "glint/application.h"
@@ -44,17 +44,6 @@ void usage(FILE* out) {
                  "  --seed N           seed of the demo's random choices (default 20261223)\n"
                  "  --allow-offscreen  without a display, draw into SDL's offscreen driver instead\n"
                  "                     of failing (for tests)\n");
-}
-
-template <class T>
-bool parseNumber(std::string_view text, T min, T max, T* out) {
-    T value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
-        return false;
-    }
-    *out = value;
-    return true;
 }
 
 // Returns 0 when the options are good, else the exit code to leave with.
