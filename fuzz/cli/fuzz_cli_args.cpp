@@ -8,12 +8,10 @@
 #include <vector>
 
 #include "cli.h"
-#include "glint/log.h"
 #include "kexovo.h"
+#include "quiet_logs.h"
 
 namespace {
-
-void quiet(const std::string&) {}
 
 bool skipped(const std::string& command, const std::vector<std::string>& tokens) {
     static const char* const kCommands[] = {"ini", "play", "sim", "shot"};
@@ -45,12 +43,7 @@ bool balanced(const std::string& json) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        kx_set_platform_log_writer(quiet);
-        glint::setLogSink([](glint::LogLevel, const std::string&) {});
-        return true;
-    }();
-    (void)ready;
+    silenceLogs();
     if (size == 0 || size > 512) return 0;
     const auto& commands = cli::commands();
     const cli::Command& command = commands[data[0] % commands.size()];

@@ -3,12 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "glint/log.h"
 #include "kexovo.h"
+#include "quiet_logs.h"
 
 namespace {
-
-void quiet(const std::string&) {}
 
 bool trimmedEnds(const std::string& s) {
     auto edge = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -28,12 +26,7 @@ void check(const KXIniSections& sections) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quietened = [] {
-        kx_set_platform_log_writer(quiet);
-        glint::setLogSink([](glint::LogLevel, const std::string&) {});
-        return true;
-    }();
-    (void)quietened;
+    silenceLogs();
     // Re-arm the one-message switch so the warning path runs for every input.
     __kx_ini_reset();
     KXIniSections plain;

@@ -8,22 +8,11 @@
 
 #include "PageData.h"
 #include "PageShop.h"
-#include "glint/log.h"
 #include "kexovo.h"
-
-namespace {
-
-void quiet(const std::string&) {}
-
-}  // namespace
+#include "quiet_logs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = [] {
-        kx_set_platform_log_writer(quiet);
-        glint::setLogSink([](glint::LogLevel, const std::string&) {});
-        return true;
-    }();
-    (void)ready;
+    silenceLogs();
     if (size < 9) return 0;
     // The first eight bytes pick the clock. Then an even byte means: the rest is the stored
     // text; an odd one: the rest is the record's bytes (zero-filled), stored by our own encoder,
