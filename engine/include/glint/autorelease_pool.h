@@ -48,7 +48,6 @@ private:
 
     std::vector<Ref*> objects_;
     std::vector<Ref*> draining_;
-    bool isBase_ = false;
 };
 
 }  // namespace glint

@@ -14,7 +14,7 @@ std::vector<AutoreleasePool*>& poolStack() {
 
 }  // namespace
 
-AutoreleasePool::AutoreleasePool(BaseTag) : isBase_(true) {
+AutoreleasePool::AutoreleasePool(BaseTag) {
     objects_.reserve(256);
     draining_.reserve(256);
 }
