@@ -14,7 +14,7 @@ class Node;
 class KXSprite;
 
 class JXaction_class {
-public:
+  public:
     // A sparkle of "lizi/menu.plist" at point on layer (draw order z); it removes itself.
     static void lizi(glint::Node* layer, const glint::Point& point, int z);
     // Entrance pop: from nothing, after delay, to 1.1, 0.9 and 1 times the scale it had; with
@@ -37,5 +37,6 @@ public:
     static void xiaochu(glint::Node* layer, int z, const glint::Point& point, int extra);
     // A board piece's burst: a flash, then the two halves of baseName (a picture name without
     // ".png") tumble away.
-    static void xiaochuGame(glint::Node* layer, int z, const char* baseName, const glint::Point& point);
+    static void xiaochuGame(glint::Node* layer, int z, const char* baseName,
+                            const glint::Point& point);
 };

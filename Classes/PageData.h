@@ -17,7 +17,7 @@
 #include <string>
 
 class PageData : public glint::Ref {
-public:
+  public:
     // Key of the record in the user-default store.
     static constexpr const char* kStoreKey = "data";
 
@@ -52,7 +52,7 @@ public:
     PageData(const PageData&) = delete;
     PageData& operator=(const PageData&) = delete;
 
-private:
+  private:
     PlayerRecord m_data;
     bool m_persistent = true;
 };

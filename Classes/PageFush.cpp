@@ -1,12 +1,12 @@
 #include "PageFush.h"
 
+#include "KXPositionsOfPlist.h"
 #include "PageData.h"
 #include "PageGame.h"
-#include "game_fx.h"
 #include "game_frames.h"
-#include "KXPositionsOfPlist.h"
-#include "kx_screen_capture.h"
+#include "game_fx.h"
 #include "kexovo.h"
+#include "kx_screen_capture.h"
 
 #include "glint/actions.h"
 #include "glint/audio.h"
@@ -142,12 +142,15 @@ void PageFush::land(int i) {
             const float ratio = own > 0 ? small->contentSize().height / own : 1.f;
             big->runAction(glint::Spawn::create(
                 {glint::MoveTo::create(0.5f, small->position()),
-                 glint::Sequence::create({glint::ScaleTo::create(0.25f, 1.2f), glint::ScaleTo::create(0.25f, ratio)})}));
+                 glint::Sequence::create({glint::ScaleTo::create(0.25f, 1.2f),
+                                          glint::ScaleTo::create(0.25f, ratio)})}));
             small->runAction(glint::FadeOut::create(0.4f));
         } else {
             big->setColor(kRed);
-            big->runAction(glint::Sequence::create({glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f), glint::FadeOut::create(0.1f),
-                                                    glint::FadeIn::create(0.1f), glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f)}));
+            big->runAction(glint::Sequence::create(
+                {glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f),
+                 glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f),
+                 glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f)}));
         }
     }
     if (available) {
@@ -156,7 +159,10 @@ void PageFush::land(int i) {
         makeAllAvailable();
         PageGame::wheelLost();
     }
-    scheduleOnce(glint::ScheduleKey(&PageFush::gotogame), [this](float) { gotogame(); }, 0.5f);
+    scheduleOnce(
+        glint::ScheduleKey(&PageFush::gotogame), [this](float) { gotogame(); }, 0.5f);
 }
 
-void PageFush::gotogame() { __kx_pop_to(__FILE__, __LINE__, "PageGame", false, nullptr, SLIDE_NORMAL, 0.f, 0.f); }
+void PageFush::gotogame() {
+    __kx_pop_to(__FILE__, __LINE__, "PageGame", false, nullptr, SLIDE_NORMAL, 0.f, 0.f);
+}

@@ -14,7 +14,7 @@
 class KXScene;
 
 class PageFush : public glint::Layer {
-public:
+  public:
     // One byte per digit: 1 still available in this attempt, 0 drawn. A fresh start of a level
     // makes all ten available again.
     static uint8_t m_fushNum[10];
@@ -35,7 +35,7 @@ public:
     int stoppedOn() const { return stopped_; }
     uint32_t spinLength() const { return spinLength_; }
 
-private:
+  private:
     void land(int digit);
 
     glint::Node* bigDigits_[10] = {};

@@ -4,7 +4,7 @@
 #pragma once
 
 class PageGame {
-public:
+  public:
     // The live in-level screen, or null.
     static PageGame* pgame;
     // Number of live in-level screens (pgame is cleared when it falls to 0).

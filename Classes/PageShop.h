@@ -12,7 +12,7 @@
 struct PlayerRecord;
 
 class PageShop {
-public:
+  public:
     static constexpr int kLifePeriod = 300;
 
     // Brings the player's lives up to date with the wall clock and returns the stock.

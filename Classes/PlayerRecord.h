@@ -19,34 +19,34 @@ struct PlayerRecord {
     static constexpr int kModes = 3;
     static constexpr int kTable = kModes * kLevels;
 
-    uint8_t sound;                 // 1 = sound effects on
+    uint8_t sound;  // 1 = sound effects on
     uint8_t unused1[3];
     uint8_t reserved4[4];
-    uint8_t reserved8[800];        // no part of the game reads these
-    uint8_t reserved808;           // 0 after every reset and save
+    uint8_t reserved8[800];  // no part of the game reads these
+    uint8_t reserved808;     // 0 after every reset and save
     uint8_t unused809[3];
     int32_t gold;
     int32_t jewels;
-    int32_t lives;                 // stock; may exceed maxLives after buying
-    int32_t maxLives;              // regeneration ceiling, 6 or 9
-    int32_t lifeTimer;             // wall-clock second the running period began, 0 = none
-    int32_t boosters[6];           // stock of booster k
-    int32_t mode;                  // mode of the level being played (3 before the first level)
-    int32_t level;                 // 0-based index of the level being played or selected
-    int32_t variant;               // board-shape variant of the level being played
-    int32_t mapFlags;              // bit 0 just won, bit 1 new region, bit 2 reveal a new level
-    int32_t topLevel;              // highest unlocked level
+    int32_t lives;        // stock; may exceed maxLives after buying
+    int32_t maxLives;     // regeneration ceiling, 6 or 9
+    int32_t lifeTimer;    // wall-clock second the running period began, 0 = none
+    int32_t boosters[6];  // stock of booster k
+    int32_t mode;         // mode of the level being played (3 before the first level)
+    int32_t level;        // 0-based index of the level being played or selected
+    int32_t variant;      // board-shape variant of the level being played
+    int32_t mapFlags;     // bit 0 just won, bit 1 new region, bit 2 reveal a new level
+    int32_t topLevel;     // highest unlocked level
     int32_t bestScore[kTable];
     uint8_t boosterUnlocked[6];
     uint8_t unused2142[2];
-    uint32_t tipsDue;              // bit k + 1: the tip for booster k is due
-    uint32_t tipsDone;             // bit k + 1: the tip for booster k was shown or it was used
-    uint8_t stars[kTable];         // 0-3, only raised
+    uint32_t tipsDue;       // bit k + 1: the tip for booster k is due
+    uint32_t tipsDone;      // bit k + 1: the tip for booster k was shown or it was used
+    uint8_t stars[kTable];  // 0-3, only raised
     uint8_t unused2467;
-    int32_t bestResult[kTable];    // least time or moves of a win, 0 = none yet
+    int32_t bestResult[kTable];  // least time or moves of a win, 0 = none yet
     int32_t shopPage;
-    int32_t shopReturn;            // 0 map, 1 level screen, 2 lives page
-    int32_t outOfLives;            // where the lives page returns: 0 map, 1 level
+    int32_t shopReturn;  // 0 map, 1 level screen, 2 lives page
+    int32_t outOfLives;  // where the lives page returns: 0 map, 1 level
     int32_t regionSeen[7];
 
     // Overwrites every byte with the defaults of a new player.

@@ -57,55 +57,55 @@ class ScoreLabel;
 
 // The controller's plain state, zero-filled before the layer is constructed.
 struct mGameData {
-    KXLayerRect* boardLayer;       // tiles, pieces, covers and markers, clipped (draw order 1)
-    glint::Layer* fxLayer;         // effects and labels (draw order 2)
-    int initStep;                  // step of the start-up sequence
-    unsigned frame;                // frames since play started
-    unsigned lastMoveFrame;        // frame a piece last left the board (idle time base)
+    KXLayerRect* boardLayer;  // tiles, pieces, covers and markers, clipped (draw order 1)
+    glint::Layer* fxLayer;    // effects and labels (draw order 2)
+    int initStep;             // step of the start-up sequence
+    unsigned frame;           // frames since play started
+    unsigned lastMoveFrame;   // frame a piece last left the board (idle time base)
     int hintState;
-    int target;                    // level goal
-    int budget;                    // seconds (modes 0, 1) or moves (mode 2)
-    int mode;                      // 0 score, 1 ice, 2 drop items
-    int iceCount;                  // ice covers on the board
-    int level;                     // level index, 0-based
-    int variant;                   // board-shape variant
+    int target;    // level goal
+    int budget;    // seconds (modes 0, 1) or moves (mode 2)
+    int mode;      // 0 score, 1 ice, 2 drop items
+    int iceCount;  // ice covers on the board
+    int level;     // level index, 0-based
+    int variant;   // board-shape variant
     int startValue;
-    int goalA;                     // mode 1: ice broken; mode 2: items of kind A delivered
-    int goalB;                     // mode 2: items of kind B delivered
+    int goalA;  // mode 1: ice broken; mode 2: items of kind A delivered
+    int goalB;  // mode 2: items of kind B delivered
     int markersCleared;
     int score;
-    int used;                      // seconds elapsed (modes 0, 1) or moves made (mode 2)
-    glint::Sprite* spinner;        // selection indicator
+    int used;                // seconds elapsed (modes 0, 1) or moves made (mode 2)
+    glint::Sprite* spinner;  // selection indicator
     uint8_t dragArmed;
     uint8_t selectionFlag;
-    mSaga* markers[3];             // kind-11 sprites of the in-place upgrade
+    mSaga* markers[3];  // kind-11 sprites of the in-place upgrade
     uint8_t boosterBusy;
     uint8_t boosterArmed;
     int lastBooster;
-    int doubleScore;               // seconds of double score left
+    int doubleScore;  // seconds of double score left
     uint32_t shuffleStep;
-    POS shuffled[128];             // every board position in a random order
-    uint8_t settled;               // no piece moved in the last falling pass
+    POS shuffled[128];  // every board position in a random order
+    uint8_t settled;    // no piece moved in the last falling pass
     int itemKindA;
     int itemKindB;
-    int bonusMode;                 // non-zero during the end-of-level bonus run
-    int startBooster;              // booster introduced at the start, 0 = none
+    int bonusMode;     // non-zero during the end-of-level bonus run
+    int startBooster;  // booster introduced at the start, 0 = none
     mSaga* boosterSprite;
     mSaga* boosterCopies[4];
     glint::ColorLayer* dimLayer;
     int introPick;
     glint::Sprite* highlight;
     glint::Sprite* ring;
-    KXSprite* tipRing;             // idle hint ring
+    KXSprite* tipRing;  // idle hint ring
 };
 
 class mGame : private mGameData, public glint::Layer {
-public:
+  public:
     // ------------------------------------------------------------------ geometry
 
-    static int gwith;             // columns: 9 once setScopeY ran, -1 before
-    static int ghigh;             // rows: 9 to 13 once setScopeY ran, -1 before
-    static int m_maxSagac;        // gwith * ghigh
+    static int gwith;                  // columns: 9 once setScopeY ran, -1 before
+    static int ghigh;                  // rows: 9 to 13 once setScopeY ran, -1 before
+    static int m_maxSagac;             // gwith * ghigh
     static glint::Point _ms_orgin;     // screen centre of cell (0, 0)
     static glint::Point m_outp;        // off-board point: a sprite moved there is out of sight
     static glint::Point m_mtp_osocre;  // where score effects fly to
@@ -185,7 +185,8 @@ public:
     // Tries the swap of touchCell and pairCell: 1 made, 0 refused (bounced), -1 not a pair.
     int chick_good();
 
-    // ------------------------------------------------------------------ clearing and scoring (game_match.cpp)
+    // ------------------------------------------------------------------ clearing and scoring
+    // (game_match.cpp)
 
     // Clears every recorded match, scores it and decides the special pieces it leaves.
     void removeSaga();
@@ -201,7 +202,8 @@ public:
     // The cleared piece's pop and burst.
     void JXUPData(mSaga* piece);
 
-    // ------------------------------------------------------------------ special pieces (game_activation.cpp)
+    // ------------------------------------------------------------------ special pieces
+    // (game_activation.cpp)
 
     // Fires every queued activation, chains included.
     void removeChain();
@@ -215,7 +217,8 @@ public:
     // Reports the booster pieces waiting in the item pool to the in-level screen.
     void up_prop_num();
 
-    // ------------------------------------------------------------------ falling and refills (game_fall.cpp)
+    // ------------------------------------------------------------------ falling and refills
+    // (game_fall.cpp)
 
     void upSaga();
     void dwonSaga();
@@ -224,7 +227,8 @@ public:
     mSaga* _gpop(bool forced);
     void upIce();
 
-    // ------------------------------------------------------------------ hints and dead boards (game_hint.cpp)
+    // ------------------------------------------------------------------ hints and dead boards
+    // (game_hint.cpp)
 
     // 0 when the piece at p takes part in no move, else a move code (direction in bits 4-7).
     int findMove(const POS& p);
@@ -292,7 +296,7 @@ public:
     int reshuffleCount() const { return reshuffles; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
 
-private:
+  private:
     mGame();
     void clearEffects();
     void setupIceCell(_gData& c);
@@ -344,42 +348,43 @@ private:
     // Play state. Kept per board, so that two boards in one process never share it; a restart
     // keeps what the player's session keeps (hint cursor, tip time, the bonus colour).
     static constexpr int kFushIdle = 30617;
-    int fushCounter = kFushIdle;   // reshuffle step (kFushIdle while none runs)
+    int fushCounter = kFushIdle;  // reshuffle step (kFushIdle while none runs)
     int reshuffles = 0;
-    int hintCursor = 0;            // index into shuffled of the last hint
+    int hintCursor = 0;  // index into shuffled of the last hint
     unsigned lastTipFrame = 0;
-    bool budgetWarned = false;     // the running-out tip was shown in this attempt
-    unsigned clockFrames = 0;      // my_up calls since the clock last ticked
-    double clockTime = 0;          // seconds of those calls
-    unsigned realFrames = 0;       // every my_up call: the base of sound rate limits
-    unsigned lastFallSound = 0;    // realFrames + 1 of the last refill sound (0 = never)
-    int fallSound = 0;             // refill sound 50 + fallSound, cycling 0-11
-    unsigned lastIceSound = 0;     // realFrames + 1 of the last ice sound
-    unsigned lastAirSound = 0;     // realFrames + 1 of the last delivery sound
-    int itemGap = 0;               // refills to wait before the item pool may give one
-    int lastRefillColour = 0;      // colour of the last colour refill
-    bool iceToggle = false;        // levels 40-69: new ice alternates thin, thick
-    unsigned bonusCount = 0;       // refills taken in this bonus run
-    int bonusColour = 1;           // cycles 1-7 over the middle of the bonus sequence
+    bool budgetWarned = false;   // the running-out tip was shown in this attempt
+    unsigned clockFrames = 0;    // my_up calls since the clock last ticked
+    double clockTime = 0;        // seconds of those calls
+    unsigned realFrames = 0;     // every my_up call: the base of sound rate limits
+    unsigned lastFallSound = 0;  // realFrames + 1 of the last refill sound (0 = never)
+    int fallSound = 0;           // refill sound 50 + fallSound, cycling 0-11
+    unsigned lastIceSound = 0;   // realFrames + 1 of the last ice sound
+    unsigned lastAirSound = 0;   // realFrames + 1 of the last delivery sound
+    int itemGap = 0;             // refills to wait before the item pool may give one
+    int lastRefillColour = 0;    // colour of the last colour refill
+    bool iceToggle = false;      // levels 40-69: new ice alternates thin, thick
+    unsigned bonusCount = 0;     // refills taken in this bonus run
+    int bonusColour = 1;         // cycles 1-7 over the middle of the bonus sequence
     int bonusPraiseCount = 0;
     uint8_t restVisit = 0;
     glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
-    hc_queue<ScoreLabel*> restingLabels[2];              // score labels to show again (d-32, d-64)
+    hc_queue<ScoreLabel*> restingLabels[2];  // score labels to show again (d-32, d-64)
     // Special pieces finish their effect on the effect layer and retire (tagged for it); tips
     // and beams rest between shows; every particle effect of the board plays from `particles`.
     // A board in play therefore makes no new node for what it shows again and again.
-    static constexpr int kRetiringTag = 20142, kTipTag = 20143, kRowBeamTag = 20144, kColumnBeamTag = 20145;
-    hc_queue<mSaga*> retiredPieces;                      // retained while kept here
+    static constexpr int kRetiringTag = 20142, kTipTag = 20143, kRowBeamTag = 20144,
+                         kColumnBeamTag = 20145;
+    hc_queue<mSaga*> retiredPieces;  // retained while kept here
     hc_queue<TipSprite*> restingTips;
-    hc_queue<BeamSprite*> restingBeams[2];               // row, column
+    hc_queue<BeamSprite*> restingBeams[2];  // row, column
     ParticlePool particles;
     static constexpr int kMaxBursts = 96;
-    PieceBurst* bursts[kMaxBursts] = {};                 // the clearing bursts, played again
+    PieceBurst* bursts[kMaxBursts] = {};  // the clearing bursts, played again
     int burstCount = 0;
 
     // Kept across the calls of one board's start-up (a fresh board starts them anew).
-    int deletePass = 0;      // deleteGood's pass: 0 fix types, 1 check exits, 2 done
-    int otherTypeLast = 4;   // OtherType's last colour
-    int shapePattern = -1;   // table pattern of the shape, -1 for none
+    int deletePass = 0;     // deleteGood's pass: 0 fix types, 1 check exits, 2 done
+    int otherTypeLast = 4;  // OtherType's last colour
+    int shapePattern = -1;  // table pattern of the shape, -1 for none
 };

@@ -35,9 +35,18 @@ void mGame::removeChain() {
         if (processed == 0 || r.colour != 8) running = r.colour;
         ++processed;
         switch (r.kind) {
-            case 1: removeChain(r.pos, 1, running); area = true; break;
-            case 2: removeChain(r.pos, 2, running); cross = true; break;
-            case 3: removeChain(r.pos, 3, running); colourEffect = true; break;
+            case 1:
+                removeChain(r.pos, 1, running);
+                area = true;
+                break;
+            case 2:
+                removeChain(r.pos, 2, running);
+                cross = true;
+                break;
+            case 3:
+                removeChain(r.pos, 3, running);
+                colourEffect = true;
+                break;
             case 4:
                 removeChain(r.pos, 1, running);
                 removeChain(r.pos, 2, running);
@@ -48,7 +57,8 @@ void mGame::removeChain() {
         }
     }
     if (processed == 2) spr_ts(static_cast<int>(kx_rand() & 1), screenMiddle());
-    else if (processed == 3 || processed == 4) spr_ts(static_cast<int>(kx_rand() & 3), screenMiddle());
+    else if (processed == 3 || processed == 4)
+        spr_ts(static_cast<int>(kx_rand() & 3), screenMiddle());
     else if (processed >= 5) spr_ts(static_cast<int>((kx_rand() & 1) | 4), screenMiddle());
     if (all || area) hNode::s_fsPM(1);
     if (all || cross) hNode::s_fsPM(2);
@@ -85,7 +95,8 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
             POS block[9];
             for (int i = 0; i < 9; ++i) block[i] = tpos[i + 1];
             for (const POS& p : block)
-                if (clearByEffect(p, colour, pos)) effectParticle("bao.plist", board[p].tile->position());
+                if (clearByEffect(p, colour, pos))
+                    effectParticle("bao.plist", board[p].tile->position());
             break;
         }
         case 2: {
@@ -110,7 +121,8 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
         }
         case 3: {
             if (colour < 1 || colour > 7)
-                colour = 1 + static_cast<int>(kx_rand() % static_cast<uint32_t>(GameRules::colourCount(level)));
+                colour = 1 + static_cast<int>(kx_rand() %
+                                              static_cast<uint32_t>(GameRules::colourCount(level)));
             const glint::Point from = ptp(pos);
             auto clearWithFlower = [&](const POS& p) {
                 if (!clearByEffect(p, colour, pos)) return;
@@ -150,12 +162,15 @@ void mGame::beam(bool horizontal, const POS& from, const POS& to) {
     b->setScale(1.f);
     const int cells = horizontal ? to.x - from.x + 1 : to.y - from.y + 1;
     glint::SpriteFrame* frame = gameFrame(horizontal ? kRow[0] : kColumn[0]);
-    const float length = frame ? (horizontal ? frame->originalSize().width : frame->originalSize().height) : 0.f;
+    const float length =
+        frame ? (horizontal ? frame->originalSize().width : frame->originalSize().height) : 0.f;
     if (length > 0) {
         if (horizontal) b->setScaleX(cells * 80.f / length);
         else b->setScaleY(cells * 80.f / length);
     }
-    b->replay([] { return glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()}); });
+    b->replay([] {
+        return glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()});
+    });
     queueDisposal(b, 60);
 }
 
@@ -181,11 +196,13 @@ void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
             m->setOpacity(0);
             m->setVisible(true);
             m->runAction(glint::RepeatForever::create(glint::Sequence::create(
-                {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f), glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)})));
+                {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f),
+                 glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)})));
         }
         oldPiece->stopActionByTag(mSaga::kMoveTag);
-        oldPiece->runAction(glint::Sequence::create(
-            {glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f), glint::FadeOut::create(0.1f), glint::Place::create(m_outp)}));
+        oldPiece->runAction(
+            glint::Sequence::create({glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f),
+                                     glint::FadeOut::create(0.1f), glint::Place::create(m_outp)}));
         _gpush(oldPiece, false);
     }
     if (newPiece) {
@@ -198,7 +215,8 @@ void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
     settled = 0;
     unschedule(&mGame::my_up);
     setTouchEnabled(false);
-    scheduleOnce(glint::ScheduleKey(&mGame::propts_end), [this](float) { propts_end(); }, 0.5f);
+    scheduleOnce(
+        glint::ScheduleKey(&mGame::propts_end), [this](float) { propts_end(); }, 0.5f);
 }
 
 void mGame::propts_end() {

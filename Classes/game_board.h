@@ -44,11 +44,11 @@ struct _gData {
     int state = -1;           // -1 hole, 0 idle, 1 matched, 2 cleared, 3 empty, 4 settling
     int nextType = -1;        // kind to create when the countdown ends, -1 = none
     int nextFlag = 0;
-    int countdown = -1;       // ticks before a cleared cell is finalised, -1 = idle
-    int iceTimer = 0;         // ticks before thin ice thickens again
-    int settle = 0;           // ticks an arrived piece still counts as moving
-    bool vacated = false;     // emptied by its piece falling on (a fall looks past two such)
-    POS pos;                  // where the cell is (set by the map)
+    int countdown = -1;    // ticks before a cleared cell is finalised, -1 = idle
+    int iceTimer = 0;      // ticks before thin ice thickens again
+    int settle = 0;        // ticks an arrived piece still counts as moving
+    bool vacated = false;  // emptied by its piece falling on (a fall looks past two such)
+    POS pos;               // where the cell is (set by the map)
 
     // Whether the cell is part of the board's shape (a tile that is not a hole).
     bool playable() const;
@@ -75,9 +75,9 @@ struct _gData {
 // PosSet: an ordered set of board positions (a bit per dense index)
 
 class PosSet {
-public:
+  public:
     class iterator {
-    public:
+      public:
         using iterator_category = std::forward_iterator_tag;
         using value_type = POS;
         using difference_type = std::ptrdiff_t;
@@ -97,7 +97,7 @@ public:
         bool operator!=(const iterator& o) const { return index_ != o.index_; }
         bool operator==(const iterator& o) const { return index_ == o.index_; }
 
-    private:
+      private:
         friend class PosSet;
         iterator(const PosSet* set, int index) : set_(set), index_(index) {}
         const PosSet* set_;
@@ -114,7 +114,8 @@ public:
         return fresh;
     }
     void erase(const POS& p) {
-        if (onBoard(p)) words_[BoardLimits::index(p) >> 6] &= ~(uint64_t(1) << (BoardLimits::index(p) & 63));
+        if (onBoard(p))
+            words_[BoardLimits::index(p) >> 6] &= ~(uint64_t(1) << (BoardLimits::index(p) & 63));
     }
     bool contains(const POS& p) const {
         if (!onBoard(p)) return false;
@@ -139,7 +140,7 @@ public:
     }
     bool operator==(const PosSet& o) const = default;
 
-private:
+  private:
     static constexpr int kEnd = BoardLimits::kMaxPositions;
     static constexpr bool onBoard(const POS& p) {
         return p.x >= 0 && p.x < BoardLimits::kColumns && p.y >= 0 && p.y < BoardLimits::kMaxRows;
@@ -158,7 +159,7 @@ private:
 // CellMap: every cell of the board, by position
 
 class CellMap {
-public:
+  public:
     CellMap() { setRows(0); }
     // Resets every cell and sets the board's height (columns are always 9).
     void setRows(int rows);
@@ -178,7 +179,7 @@ public:
     _gData* begin() { return cells_; }
     _gData* end() { return cells_ + rows_ * BoardLimits::kColumns; }
 
-private:
+  private:
     _gData cells_[BoardLimits::kMaxPositions];
     _gData outside_;
     int rows_ = 0;
@@ -188,7 +189,7 @@ private:
 // FeedMap: for shaped boards, the cell each cell is refilled from
 
 class FeedMap {
-public:
+  public:
     // (-3, -3) as the source: new pieces enter at the cell.
     void set(const POS& cell, const POS& source) {
         cells_.insert(cell);
@@ -203,7 +204,7 @@ public:
     int size() const { return cells_.size(); }
     void clear() { cells_.clear(); }
 
-private:
+  private:
     PosSet cells_;
     POS sources_[BoardLimits::kMaxPositions];
 };
@@ -220,7 +221,7 @@ struct MatchRecord {
 
 // The matches found and not yet cleared (a record claims at least 3 of at most 117 cells).
 class MatchList {
-public:
+  public:
     static constexpr int kCapacity = 48;
     int size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -238,7 +239,7 @@ public:
     MatchRecord* begin() { return records_; }
     MatchRecord* end() { return records_ + count_; }
 
-private:
+  private:
     MatchRecord records_[kCapacity];
     int count_ = 0;
 };

@@ -252,7 +252,8 @@ mSaga* mGame::_gpop(bool forced) {
     if (forced) {
         if (!piecePool.empty()) piece = piecePool.pop_front();
     } else {
-        const bool itemReady = gap < 2 && !itemPool.empty() && !(itemPool.size() <= 2 && itemPool.front()->actions > 0);
+        const bool itemReady = gap < 2 && !itemPool.empty() &&
+                               !(itemPool.size() <= 2 && itemPool.front()->actions > 0);
         if (itemReady) {
             piece = itemPool.pop_front();
             hNode::s_fsPM(16);
@@ -323,7 +324,8 @@ void mGame::upIce() {
         // A board with fewer free cells than the limit must not hold the loop for good.
         for (int draws = 0; iceCount < limit && draws < 64 * m_maxSagac; ++draws) {
             const uint32_t r = kx_rand() % static_cast<uint32_t>(m_maxSagac);
-            _gData& c = board[POS(static_cast<int>(r / static_cast<uint32_t>(ghigh)), static_cast<int>(r % static_cast<uint32_t>(ghigh)))];
+            _gData& c = board[POS(static_cast<int>(r / static_cast<uint32_t>(ghigh)),
+                                  static_cast<int>(r % static_cast<uint32_t>(ghigh)))];
             if (!c.playable() || c.cover) continue;
             int flag;
             if (level < 40) {

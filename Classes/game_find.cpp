@@ -74,8 +74,9 @@ void mGame::findGood() {
                 if (effect == 1 || effect == 2) {
                     activations.push_back(_cData{p, 8, effect});
                 } else if (effect == 3) {
-                    const POS around[8] = {POS(x - 1, y - 1), POS(x, y - 1), POS(x + 1, y - 1), POS(x - 1, y),
-                                           POS(x + 1, y),     POS(x - 1, y + 1), POS(x, y + 1), POS(x + 1, y + 1)};
+                    const POS around[8] = {POS(x - 1, y - 1), POS(x, y - 1),    POS(x + 1, y - 1),
+                                           POS(x - 1, y),     POS(x + 1, y),    POS(x - 1, y + 1),
+                                           POS(x, y + 1),     POS(x + 1, y + 1)};
                     for (const POS& q : around) {
                         _gData& n = board[q];
                         if (n.piece && isColour(n.piece->type)) {

@@ -6,7 +6,9 @@
 #include "glint/node.h"
 #include "glint/particle_system.h"
 
-glint::SpriteFrame* gameFrame(const char* name) { return name ? __kx_frame_for_png(nullptr, name) : nullptr; }
+glint::SpriteFrame* gameFrame(const char* name) {
+    return name ? __kx_frame_for_png(nullptr, name) : nullptr;
+}
 
 void addDropItemSparkle(glint::Node* item) {
     if (!item) return;

@@ -23,7 +23,7 @@ namespace {
 
 // A move to a point aimed anew for every flight.
 class AimedMove : public glint::MoveTo {
-public:
+  public:
     AimedMove() : MoveTo(0.4f, glint::Point()) {}
     void aim(glint::Point at) { end_ = at; }
     AimedMove* clone() const override {
@@ -63,7 +63,8 @@ ParticlePool::System& ParticlePool::freeSystem(const char* file, glint::Node* la
     return kind->systems.back();
 }
 
-void ParticlePool::play(const char* file, glint::Node* layer, glint::Point at, int z, const glint::Point* flyTo) {
+void ParticlePool::play(const char* file, glint::Node* layer, glint::Point at, int z,
+                        const glint::Point* flyTo) {
     if (!file || !layer) return;
     System& s = freeSystem(file, layer, z);
     glint::ParticleSystem* system = s.system.get();
@@ -73,14 +74,17 @@ void ParticlePool::play(const char* file, glint::Node* layer, glint::Point at, i
     if (!s.flight) {
         AimedMove* move = glint::autoreleased(new AimedMove());
         s.move = move;
-        s.flight = glint::Sequence::create({move, glint::DelayTime::create(0.25f), glint::Call::create([system] { endEffect(system); })});
+        s.flight = glint::Sequence::create({move, glint::DelayTime::create(0.25f),
+                                            glint::Call::create([system] { endEffect(system); })});
     }
     static_cast<AimedMove*>(s.move)->aim(*flyTo);
     system->runAction(s.flight.get());
 }
 
 void addRunState(KXSprite* sprite, const char* const* frames, int count, float frameTime) {
-    for (int i = 0; i < count; ++i) sprite->__addState(__FILE__, __LINE__, nullptr, "run", frames[i], frameTime, nullptr, nullptr);
+    for (int i = 0; i < count; ++i)
+        sprite->__addState(__FILE__, __LINE__, nullptr, "run", frames[i], frameTime, nullptr,
+                           nullptr);
 }
 
 ScoreLabel* ScoreLabel::create(const char* font) {
@@ -95,7 +99,8 @@ ScoreLabel* ScoreLabel::create(const char* font) {
     return label;
 }
 
-void ScoreLabel::show(const char* text, glint::Color3B colour, glint::Point at, glint::Point anchor, float grow, glint::Point to) {
+void ScoreLabel::show(const char* text, glint::Color3B colour, glint::Point at, glint::Point anchor,
+                      float grow, glint::Point to) {
     stopAllActions();
     setString(text);
     setColor(colour);
@@ -106,7 +111,8 @@ void ScoreLabel::show(const char* text, glint::Color3B colour, glint::Point at, 
     setVisible(true);
     if (!fly_ || to != flyTo_) {
         flyTo_ = to;
-        fly_ = glint::Spawn::create({glint::MoveTo::create(0.75f, to), glint::FadeOut::create(0.75f)});
+        fly_ =
+            glint::Spawn::create({glint::MoveTo::create(0.75f, to), glint::FadeOut::create(0.75f)});
     }
     runAction(fly_.get());
     if (grow > 0) {
@@ -123,7 +129,7 @@ namespace {
 
 // A move by an offset that adds to the other moves running on the node, aimed anew each time.
 class ShiftBy : public glint::IntervalAction {
-public:
+  public:
     explicit ShiftBy(float duration) : IntervalAction(duration) {}
     void aim(glint::Vec2 delta) { delta_ = delta; }
     ShiftBy* clone() const override {
@@ -140,7 +146,7 @@ public:
         reached_ = t;
     }
 
-private:
+  private:
     glint::Vec2 delta_;
     float reached_ = 0.f;
 };
@@ -157,23 +163,29 @@ bool PieceBurst::init() {
     flash_->setPosition(glint::Point());
     flash_->setVisible(false);
     addChild(flash_);
-    flashRun_ = glint::Sequence::create({glint::Show::create(), glint::DelayTime::create(0.5f), glint::Hide::create()});
+    flashRun_ = glint::Sequence::create(
+        {glint::Show::create(), glint::DelayTime::create(0.5f), glint::Hide::create()});
     for (int side = 0; side < 2; ++side) {
         glint::Sprite* half = glint::Sprite::create();
         half->setVisible(false);
         addChild(half);
         halves_[side] = half;
-        ShiftBy* shift[5] = {new ShiftBy(0.1f), new ShiftBy(0.1f), new ShiftBy(0.2f), new ShiftBy(0.2f), new ShiftBy(0.2f)};
+        ShiftBy* shift[5] = {new ShiftBy(0.1f), new ShiftBy(0.1f), new ShiftBy(0.2f),
+                             new ShiftBy(0.2f), new ShiftBy(0.2f)};
         for (int i = 0; i < 5; ++i) shifts_[side][i] = glint::autoreleased(shift[i]);
         const float turn = side == 0 ? -30.f : 30.f;
-        glint::FiniteTimeAction* motion = glint::Spawn::create(
-            {glint::Sequence::create({shift[0], shift[1]}),
-             glint::Sequence::create({glint::RotateBy::create(0.25f, turn), glint::RotateBy::create(0.25f, turn),
-                                      glint::RotateBy::create(0.25f, turn)}),
-             glint::Sequence::create({shift[2], shift[3], shift[4]})});
-        glint::FiniteTimeAction* end = side == 0 ? static_cast<glint::FiniteTimeAction*>(glint::Hide::create())
-                                                 : glint::Sequence::create({glint::Hide::create(), glint::Call::create([this] { busy_ = false; })});
-        halfRun_[side] = glint::Sequence::create({glint::DelayTime::create(0.5f), glint::Show::create(), motion, end});
+        glint::FiniteTimeAction* motion =
+            glint::Spawn::create({glint::Sequence::create({shift[0], shift[1]}),
+                                  glint::Sequence::create({glint::RotateBy::create(0.25f, turn),
+                                                           glint::RotateBy::create(0.25f, turn),
+                                                           glint::RotateBy::create(0.25f, turn)}),
+                                  glint::Sequence::create({shift[2], shift[3], shift[4]})});
+        glint::FiniteTimeAction* end =
+            side == 0 ? static_cast<glint::FiniteTimeAction*>(glint::Hide::create())
+                      : glint::Sequence::create({glint::Hide::create(),
+                                                 glint::Call::create([this] { busy_ = false; })});
+        halfRun_[side] = glint::Sequence::create(
+            {glint::DelayTime::create(0.5f), glint::Show::create(), motion, end});
     }
     return true;
 }
@@ -206,9 +218,11 @@ void PieceBurst::play(const mSaga* piece) {
         // leaves the screen downwards.
         const float s = side == 0 ? -1.f : 1.f;
         const int a = kx_rand_int(5, 20), a2 = kx_rand_int(5, 20);
-        const int b = kx_rand_int(60, 150), b2 = kx_rand_int(60, 150), c = kx_rand_int(5, 20), c2 = kx_rand_int(5, 20);
-        const glint::Vec2 deltas[5] = {glint::Vec2(s * a, 0), glint::Vec2(-s * a2, 0), glint::Vec2(s * b, -b2),
-                                       glint::Vec2(s * c, -260), glint::Vec2(s * c2, -580)};
+        const int b = kx_rand_int(60, 150), b2 = kx_rand_int(60, 150), c = kx_rand_int(5, 20),
+                  c2 = kx_rand_int(5, 20);
+        const glint::Vec2 deltas[5] = {glint::Vec2(s * a, 0), glint::Vec2(-s * a2, 0),
+                                       glint::Vec2(s * b, -b2), glint::Vec2(s * c, -260),
+                                       glint::Vec2(s * c2, -580)};
         for (int i = 0; i < 5; ++i) static_cast<ShiftBy*>(shifts_[side][i])->aim(deltas[i]);
         half->runAction(halfRun_[side].get());
     }

@@ -22,15 +22,16 @@ glint::Node* boardLabel(const char* text, const char* font, glint::Color3B color
 // clearing cells makes no new system once a few of each kind are about. The systems rest on
 // their layer between effects, drawing nothing.
 class ParticlePool {
-public:
+  public:
     // Starts the effect of a description file at `at` on `layer` (draw order z, above the
     // effects started before); with `flyTo`, the emitter flies there in 0.4 s and the effect
     // ends 0.25 s after it arrived.
-    void play(const char* file, glint::Node* layer, glint::Point at, int z, const glint::Point* flyTo = nullptr);
+    void play(const char* file, glint::Node* layer, glint::Point at, int z,
+              const glint::Point* flyTo = nullptr);
     // Forgets every system (their layer was emptied).
     void clear() { kinds_.clear(); }
 
-private:
+  private:
     struct System {
         glint::RefPtr<glint::ParticleSystem> system;
         glint::RefPtr<glint::Action> flight;  // made on the first flight
@@ -52,7 +53,7 @@ void addRunState(KXSprite* sprite, const char* const* frames, int count, float f
 // in between: the tip pictures (Base glint::Sprite) and the beams of cross effects (KXSprite).
 template <class Base>
 class ReplayedSprite : public Base {
-public:
+  public:
     static ReplayedSprite* create() { return glint::createNode<ReplayedSprite>(); }
     // Shows the sprite and starts its animation from the beginning; `make` makes the animation
     // on the first show.
@@ -69,7 +70,7 @@ public:
         this->setVisible(false);
     }
 
-private:
+  private:
     glint::RefPtr<glint::Action> run_;
 };
 using TipSprite = ReplayedSprite<glint::Sprite>;
@@ -78,16 +79,17 @@ using BeamSprite = ReplayedSprite<KXSprite>;
 // A score label to be shown again and again: text, colour, place and flight are set anew each
 // time, so a cascade that scores every cleared piece makes no new label once a few are resting.
 class ScoreLabel : public KXLabelBMFont {
-public:
+  public:
     // A resting (hidden) label in the font.
     static ScoreLabel* create(const char* font);
     // Shows text in colour with its anchor at `at`; with grow > 0 it starts at scale 0.75 and
     // grows to `grow` in 0.5 s. It flies to `to` while fading out, in 0.75 s.
-    void show(const char* text, glint::Color3B colour, glint::Point at, glint::Point anchor, float grow, glint::Point to);
+    void show(const char* text, glint::Color3B colour, glint::Point at, glint::Point anchor,
+              float grow, glint::Point to);
     // Stops and hides the label until its next use.
     void rest();
 
-private:
+  private:
     glint::RefPtr<glint::Action> fly_;
     glint::RefPtr<glint::Action> grow_[2];  // to 1.0 and to 1.25
     glint::Point flyTo_;
@@ -98,7 +100,7 @@ private:
 // Its sprites and motions are kept and played again for the next piece, with new random
 // distances each time; the halves' moves add up, so a half jiggles while it falls.
 class PieceBurst : public glint::Node {
-public:
+  public:
     static PieceBurst* create();
     bool init() override;
     // Plays the burst of a colour piece (its halves after its picture) where it stands.
@@ -106,7 +108,7 @@ public:
     // Whether the burst is still playing.
     bool busy() const { return busy_; }
 
-private:
+  private:
     // The halves of a colour piece's picture (kind 1-7, flag 0-4), looked up once.
     glint::SpriteFrame* halfFrame(const mSaga* piece, int side);
 

@@ -20,8 +20,22 @@ constexpr int kColumns = BoardLimits::kColumns;
 // Steps at which a sixteenth of the shuffled positions flies in (slice = step & 15).
 constexpr bool isDropInStep(int step) {
     switch (step) {
-        case 16: case 20: case 24: case 28: case 33: case 37: case 41: case 45:
-        case 50: case 54: case 58: case 62: case 67: case 71: case 75: case 79: return true;
+        case 16:
+        case 20:
+        case 24:
+        case 28:
+        case 33:
+        case 37:
+        case 41:
+        case 45:
+        case 50:
+        case 54:
+        case 58:
+        case 62:
+        case 67:
+        case 71:
+        case 75:
+        case 79: return true;
         default: return false;
     }
 }
@@ -38,7 +52,8 @@ void mGame::next_init(float) {
             int order[BoardLimits::kMaxPositions];
             for (int i = 0; i < n; ++i) order[i] = i;
             for (int round = 0; round < 30; ++round)
-                for (int i = 0; i < n; ++i) std::swap(order[i], order[kx_rand() % static_cast<uint32_t>(n)]);
+                for (int i = 0; i < n; ++i)
+                    std::swap(order[i], order[kx_rand() % static_cast<uint32_t>(n)]);
             for (int i = 0; i < n; ++i) shuffled[i] = POS(order[i] % kColumns, order[i] / kColumns);
             break;
         }
@@ -72,7 +87,8 @@ void mGame::next_init(float) {
             flash->setPosition(d.visibleOrigin().x + d.visibleSize().width * 0.5f,
                                d.visibleOrigin().y + d.visibleSize().height * 0.5f);
             flash->setScale(0.f);
-            flash->runAction(glint::Spawn::create({glint::ScaleTo::create(1.f, 2.f), glint::FadeOut::create(1.f)}));
+            flash->runAction(glint::Spawn::create(
+                {glint::ScaleTo::create(1.f, 2.f), glint::FadeOut::create(1.f)}));
             fxLayer->addChild(flash, 10);
             break;
         }
@@ -121,8 +137,8 @@ void mGame::addMarkers() {
         c.marker = marker;
         const float N = static_cast<float>(count);
         marker->runAction(glint::RepeatForever::create(glint::Sequence::create(
-            {glint::DelayTime::create(1.5f * n / N), glint::FadeIn::create(0.25f), glint::FadeOut::create(0.5f),
-             glint::DelayTime::create(1.5f * (N - n) / N)})));
+            {glint::DelayTime::create(1.5f * n / N), glint::FadeIn::create(0.25f),
+             glint::FadeOut::create(0.5f), glint::DelayTime::create(1.5f * (N - n) / N)})));
     }
 }
 
@@ -230,16 +246,16 @@ bool mGame::deleteGood() {
             }
             return false;
         }
-        default:
-            deletePass = 0;
-            return true;
+        default: deletePass = 0; return true;
     }
 }
 
 int mGame::OtherType(const POS& pos) {
     const int around[4] = {board[POS(pos.x - 1, pos.y)].type, board[POS(pos.x, pos.y + 1)].type,
                            board[POS(pos.x + 1, pos.y)].type, board[POS(pos.x, pos.y - 1)].type};
-    auto taken = [&](int v) { return v == around[0] || v == around[1] || v == around[2] || v == around[3]; };
+    auto taken = [&](int v) {
+        return v == around[0] || v == around[1] || v == around[2] || v == around[3];
+    };
     int v = otherTypeLast;
     // Seven colours and four neighbours: a free colour always exists.
     do v = v % 7 + 1;
@@ -264,8 +280,9 @@ void mGame::newSaga() {
 
 void mGame::placeStartBooster() {
     if (startBooster < 1 || startBooster > 3) return;
-    static constexpr int kTries[20][2] = {{5, 5}, {3, 5}, {3, 3}, {5, 3}, {4, 6}, {4, 2}, {2, 4}, {6, 4}, {2, 5}, {6, 5},
-                                          {2, 3}, {6, 3}, {3, 6}, {5, 6}, {3, 2}, {5, 2}, {2, 6}, {6, 6}, {2, 2}, {6, 2}};
+    static constexpr int kTries[20][2] = {{5, 5}, {3, 5}, {3, 3}, {5, 3}, {4, 6}, {4, 2}, {2, 4},
+                                          {6, 4}, {2, 5}, {6, 5}, {2, 3}, {6, 3}, {3, 6}, {5, 6},
+                                          {3, 2}, {5, 2}, {2, 6}, {6, 6}, {2, 2}, {6, 2}};
     static constexpr int kFlagOf[4] = {0, 2, 3, 1};
     const int boosterFlag = kFlagOf[startBooster];
     // Every board has a playable cell with a neighbour, so the search ends.
@@ -283,7 +300,8 @@ void mGame::placeStartBooster() {
         if (startBooster == 2) {
             // The swap introduction needs a colour piece beside the booster; look first, so a
             // refused place keeps its piece.
-            const POS around[4] = {POS(p.x, p.y - 1), POS(p.x - 1, p.y), POS(p.x + 1, p.y), POS(p.x, p.y + 1)};
+            const POS around[4] = {POS(p.x, p.y - 1), POS(p.x - 1, p.y), POS(p.x + 1, p.y),
+                                   POS(p.x, p.y + 1)};
             bool any = false;
             for (const POS& q : around) {
                 _gData& n = board[q];

@@ -46,8 +46,9 @@ int mGame::findMove(const POS& p) {
         const mSaga* n = board[POS(cx, cy)].piece;
         return n && n->type == K;
     };
-    const bool s1 = same(x - 1, y - 1), s2 = same(x, y - 2), s3 = same(x + 1, y - 1), s4 = same(x - 2, y),
-               s6 = same(x + 2, y), s7 = same(x - 1, y + 1), s8 = same(x, y + 2), s9 = same(x + 1, y + 1);
+    const bool s1 = same(x - 1, y - 1), s2 = same(x, y - 2), s3 = same(x + 1, y - 1),
+               s4 = same(x - 2, y), s6 = same(x + 2, y), s7 = same(x - 1, y + 1),
+               s8 = same(x, y + 2), s9 = same(x + 1, y + 1);
 
     if (vA && s1 && s3) return 37;
     if (vB && s1 && s7) return 69;
@@ -112,15 +113,18 @@ void mGame::showHint(const POS& cell, int code) {
     // The five animations are relative moves, made once and run again for every hint, so a
     // board waiting for the player allocates nothing.
     if (!hintMoves[0]) {
-        static const glint::Vec2 kSteps[4] = {glint::Vec2(0, -80), glint::Vec2(-80, 0), glint::Vec2(80, 0), glint::Vec2(0, 80)};
+        static const glint::Vec2 kSteps[4] = {glint::Vec2(0, -80), glint::Vec2(-80, 0),
+                                              glint::Vec2(80, 0), glint::Vec2(0, 80)};
         for (int i = 0; i < 4; ++i)
-            hintMoves[i] = glint::Sequence::create({glint::MoveBy::create(0.5f, kSteps[i]),
-                                                    glint::MoveBy::create(0.5f, glint::Vec2(-kSteps[i].x, -kSteps[i].y)),
-                                                    glint::FadeOut::create(0.1f)});
+            hintMoves[i] = glint::Sequence::create(
+                {glint::MoveBy::create(0.5f, kSteps[i]),
+                 glint::MoveBy::create(0.5f, glint::Vec2(-kSteps[i].x, -kSteps[i].y)),
+                 glint::FadeOut::create(0.1f)});
         const glint::Vec2 aside(20, -20), back(-20, 20);
-        hintMoves[4] = glint::Sequence::create({glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
-                                                glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
-                                                glint::FadeOut::create(0.1f)});
+        hintMoves[4] = glint::Sequence::create(
+            {glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
+             glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
+             glint::FadeOut::create(0.1f)});
     }
     tipRing->stopAllActions();
     tipRing->setVisible(true);
@@ -151,8 +155,9 @@ void mGame::fushAll(float) {
                 mSaga* piece = board[r[0]].piece;
                 if (!piece) continue;
                 piece->runAction(glint::Sequence::create(
-                    {glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f),
-                     glint::FadeIn::create(0.15f), glint::FadeOut::create(0.15f), glint::Place::create(m_outp)}));
+                    {glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f),
+                     glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f),
+                     glint::FadeOut::create(0.15f), glint::Place::create(m_outp)}));
                 _gpush(piece, true);
             }
         }
@@ -197,7 +202,10 @@ bool mGame::showTip(int n, const glint::Point& point) {
     tip->setPosition(point);
     tip->setScale(0.5f);
     tip->setOpacity(127);
-    tip->replay([] { return glint::Spawn::create({glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)}); });
+    tip->replay([] {
+        return glint::Spawn::create(
+            {glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)});
+    });
     queueDisposal(tip, 120);
     return true;
 }

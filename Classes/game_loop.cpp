@@ -21,7 +21,8 @@ void mGame::action_up(float) {
     // The running-out tip, once an attempt; a tip refused for the moment (another tip just
     // showed) is tried again while the count still says so.
     if (used <= 1) budgetWarned = false;
-    if (!budgetWarned && !bonusMode && used + (mode == 2 ? 5 : 10) == budget) budgetWarned = showTip(6, kx_pos_mm(0, 0));
+    if (!budgetWarned && !bonusMode && used + (mode == 2 ? 5 : 10) == budget)
+        budgetWarned = showTip(6, kx_pos_mm(0, 0));
     PageGame::setGameData(score, used, goalA, goalB);
 }
 

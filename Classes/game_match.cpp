@@ -76,7 +76,8 @@ void mGame::removeSaga() {
                 if (p == r.centre || p == second) piece->runBlinkOut();
                 else piece->runGather(middle);
             }
-            if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8) activations.push_back(_cData{p, c, piece->flag});
+            if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8)
+                activations.push_back(_cData{p, c, piece->flag});
             _gpush(piece, false);
             removed(p, false);
         }
@@ -148,7 +149,9 @@ void mGame::JXUPData(mSaga* piece) {
     for (int i = 0; i < burstCount && !burst; ++i)
         if (!bursts[i]->busy()) burst = bursts[i];
     if (!burst) {
-        if (burstCount == kMaxBursts) return JXaction_class::xiaochuGame(boardLayer, 60, piece->pictureName(), piece->position());
+        if (burstCount == kMaxBursts)
+            return JXaction_class::xiaochuGame(boardLayer, 60, piece->pictureName(),
+                                               piece->position());
         burst = bursts[burstCount++] = PieceBurst::create();
         boardLayer->addChild(burst, 60);
     }
@@ -193,13 +196,15 @@ void mGame::addScore(const POS& pos, int points) {
     const glint::Point at = ptp(pos);
     if (doubleScore >= 1) {
         points *= 2;
-        scoreLabel(false)->show(" x2", kGreen, glint::Point(at.x, at.y - 5), glint::Point(0.f, 0.5f), 0.f, m_mtp_osocre);
+        scoreLabel(false)->show(" x2", kGreen, glint::Point(at.x, at.y - 5),
+                                glint::Point(0.f, 0.5f), 0.f, m_mtp_osocre);
     }
     score += points;
     const glint::Color3B colour = points <= 99 ? kBlue : points <= 999 ? kGreen : kRed;
     const float grow = points <= 99 ? 0.f : points <= 999 ? 1.0f : 1.25f;
     // Beside a " x2" the number stands right-aligned at the cell's point.
-    const glint::Point anchor = doubleScore >= 1 ? glint::Point(1.f, 0.5f) : glint::Point(0.5f, 0.5f);
+    const glint::Point anchor =
+        doubleScore >= 1 ? glint::Point(1.f, 0.5f) : glint::Point(0.5f, 0.5f);
     scoreLabel(points > 1000)->show(text, colour, at, anchor, grow, m_mtp_osocre);
 }
 
@@ -216,7 +221,9 @@ ScoreLabel* mGame::scoreLabel(bool big) {
     return label;
 }
 
-void mGame::effectParticle(const char* file, const glint::Point& at) { particles.play(file, fxLayer, at, 10); }
+void mGame::effectParticle(const char* file, const glint::Point& at) {
+    particles.play(file, fxLayer, at, 10);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Drop items

@@ -50,7 +50,8 @@ void mGame::upRotate(int ringIndex, bool forward) {
         path.reserve(19);
         for (int k = 1; k <= 19; ++k) path.push_back(ptp(r.wrap(forward ? i + k : i - k)));
         piece->runAction(glint::Spawn::create(
-            {glint::Sequence::create({glint::CatmullRomTo::create(1.f, std::move(path)), glint::Place::create(m_outp)}),
+            {glint::Sequence::create(
+                 {glint::CatmullRomTo::create(1.f, std::move(path)), glint::Place::create(m_outp)}),
              glint::FadeOut::create(1.f)}));
         _gpush(piece, false);
     }

@@ -1,17 +1,17 @@
 #include "game_preview.h"
 
-#include "PageData.h"
 #include "KXPositionsOfPlist.h"
+#include "PageData.h"
 #include "game_frames.h"
 #include "kexovo.h"
 
 #include "glint/director.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -63,7 +63,8 @@ bool LevelPreview::screenSpan(int& bottom, int& top) {
     // The game's sheets, as the launch registers them; their frames load on first use.
     kx_reg_plist("%d.plist", 1, 4);
     if (!gameFrame("p5-02.png") || !gameFrame("p5-03.png")) return false;
-    const float topBar = kx_size_of("p5-02.png1").height, bottomBar = kx_size_of("p5-03.png1").height;
+    const float topBar = kx_size_of("p5-02.png1").height,
+                bottomBar = kx_size_of("p5-03.png1").height;
     const glint::Director& d = glint::Director::instance();
     // The bars' inner edges, with the margins the in-level screen keeps from them.
     const float T = d.visibleOrigin().y + d.visibleSize().height - topBar;
@@ -86,7 +87,8 @@ bool LevelPreview::build(const LevelSetup& setup) {
     record.level = setup.level;
     record.mode = setup.mode;
     record.variant = setup.variant;
-    if (setup.startBooster >= 1 && setup.startBooster <= 6) record.tipsDue |= 1u << setup.startBooster;
+    if (setup.startBooster >= 1 && setup.startBooster <= 6)
+        record.tipsDue |= 1u << setup.startBooster;
 
     kx_srand(setup.seed);
     if (setup.mode == 2) mGame::sget_tsflag(true, true);
@@ -96,7 +98,8 @@ bool LevelPreview::build(const LevelSetup& setup) {
     if (setup.rows > 0) {
         // The layout's span when it gives that many rows, else one of exactly that height.
         if (!layout) bottom = (1280 - setup.rows * 80) / 2 - 60;
-        if (!layout || std::max((top - bottom) / 80, BoardLimits::kMinRows) != setup.rows) top = bottom + setup.rows * 80;
+        if (!layout || std::max((top - bottom) / 80, BoardLimits::kMinRows) != setup.rows)
+            top = bottom + setup.rows * 80;
     } else if (!layout) {
         return false;
     }

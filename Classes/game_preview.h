@@ -33,7 +33,7 @@ struct LevelSetup {
 };
 
 class LevelPreview {
-public:
+  public:
     LevelPreview() = default;
     ~LevelPreview();
     LevelPreview(const LevelPreview&) = delete;
@@ -60,7 +60,7 @@ public:
     // when the pack's bar frames cannot be read.
     static bool screenSpan(int& bottom, int& top);
 
-private:
+  private:
     glint::RefPtr<glint::Scene> scene_;
     mGame* board_ = nullptr;
     uint64_t startFrames_ = 0;

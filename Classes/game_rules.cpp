@@ -9,15 +9,11 @@ uint32_t GameRules::target(int mode, int level) {
     if (mode == 0)
         t = static_cast<float>((static_cast<double>(L) * 0.02 + 1.0) * 1600.0 -
                                static_cast<double>((L / 25) * 200));
-    else if (mode == 1)
-        t = static_cast<float>(L / 3 + 16 - 4 * (L / 25));
-    else if (mode == 2)
-        t = static_cast<float>(L / 7 + 2);
+    else if (mode == 1) t = static_cast<float>(L / 3 + 16 - 4 * (L / 25));
+    else if (mode == 2) t = static_cast<float>(L / 7 + 2);
     if (isMilestone(L)) t = t * 1.2f;
-    if (L <= 14)
-        t = t * 0.9f * 0.9f;
-    else if (L <= 29)
-        t = t * 0.9f;
+    if (L <= 14) t = t * 0.9f * 0.9f;
+    else if (L <= 29) t = t * 0.9f;
     uint32_t out = t > 0.f ? static_cast<uint32_t>(t) : 0u;
     if (mode == 2 && out < 2) out = 2;
     return out;
@@ -26,8 +22,7 @@ uint32_t GameRules::target(int mode, int level) {
 int GameRules::budget(int mode, int level, int variant) {
     const int L = level;
     int b = 0;
-    if (mode == 0)
-        b = (L + 15) * 4;
+    if (mode == 0) b = (L + 15) * 4;
     else if (mode == 1)
         b = variant == 4 ? static_cast<int>(L * 2.4 + 60) : static_cast<int>(L * 3.2 + 70);
     else if (mode == 2)
@@ -54,7 +49,8 @@ int GameRules::extension(int mode, int level, int previous) {
 uint32_t GameRules::playOnPrice(int level, int offer) {
     float factor = offer * 0.5f + 1.0f;
     float base = static_cast<float>(level + (isMilestone(level) ? 20 : 16));
-    double price = static_cast<double>(factor) * std::sqrt(std::max(0.0, static_cast<double>(base)));
+    double price =
+        static_cast<double>(factor) * std::sqrt(std::max(0.0, static_cast<double>(base)));
     return price > 0.0 ? static_cast<uint32_t>(price) : 0u;
 }
 

@@ -66,7 +66,8 @@ void mGame::setScopeY(int bottom, int top) {
 }
 
 glint::Point mGame::ptp(const POS& pos) {
-    return glint::Point(static_cast<float>(pos.x * 80) + _ms_orgin.x, static_cast<float>(pos.y * 80) + _ms_orgin.y);
+    return glint::Point(static_cast<float>(pos.x * 80) + _ms_orgin.x,
+                        static_cast<float>(pos.y * 80) + _ms_orgin.y);
 }
 
 POS mGame::ptp(const glint::Point& point) {
@@ -111,7 +112,9 @@ int mGame::sget_tsflag(bool first, bool regenerate) {
     return first ? g_itemKindA : g_itemKindB;
 }
 
-int mGame::getSagaType() { return 1 + static_cast<int>(kx_rand() % static_cast<uint32_t>(GameRules::colourCount(level))); }
+int mGame::getSagaType() {
+    return 1 + static_cast<int>(kx_rand() % static_cast<uint32_t>(GameRules::colourCount(level)));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Creation
@@ -142,8 +145,8 @@ bool mGame::init() {
     board.setRows(ghigh);
 
     const glint::Director& d = glint::Director::instance();
-    boardLayer = KXLayerRect::create(d.visibleOrigin().x, d.visibleOrigin().y, d.visibleSize().width,
-                                     d.visibleSize().height);
+    boardLayer = KXLayerRect::create(d.visibleOrigin().x, d.visibleOrigin().y,
+                                     d.visibleSize().width, d.visibleSize().height);
     addChild(boardLayer, 1);
     fxLayer = glint::Layer::create();
     addChild(fxLayer, 2);
@@ -204,11 +207,12 @@ void mGame::newData() {
             _gData& c = board[r[0]];
             if (mSaga* piece = c.piece) {
                 piece->stopAllActions();
-                glint::FiniteTimeAction* blink[5] = {glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f),
-                                                     glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f),
-                                                     glint::FadeOut::create(0.15f)};
-                piece->runAction(glint::Sequence::create({blink[0], blink[1], blink[2], blink[3], blink[4],
-                                                          glint::Hide::create()}));
+                glint::FiniteTimeAction* blink[5] = {
+                    glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f),
+                    glint::FadeOut::create(0.15f), glint::FadeIn::create(0.15f),
+                    glint::FadeOut::create(0.15f)};
+                piece->runAction(glint::Sequence::create(
+                    {blink[0], blink[1], blink[2], blink[3], blink[4], glint::Hide::create()}));
                 _gpush(piece, true);
             }
         }

@@ -22,28 +22,32 @@ struct PatternRows {
 };
 
 const PatternRows kPatternRowsTable[mData::kPatterns] = {
-    {{"___+++___", "__+++++__", "_+++++++_", kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull}},
-    {{kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, "_+++++++_", "__+++++__", "___+++___"}},
-    {{"___+++___", "__+++++__", "_+++++++_", kFull, "_+++++++_", "__+++++__", "_+++++++_", "__+++++__", "_+++++++_",
-      kFull, "_+++++++_", "__+++++__", "___+++___"}},
-    {{kFull, "+-+++++++", "++++-++++", "++++-++++", "++++-++++", "+++--++++", "++++--+++", "++++-++++", "++++-++++",
-      "++++-++++", kFull, "++++++-++", kFull}},
-    {{kFull, "++-+++-++", kFull, "++-+++-++", "++++-++++", kFull, "++-+++-++", kFull, "++-+++-++", kFull,
-      "++-+++-++", "++++-++++", kFull}},
-    {{kFull, kFull, "+++---+++", kFull, "+++---+++", kFull, kFull, "+++---+++", kFull, kFull, "+++---+++", kFull,
-      kFull}},
-    {{kFull, "++++-++++", "++++-++++", "++-----++", "++++-++++", "+++---+++", "++-----++", "+++---+++", "++++-++++",
-      "++++-++++", "+-++-++-+", kFull, kFull}},
-    {{"-+++++++-", "-+++++++-", "-+++++++-", "-+++++++-", "-+++++++-", kNone, kNone, kNone, kNone, kNone, kNone, kNone,
-      kNone}},
-    {{kFull, "+++---+++", "+-+++++-+", "++++-++++", "+-+-+-+-+", "+-+-+-+-+", "+-+++++-+", "++++-++++", kFull, kNone,
-      kNone, kNone, kNone}},
-    {{"++++-++++", "-++++++++", "++++++-++", "++-++++++", "++++++++-", "-+++-++++", "+++++-+++", "++-++++++",
-      "+++++++-+", "++++-+++-", "+++-+++++", "++++++-++", "+-+++-+++"}},
-    {{kFull, kFull, kFull, "+++---+++", "+++---+++", "+++---+++", kFull, kFull, kFull, kNone, kNone, kNone, kNone}},
-    {{"+++-+-+++", "++++-++++", "++-+++-++", kFull, "+++-+-+++", "++-+-+-++", "++-+++-++", "+-+++++-+", "+-+++++-+",
-      "++-+++-++", "+++-+-+++", "++++-++++", kFull}},
-    {{kFull, kFull, kFull, "++++-++++", "+++-+-+++", "++++-++++", kFull, kFull, kFull, kNone, kNone, kNone, kNone}},
+    {{"___+++___", "__+++++__", "_+++++++_", kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull,
+      kFull, kFull}},
+    {{kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, kFull, "_+++++++_",
+      "__+++++__", "___+++___"}},
+    {{"___+++___", "__+++++__", "_+++++++_", kFull, "_+++++++_", "__+++++__", "_+++++++_",
+      "__+++++__", "_+++++++_", kFull, "_+++++++_", "__+++++__", "___+++___"}},
+    {{kFull, "+-+++++++", "++++-++++", "++++-++++", "++++-++++", "+++--++++", "++++--+++",
+      "++++-++++", "++++-++++", "++++-++++", kFull, "++++++-++", kFull}},
+    {{kFull, "++-+++-++", kFull, "++-+++-++", "++++-++++", kFull, "++-+++-++", kFull, "++-+++-++",
+      kFull, "++-+++-++", "++++-++++", kFull}},
+    {{kFull, kFull, "+++---+++", kFull, "+++---+++", kFull, kFull, "+++---+++", kFull, kFull,
+      "+++---+++", kFull, kFull}},
+    {{kFull, "++++-++++", "++++-++++", "++-----++", "++++-++++", "+++---+++", "++-----++",
+      "+++---+++", "++++-++++", "++++-++++", "+-++-++-+", kFull, kFull}},
+    {{"-+++++++-", "-+++++++-", "-+++++++-", "-+++++++-", "-+++++++-", kNone, kNone, kNone, kNone,
+      kNone, kNone, kNone, kNone}},
+    {{kFull, "+++---+++", "+-+++++-+", "++++-++++", "+-+-+-+-+", "+-+-+-+-+", "+-+++++-+",
+      "++++-++++", kFull, kNone, kNone, kNone, kNone}},
+    {{"++++-++++", "-++++++++", "++++++-++", "++-++++++", "++++++++-", "-+++-++++", "+++++-+++",
+      "++-++++++", "+++++++-+", "++++-+++-", "+++-+++++", "++++++-++", "+-+++-+++"}},
+    {{kFull, kFull, kFull, "+++---+++", "+++---+++", "+++---+++", kFull, kFull, kFull, kNone, kNone,
+      kNone, kNone}},
+    {{"+++-+-+++", "++++-++++", "++-+++-++", kFull, "+++-+-+++", "++-+-+-++", "++-+++-++",
+      "+-+++++-+", "+-+++++-+", "++-+++-++", "+++-+-+++", "++++-++++", kFull}},
+    {{kFull, kFull, kFull, "++++-++++", "+++-+-+++", "++++-++++", kFull, kFull, kFull, kNone, kNone,
+      kNone, kNone}},
 };
 
 // The stored form: 13 NUL-terminated rows of 10 bytes per pattern.
@@ -52,7 +56,8 @@ struct StoredTable {
     StoredTable() {
         for (int n = 0; n < mData::kPatterns; ++n)
             for (int r = 0; r < mData::kPatternRows; ++r)
-                std::memcpy(bytes[n] + r * mData::kRowBytes, kPatternRowsTable[n].row[r], mData::kRowBytes);
+                std::memcpy(bytes[n] + r * mData::kRowBytes, kPatternRowsTable[n].row[r],
+                            mData::kRowBytes);
     }
 };
 
@@ -89,10 +94,12 @@ int BoardShape::cellCount() const {
 // ---------------------------------------------------------------------------------------------
 // Variant dispatch
 
-BoardShape BoardShape::generate(int variant, int mode, int level, int rows, const POS* shuffled, int count) {
+BoardShape BoardShape::generate(int variant, int mode, int level, int rows, const POS* shuffled,
+                                int count) {
     BoardShape s;
-    s.rows = rows < BoardLimits::kMinRows ? BoardLimits::kMinRows
-                                          : (rows > BoardLimits::kMaxRows ? BoardLimits::kMaxRows : rows);
+    s.rows = rows < BoardLimits::kMinRows
+                 ? BoardLimits::kMinRows
+                 : (rows > BoardLimits::kMaxRows ? BoardLimits::kMaxRows : rows);
     std::memset(s.grid, '-', sizeof s.grid);
     switch (variant) {
         case 0: s.randomHoles(mode, level, shuffled, count); break;
@@ -131,7 +138,9 @@ struct Copy {
     int rows;
     char row[BoardLimits::kMaxRows][mData::kRowBytes];
 
-    bool cell(int t, int c) const { return t >= 0 && t < rows && c >= 0 && c < kCols && row[t][c] == '+'; }
+    bool cell(int t, int c) const {
+        return t >= 0 && t < rows && c >= 0 && c < kCols && row[t][c] == '+';
+    }
     POS at(int t, int c) const { return POS(c, rows - 1 - t); }
 };
 
@@ -139,7 +148,8 @@ struct Copy {
 // room for (4, then 8, 5, 7 and 6), in pattern order.
 Copy copyPattern(int pattern, int rows) {
     static constexpr int kMiddleByHeight[5] = {4, 8, 5, 7, 6};
-    bool take[mData::kPatternRows] = {true, true, true, true, false, false, false, false, false, true, true, true, true};
+    bool take[mData::kPatternRows] = {true,  true,  true, true, false, false, false,
+                                      false, false, true, true, true,  true};
     for (int k = 0; k < rows - 8; ++k) take[kMiddleByHeight[k]] = true;
     Copy copy{rows, {}};
     const char* src = mData::game_str_back(pattern);
@@ -167,14 +177,16 @@ void punchHoles(Copy& copy, int level) {
                 if (row[c] == '+') row[c] = '-', punched = true;
             } else if (cells == 8) {
                 int c = static_cast<int>(o % 7);
-                if (row[c] == '+' && row[c + 1] == '+' && row[c + 2] == '+') row[c + 1] = '-', punched = true;
+                if (row[c] == '+' && row[c + 1] == '+' && row[c + 2] == '+')
+                    row[c + 1] = '-', punched = true;
             } else if (t >= rows - 3) {
                 // The bottom rows keep their few cells, but the draw still spends the hole now
                 // and then, so that narrow shapes do not go on forever.
                 if ((kx_rand() & 0x3FFF) <= 8191) --n;
             } else {
                 int c = static_cast<int>(o & 3);
-                if (row[c + 1] == '+' && row[c + 2] == '+' && row[c + 3] == '+') row[c + 3] = '-', punched = true;
+                if (row[c + 1] == '+' && row[c + 2] == '+' && row[c + 3] == '+')
+                    row[c + 3] = '-', punched = true;
             }
         }
         if (!punched) return;
@@ -213,7 +225,8 @@ POS taperedSource(const Copy& copy, int t, int c) {
 
     if (l && r && ul && ur) {
         if (c >= 3 && c <= 5) return u ? U : randomDiagonal();
-        int j = c <= 2 ? firstDifference(copy, t, 0, c - 1) : firstDifference(copy, t, kCols - 1, c + 1);
+        int j = c <= 2 ? firstDifference(copy, t, 0, c - 1)
+                       : firstDifference(copy, t, kCols - 1, c + 1);
         if (j < 0) return u ? U : (c <= 2 ? UR : UL);
         bool here = copy.cell(t, j);
         if (c <= 2) return here ? UR : UL;
@@ -317,10 +330,8 @@ void BoardShape::square() {
 }
 
 void BoardShape::patternWithAddedCells(int level) {
-    if (kx_rand() & 0x80)
-        pattern = 8;
-    else
-        pattern = level > 49 ? 10 : 12;
+    if (kx_rand() & 0x80) pattern = 8;
+    else pattern = level > 49 ? 10 : 12;
     int n = pattern == 8 ? 6 : (pattern == 10 ? 4 : 0);
     if (level > 13) n -= (level % 15) / 3;
     Rows src(pattern);

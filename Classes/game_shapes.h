@@ -31,13 +31,15 @@ struct BoardShape {
     FeedMap feeds;
 
     bool cell(const POS& p) const {
-        return p.x >= 0 && p.x < BoardLimits::kColumns && p.y >= 0 && p.y < rows && grid[p.y][p.x] == '+';
+        return p.x >= 0 && p.x < BoardLimits::kColumns && p.y >= 0 && p.y < rows &&
+               grid[p.y][p.x] == '+';
     }
     int cellCount() const;
 
     // The shape of `variant` for a board of `rows` rows. `shuffled` (every position in a random
     // order, `count` of them) decides where variant 0 tries its holes.
-    static BoardShape generate(int variant, int mode, int level, int rows, const POS* shuffled, int count);
+    static BoardShape generate(int variant, int mode, int level, int rows, const POS* shuffled,
+                               int count);
     // Variant 1 with a given table pattern (0-12): the copy, the punched holes of `level` and the
     // refill sources.
     static BoardShape fromPattern(int pattern, int level, int rows);
@@ -45,7 +47,7 @@ struct BoardShape {
     // Cells fed with new pieces and cells that feed no other cell (from the refill sources).
     void flowEnds(PosSet& spawnCells, PosSet& exitCells) const;
 
-private:
+  private:
     void randomHoles(int mode, int level, const POS* shuffled, int count);
     void patternWithFeeds(int level);
     void buildPattern(int level);

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool onBoard(const POS& p) { return p.x >= 0 && p.x < mGame::gwith && p.y >= 0 && p.y < mGame::ghigh; }
+bool onBoard(const POS& p) {
+    return p.x >= 0 && p.x < mGame::gwith && p.y >= 0 && p.y < mGame::ghigh;
+}
 
 bool isSuperPiece(const mSaga* p) { return p->type >= 1 && p->type <= 7 && p->flag == 4; }
 
@@ -173,7 +175,8 @@ void mGame::bounce(mSaga* a, mSaga* b) {
     const glint::Point pa = ptp(a->pos), pb = ptp(b->pos);
     for (auto [piece, there, home] : {std::tuple{a, pb, pa}, std::tuple{b, pa, pb}}) {
         piece->stopActionByTag(mSaga::kMoveTag);
-        glint::Action* go = glint::Sequence::create({glint::MoveTo::create(0.15f, there), glint::MoveTo::create(0.15f, home)});
+        glint::Action* go = glint::Sequence::create(
+            {glint::MoveTo::create(0.15f, there), glint::MoveTo::create(0.15f, home)});
         go->setTag(mSaga::kMoveTag);
         piece->runAction(go);
     }
@@ -207,7 +210,8 @@ int mGame::chick_good() {
     bool pair = std::abs(dx) + std::abs(dy) == 1;
     if (std::abs(dx) == 1 && std::abs(dy) == 1) {
         // A diagonal swap goes round a corner of holes only.
-        pair = !board[POS(touchCell.x + dx, touchCell.y)].playable() && !board[POS(touchCell.x, touchCell.y + dy)].playable();
+        pair = !board[POS(touchCell.x + dx, touchCell.y)].playable() &&
+               !board[POS(touchCell.x, touchCell.y + dy)].playable();
     }
     if (!pair) return -1;
     _gData& a = board[touchCell];
@@ -234,7 +238,8 @@ int mGame::chick_good() {
     }
     bool stands = touchMatched || pairMatched;
     if (touchMatched != pairMatched) {
-        swapCombination(touchMatched ? pairCell : touchCell, touchMatched ? touchCell : pairCell, true);
+        swapCombination(touchMatched ? pairCell : touchCell, touchMatched ? touchCell : pairCell,
+                        true);
     } else if (!stands) {
         const bool first = swapCombination(touchCell, pairCell, false);
         const bool second = swapCombination(pairCell, touchCell, false);

@@ -3,7 +3,7 @@
 #pragma once
 
 class hNode {
-public:
+  public:
     // Whether effects are heard; the screens switch it with the record's sound setting.
     static bool s_soundOn;
     // Plays effect n: 0 is "music/menu.wav", 1-58 "music/fs_NN.wav" (above 58 plays 58), and

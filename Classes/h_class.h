@@ -70,7 +70,7 @@ uint32_t hc_queue_rand();
 // A double-ended ring of at most 255 elements in place (begin and end kept modulo 256).
 template <class T>
 class hc_queue {
-public:
+  public:
     static constexpr int kSlots = 256;
     static constexpr int kCapacity = kSlots - 1;
 
@@ -134,7 +134,7 @@ public:
         slot_[at] = x;
     }
 
-private:
+  private:
     T refuse(const char* function, int line) {
         h_assert("Classes/h_class", function, line);
         return T();

@@ -15,18 +15,19 @@ namespace {
 
 // Pulse of special pieces: 1.0 <-> 1.2 (the super piece's overlay 0.8 <-> 1.2).
 glint::Action* pulse(float low) {
-    return glint::RepeatForever::create(
-        glint::Sequence::create({glint::ScaleTo::create(0.3f, low), glint::ScaleTo::create(0.15f, 1.2f)}));
+    return glint::RepeatForever::create(glint::Sequence::create(
+        {glint::ScaleTo::create(0.3f, low), glint::ScaleTo::create(0.15f, 1.2f)}));
 }
 
 // Runs an action on a piece and counts it in the piece's `actions` from its start until it ends
 // or is stopped, whichever way that happens.
 class CountedAction : public glint::FiniteTimeAction {
-public:
+  public:
     CountedAction(mSaga* piece, glint::FiniteTimeAction* inner)
         : FiniteTimeAction(inner->duration()), piece_(piece), inner_(inner) {}
     CountedAction* clone() const override {
-        return glint::autoreleased(new CountedAction(piece_, static_cast<glint::FiniteTimeAction*>(inner_->clone())));
+        return glint::autoreleased(
+            new CountedAction(piece_, static_cast<glint::FiniteTimeAction*>(inner_->clone())));
     }
     void startWithTarget(glint::Node* target) override {
         FiniteTimeAction::startWithTarget(target);
@@ -46,7 +47,7 @@ public:
         FiniteTimeAction::stop();
     }
 
-private:
+  private:
     mSaga* piece_;
     glint::RefPtr<glint::FiniteTimeAction> inner_;
     bool counted_ = false;
@@ -54,7 +55,7 @@ private:
 
 // The move to a cell, aimed anew for every move.
 class CellMove : public glint::MoveTo {
-public:
+  public:
     CellMove() : MoveTo(0.2f, glint::Point()) {}
     void aim(float duration, glint::Point at) {
         duration_ = duration;
@@ -69,7 +70,7 @@ public:
 
 // A scale to a size aimed anew each time.
 class ScaleAim : public glint::ScaleTo {
-public:
+  public:
     explicit ScaleAim(float duration) : ScaleTo(duration, 1.f, 1.f) {}
     void aim(float s) { endX_ = endY_ = s; }
     ScaleAim* clone() const override {
@@ -133,17 +134,21 @@ void mSaga::setType(int newType, int newFlag) {
             if (flag == 0) showPicture("spr/p7-01.png");
             else showPicture(nullptr);
             break;
-        case 1: case 2: case 3: case 4: case 5: case 6: case 7: {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7: {
             if (flag < 0 || flag > 4) {
                 h_assert("Classes/mSaga", "setType", 119);
                 flag = 0;
             }
-            static const char* const kSpecial[] = {nullptr, "spr/p31-%02d", "spr/p32-%02d", "spr/p33-%02d",
-                                                   "spr/p30-%02d"};
-            if (flag == 0)
-                std::snprintf(frameName, sizeof frameName, "spr/p7-%02d", type + 1);
-            else
-                std::snprintf(frameName, sizeof frameName, kSpecial[flag], type);
+            static const char* const kSpecial[] = {nullptr, "spr/p31-%02d", "spr/p32-%02d",
+                                                   "spr/p33-%02d", "spr/p30-%02d"};
+            if (flag == 0) std::snprintf(frameName, sizeof frameName, "spr/p7-%02d", type + 1);
+            else std::snprintf(frameName, sizeof frameName, kSpecial[flag], type);
             std::snprintf(name, sizeof name, "%s.png", frameName);
             showPicture(name);
             if (flag == 4) {
@@ -184,9 +189,7 @@ void mSaga::setType(int newType, int newFlag) {
             std::snprintf(name, sizeof name, "spr/p7-01-%02d.png", flag + 2);
             showPicture(name);
             break;
-        default:
-            showPicture(nullptr);
-            break;
+        default: showPicture(nullptr); break;
     }
 
     applyScale(1.f, 1.f);
@@ -257,7 +260,9 @@ void mSaga::moveTo(glint::Point at, float duration) {
     Node::runAction(moveRun_.get());
 }
 
-void mSaga::setPos(const mSaga* other, bool animated) { setPos(other ? other->pos : POS::Zero(), animated); }
+void mSaga::setPos(const mSaga* other, bool animated) {
+    setPos(other ? other->pos : POS::Zero(), animated);
+}
 
 void mSaga::dlock() {
     prepareMotions();
@@ -286,7 +291,8 @@ glint::Action* mSaga::runAction(glint::Action* action) {
 namespace {
 
 // Wraps an action so that it counts in the piece's actions.
-glint::RefPtr<glint::Action> counted(mSaga* piece, glint::FiniteTimeAction* inner, int tag = glint::Action::kNoTag) {
+glint::RefPtr<glint::Action> counted(mSaga* piece, glint::FiniteTimeAction* inner,
+                                     int tag = glint::Action::kNoTag) {
     glint::RefPtr<glint::Action> run = glint::autoreleased(new CountedAction(piece, inner));
     run->setTag(tag);
     return run;
@@ -301,7 +307,8 @@ glint::FiniteTimeAction* fades(std::initializer_list<float> steps) {
     std::vector<glint::FiniteTimeAction*> parts;
     bool out = true;
     for (float t : steps) {
-        parts.push_back(out ? static_cast<glint::FiniteTimeAction*>(glint::FadeOut::create(t)) : glint::FadeIn::create(t));
+        parts.push_back(out ? static_cast<glint::FiniteTimeAction*>(glint::FadeOut::create(t))
+                            : glint::FadeIn::create(t));
         out = !out;
     }
     return glint::Sequence::create(std::move(parts));
@@ -313,34 +320,44 @@ void mSaga::prepareMotions() {
     if (!moveRun_) prepareCommonMotions();
     // What only drop items and markers do (a renewed piece may change kind).
     if (type == 9 && !deliveryMove_) {
-        deliveryRun_[0] =
-            counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f), glint::ScaleTo::create(0.3f, 4.f), glint::Hide::create()}));
-        deliveryRun_[1] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f), glint::FadeOut::create(0.3f)}));
+        deliveryRun_[0] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f),
+                                                                 glint::ScaleTo::create(0.3f, 4.f),
+                                                                 glint::Hide::create()}));
+        deliveryRun_[1] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f),
+                                                                 glint::FadeOut::create(0.3f)}));
         CellMove* flight = glint::autoreleased(new CellMove());
         deliveryMove_ = flight;
         deliveryRun_[2] = counted(this, flight);
     }
     if (type == 11 && !spinRun_)
-        spinRun_ = counted(this, glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f), glint::FadeOut::create(0.5f)}));
+        spinRun_ = counted(this, glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f),
+                                                       glint::FadeOut::create(0.5f)}));
 }
 
 void mSaga::prepareCommonMotions() {
     CellMove* move = glint::autoreleased(new CellMove());
     move_ = move;
     moveRun_ = counted(this, move, kMoveTag);
-    lockRun_ = counted(this, glint::Sequence::create({glint::DelayTime::create(0.4f), glint::Call::create([this] { locked = 0; })}),
+    lockRun_ = counted(this,
+                       glint::Sequence::create({glint::DelayTime::create(0.4f),
+                                                glint::Call::create([this] { locked = 0; })}),
                        kLockTag);
-    vanishRun_ = counted(this, glint::Sequence::create({glint::DelayTime::create(0.2f), glint::Call::create([this] {
-                                                           if (ms_target) ms_target->JXUPData(this);
-                                                       })}));
+    vanishRun_ = counted(
+        this, glint::Sequence::create({glint::DelayTime::create(0.2f), glint::Call::create([this] {
+                                           if (ms_target) ms_target->JXUPData(this);
+                                       })}));
     for (glint::Action*& step : popSteps_) step = glint::autoreleased(new ScaleAim(0.1f));
-    popRun_ = counted(this, glint::Sequence::create({static_cast<ScaleAim*>(popSteps_[0]), static_cast<ScaleAim*>(popSteps_[1]),
+    popRun_ = counted(this, glint::Sequence::create({static_cast<ScaleAim*>(popSteps_[0]),
+                                                     static_cast<ScaleAim*>(popSteps_[1]),
                                                      static_cast<ScaleAim*>(popSteps_[2])}));
-    fadeRun_ = counted(this, glint::Sequence::create({glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)}));
-    blinkRun_ = counted(this, glint::Sequence::create({fades({0.15f, 0.15f, 0.15f, 0.15f, 0.15f}), putAway(this)}));
+    fadeRun_ = counted(this, glint::Sequence::create(
+                                 {glint::DelayTime::create(0.3f), glint::FadeOut::create(0.1f)}));
+    blinkRun_ = counted(
+        this, glint::Sequence::create({fades({0.15f, 0.15f, 0.15f, 0.15f, 0.15f}), putAway(this)}));
     CellMove* gather = glint::autoreleased(new CellMove());
     gatherMove_ = gather;
-    gatherRun_ = counted(this, glint::Sequence::create({gather, glint::FadeOut::create(0.2f), putAway(this)}));
+    gatherRun_ = counted(
+        this, glint::Sequence::create({gather, glint::FadeOut::create(0.2f), putAway(this)}));
     fadeOutRun_ = counted(this, glint::FadeOut::create(0.3f));
     pulse_[0] = pulse(1.0f);
     pulse_[1] = pulse(0.8f);

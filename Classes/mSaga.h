@@ -26,7 +26,7 @@
 class mGame;
 
 class mSaga : public glint::Sprite {
-public:
+  public:
     // Tag of the move that brings a piece to its cell.
     static constexpr int kMoveTag = 20134;
     // Tag of the delay that unlocks a piece after a move.
@@ -99,7 +99,7 @@ public:
     int flag = 0;
     int actions = 0;  // counted actions still running
 
-private:
+  private:
     void showPicture(const char* name);
     // Makes the piece's motions (once; drop items and markers also get their own).
     void prepareMotions();
@@ -122,7 +122,8 @@ private:
     glint::RefPtr<glint::Action> deliveryRun_[3];
     glint::Action* deliveryMove_ = nullptr;  // inside deliveryRun_[2]
     glint::RefPtr<glint::Action> spinRun_;
-    glint::RefPtr<glint::Action> pulse_[2];  // specials' pulses: low 1.0, and 0.8 for the super piece
+    glint::RefPtr<glint::Action>
+        pulse_[2];  // specials' pulses: low 1.0, and 0.8 for the super piece
     glint::RefPtr<glint::Sprite> overlayKept_;
     void applyScale(float sx, float sy);
 };

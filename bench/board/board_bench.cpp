@@ -42,7 +42,8 @@ void StartUp(benchmark::State& state) {
             ++frames;
         }
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(StartUp)->Name("StartUp/9x13")->Unit(benchmark::kMicrosecond);
 
@@ -66,7 +67,8 @@ void DeleteGood(benchmark::State& state) {
         do ++passes;
         while (!board.deleteGood());
     }
-    state.counters["passes"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
+    state.counters["passes"] =
+        benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(DeleteGood)->Arg(0)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
 
@@ -82,7 +84,8 @@ void IdleFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(orvanta_bench::heapAllocations() - before) / static_cast<double>(frames ? frames : 1));
+        benchmark::Counter(static_cast<double>(orvanta_bench::heapAllocations() - before) /
+                           static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 

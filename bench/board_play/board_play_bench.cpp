@@ -59,7 +59,8 @@ void paint(mGame& board, Kind kind, int flag) {
 
 // A board with no move: colour (x + 3y) mod 7 + 1 repeats nowhere a move could reach.
 void paintDead(mGame& board) {
-    paint(board, [](int x, int y) { return (x + 3 * y) % 7 + 1; }, 0);
+    paint(
+        board, [](int x, int y) { return (x + 3 * y) % 7 + 1; }, 0);
 }
 
 // A started board left to settle; false when it did not.
@@ -92,7 +93,10 @@ uint64_t cascade(LevelPreview& preview) {
     return frames;
 }
 
-void rowsOfOneColour(mGame& board) { paint(board, [](int, int y) { return y % 4 + 1; }, 0); }
+void rowsOfOneColour(mGame& board) {
+    paint(
+        board, [](int, int y) { return y % 4 + 1; }, 0);
+}
 
 void MyUpCascade(benchmark::State& state) {
     LevelPreview preview;
@@ -112,7 +116,8 @@ void MyUpCascade(benchmark::State& state) {
         allocations += orvanta_bench::heapAllocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["frames"] = benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kAvgIterations);
     state.counters["us/frame"] = seconds * 1e6 / double(frames ? frames : 1);
     state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
 }
@@ -137,7 +142,8 @@ void ColourBombChain(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         preview.runFrames(200);  // the previous pass's pieces finish vanishing
-        paint(board, [](int x, int y) { return (x + 2 * y) % 7 + 1; }, 3);
+        paint(
+            board, [](int x, int y) { return (x + 2 * y) % 7 + 1; }, 3);
         int colour = 0;
         state.ResumeTiming();
         for (int c = 1; c <= 7; ++c) {
@@ -181,8 +187,10 @@ void PlayByBot(benchmark::State& state) {
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += 3600;
     }
-    state.counters["moves"] = benchmark::Counter(double(player.movesMade()), benchmark::Counter::kAvgIterations);
-    state.counters["reshuffles"] = benchmark::Counter(double(board.reshuffleCount() - reshufflesBefore), benchmark::Counter::kAvgIterations);
+    state.counters["moves"] =
+        benchmark::Counter(double(player.movesMade()), benchmark::Counter::kAvgIterations);
+    state.counters["reshuffles"] = benchmark::Counter(
+        double(board.reshuffleCount() - reshufflesBefore), benchmark::Counter::kAvgIterations);
     state.counters["us/frame"] = seconds * 1e6 / double(frames ? frames : 1);
     state.counters["allocs/frame"] = double(allocations) / double(frames ? frames : 1);
 }
@@ -236,7 +244,8 @@ void FrameSettled(benchmark::State& state) {
         preview.runFrames(1);
         ++frames;
     }
-    state.counters["allocs/frame"] = double(orvanta_bench::heapAllocations() - before) / double(frames ? frames : 1);
+    state.counters["allocs/frame"] =
+        double(orvanta_bench::heapAllocations() - before) / double(frames ? frames : 1);
 }
 BENCHMARK(FrameSettled)->Name("Frame/settled")->Unit(benchmark::kMicrosecond);
 

@@ -20,13 +20,13 @@ constexpr float kDt = 1.f / 60.f;
 
 // Takes every quad and does nothing with it, so drawing costs what the scene graph costs.
 class SinkContext : public RenderContext {
-public:
+  public:
     void drawQuads(const Texture*, BlendFunc, const Quad* quads, size_t count) override {
         for (size_t i = 0; i < count; ++i) sum_ += quads[i].tr.pos.x;
         benchmark::DoNotOptimize(sum_);
     }
 
-private:
+  private:
     float sum_ = 0.f;
 };
 
@@ -54,18 +54,21 @@ Scene* buildScene(int n, Load load, Texture* texture) {
                                   FadeTo::create(d, 255), ScaleTo::create(d, 1.f)})));
             // Some per-frame updates and timers too, so the scheduler's steady state shows.
             if (i % 4 == 0) s->scheduleUpdate();
-            if (i % 4 == 1) s->schedule(ScheduleKey::named("tick"), [](float) {}, 0.25f);
+            if (i % 4 == 1)
+                s->schedule(
+                    ScheduleKey::named("tick"), [](float) {}, 0.25f);
         } else {
             std::function<void(Node*)> again = [d](Node* node) {
                 node->runAction(Sequence::create(
                     {MoveBy::create(d, Vec2(5, 0)), MoveBy::create(d, Vec2(-5, 0)),
                      CallWithNode::create([d](Node* m) {
-                         m->runAction(Sequence::create({MoveBy::create(d, Vec2(0, 5)),
-                                                        MoveBy::create(d, Vec2(0, -5))}));
+                         m->runAction(Sequence::create(
+                             {MoveBy::create(d, Vec2(0, 5)), MoveBy::create(d, Vec2(0, -5))}));
                      })}));
             };
             again(s);
-            s->schedule(ScheduleKey::named("again"), [s, again](float) { again(s); }, d * 3.f);
+            s->schedule(
+                ScheduleKey::named("again"), [s, again](float) { again(s); }, d * 3.f);
         }
     }
     return scene;
@@ -89,8 +92,9 @@ void frameBench(benchmark::State& state, Load load, bool draw) {
     for (auto _ : state) director.mainLoop(kDt);
     size_t allocations = orvanta_bench::heapAllocations() - before;
 
-    state.counters["ns_per_node"] = benchmark::Counter(
-        double(state.iterations()) * nodes, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_node"] =
+        benchmark::Counter(double(state.iterations()) * nodes,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs/frame"] = double(allocations) / double(state.iterations());
     director.reset();
 }

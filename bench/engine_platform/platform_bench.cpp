@@ -59,7 +59,8 @@ std::string sheetText(int frames) {
     glint::PlistValue list = glint::PlistValue::makeDict();
     for (int i = 0; i < frames; ++i) {
         glint::PlistValue f;
-        f.set("frame", glint::PlistValue::makeString(glint::formatRectString({float(i % 20 * 100), float(i / 20 * 100), 96, 90})));
+        f.set("frame", glint::PlistValue::makeString(glint::formatRectString(
+                           {float(i % 20 * 100), float(i / 20 * 100), 96, 90})));
         f.set("offset", glint::PlistValue::makeString("{12,-340}"));
         f.set("sourceSize", glint::PlistValue::makeString("{768,1280}"));
         f.set("rotated", glint::PlistValue::makeBool(i % 7 == 0));
@@ -79,7 +80,8 @@ void BM_SheetParse(benchmark::State& state) {
         auto sheet = glint::parseSpriteSheet(*root);
         benchmark::DoNotOptimize(sheet->frames.size());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_SheetParse)->Arg(140)->Arg(200)->Unit(benchmark::kMicrosecond);
 

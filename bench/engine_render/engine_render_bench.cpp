@@ -36,8 +36,8 @@ namespace {
 
 using namespace glint;
 
-constexpr int kFrames = 200;      // frames of the big sheet
-constexpr int kFrameSide = 128;   // 16 x 16 cells of 128 pixels fill 2048 x 2048
+constexpr int kFrames = 200;     // frames of the big sheet
+constexpr int kFrameSide = 128;  // 16 x 16 cells of 128 pixels fill 2048 x 2048
 
 // A 2048 x 2048 sheet of 200 frames (some rotated) written once into a scratch directory.
 struct BigSheet {
@@ -54,16 +54,18 @@ struct BigSheet {
                 for (int x = 4; x < kFrameSide - 4; ++x) img.setPixel(cx + x, cy + y, c);
             bool rotated = i % 5 == 0;
             frames += "<key>f" + std::to_string(i) + ".png</key><dict><key>frame</key><string>{{" +
-                      std::to_string(cx + 4) + "," + std::to_string(cy + 4) + "},{120,120}}</string>" +
+                      std::to_string(cx + 4) + "," + std::to_string(cy + 4) +
+                      "},{120,120}}</string>" +
                       "<key>offset</key><string>{0,0}</string><key>rotated</key>" +
                       (rotated ? "<true/>" : "<false/>") +
                       "<key>sourceSize</key><string>{128,128}</string></dict>";
         }
         savePngFile(img, dir + "/big.png");
-        std::ofstream(dir + "/big.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-                                          << "<key>frames</key><dict>" << frames << "</dict><key>metadata</key><dict>"
-                                          << "<key>format</key><integer>2</integer><key>textureFileName</key>"
-                                          << "<string>big.png</string></dict></dict></plist>";
+        std::ofstream(dir + "/big.plist")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+            << "<key>frames</key><dict>" << frames << "</dict><key>metadata</key><dict>"
+            << "<key>format</key><integer>2</integer><key>textureFileName</key>"
+            << "<string>big.png</string></dict></dict></plist>";
     }
     ~BigSheet() { std::filesystem::remove_all(dir); }
 };
@@ -97,10 +99,11 @@ Scene* spriteField(Texture* sheet) {
     scene->addChild(ColorLayer::create(Color4B{20, 24, 40, 255}), -1);
     for (int i = 0; i < 2000; ++i) {
         int f = i % 64;
-        Sprite* s = Sprite::createWithTexture(sheet, Rect(float(f % 8 * 64), float(f / 8 * 64), 64, 64));
+        Sprite* s =
+            Sprite::createWithTexture(sheet, Rect(float(f % 8 * 64), float(f / 8 * 64), 64, 64));
         s->setPosition(Point(float(i * 37 % 768), float(i * 91 % 1280)));
-        s->runAction(RepeatForever::create(
-            Sequence::create({MoveBy::create(1.f, Vec2(30, 20)), MoveBy::create(1.f, Vec2(-30, -20))})));
+        s->runAction(RepeatForever::create(Sequence::create(
+            {MoveBy::create(1.f, Vec2(30, 20)), MoveBy::create(1.f, Vec2(-30, -20))})));
         scene->addChild(s, i % 3);
     }
     return scene;
@@ -129,7 +132,8 @@ void drawSprites(benchmark::State& state, Renderer* renderer) {
         renderer->finish();
     }
     double frames = double(state.iterations());
-    state.counters["allocs/frame"] = double(orvanta_bench::heapAllocations() - allocations) / frames;
+    state.counters["allocs/frame"] =
+        double(orvanta_bench::heapAllocations() - allocations) / frames;
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
     state.counters["quads"] = renderer->lastFrameStats().quads;
     director.reset();

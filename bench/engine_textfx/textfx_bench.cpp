@@ -15,11 +15,15 @@ namespace {
 // A monospaced font of printable ASCII, 19 pixels of advance, 36-pixel lines (like d-32).
 std::shared_ptr<const glint::BMFont> asciiFont() {
     static std::shared_ptr<const glint::BMFont> font = [] {
-        std::string fnt = "common lineHeight=36 base=29 scaleW=512 scaleH=512 pages=1\npage id=0 file=\"a.png\"\n";
+        std::string fnt =
+            "common lineHeight=36 base=29 scaleW=512 scaleH=512 pages=1\npage id=0 "
+            "file=\"a.png\"\n";
         for (int c = 32; c < 127; ++c) {
             char line[160];
-            std::snprintf(line, sizeof line, "char id=%d x=%d y=%d width=18 height=30 xoffset=0 yoffset=3 xadvance=19 page=0\n",
-                          c, (c % 16) * 20, (c / 16) * 32);
+            std::snprintf(
+                line, sizeof line,
+                "char id=%d x=%d y=%d width=18 height=30 xoffset=0 yoffset=3 xadvance=19 page=0\n",
+                c, (c % 16) * 20, (c / 16) * 32);
             fnt += line;
         }
         fnt += "kerning first=49 second=49 amount=-2\n";
@@ -34,7 +38,8 @@ std::shared_ptr<const glint::BMFont> asciiFont() {
 // Sums what would be drawn, so drawing costs are measured without a GPU.
 struct CountingContext : glint::RenderContext {
     size_t quads = 0;
-    void drawQuads(const glint::Texture*, glint::BlendFunc, const glint::Quad* q, size_t n) override {
+    void drawQuads(const glint::Texture*, glint::BlendFunc, const glint::Quad* q,
+                   size_t n) override {
         quads += n;
         if (n) benchmark::DoNotOptimize(q[n - 1].tr.pos.x);
     }
@@ -42,7 +47,8 @@ struct CountingContext : glint::RenderContext {
 
 // The level clock: "%02d:%02d" set and drawn every frame.
 void BM_HudLabelSetStringAndDraw(benchmark::State& state) {
-    glint::RefPtr<glint::LabelBMFont> label = glint::LabelBMFont::createWithFont("00:00", asciiFont());
+    glint::RefPtr<glint::LabelBMFont> label =
+        glint::LabelBMFont::createWithFont("00:00", asciiFont());
     label->setPosition(200, 1200);
     CountingContext ctx;
     char text[16];
@@ -79,10 +85,17 @@ BENCHMARK(BM_RenderTextLatin)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderTextChineseWrapped(benchmark::State& state) {
     // "不能交错状态增加帧，如先加a状态，后加b状态" at 32 pixels in a 400-pixel box.
-    const char* text = "\xe4\xb8\x8d\xe8\x83\xbd\xe4\xba\xa4\xe9\x94\x99\xe7\x8a\xb6\xe6\x80\x81\xe5\xa2\x9e\xe5\x8a\xa0"
-                       "\xe5\xb8\xa7\xef\xbc\x8c\xe5\xa6\x82\xe5\x85\x88\xe5\x8a\xa0" "a" "\xe7\x8a\xb6\xe6\x80\x81\xef\xbc\x8c"
-                       "\xe5\x90\x8e\xe5\x8a\xa0" "b" "\xe7\x8a\xb6\xe6\x80\x81";
-    glint::TextRenderDef def{"Arial", 32, {400, 0}, glint::TextHAlign::Left, glint::TextVAlign::Top};
+    const char* text =
+        "\xe4\xb8\x8d\xe8\x83\xbd\xe4\xba\xa4\xe9\x94\x99\xe7\x8a\xb6\xe6\x80\x81\xe5\xa2\x9e\xe5"
+        "\x8a\xa0"
+        "\xe5\xb8\xa7\xef\xbc\x8c\xe5\xa6\x82\xe5\x85\x88\xe5\x8a\xa0"
+        "a"
+        "\xe7\x8a\xb6\xe6\x80\x81\xef\xbc\x8c"
+        "\xe5\x90\x8e\xe5\x8a\xa0"
+        "b"
+        "\xe7\x8a\xb6\xe6\x80\x81";
+    glint::TextRenderDef def{
+        "Arial", 32, {400, 0}, glint::TextHAlign::Left, glint::TextVAlign::Top};
     for (auto _ : state) benchmark::DoNotOptimize(glint::renderText(text, def));
 }
 BENCHMARK(BM_RenderTextChineseWrapped)->Unit(benchmark::kMicrosecond);
@@ -101,7 +114,8 @@ void BM_SparklesFrame(benchmark::State& state) {
     d.sourcePositionVariance = {50, 25};
     d.startColor = {1, 1, 0.8f, 1}, d.endColor = {1, 0.9f, 0.5f, 0};
     std::vector<glint::RefPtr<glint::ParticleSystem>> systems;
-    for (int i = 0; i < state.range(0); ++i) systems.push_back(glint::ParticleSystem::createWithDef(d));
+    for (int i = 0; i < state.range(0); ++i)
+        systems.push_back(glint::ParticleSystem::createWithDef(d));
     CountingContext ctx;
     for (auto _ : state) {
         for (auto& s : systems) {
@@ -124,7 +138,8 @@ void BM_ParticleFrame(benchmark::State& state) {
     d.angleVariance = 180;
     d.gravityMode.speed = 350, d.gravityMode.speedVariance = 120, d.gravityMode.gravity = {0, -300};
     d.startSize = 22, d.endSize = 6, d.startSpinVariance = 90;
-    d.startColor = {0.8f, 0.6f, 0.6f, 1}, d.startColorVariance = {0.2f, 0.4f, 0.4f, 0}, d.endColor = {1, 1, 1, 0};
+    d.startColor = {0.8f, 0.6f, 0.6f, 1}, d.startColorVariance = {0.2f, 0.4f, 0.4f, 0},
+    d.endColor = {1, 1, 1, 0};
     glint::RefPtr<glint::ParticleSystem> system = glint::ParticleSystem::createWithDef(d);
     for (int i = 0; i < 240; ++i) system->update(1.f / 60);
     CountingContext ctx;

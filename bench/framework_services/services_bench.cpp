@@ -19,14 +19,16 @@ std::string gbkText(size_t bytes) {
 void GbkToUtf8(benchmark::State& state) {
     std::string gbk = gbkText(static_cast<size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(kx_gbk_to_utf8(gbk));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(gbk.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(gbk.size()));
 }
 BENCHMARK(GbkToUtf8)->Arg(64)->Arg(64 << 10);
 
 void Utf8ToGbk(benchmark::State& state) {
     std::string utf8 = kx_gbk_to_utf8(gbkText(static_cast<size_t>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(kx_utf8_to_gbk(utf8));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(utf8.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(utf8.size()));
 }
 BENCHMARK(Utf8ToGbk)->Arg(64)->Arg(64 << 10);
 
@@ -55,7 +57,8 @@ BENCHMARK(Base64Record);
 void ShiftedBase64(benchmark::State& state) {
     std::string plain(static_cast<size_t>(state.range(0)), 'x');
     for (auto _ : state)
-        benchmark::DoNotOptimize(kxBase64DecodeV2(kxBase64EncodeV2(plain.data(), static_cast<int>(plain.size()))));
+        benchmark::DoNotOptimize(
+            kxBase64DecodeV2(kxBase64EncodeV2(plain.data(), static_cast<int>(plain.size()))));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(ShiftedBase64)->Arg(64)->Arg(64 << 10);

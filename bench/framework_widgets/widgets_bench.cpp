@@ -31,7 +31,8 @@ void setUp() {
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
     kx_set_platform_log_writer(quiet);
     glint::View::shared().setFrameSize(glint::Size(1080, 1920));
-    glint::View::shared().setDesignResolution(glint::Size(768, 1280), glint::ResolutionPolicy::NoBorder);
+    glint::View::shared().setDesignResolution(glint::Size(768, 1280),
+                                              glint::ResolutionPolicy::NoBorder);
     kx_init();
     __kx_geometry_reset();
     kx_content_size_pos_init();
@@ -64,7 +65,8 @@ KXScrollView* scrollScene(int n, glint::HeadlessRunner& runner, bool buttons) {
             glint::Sprite* images[3];
             for (glint::Sprite*& image : images) image = glint::Sprite::createWithTexture(texture);
             KXMenu* menu = glint::createNode<KXMenu>();
-            menu->addChild(KXMenuItemSprite::create(images[0], images[1], images[2], nullptr, nullptr));
+            menu->addChild(
+                KXMenuItemSprite::create(images[0], images[1], images[2], nullptr, nullptr));
             child = menu;
         } else {
             child = glint::Sprite::createWithTexture(texture);
@@ -159,6 +161,5 @@ void PushPopRoundTrip(benchmark::State& state) {
 BENCHMARK(PushPopRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

@@ -79,12 +79,14 @@ BENCHMARK(PointOf);
 void SpriteStep(benchmark::State& state) {
     glint::RefPtr<glint::Texture> texture = glint::Texture::create(256, 64, "bench");
     std::vector<glint::RefPtr<glint::SpriteFrame>> frames;
-    for (int i = 0; i < 4; ++i) frames.push_back(glint::SpriteFrame::create(texture, glint::Rect(i * 64.f, 0, 64, 64)));
+    for (int i = 0; i < 4; ++i)
+        frames.push_back(glint::SpriteFrame::create(texture, glint::Rect(i * 64.f, 0, 64, 64)));
     std::vector<glint::RefPtr<KXSprite>> sprites;
     for (int n = 0; n < state.range(0); ++n) {
         KXSprite* s = KXSprite::kxcreate(__FILE__, __LINE__);
         s->setPosition(1, 1);
-        for (int i = 0; i < 4; ++i) s->__addState2(nullptr, 0, "x.png", "run", frames[i], 0.1f, nullptr, nullptr);
+        for (int i = 0; i < 4; ++i)
+            s->__addState2(nullptr, 0, "x.png", "run", frames[i], 0.1f, nullptr, nullptr);
         s->update(0.013f * float(n % 30));  // not all in step
         sprites.push_back(s);
     }
@@ -94,8 +96,8 @@ void SpriteStep(benchmark::State& state) {
         for (auto& s : sprites) s->update(1.f / 60.f);
         ++updates;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(double(orvanta_bench::heapAllocations() - before) / double(updates ? updates : 1));
+    state.counters["allocs/frame"] = benchmark::Counter(
+        double(orvanta_bench::heapAllocations() - before) / double(updates ? updates : 1));
 }
 BENCHMARK(SpriteStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

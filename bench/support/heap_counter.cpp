@@ -29,7 +29,8 @@ thread_local bool t_tracing = false;
 thread_local bool t_inTrace = false;  // backtrace() may allocate the first time it runs
 
 void traceOne(std::size_t size) {
-    if (!t_tracing || t_inTrace || g_traced.load(std::memory_order_relaxed) >= traceBudget()) return;
+    if (!t_tracing || t_inTrace || g_traced.load(std::memory_order_relaxed) >= traceBudget())
+        return;
     t_inTrace = true;
     const long n = g_traced.fetch_add(1, std::memory_order_relaxed) + 1;
     char line[64];

@@ -6,8 +6,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
-    auto image = glint::decodeParticleImageData(std::string_view(reinterpret_cast<const char*>(data), size), &error);
-    if (image && image->pixels.size() != size_t(image->width) * size_t(image->height) * 4) std::abort();
+    auto image = glint::decodeParticleImageData(
+        std::string_view(reinterpret_cast<const char*>(data), size), &error);
+    if (image && image->pixels.size() != size_t(image->width) * size_t(image->height) * 4)
+        std::abort();
     if (!image && error.empty()) std::abort();
     return 0;
 }

@@ -36,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             for (uint32_t g = line.first + 1; g < line.first + line.count; ++g) {
                 const auto& pg = layout.lines.glyphs[g];
                 const auto* fg = font->glyph(pg.codepoint);
-                float right = pg.penX + std::max(float(fg->xAdvance), float(fg->xOffset) + fg->rect.size.width);
-                if (pg.codepoint != U' ' && pg.codepoint != 0x3000 && right > def.maxWidth) std::abort();
+                float right = pg.penX + std::max(float(fg->xAdvance),
+                                                 float(fg->xOffset) + fg->rect.size.width);
+                if (pg.codepoint != U' ' && pg.codepoint != 0x3000 && right > def.maxWidth)
+                    std::abort();
             }
         }
     }

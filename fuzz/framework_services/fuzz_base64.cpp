@@ -17,11 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int length = static_cast<int>(size);
     for (bool lines : {false, true}) {
-        std::unique_ptr<char[]> encoded(new char[static_cast<size_t>(kx_base64_encode_len(length))]);
+        std::unique_ptr<char[]> encoded(
+            new char[static_cast<size_t>(kx_base64_encode_len(length))]);
         int written = kx_base64_encode(encoded.get(), data, length, lines);
         if (written < 1 || written > kx_base64_encode_len(length)) std::abort();
-        std::unique_ptr<unsigned char[]> back(new unsigned char[static_cast<size_t>(kx_base64_decode_len(encoded.get()))]);
-        if (kx_base64_decode(back.get(), encoded.get()) != length || std::memcmp(back.get(), data, size) != 0)
+        std::unique_ptr<unsigned char[]> back(
+            new unsigned char[static_cast<size_t>(kx_base64_decode_len(encoded.get()))]);
+        if (kx_base64_decode(back.get(), encoded.get()) != length ||
+            std::memcmp(back.get(), data, size) != 0)
             std::abort();
     }
 

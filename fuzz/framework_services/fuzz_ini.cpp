@@ -18,7 +18,8 @@ void check(const KXIniSections& sections) {
     for (const auto& [name, keys] : sections) {
         if (name.empty() || name.find('\n') != std::string::npos) std::abort();
         for (const auto& [key, value] : keys)
-            if (key.empty() || !trimmedEnds(key) || !trimmedEnds(value) || value.find('\n') != std::string::npos)
+            if (key.empty() || !trimmedEnds(key) || !trimmedEnds(value) ||
+                value.find('\n') != std::string::npos)
                 std::abort();
     }
 }

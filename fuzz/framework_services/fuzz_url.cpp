@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring units;
     for (size_t i = 0; i + 4 <= size; i += 4)
         units.push_back(static_cast<wchar_t>(uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 |
-                                             uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 3]) << 24));
+                                             uint32_t(data[i + 2]) << 16 |
+                                             uint32_t(data[i + 3]) << 24));
     checkUrl(kx_wchar_to_url_utf8(units));
     return 0;
 }

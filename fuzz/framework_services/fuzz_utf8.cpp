@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring units;
     for (size_t i = 0; i + 4 <= size; i += 4)
         units.push_back(static_cast<wchar_t>(uint32_t(data[i]) | uint32_t(data[i + 1]) << 8 |
-                                             uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 3]) << 24));
+                                             uint32_t(data[i + 2]) << 16 |
+                                             uint32_t(data[i + 3]) << 24));
     std::string encoded = kx_wchar_to_utf8(units);
     // Lone surrogates and elements beyond 0xFFFF come out as U+FFFD, pairs as one character.
     for (wchar_t u : kx_utf8_to_wchar(encoded))

@@ -39,7 +39,7 @@ struct BoardOptions {
 
 // The root of the board's scene: the board, the corner labels and the level's clock.
 class BoardRoom : public glint::Layer {
-public:
+  public:
     static BoardRoom* create(const BoardOptions& o) { return glint::createNode<BoardRoom>(o); }
     explicit BoardRoom(const BoardOptions& o) : options_(o) {}
 
@@ -53,7 +53,8 @@ public:
         addChild(board_, 5);
 
         const glint::Director& d = glint::Director::instance();
-        const glint::Point corner(d.visibleOrigin().x + 12, d.visibleOrigin().y + d.visibleSize().height - 12);
+        const glint::Point corner(d.visibleOrigin().x + 12,
+                                  d.visibleOrigin().y + d.visibleSize().height - 12);
         counters_ = KXLabelBMFont::create("", "font/d-32.fnt");
         counters_->setAnchorPoint(glint::Point(0.f, 1.f));
         counters_->setPosition(corner);
@@ -90,23 +91,27 @@ public:
         show();
     }
 
-private:
+  private:
     // The goal of the level's mode, as the in-level screen counts it.
     bool goalReached() const {
         const int target = board_->targetOf();
         switch (board_->modeOf()) {
             case 0: return board_->scoreOf() >= target;
             case 1: return board_->goalAOf() >= target;
-            default: return board_->goalAOf() >= target / 2 && board_->goalBOf() >= target - target / 2;
+            default:
+                return board_->goalAOf() >= target / 2 && board_->goalBOf() >= target - target / 2;
         }
     }
 
     void clock() {
         if (!ended_.empty() || !board_->started()) return;
-        if (!board_->bonusModeOf() && board_->usedOf() > 0 && goalReached()) board_->setBonusMode(1);
+        if (!board_->bonusModeOf() && board_->usedOf() > 0 && goalReached())
+            board_->setBonusMode(1);
         if (!board_->atRest()) return;
         if (board_->bonusModeOf()) end("Level complete! Click to play again.");
-        else if (board_->usedOf() >= board_->budgetOf()) end(board_->modeOf() == 2 ? "Out of moves. Click to play again." : "Out of time. Click to play again.");
+        else if (board_->usedOf() >= board_->budgetOf())
+            end(board_->modeOf() == 2 ? "Out of moves. Click to play again."
+                                      : "Out of time. Click to play again.");
     }
 
     // A wheel that stops on a digit drawn before (every digit available again afterwards) ends
@@ -138,13 +143,21 @@ private:
     void show() {
         char budget[48], goal[96], text[200];
         const int target = board_->targetOf(), used = board_->usedOf();
-        std::snprintf(budget, sizeof budget, board_->modeOf() == 2 ? "Moves %d / %d" : "Time %d / %d s", used, board_->budgetOf());
+        std::snprintf(budget, sizeof budget,
+                      board_->modeOf() == 2 ? "Moves %d / %d" : "Time %d / %d s", used,
+                      board_->budgetOf());
         switch (board_->modeOf()) {
-            case 0: std::snprintf(goal, sizeof goal, "Score %d / %d", board_->scoreOf(), target); break;
-            case 1: std::snprintf(goal, sizeof goal, "Ice %d / %d   Score %d", board_->goalAOf(), target, board_->scoreOf()); break;
+            case 0:
+                std::snprintf(goal, sizeof goal, "Score %d / %d", board_->scoreOf(), target);
+                break;
+            case 1:
+                std::snprintf(goal, sizeof goal, "Ice %d / %d   Score %d", board_->goalAOf(),
+                              target, board_->scoreOf());
+                break;
             default:
-                std::snprintf(goal, sizeof goal, "Items %d / %d, %d / %d   Score %d", board_->goalAOf(), target / 2, board_->goalBOf(),
-                              target - target / 2, board_->scoreOf());
+                std::snprintf(goal, sizeof goal, "Items %d / %d, %d / %d   Score %d",
+                              board_->goalAOf(), target / 2, board_->goalBOf(), target - target / 2,
+                              board_->scoreOf());
                 break;
         }
         std::snprintf(text, sizeof text, "Level %d   %s\n%s", board_->levelOf() + 1, budget, goal);
@@ -152,7 +165,9 @@ private:
             shown_ = text;
             counters_->setString(text);
         }
-        const char* status = !ended_.empty() ? ended_.c_str() : board_->bonusModeOf() ? "Goal reached: bonus run!" : "";
+        const char* status = !ended_.empty()         ? ended_.c_str()
+                             : board_->bonusModeOf() ? "Goal reached: bonus run!"
+                                                     : "";
         if (status != shownStatus_) {
             shownStatus_ = status;
             status_->setString(status);
@@ -171,12 +186,13 @@ private:
 };
 
 class BoardApp : public glint::Application {
-public:
+  public:
     BoardApp(const BoardOptions& o, glint::SdlWindow& window) : options_(o), window_(window) {}
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+        director.view().setDesignResolution(glint::Size(768.f, 1280.f),
+                                            glint::ResolutionPolicy::NoBorder);
         director.setAnimationInterval(1.0 / 60.0);
         glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
         kx_init();
@@ -195,7 +211,9 @@ public:
 
         BoardRoom* room = BoardRoom::create(options_);
         if (!room) {
-            std::fprintf(stderr, "orvanta: the board could not be built (is the asset pack at %s?)\n", LevelPreview::assetDirectory().c_str());
+            std::fprintf(stderr,
+                         "orvanta: the board could not be built (is the asset pack at %s?)\n",
+                         LevelPreview::assetDirectory().c_str());
             return false;
         }
         KXScene* scene = KXScene::create("PageGame", room, nullptr);
@@ -215,12 +233,14 @@ public:
     void didEnterBackground() override { glint::Director::instance().stopAnimation(); }
     void willEnterForeground() override { glint::Director::instance().startAnimation(); }
 
-private:
+  private:
     void saveShot() {
         std::string error;
-        std::optional<glint::Image> image = window_.renderer().captureScreen(glint::Director::instance().runningScene());
+        std::optional<glint::Image> image =
+            window_.renderer().captureScreen(glint::Director::instance().runningScene());
         if (!image || !glint::savePngFile(*image, options_.shot, &error))
-            std::fprintf(stderr, "orvanta: cannot write %s: %s\n", options_.shot.c_str(), image ? error.c_str() : "nothing drawn");
+            std::fprintf(stderr, "orvanta: cannot write %s: %s\n", options_.shot.c_str(),
+                         image ? error.c_str() : "nothing drawn");
     }
 
     BoardOptions options_;
@@ -228,15 +248,17 @@ private:
 };
 
 void usage(FILE* out = stderr) {
-    std::fprintf(out,
-                 "usage: orvanta [--board LEVEL MODE VARIANT SEED] [--bot] [--frames N [--shot FILE.png]] [--allow-offscreen]\n"
-                 "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
-                 "  Without --board the first level opens on a seed from the clock, printed so the same\n"
-                 "  board can be played again. LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items,\n"
-                 "  VARIANT 0-4, SEED 0-4294967295.\n"
-                 "  Drag a piece onto a neighbour, or click two neighbours, to swap them.\n"
-                 "  --bot lets the greedy bot play; --frames N closes the window after N frames, and\n"
-                 "  --shot FILE.png then saves its last frame.\n");
+    std::fprintf(
+        out,
+        "usage: orvanta [--board LEVEL MODE VARIANT SEED] [--bot] [--frames N [--shot FILE.png]] "
+        "[--allow-offscreen]\n"
+        "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
+        "  Without --board the first level opens on a seed from the clock, printed so the same\n"
+        "  board can be played again. LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items,\n"
+        "  VARIANT 0-4, SEED 0-4294967295.\n"
+        "  Drag a piece onto a neighbour, or click two neighbours, to swap them.\n"
+        "  --bot lets the greedy bot play; --frames N closes the window after N frames, and\n"
+        "  --shot FILE.png then saves its last frame.\n");
 }
 
 // A seed nobody has to choose: the wall clock's microseconds, folded into 32 bits.
@@ -257,9 +279,11 @@ int runBoardSceneIfAsked(int argc, char** argv) {
     BoardOptions o;
     if (at >= 0 &&
         (at + 4 >= argc || !parseNumber(std::string_view(argv[at + 1]), 0, 104, &o.level) ||
-         !parseNumber(std::string_view(argv[at + 2]), 0, 2, &o.mode) || !parseNumber(std::string_view(argv[at + 3]), 0, 4, &o.variant) ||
+         !parseNumber(std::string_view(argv[at + 2]), 0, 2, &o.mode) ||
+         !parseNumber(std::string_view(argv[at + 3]), 0, 4, &o.variant) ||
          !parseNumber(std::string_view(argv[at + 4]), uint32_t(0), UINT32_MAX, &o.seed))) {
-        std::fprintf(stderr, "orvanta: --board needs LEVEL MODE VARIANT SEED within their ranges\n");
+        std::fprintf(stderr,
+                     "orvanta: --board needs LEVEL MODE VARIANT SEED within their ranges\n");
         usage();
         return 2;
     }
@@ -276,7 +300,8 @@ int runBoardSceneIfAsked(int argc, char** argv) {
         } else if (arg == "--shot" && i + 1 < argc && i + 1 != at) {
             o.shot = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc && i + 1 != at) {
-            if (!parseNumber(std::string_view(argv[++i]), uint64_t(1), uint64_t(1000000), &o.frames)) {
+            if (!parseNumber(std::string_view(argv[++i]), uint64_t(1), uint64_t(1000000),
+                             &o.frames)) {
                 std::fprintf(stderr, "orvanta: bad value '%s' for --frames\n", argv[i]);
                 return 2;
             }
@@ -288,8 +313,10 @@ int runBoardSceneIfAsked(int argc, char** argv) {
     }
     if (at < 0) {
         o.seed = clockSeed();
-        std::printf("Orvanta Burst: level 1, mode 0, variant 0, seed %u (again: orvanta --board 0 0 0 %u)\n",
-                    o.seed, o.seed);
+        std::printf(
+            "Orvanta Burst: level 1, mode 0, variant 0, seed %u (again: orvanta --board 0 0 0 "
+            "%u)\n",
+            o.seed, o.seed);
         std::fflush(stdout);
     }
     if (!o.shot.empty() && o.frames == 0) {
@@ -307,6 +334,7 @@ int runBoardSceneIfAsked(int argc, char** argv) {
     BoardApp app(o, *window);
     const int rc = window->run(app);
     if (rc == 0)
-        std::printf("Orvanta Burst board: %llu frames drawn\n", static_cast<unsigned long long>(glint::Director::instance().frameCount()));
+        std::printf("Orvanta Burst board: %llu frames drawn\n",
+                    static_cast<unsigned long long>(glint::Director::instance().frameCount()));
     return rc;
 }

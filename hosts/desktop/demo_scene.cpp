@@ -17,7 +17,7 @@ using namespace glint;
 
 // A tiny reproducible generator; the demo must give the same frames on every run.
 class Dice {
-public:
+  public:
     explicit Dice(uint32_t seed) : state_(seed ? seed : 1) {}
     uint32_t next() {
         state_ ^= state_ << 13;
@@ -28,7 +28,7 @@ public:
     int range(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
     float unit() { return float(next() % 10000) / 10000.f; }
 
-private:
+  private:
     uint32_t state_;
 };
 
@@ -45,7 +45,7 @@ Texture* discTexture(int size) {
             float dx = float(x) + 0.5f - r, dy = float(y) + 0.5f - r;
             float d = std::sqrt(dx * dx + dy * dy);
             float alpha = std::fmin(1.f, std::fmax(0.f, r - d));  // one pixel of soft edge
-            float hx = dx + r * 0.35f, hy = dy + r * 0.35f;      // highlight towards the top-left
+            float hx = dx + r * 0.35f, hy = dy + r * 0.35f;       // highlight towards the top-left
             float shine = std::fmax(0.f, 1.f - std::sqrt(hx * hx + hy * hy) / (r * 0.6f));
             float shade = 0.7f + 0.3f * (1.f - d / r) + 0.3f * shine;
             auto c = uint8_t(std::fmin(255.f, 255.f * shade));
@@ -60,7 +60,7 @@ Texture* discTexture(int size) {
 // touch and remove themselves, a timer that keeps reshuffling, and the back key that opens an
 // overlay scene with a slide.
 class Field : public Layer {
-public:
+  public:
     Field(const DemoDef& def, DemoStats* stats) : def_(def), stats_(stats), dice_(def.seed) {}
 
     bool init() override {
@@ -70,7 +70,8 @@ public:
         setKeypadEnabled(true);
         addChild(ColorLayer::create(Color4B{20, 24, 40, 255}), -10);
         for (int i = 0; i < def_.nodes; ++i) addWanderer(i);
-        schedule(ScheduleKey::named("reshuffle"), [this](float) { reshuffle(); }, 0.5f);
+        schedule(
+            ScheduleKey::named("reshuffle"), [this](float) { reshuffle(); }, 0.5f);
         return true;
     }
 
@@ -99,7 +100,7 @@ public:
             SlideInTransition::create(0.4f, overlay, SlideInTransition::Edge::Right));
     }
 
-private:
+  private:
     void addWanderer(int i) {
         Size win = Director::instance().winSize();
         Sprite* s = Sprite::createWithTexture(discTexture(40));
@@ -154,7 +155,8 @@ private:
         for (int k = 0; k < 4; ++k) {
             Node* n = kids[size_t(dice_.next() % kids.size())];
             if (n->zOrder() < 0 || n->zOrder() >= 20) continue;  // background and sparks
-            n->runAction(Sequence::create({ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)}));
+            n->runAction(
+                Sequence::create({ScaleTo::create(0.1f, 1.4f), ScaleTo::create(0.1f, 1.f)}));
             ++stats_->actionsStarted;
         }
     }

@@ -22,7 +22,7 @@ struct DemoStats {
 
 // Parameters of the demo scene.
 struct DemoDef {
-    int nodes = 300;          // animated sprites on the field
+    int nodes = 300;           // animated sprites on the field
     uint32_t seed = 20261223;  // drives every random choice
 };
 

@@ -30,20 +30,21 @@ struct Options {
 };
 
 void usage(FILE* out) {
-    std::fprintf(out,
-                 "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
-                 "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
-                 "       orvanta [--board LEVEL MODE VARIANT SEED] ...   (the board; orvanta --help)\n"
-                 "  --demo opens the game window running the engine demo: press the mouse for\n"
-                 "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
-                 "  --headless         run the demo without a window and print a summary\n"
-                 "  --frames N         headless: frames to run at 60 per second (default 600);\n"
-                 "                     window: close after N frames (default: when closed);\n"
-                 "                     at most 1000000\n"
-                 "  --nodes N          animated nodes (default 300, 1 to 100000)\n"
-                 "  --seed N           seed of the demo's random choices (default 20261223)\n"
-                 "  --allow-offscreen  without a display, draw into SDL's offscreen driver instead\n"
-                 "                     of failing (for tests)\n");
+    std::fprintf(
+        out,
+        "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
+        "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
+        "       orvanta [--board LEVEL MODE VARIANT SEED] ...   (the board; orvanta --help)\n"
+        "  --demo opens the game window running the engine demo: press the mouse for\n"
+        "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
+        "  --headless         run the demo without a window and print a summary\n"
+        "  --frames N         headless: frames to run at 60 per second (default 600);\n"
+        "                     window: close after N frames (default: when closed);\n"
+        "                     at most 1000000\n"
+        "  --nodes N          animated nodes (default 300, 1 to 100000)\n"
+        "  --seed N           seed of the demo's random choices (default 20261223)\n"
+        "  --allow-offscreen  without a display, draw into SDL's offscreen driver instead\n"
+        "                     of failing (for tests)\n");
 }
 
 // Returns 0 when the options are good, else the exit code to leave with.
@@ -70,7 +71,7 @@ int parseOptions(int argc, char** argv, Options* o) {
             return 2;
         }
         std::string_view value = argv[++i];
-        bool ok = arg == "--frames" ? parseNumber<uint64_t>(value, 1, 1000000, &o->frames)
+        bool ok = arg == "--frames"  ? parseNumber<uint64_t>(value, 1, 1000000, &o->frames)
                   : arg == "--nodes" ? parseNumber<int>(value, 1, 100000, &o->nodes)
                                      : parseNumber<uint32_t>(value, 0, UINT32_MAX, &o->seed);
         if (!ok) {
@@ -83,7 +84,7 @@ int parseOptions(int argc, char** argv, Options* o) {
 
 // The demo as the window's application: the same scene, real input, a frame limit for tests.
 class DemoApp : public glint::Application {
-public:
+  public:
     explicit DemoApp(const Options& o) : options_(o) {}
 
     bool didFinishLaunching() override {
@@ -97,7 +98,8 @@ public:
         if (options_.frames > 0) {
             // The frame limit counts frames drawn, on the director's own clock.
             director.addFramePump(PumpPhase::AfterDraw, [this] {
-                if (Director::instance().frameCount() >= options_.frames) Director::instance().end();
+                if (Director::instance().frameCount() >= options_.frames)
+                    Director::instance().end();
             });
         }
         return true;
@@ -113,7 +115,7 @@ public:
     }
     const orvanta::demo::DemoStats& stats() const { return stats_; }
 
-private:
+  private:
     Options options_;
     orvanta::demo::DemoDef def_;
     orvanta::demo::DemoStats stats_;
@@ -172,7 +174,8 @@ int main(int argc, char** argv) {
     std::printf("  frames            %llu (%.2f s of virtual time)\n",
                 static_cast<unsigned long long>(ran), runner.virtualTime());
     std::printf("  nodes now         %zu\n", orvanta::demo::nodeCount(keep.get()));
-    std::printf("  actions started   %llu\n", static_cast<unsigned long long>(stats.actionsStarted));
+    std::printf("  actions started   %llu\n",
+                static_cast<unsigned long long>(stats.actionsStarted));
     std::printf("  call-backs        %llu\n", static_cast<unsigned long long>(stats.callbacks));
     std::printf("  sparks removed    %llu\n", static_cast<unsigned long long>(stats.nodesRemoved));
     std::printf("  touches           %llu\n", static_cast<unsigned long long>(stats.touches));

@@ -19,7 +19,8 @@ float kx_getFNTanchorDeltaY(const char* fontFile) {
     const std::string_view file(fontFile);
     const std::pair<const std::string, float>* best = nullptr;
     for (const auto& entry : anchorRegistry())
-        if (file.find(entry.first) != std::string_view::npos && (!best || entry.first.size() > best->first.size()))
+        if (file.find(entry.first) != std::string_view::npos &&
+            (!best || entry.first.size() > best->first.size()))
             best = &entry;
     return best ? best->second : 0.f;
 }
@@ -55,8 +56,12 @@ bool KXLabelBMFont::initWithString(const char* text, const char* fontFile, float
         removeChild(label_);
         label_ = nullptr;
     }
-    label_ = glint::LabelBMFont::create(text ? text : "", fontFile ? fontFile : "", width, alignment, imageOffset);
-    if (!label_) __KXLOG(__FILE__, __LINE__)("KXLabelBMFont: no font %s, the label stays empty", fontFile ? fontFile : "(null)");
+    label_ = glint::LabelBMFont::create(text ? text : "", fontFile ? fontFile : "", width,
+                                        alignment, imageOffset);
+    if (!label_) {
+        __KXLOG(__FILE__, __LINE__)
+        ("KXLabelBMFont: no font %s, the label stays empty", fontFile ? fontFile : "(null)");
+    }
     deltaY_ = 0.f;
     setAnchorPoint(glint::Point(0.5f, 0.5f));
     if (label_) {
@@ -106,10 +111,14 @@ void KXLabelBMFont::setColor(glint::Color3B color) {
     if (label_) label_->setColor(color);
 }
 
-glint::Color3B KXLabelBMFont::color() const { return label_ ? label_->color() : glint::Node::color(); }
+glint::Color3B KXLabelBMFont::color() const {
+    return label_ ? label_->color() : glint::Node::color();
+}
 
 void KXLabelBMFont::setOpacity(uint8_t opacity) {
     if (label_) label_->setOpacity(opacity);
 }
 
-uint8_t KXLabelBMFont::opacity() const { return label_ ? label_->opacity() : glint::Node::opacity(); }
+uint8_t KXLabelBMFont::opacity() const {
+    return label_ ? label_->opacity() : glint::Node::opacity();
+}

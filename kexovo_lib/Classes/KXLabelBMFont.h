@@ -20,7 +20,7 @@ class LabelBMFont;
 }
 
 class KXLabelBMFont : public glint::Node {
-public:
+  public:
     // A label of text in fontFile: automatic width, left aligned, no image offset.
     static KXLabelBMFont* create(const char* text, const char* fontFile);
     // A label with the engine label's full set of arguments (width -1: automatic).
@@ -30,8 +30,8 @@ public:
     KXLabelBMFont();
     ~KXLabelBMFont() override;
     // Sets the label up on this wrapper (replacing an inner label made before); true.
-    bool initWithString(const char* text, const char* fontFile, float width, glint::TextHAlign alignment,
-                        glint::Point imageOffset);
+    bool initWithString(const char* text, const char* fontFile, float width,
+                        glint::TextHAlign alignment, glint::Point imageOffset);
     // Nothing: kept for callers that name their source line.
     void _assignFileLineFromStack(int) {}
 
@@ -63,7 +63,7 @@ public:
     // The engine label inside, or null when its font could not be loaded.
     glint::LabelBMFont* innerLabel() const { return label_; }
 
-private:
+  private:
     void fitToLabel();
 
     glint::LabelBMFont* label_ = nullptr;  // a child, owned by the tree

@@ -22,7 +22,8 @@ void KXLayerRect::visit(glint::RenderContext& ctx, const glint::DrawState& paren
     // A hidden layer draws nothing, so it needs no clip either.
     if (!isVisible()) return;
     KXScissorStack* stack = KXScissorStack::shareKXScissorStack();
-    stack->push(this, visible_.origin.x, visible_.origin.y, visible_.size.width, visible_.size.height);
+    stack->push(this, visible_.origin.x, visible_.origin.y, visible_.size.width,
+                visible_.size.height);
     glint::Layer::visit(ctx, parent);
     stack->pop();
 }

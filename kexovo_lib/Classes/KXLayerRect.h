@@ -8,7 +8,7 @@
 #include "glint/layer.h"
 
 class KXLayerRect : public glint::Layer {
-public:
+  public:
     // A layer clipped to the design canvas (0, 0, design width, design height).
     static KXLayerRect* create();
     // A layer clipped to (x, y, w, h) of its own coordinates.
@@ -22,6 +22,6 @@ public:
     // Draws the layer and its children clipped to the visible rectangle.
     void visit(glint::RenderContext& ctx, const glint::DrawState& parent) override;
 
-private:
+  private:
     glint::Rect visible_;
 };

@@ -15,8 +15,9 @@
 
 namespace {
 
-#define KX_GBK_NO_FRAME                                                                             \
-    "\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal\xcd\xbc\xcf\xf1" \
+#define KX_GBK_NO_FRAME                                                                          \
+    "\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal\xcd\xbc\xcf" \
+    "\xf1"                                                                                       \
     "\xd5\xd2\xb2\xbb\xb5\xbd: %s\xa1\xa3"  // 按钮初始化时出错，normal图像找不到: %s。
 
 // What menu_new_selector hands to the next KXMenu::create.
@@ -35,7 +36,8 @@ int g_touchCounter = 9;
 
 // A sprite of the frame called name, or (after the fatal message) an empty one. A name asked
 // for again (a state that shares the normal frame) is neither looked up nor reported twice.
-glint::Sprite* spriteOfFrame(const char* plist, const char* name, const char* sameAs, glint::Sprite* sameSprite) {
+glint::Sprite* spriteOfFrame(const char* plist, const char* name, const char* sameAs,
+                             glint::Sprite* sameSprite) {
     if (sameSprite && name && sameAs && std::strcmp(name, sameAs) == 0) {
         glint::SpriteFrame* frame = sameSprite->frame();
         return frame ? glint::Sprite::createWithFrame(frame) : glint::Sprite::create();
@@ -55,7 +57,8 @@ bool isLayoutName(const char* name) {
 
 }  // namespace
 
-SEL_KXMenuHandler menu_new_selector(const char* file, int line, const char* name, SEL_KXMenuHandler selector) {
+SEL_KXMenuHandler menu_new_selector(const char* file, int line, const char* name,
+                                    SEL_KXMenuHandler selector) {
     g_pending = PendingSelector{name, selector, file, line};
     return selector;
 }
@@ -63,16 +66,19 @@ SEL_KXMenuHandler menu_new_selector(const char* file, int line, const char* name
 // ---------------------------------------------------------------------------------------------
 // KXMenuItemSprite
 
-KXMenuItemSprite* KXMenuItemSprite::create(glint::Node* normal, glint::Node* selected, glint::Node* disabled,
-                                           glint::Ref* target, Handler selector) {
+KXMenuItemSprite* KXMenuItemSprite::create(glint::Node* normal, glint::Node* selected,
+                                           glint::Node* disabled, glint::Ref* target,
+                                           Handler selector) {
     if (!normal) return nullptr;
     Callback callback;
     // The target is the menu that owns the item, so it outlives every call.
-    if (target && selector) callback = [target, selector](glint::MenuItem* item) { (target->*selector)(item); };
+    if (target && selector)
+        callback = [target, selector](glint::MenuItem* item) { (target->*selector)(item); };
     return glint::createNode<KXMenuItemSprite>(normal, selected, disabled, std::move(callback));
 }
 
-KXMenuItemSprite::KXMenuItemSprite(glint::Node* normal, glint::Node* selected, glint::Node* disabled, Callback callback)
+KXMenuItemSprite::KXMenuItemSprite(glint::Node* normal, glint::Node* selected,
+                                   glint::Node* disabled, Callback callback)
     : glint::MenuItemSprite(normal, selected, disabled, std::move(callback)) {}
 
 void KXMenuItemSprite::activate() {
@@ -85,8 +91,8 @@ void KXMenuItemSprite::activate() {
 // ---------------------------------------------------------------------------------------------
 // KXMenu
 
-KXMenu* KXMenu::create(const char* plist, const char* normal, const char* selected, const char* disabled,
-                       glint::Ref* target, SEL_KXMenuHandler selector) {
+KXMenu* KXMenu::create(const char* plist, const char* normal, const char* selected,
+                       const char* disabled, glint::Ref* target, SEL_KXMenuHandler selector) {
     (void)selector;  // the pending record carries it (callers pass menu_new_selector(...) here)
     if (!selected) selected = normal;
     if (!disabled) disabled = normal;
@@ -95,13 +101,15 @@ KXMenu* KXMenu::create(const char* plist, const char* normal, const char* select
     glint::Sprite* normalSprite = spriteOfFrame(plist, normal, nullptr, nullptr);
     glint::Sprite* selectedSprite = spriteOfFrame(plist, selected, normal, normalSprite);
     glint::Sprite* disabledSprite = spriteOfFrame(plist, disabled, normal, normalSprite);
-    KXMenuItemSprite* item = KXMenuItemSprite::create(normalSprite, selectedSprite, disabledSprite, menu,
-                                                      static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
+    KXMenuItemSprite* item =
+        KXMenuItemSprite::create(normalSprite, selectedSprite, disabledSprite, menu,
+                                 static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
     menu->setUp(item, target, normal);
     return menu;
 }
 
-KXMenu* KXMenu::create(const char* plist, const char* name, glint::Ref* target, SEL_KXMenuHandler selector) {
+KXMenu* KXMenu::create(const char* plist, const char* name, glint::Ref* target,
+                       SEL_KXMenuHandler selector) {
     KXMenu* menu = create(plist, name, nullptr, nullptr, target, selector);
     if (menu && menu->getSelectedSprite()) menu->getSelectedSprite()->setPosition(kPressedShift);
     return menu;
@@ -117,11 +125,13 @@ KXMenu* KXMenu::create(const char* text, const char* font, float size, glint::Re
     // Three sprites share the label's picture; a text that cannot be drawn leaves them empty.
     glint::Sprite* images[3];
     for (glint::Sprite*& image : images) {
-        image = label ? glint::Sprite::createWithTexture(label->texture(), label->textureRect()) : glint::Sprite::create();
+        image = label ? glint::Sprite::createWithTexture(label->texture(), label->textureRect())
+                      : glint::Sprite::create();
         image->setColor(colour);
     }
-    KXMenuItemSprite* item = KXMenuItemSprite::create(images[0], images[1], images[2], menu,
-                                                      static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
+    KXMenuItemSprite* item =
+        KXMenuItemSprite::create(images[0], images[1], images[2], menu,
+                                 static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
     menu->setUp(item, target, nullptr);
     if (menu->getSelectedSprite()) menu->getSelectedSprite()->setPosition(kPressedShift);
     return menu;

@@ -34,18 +34,20 @@ typedef void (glint::Ref::*SEL_KXMenuHandler)(KXMenu*);
 
 // Records the selector (with its informative name and source position) for the next
 // KXMenu::create, and returns it.
-SEL_KXMenuHandler menu_new_selector(const char* file, int line, const char* name, SEL_KXMenuHandler selector);
+SEL_KXMenuHandler menu_new_selector(const char* file, int line, const char* name,
+                                    SEL_KXMenuHandler selector);
 
 // The item of a KXMenu; its activation honours the newest-scene guard.
 class KXMenuItemSprite : public glint::MenuItemSprite {
-public:
+  public:
     // What an item calls: a member function of the target taking the item.
     typedef void (glint::Ref::*Handler)(glint::Ref*);
 
     // An item showing the three images that calls (target->*selector)(item) (autoreleased).
-    static KXMenuItemSprite* create(glint::Node* normal, glint::Node* selected, glint::Node* disabled,
-                                    glint::Ref* target, Handler selector);
-    KXMenuItemSprite(glint::Node* normal, glint::Node* selected, glint::Node* disabled, Callback callback);
+    static KXMenuItemSprite* create(glint::Node* normal, glint::Node* selected,
+                                    glint::Node* disabled, glint::Ref* target, Handler selector);
+    KXMenuItemSprite(glint::Node* normal, glint::Node* selected, glint::Node* disabled,
+                     Callback callback);
 
     // Ignored unless the item's scene is the newest one (or none is recorded yet, in which case
     // its scene becomes the newest).
@@ -53,7 +55,7 @@ public:
 };
 
 class KXMenu : public glint::Menu {
-public:
+  public:
     // A touch that moves farther than this from where it went down inside a scroll view stops
     // being a press.
     static constexpr float kScrollCancelDistance = 30.f;
@@ -62,10 +64,11 @@ public:
 
     // An image button from frame names (selected and disabled may be null: the normal frame);
     // plist null or empty: the sheet the frame directory names (autoreleased).
-    static KXMenu* create(const char* plist, const char* normal, const char* selected, const char* disabled,
-                          glint::Ref* target, SEL_KXMenuHandler selector);
+    static KXMenu* create(const char* plist, const char* normal, const char* selected,
+                          const char* disabled, glint::Ref* target, SEL_KXMenuHandler selector);
     // An image button with one frame; the pressed image is shifted by (4, -4) (autoreleased).
-    static KXMenu* create(const char* plist, const char* name, glint::Ref* target, SEL_KXMenuHandler selector);
+    static KXMenu* create(const char* plist, const char* name, glint::Ref* target,
+                          SEL_KXMenuHandler selector);
     // A text button: GBK text in a system font (size in points), tinted with colour, the pressed
     // image shifted by (4, -4), at the centre of the pos area (autoreleased). A null text counts
     // as empty.
@@ -110,12 +113,12 @@ public:
     void touchEnded(glint::Touch* touch, glint::Event* event) override;
     void touchCancelled(glint::Touch* touch, glint::Event* event) override;
 
-protected:
+  protected:
     // Takes item as the only child, sizes the menu to it, adopts the pending selector record
     // and places the menu (at the frame's designed place when layoutName ends in the digit 1).
     void setUp(KXMenuItemSprite* item, glint::Ref* target, const char* layoutName);
 
-private:
+  private:
     bool scrollViewKnown_ = false;
     bool inScrollView_ = false;
     KXScrollView* scrollView_ = nullptr;  // an ancestor, so never outlives the menu

@@ -14,8 +14,10 @@ constexpr float kFadeSeconds = 0.5f;
 // Four bars of thickness t around a w x h box, starting `out` points outside its edges.
 void addFrame(glint::Node* parent, glint::Size box, float out, float t, glint::Color4B colour) {
     const float w = box.width + 2.f * out, h = box.height + 2.f * out;
-    const glint::Rect bars[] = {{-out, -out, w, t}, {-out, box.height + out - t, w, t},
-                                {-out, -out, t, h}, {box.width + out - t, -out, t, h}};
+    const glint::Rect bars[] = {{-out, -out, w, t},
+                                {-out, box.height + out - t, w, t},
+                                {-out, -out, t, h},
+                                {box.width + out - t, -out, t, h}};
     for (const glint::Rect& r : bars) {
         glint::ColorLayer* bar = glint::ColorLayer::create(colour, r.size.width, r.size.height);
         bar->setPosition(r.origin);
@@ -25,8 +27,9 @@ void addFrame(glint::Node* parent, glint::Size box, float out, float t, glint::C
 
 void fadeAndLeave(glint::Layer* layer) {
     layer->setCascadeOpacityEnabled(true);
-    layer->runAction(glint::Sequence::create(
-        {glint::DelayTime::create(kShowSeconds), glint::FadeOut::create(kFadeSeconds), glint::RemoveSelf::create()}));
+    layer->runAction(glint::Sequence::create({glint::DelayTime::create(kShowSeconds),
+                                              glint::FadeOut::create(kFadeSeconds),
+                                              glint::RemoveSelf::create()}));
 }
 
 }  // namespace

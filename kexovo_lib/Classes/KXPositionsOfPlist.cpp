@@ -14,13 +14,17 @@
 #include "kx_log.h"
 
 // Message texts are GBK bytes, as every framework text; the comment gives each in UTF-8.
-#define KX_GBK_REG_TWICE                                                                        \
-    "\xb5\xf7\xd3\xc3kx_reg_plist()\xca\xb1\xa3\xac\xb3\xf6\xcf\xd6\xc1\xcb\xb4\xf3\xce\xca\xcc\xe2, " \
-    "plist=%s, png=%s\xd2\xd1\xb4\xe6\xd4\xda\xd3\xda%s"  // 调用kx_reg_plist()时，出现了大问题, plist=%s, png=%s已存在于%s
-#define KX_GBK_SAME_NAME                                                                         \
-    "ERROR\xa3\xba\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6\xcf\xe0\xcd\xacSpriteName\xa3\xac\xb2\xbb\xcd\xac" \
-    "\xb5\xc4plist\xa1\xa3sprite1 %s, plist1 %s, plist2 %s"  // ERROR：■■■■相同SpriteName，不同的plist。sprite1 %s, plist1 %s, plist2 %s
-#define KX_GBK_FORMAT_3                                                                          \
+#define KX_GBK_REG_TWICE                                                 \
+    "\xb5\xf7\xd3\xc3kx_reg_plist()"                                     \
+    "\xca\xb1\xa3\xac\xb3\xf6\xcf\xd6\xc1\xcb\xb4\xf3\xce\xca\xcc\xe2, " \
+    "plist=%s, png=%s\xd2\xd1\xb4\xe6\xd4\xda\xd3\xda%s"  // 调用kx_reg_plist()时，出现了大问题,
+                                                          // plist=%s, png=%s已存在于%s
+#define KX_GBK_SAME_NAME                                                                          \
+    "ERROR\xa3\xba\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6\xcf\xe0\xcd\xacSpriteName\xa3\xac\xb2\xbb\xcd" \
+    "\xac"                                                                                        \
+    "\xb5\xc4plist\xa1\xa3sprite1 %s, plist1 %s, plist2 %s"  // ERROR：■■■■相同SpriteName，不同的plist。sprite1
+                                                             // %s, plist1 %s, plist2 %s
+#define KX_GBK_FORMAT_3                                                                            \
     "\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6 \xb2\xbb\xd6\xa7\xb3\xd6 plist \xb8\xf1\xca\xbd format==3, " \
     "%s\xa1\xf6\xa1\xf6\xa1\xf6\xa1\xf6"  // ■■■■ 不支持 plist 格式 format==3, %s■■■■
 
@@ -52,7 +56,8 @@ std::optional<std::string> formatSheetName(const char* fmt, int n) {
             return std::nullopt;
         }
         char conversion[12];
-        std::snprintf(conversion, sizeof conversion, "%.*sd", int(p - conversionStart), conversionStart);
+        std::snprintf(conversion, sizeof conversion, "%.*sd", int(p - conversionStart),
+                      conversionStart);
         char number[48];
         std::snprintf(number, sizeof number, conversion, n);
         out += number;
@@ -112,7 +117,8 @@ void kx_reg_plist(const char* fmt, int first, int last) {
         if (!frames) {
             // Left unregistered so a later call can try again; the frames it would have named
             // fail where they are used.
-            __KXLOG(__FILE__, __LINE__)("kx_reg_plist: cannot read the frames of %s", sheet.c_str());
+            __KXLOG(__FILE__, __LINE__)
+            ("kx_reg_plist: cannot read the frames of %s", sheet.c_str());
             continue;
         }
         const std::string* owner = &*d.sheets.insert(sheet).first;
@@ -120,7 +126,8 @@ void kx_reg_plist(const char* fmt, int first, int last) {
             for (const std::string& name : {frame, frame + "1"}) {
                 auto [it, added] = d.owners.emplace(name, owner);
                 if (!added) {
-                    kx_msg_gbk("", KX_GBK_REG_TWICE, sheet.c_str(), name.c_str(), it->second->c_str());
+                    kx_msg_gbk("", KX_GBK_REG_TWICE, sheet.c_str(), name.c_str(),
+                               it->second->c_str());
                     return;
                 }
             }
@@ -152,12 +159,14 @@ glint::SpriteFrame* __kx_frame_for_png(const char* plist, const char* frameName)
     if (!plist || !*plist) plist = kx_get_plist_for_png(frameName);
     // Pieces and effects look their frames up all through play: a sheet loaded before is
     // known without building its name.
-    if (plist && *plist && !KXPositionsOfPlist::shareKXPositionsOfPlist()->isLoaded(plist)) kx_add_plist(plist, -1, -1);
+    if (plist && *plist && !KXPositionsOfPlist::shareKXPositionsOfPlist()->isLoaded(plist))
+        kx_add_plist(plist, -1, -1);
     return glint::SpriteFrameCache::shared().spriteFrameByName(frameName);
 }
 
 void kx_plist_remove_unused_png1(glint::Node*) {
-    if (directory().owners.empty()) KXPositionsOfPlist::shareKXPositionsOfPlist()->removeUnusedFrames();
+    if (directory().owners.empty())
+        KXPositionsOfPlist::shareKXPositionsOfPlist()->removeUnusedFrames();
 }
 
 glint::Point kx_point_of(const char* name) {
@@ -180,8 +189,10 @@ void KXPositionsOfPlist::addPlist(const std::string& name) {
     if (!root || !checkFormat(name, *root)) return;
     std::string textureName;
     if (const glint::PlistValue* metadata = root->find("metadata"))
-        if (const glint::PlistValue* file = metadata->find("textureFileName")) textureName = file->asString();
-    glint::Texture* texture = glint::TextureCache::shared().addImage(glint::sheetTexturePath(path, textureName));
+        if (const glint::PlistValue* file = metadata->find("textureFileName"))
+            textureName = file->asString();
+    glint::Texture* texture =
+        glint::TextureCache::shared().addImage(glint::sheetTexturePath(path, textureName));
     if (!texture) return;
     std::string error;
     if (!glint::SpriteFrameCache::shared().addSpriteFramesWithFile(path, texture, &error)) {
@@ -235,8 +246,8 @@ void KXPositionsOfPlist::addPng1s(const std::string& name, const glint::PlistVal
     }
 }
 
-bool KXPositionsOfPlist::put(const std::string& sheet, const std::string& name, glint::SpriteFrame* frame,
-                             glint::Point point, glint::Size size) {
+bool KXPositionsOfPlist::put(const std::string& sheet, const std::string& name,
+                             glint::SpriteFrame* frame, glint::Point point, glint::Size size) {
     Entry& entry = entries_[name];
     entry.frame = frame;
     entry.point = point;

@@ -74,7 +74,7 @@ glint::Size kx_size_of(const char* name);
 
 // The registry of loaded sheets.
 class KXPositionsOfPlist {
-public:
+  public:
     // The one registry.
     static KXPositionsOfPlist* shareKXPositionsOfPlist();
 
@@ -85,7 +85,8 @@ public:
     // Registers the frames of a loaded sheet (its whole property list) on texture: the layout
     // frames into the frame cache, frames, points and sizes here. Format 3 is fatal; a format
     // above 3 is an assertion and registers nothing.
-    void addPng1s(const std::string& name, const glint::PlistValue& dictionary, glint::Texture* texture);
+    void addPng1s(const std::string& name, const glint::PlistValue& dictionary,
+                  glint::Texture* texture);
     // Drops every frame that nobody but this registry and the frame cache holds; when any went,
     // every sheet counts as not loaded again (points and sizes stay).
     void removeUnusedFrames();
@@ -98,7 +99,7 @@ public:
     // Whether the sheet is loaded.
     bool isLoaded(std::string_view sheet) const { return loaded_.find(sheet) != loaded_.end(); }
 
-private:
+  private:
     KXPositionsOfPlist() = default;
 
     // Heterogeneous lookup: names arrive as C strings and views, no key is built to find one.

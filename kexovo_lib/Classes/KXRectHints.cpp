@@ -1,8 +1,11 @@
 #include "KXRectHints.h"
 
-KXRectHints* KXRectHints::create(const char* a, const char* b, int n) { return glint::createNode<KXRectHints>(a, b, n); }
+KXRectHints* KXRectHints::create(const char* a, const char* b, int n) {
+    return glint::createNode<KXRectHints>(a, b, n);
+}
 
-KXRectHints::KXRectHints(const char* a, const char* b, int n) : a_(a ? a : ""), b_(b ? b : ""), n_(n) {}
+KXRectHints::KXRectHints(const char* a, const char* b, int n)
+    : a_(a ? a : ""), b_(b ? b : ""), n_(n) {}
 
 bool KXRectHints::init() {
     if (!glint::Layer::init()) return false;

@@ -10,7 +10,7 @@
 #include "glint/layer.h"
 
 class KXRectHints : public glint::Layer {
-public:
+  public:
     // Touch priority: ahead of menus (-128) and of the scroll views.
     static constexpr int kTouchPriority = -137;
 
@@ -29,7 +29,7 @@ public:
     const std::string& secondText() const { return b_; }
     int number() const { return n_; }
 
-private:
+  private:
     std::string a_, b_;
     int n_;
 };

@@ -9,7 +9,7 @@
 #include "glint/render_texture.h"
 
 class KXRenderTexture : public glint::RenderTexture {
-public:
+  public:
     // A transparent w x h render texture (autoreleased); null when the engine cannot make one.
     static KXRenderTexture* create(int w, int h);
     // The same; format is not used.

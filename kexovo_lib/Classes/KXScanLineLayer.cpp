@@ -48,7 +48,8 @@ bool KXScanLineLayer::touchBegan(glint::Touch* touch, glint::Event*) {
     const glint::Point lb = kx_pos_lb(0, 0), rt = kx_pos_rt(0, 0);
     const float fx = rt.x > lb.x ? (p.x - lb.x) / (rt.x - lb.x) : 0.f;
     const float fy = rt.y > lb.y ? (p.y - lb.y) / (rt.y - lb.y) : 0.f;
-    __KXLOG(__FILE__, __LINE__)("scan line: touch (%.1f, %.1f) at (%.3f, %.3f) of the pos area", p.x, p.y, fx, fy);
+    __KXLOG(__FILE__, __LINE__)
+    ("scan line: touch (%.1f, %.1f) at (%.3f, %.3f) of the pos area", p.x, p.y, fx, fy);
     return false;
 }
 

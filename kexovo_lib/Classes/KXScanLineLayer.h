@@ -12,7 +12,7 @@ class Scene;
 }
 
 class KXScanLineLayer : public glint::Layer {
-public:
+  public:
     // Tag of the grid on its scene.
     static constexpr int kTag = 187855235;
     // Touch priority: ahead of every other layer, so it sees each touch first.

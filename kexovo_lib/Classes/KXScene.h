@@ -27,7 +27,7 @@ enum SLIDE_ARRAY {
 typedef KXScene* (*KXSceneCloneFunc)();
 
 class KXScene : public glint::Scene {
-public:
+  public:
     // A new scene named name (a literal: the text is not copied) for layer (autoreleased). The
     // layer is not added here; the caller adds it after registering the scene with the stack.
     static KXScene* create(const char* name, glint::Layer* layer, KXSceneCloneFunc clone);
@@ -56,7 +56,7 @@ public:
     // A new back-to scene from the registered factory; null when none is registered.
     KXScene* getBackToScene() const;
 
-private:
+  private:
     const char* name_;
     glint::Layer* layer_;  // a child once added; not owned separately
     KXSceneCloneFunc clone_;

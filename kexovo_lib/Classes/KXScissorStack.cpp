@@ -68,7 +68,8 @@ void KXScissorStack::AssertIsNull() {
     if (!rects_.empty()) kx_msg_utf8("GL_SCISSOR_TEST AssertIsNull.");
 }
 
-void s_set_clip_rect_full(glint::Node* scene, bool horizontal, float left, float right, float bottom, float top) {
+void s_set_clip_rect_full(glint::Node* scene, bool horizontal, float left, float right,
+                          float bottom, float top) {
     glint::Point origin = kx_view_origin();
     glint::Size visible = kx_view_size();
     glint::Size window = glint::Director::instance().winSize();
@@ -86,7 +87,8 @@ void s_set_clip_rect_full(glint::Node* scene, bool horizontal, float left, float
     r.size.width -= right;
     r.origin.y += bottom;
     r.size.height -= top;
-    KXScissorStack::shareKXScissorStack()->push(scene, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    KXScissorStack::shareKXScissorStack()->push(scene, r.origin.x, r.origin.y, r.size.width,
+                                                r.size.height);
 }
 
 void s_close_clip_rect() { KXScissorStack::shareKXScissorStack()->pop(); }

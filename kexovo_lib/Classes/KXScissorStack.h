@@ -21,10 +21,10 @@
 namespace glint {
 class Node;
 class Renderer;
-}
+}  // namespace glint
 
 class KXScissorStack {
-public:
+  public:
     // The stack, created on first use; an exit hook deletes it.
     static KXScissorStack* shareKXScissorStack();
 
@@ -41,7 +41,7 @@ public:
     // The clip in force, in window points; an empty rectangle when nothing is pushed.
     glint::Rect top() const { return rects_.empty() ? glint::Rect() : rects_.back().rect; }
 
-private:
+  private:
     struct Clip {
         glint::Rect rect;
         glint::Renderer* renderer;  // the renderer that was drawing at the push, or null
@@ -53,6 +53,7 @@ private:
 // Pushes the visible rectangle for scene, stretched to the window along one axis (horizontal
 // true: the x axis, else the y axis) and moved inwards: x += left, width -= right, y += bottom,
 // height -= top. The slide transitions clip each scene with it.
-void s_set_clip_rect_full(glint::Node* scene, bool horizontal, float left, float right, float bottom, float top);
+void s_set_clip_rect_full(glint::Node* scene, bool horizontal, float left, float right,
+                          float bottom, float top);
 // Pops the rectangle s_set_clip_rect_full pushed.
 void s_close_clip_rect();

@@ -1,8 +1,8 @@
 #include "KXScrollLayer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 
 #include "KXScrollView.h"
 #include "glint/actions.h"
@@ -16,7 +16,8 @@ glint::TouchDispatcher& touches() { return glint::Director::instance().touchDisp
 
 }  // namespace
 
-KXScrollLayer* KXScrollLayer::createWithLayers(const std::vector<glint::Layer*>* layers, int widthOffset) {
+KXScrollLayer* KXScrollLayer::createWithLayers(const std::vector<glint::Layer*>* layers,
+                                               int widthOffset) {
     auto* layer = new KXScrollLayer();
     if (!layer->initWithLayers(layers, widthOffset)) {
         delete layer;
@@ -25,7 +26,8 @@ KXScrollLayer* KXScrollLayer::createWithLayers(const std::vector<glint::Layer*>*
     return glint::autoreleased(layer);
 }
 
-KXScrollLayer* KXScrollLayer::createWithLayers(const std::vector<glint::Layer*>& layers, int widthOffset) {
+KXScrollLayer* KXScrollLayer::createWithLayers(const std::vector<glint::Layer*>& layers,
+                                               int widthOffset) {
     return createWithLayers(&layers, widthOffset);
 }
 
@@ -82,7 +84,9 @@ void KXScrollLayer::updatePages() {
     }
 }
 
-glint::Layer* KXScrollLayer::getPage(int i) const { return isPage(i) ? pages_[size_t(i)].get() : nullptr; }
+glint::Layer* KXScrollLayer::getPage(int i) const {
+    return isPage(i) ? pages_[size_t(i)].get() : nullptr;
+}
 
 int KXScrollLayer::pageNumberForPosition(glint::Point position) const {
     const float p = -position.x / pageStep();
@@ -91,13 +95,16 @@ int KXScrollLayer::pageNumberForPosition(glint::Point position) const {
     return std::clamp(page, 0, std::max(0, getTotalScreens() - 1));
 }
 
-glint::Point KXScrollLayer::positionForPageWithNumber(int n) const { return glint::Point(-pageStep() * float(n), 0.f); }
+glint::Point KXScrollLayer::positionForPageWithNumber(int n) const {
+    return glint::Point(-pageStep() * float(n), 0.f);
+}
 
 void KXScrollLayer::moveToPage(int n) {
     if (!isPage(n)) return;
     stopActionByTag(kMoveActionTag);
-    glint::Action* move = glint::Sequence::create({glint::MoveTo::create(kPageSeconds, positionForPageWithNumber(n)),
-                                                   glint::Call::create(this, &KXScrollLayer::moveToPageEnded)});
+    glint::Action* move =
+        glint::Sequence::create({glint::MoveTo::create(kPageSeconds, positionForPageWithNumber(n)),
+                                 glint::Call::create(this, &KXScrollLayer::moveToPageEnded)});
     move->setTag(kMoveActionTag);
     runAction(move);
     currentScreen_ = n;
@@ -129,7 +136,8 @@ void KXScrollLayer::addPage(glint::Layer* page, int index) {
 void KXScrollLayer::addPage(glint::Layer* page) { addPage(page, getTotalScreens()); }
 
 void KXScrollLayer::removePage(glint::Layer* page) {
-    auto it = std::find_if(pages_.begin(), pages_.end(), [page](const auto& p) { return p.get() == page; });
+    auto it = std::find_if(pages_.begin(), pages_.end(),
+                           [page](const auto& p) { return p.get() == page; });
     if (it == pages_.end()) return;
     glint::RefPtr<glint::Layer> keep = *it;
     pages_.erase(it);
@@ -152,7 +160,9 @@ void KXScrollLayer::cancelAndStoleTouch(glint::Touch* touch, glint::Event* event
     __kx_steal_touch(this, stealing_, touch, event);
 }
 
-void KXScrollLayer::registerWithTouchDispatcher() { touches().addTargetedDelegate(this, kTouchPriority, false); }
+void KXScrollLayer::registerWithTouchDispatcher() {
+    touches().addTargetedDelegate(this, kTouchPriority, false);
+}
 
 void KXScrollLayer::onExit() {
     // The finger's end never comes once the dispatcher has let go of this layer.
@@ -182,7 +192,8 @@ void KXScrollLayer::touchMoved(glint::Touch* touch, glint::Event* event) {
     const float target = -float(currentScreen_) * pageStep() + (x - startSwipe_);
     const int page = pageNumberForPosition(glint::Point(target, 0.f));
     float over = target - positionForPageWithNumber(page).x;
-    const bool pastAnEnd = (page == 0 && over > 0.f) || (page == getTotalScreens() - 1 && over < 0.f);
+    const bool pastAnEnd =
+        (page == 0 && over > 0.f) || (page == getTotalScreens() - 1 && over < 0.f);
     const float window = glint::Director::instance().winSize().width;
     over = pastAnEnd ? over - (over / window) * marginOffset_ : 0.f;
     setPosition(glint::Point(target - over, 0.f));
@@ -222,8 +233,9 @@ void KXScrollLayer::visit(glint::RenderContext& ctx, const glint::DrawState& par
         const glint::Color4B& c = i == currentScreen_ ? selectedDotColour_ : normalDotColour_;
         dot_->setColor(glint::Color3B{c.r, c.g, c.b});
         dot_->setOpacity(c.a);
-        dot_->setPosition(glint::Point((float(i) - float(n - 1) * 0.5f) * kDotSpacing + pagesIndicatorPosition_.x,
-                                       pagesIndicatorPosition_.y));
+        dot_->setPosition(
+            glint::Point((float(i) - float(n - 1) * 0.5f) * kDotSpacing + pagesIndicatorPosition_.x,
+                         pagesIndicatorPosition_.y));
         dot_->visit(ctx, parent);
     }
     dot_->setVisible(false);

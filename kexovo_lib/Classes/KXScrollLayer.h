@@ -24,7 +24,7 @@ class KXScrollLayer;
 
 // Hears what the layer does.
 class KXScrollLayerDelegate {
-public:
+  public:
     virtual ~KXScrollLayerDelegate() = default;
     // The pages started following a finger.
     virtual void onScrollingStarted(KXScrollLayer* layer) = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class KXScrollLayer : public glint::Layer {
-public:
+  public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kMoveActionTag = 10012342;
     static constexpr float kPageSeconds = 0.3f;
@@ -42,8 +42,10 @@ public:
 
     // A layer over a copy of the pages (the caller keeps its array); pages are widthOffset
     // points narrower than the window apart. Null (after the assertion box) without an array.
-    static KXScrollLayer* createWithLayers(const std::vector<glint::Layer*>* layers, int widthOffset);
-    static KXScrollLayer* createWithLayers(const std::vector<glint::Layer*>& layers, int widthOffset);
+    static KXScrollLayer* createWithLayers(const std::vector<glint::Layer*>* layers,
+                                           int widthOffset);
+    static KXScrollLayer* createWithLayers(const std::vector<glint::Layer*>& layers,
+                                           int widthOffset);
     // No pages.
     static KXScrollLayer* create();
     // n new empty pages.
@@ -80,7 +82,9 @@ public:
     KXScrollLayerDelegate* getDelegate() const { return delegate_; }
     void setMinimumTouchLengthToSlide(float length) { minimumTouchLengthToSlide_ = length; }
     float getMinimumTouchLengthToSlide() const { return minimumTouchLengthToSlide_; }
-    void setMinimumTouchLengthToChangePage(float length) { minimumTouchLengthToChangePage_ = length; }
+    void setMinimumTouchLengthToChangePage(float length) {
+        minimumTouchLengthToChangePage_ = length;
+    }
     float getMinimumTouchLengthToChangePage() const { return minimumTouchLengthToChangePage_; }
     void setStealTouches(bool steal) { stealTouches_ = steal; }
     bool isStealTouches() const { return stealTouches_; }
@@ -110,7 +114,7 @@ public:
     void touchCancelled(glint::Touch* touch, glint::Event* event) override;
     void visit(glint::RenderContext& ctx, const glint::DrawState& parent) override;
 
-private:
+  private:
     enum State { kIdle = 0, kSliding = 1 };
 
     // The distance between two pages.

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr float kDecay = 0.95f;           // momentum kept per frame
-constexpr float kStopDistance = 1.f;      // points per frame below which a flick ends
+constexpr float kDecay = 0.95f;       // momentum kept per frame
+constexpr float kStopDistance = 1.f;  // points per frame below which a flick ends
 constexpr float kRelocateSeconds = 0.15f;
-constexpr float kSoftZoomFactor = 1.4f;   // how far a pinch may go past the zoom range
+constexpr float kSoftZoomFactor = 1.4f;  // how far a pinch may go past the zoom range
 constexpr float kMinInsetRatio = 0.0001f;
 
 glint::Point clampPoint(glint::Point p, glint::Point lo, glint::Point hi) {
@@ -124,8 +124,9 @@ glint::Point KXScrollView::getContentOffset() const { return container_->positio
 
 void KXScrollView::setContentOffsetInDuration(glint::Point offset, float duration, float scale) {
     container_->runAction(glint::ScaleTo::create(duration, scale));
-    container_->runAction(glint::Sequence::create(
-        {glint::MoveTo::create(duration, offset), glint::Call::create(this, &KXScrollView::stoppedAnimatedScroll)}));
+    container_->runAction(
+        glint::Sequence::create({glint::MoveTo::create(duration, offset),
+                                 glint::Call::create(this, &KXScrollView::stoppedAnimatedScroll)}));
     schedule(&KXScrollView::performedAnimatedScroll);
 }
 
@@ -153,7 +154,8 @@ glint::Point KXScrollView::offsetKeepingCentreAt(float scale) {
     // moves by the difference so that point stays under the centre.
     const glint::Rect box = boundingBox();
     const glint::Point centreInParent(box.midX(), box.midY());
-    const glint::Point worldCentre = parent() ? parent()->convertToWorldSpace(centreInParent) : centreInParent;
+    const glint::Point worldCentre =
+        parent() ? parent()->convertToWorldSpace(centreInParent) : centreInParent;
     const float oldScaleX = container_->scaleX(), oldScaleY = container_->scaleY();
     const glint::Point oldPosition = container_->position();
     const glint::Point before = container_->convertToNodeSpace(worldCentre);
@@ -169,8 +171,10 @@ void KXScrollView::relocateContainer(bool) {
     const float scale = std::clamp(container_->scaleX(), minZoom_, maxZoom_);
     glint::Point target = offsetKeepingCentreAt(scale);
     const glint::Point lo = minContainerOffset(), hi = maxContainerOffset();
-    if (direction_ != kKXScrollViewDirectionVertical) target.x = std::max(std::min(target.x, hi.x), lo.x);
-    if (direction_ != kKXScrollViewDirectionHorizontal) target.y = std::max(std::min(target.y, hi.y), lo.y);
+    if (direction_ != kKXScrollViewDirectionVertical)
+        target.x = std::max(std::min(target.x, hi.x), lo.x);
+    if (direction_ != kKXScrollViewDirectionHorizontal)
+        target.y = std::max(std::min(target.y, hi.y), lo.y);
     setContentOffsetInDuration(target, kRelocateSeconds, scale);
 }
 
@@ -187,8 +191,10 @@ void KXScrollView::deaccelerateScrolling(float) {
     const glint::Point clamped = clampPoint(unclamped, lo, hi);
     scrollDistance_ = (scrollDistance_ - (clamped - unclamped)) * kDecay;
     setContentOffset(clamped, false);
-    const bool slow = std::fabs(scrollDistance_.x) <= kStopDistance && std::fabs(scrollDistance_.y) <= kStopDistance;
-    const bool atBound = clamped.x == hi.x || clamped.x == lo.x || clamped.y == hi.y || clamped.y == lo.y;
+    const bool slow = std::fabs(scrollDistance_.x) <= kStopDistance &&
+                      std::fabs(scrollDistance_.y) <= kStopDistance;
+    const bool atBound =
+        clamped.x == hi.x || clamped.x == lo.x || clamped.y == hi.y || clamped.y == lo.y;
     if (slow || atBound) {
         unschedule(&KXScrollView::deaccelerateScrolling);
         relocateContainer(true);
@@ -224,8 +230,9 @@ float KXScrollView::getZoomScale() const { return container_->scaleX(); }
 
 void KXScrollView::setZoomScale(float s) {
     updateInset();
-    const glint::Point centre =
-        convertToWorldSpace(touchLength_ != 0.f ? touchPoint_ : glint::Point(viewSize_.width * 0.5f, viewSize_.height * 0.5f));
+    const glint::Point centre = convertToWorldSpace(
+        touchLength_ != 0.f ? touchPoint_
+                            : glint::Point(viewSize_.width * 0.5f, viewSize_.height * 0.5f));
     const glint::Point inContainer = container_->convertToNodeSpace(centre);
     container_->setScale(std::clamp(s, softMinZoom_, softMaxZoom_));
     glint::Point offset = centre - container_->convertToWorldSpace(inContainer);
@@ -255,7 +262,8 @@ bool KXScrollView::isNodeVisible(glint::Node* node) const {
     if (!node) return false;
     const glint::Point offset = getContentOffset();
     const float zoom = getZoomScale();
-    const glint::Rect visible(-offset.x / zoom, -offset.y / zoom, viewSize_.width / zoom, viewSize_.height / zoom);
+    const glint::Rect visible(-offset.x / zoom, -offset.y / zoom, viewSize_.width / zoom,
+                              viewSize_.height / zoom);
     return visible.intersects(node->boundingBox());
 }
 
@@ -281,7 +289,8 @@ glint::Rect KXScrollView::windowRect() const {
     return glint::Rect(origin, viewSize_);
 }
 
-void __kx_steal_touch(glint::TargetedTouchDelegate* thief, bool& stealing, glint::Touch* touch, glint::Event* event) {
+void __kx_steal_touch(glint::TargetedTouchDelegate* thief, bool& stealing, glint::Touch* touch,
+                      glint::Event* event) {
     if (!touch) return;
     stealing = true;
     touches().cancelTouchForAll(touch, event);
@@ -295,7 +304,9 @@ void KXScrollView::cancelAndStoleTouch(glint::Touch* touch, glint::Event* event)
     __kx_steal_touch(this, stealing_, touch, event);
 }
 
-void KXScrollView::registerWithTouchDispatcher() { touches().addTargetedDelegate(this, kTouchPriority, false); }
+void KXScrollView::registerWithTouchDispatcher() {
+    touches().addTargetedDelegate(this, kTouchPriority, false);
+}
 
 void KXScrollView::forgetTouches() {
     dragging_ = false;
@@ -316,16 +327,19 @@ void KXScrollView::setTouchEnabled(bool enabled) {
 }
 
 bool KXScrollView::isTracked(const glint::Touch* touch) const {
-    return std::any_of(touches_.begin(), touches_.end(), [touch](const auto& t) { return t.get() == touch; });
+    return std::any_of(touches_.begin(), touches_.end(),
+                       [touch](const auto& t) { return t.get() == touch; });
 }
 
 glint::Point KXScrollView::touchMidpoint() const {
-    const glint::Point a = convertTouchToNodeSpace(touches_[0]), b = convertTouchToNodeSpace(touches_[1]);
+    const glint::Point a = convertTouchToNodeSpace(touches_[0]),
+                       b = convertTouchToNodeSpace(touches_[1]);
     return (a + b) * 0.5f;
 }
 
 float KXScrollView::touchDistanceInContainer() const {
-    return container_->convertTouchToNodeSpace(touches_[0]).distance(container_->convertTouchToNodeSpace(touches_[1]));
+    return container_->convertTouchToNodeSpace(touches_[0])
+        .distance(container_->convertTouchToNodeSpace(touches_[1]));
 }
 
 bool KXScrollView::touchBegan(glint::Touch* touch, glint::Event* event) {

@@ -32,7 +32,7 @@ enum KXScrollViewDirection {
 
 // Hears what the view does.
 class KXScrollViewDelegate {
-public:
+  public:
     virtual ~KXScrollViewDelegate() = default;
     // The container moved.
     virtual void scrollViewDidScroll(KXScrollView* view) = 0;
@@ -43,10 +43,11 @@ public:
 // Takes touch over for thief: every handler (thief too) hears a cancel, then the dispatcher
 // gives the touch to thief alone. stealing is true meanwhile, so thief can tell the cancel it
 // caused from a real one.
-void __kx_steal_touch(glint::TargetedTouchDelegate* thief, bool& stealing, glint::Touch* touch, glint::Event* event);
+void __kx_steal_touch(glint::TargetedTouchDelegate* thief, bool& stealing, glint::Touch* touch,
+                      glint::Event* event);
 
 class KXScrollView : public glint::Layer {
-public:
+  public:
     // Touch priority: ahead of buttons (-128).
     static constexpr int kTouchPriority = -130;
 
@@ -152,7 +153,7 @@ public:
     void touchCancelled(glint::Touch* touch, glint::Event* event) override;
     void visit(glint::RenderContext& ctx, const glint::DrawState& parent) override;
 
-private:
+  private:
     void forgetTouches();
     void deaccelerateScrolling(float dt);
     void performedAnimatedScroll(float dt);

@@ -10,11 +10,14 @@
 #include "kx_log.h"
 
 // Message texts are GBK bytes, as every framework text; the comment gives each in UTF-8.
-#define KX_GBK_STATE_NAME_TOO_LONG                                                               \
-    "\xd7\xb4\xcc\xac\xc3\xfb\xb3\xc6\xb3\xa4\xb6\xc8\xb2\xbb\xb6\xaf\xb3\xac\xb9\xfd" "31\xa1\xa3\n" // 状态名称长度不动超过31。\n
-#define KX_GBK_INTERLEAVED_STATES                                                                \
-    "\xb2\xbb\xc4\xdc\xbd\xbb\xb4\xed\xd7\xb4\xcc\xac\xd4\xf6\xbc\xd3\xd6\xa1\xa3\xac\xc8\xe7\xcf\xc8\xbc\xd3" \
-    "a\xd7\xb4\xcc\xac\xa3\xac\xba\xf3\xbc\xd3" "b\xd7\xb4\xcc\xac\xa3\xac\xbd\xd3\xd7\xc5\xd3\xd6\xbc\xd3" \
+#define KX_GBK_STATE_NAME_TOO_LONG                                                     \
+    "\xd7\xb4\xcc\xac\xc3\xfb\xb3\xc6\xb3\xa4\xb6\xc8\xb2\xbb\xb6\xaf\xb3\xac\xb9\xfd" \
+    "31\xa1\xa3\n"  // 状态名称长度不动超过31。\n
+#define KX_GBK_INTERLEAVED_STATES                                                                  \
+    "\xb2\xbb\xc4\xdc\xbd\xbb\xb4\xed\xd7\xb4\xcc\xac\xd4\xf6\xbc\xd3\xd6\xa1\xa3\xac\xc8\xe7\xcf" \
+    "\xc8\xbc\xd3"                                                                                 \
+    "a\xd7\xb4\xcc\xac\xa3\xac\xba\xf3\xbc\xd3"                                                    \
+    "b\xd7\xb4\xcc\xac\xa3\xac\xbd\xd3\xd7\xc5\xd3\xd6\xbc\xd3"                                    \
     "a\xd7\xb4\xcc\xac\xa1\xa3"  // 不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。
 
 namespace {
@@ -40,8 +43,8 @@ KXSprite* KXSprite::kxcreate(const char* file, int line, const char* plist, cons
     return sprite;
 }
 
-KXSprite* KXSprite::kxcreate(const char* file, int line, const char* text, const char* font, float size,
-                             glint::Color3B colour) {
+KXSprite* KXSprite::kxcreate(const char* file, int line, const char* text, const char* font,
+                             float size, glint::Color3B colour) {
     KXSprite* sprite = kxcreate(file, line);
     if (!sprite) return nullptr;
     sprite->__addStateTTF(file, line, text, font, size, glint::kWhite3B);
@@ -50,7 +53,8 @@ KXSprite* KXSprite::kxcreate(const char* file, int line, const char* text, const
 }
 
 KXSprite* KXSprite::create() {
-    __KXLOG(__FILE__, __LINE__)("KXSprite::create() makes no sprite: use kxcreate(__FILE__, __LINE__, ...)");
+    __KXLOG(__FILE__, __LINE__)
+    ("KXSprite::create() makes no sprite: use kxcreate(__FILE__, __LINE__, ...)");
     return nullptr;
 }
 
@@ -82,19 +86,22 @@ bool KXSprite::init() {
 // states
 
 void KXSprite::__addState(const char* file, int line, const char* plist, const char* stateName,
-                          const char* frameName, float duration, glint::Ref* target, KXCallFuncO selector) {
+                          const char* frameName, float duration, glint::Ref* target,
+                          KXCallFuncO selector) {
     glint::SpriteFrame* frame = __kx_frame_for_png(plist, frameName);
     if (!frame) {
         const char* sheet = plist && *plist ? plist : kx_get_plist_for_png(frameName);
-        kx_msg_gbk("", "KXSprite: no loaded sheet holds the frame %s (sheet %s), %s:%d", frameName ? frameName : "(null)",
-                   sheet ? sheet : "(none)", file ? file : "", line);
+        kx_msg_gbk("", "KXSprite: no loaded sheet holds the frame %s (sheet %s), %s:%d",
+                   frameName ? frameName : "(null)", sheet ? sheet : "(none)", file ? file : "",
+                   line);
         return;
     }
     __addState2(file, line, frameName, stateName, frame, duration, target, selector);
 }
 
 void KXSprite::__addState1(const char* file, int line, const char* plist, const char* stateName,
-                           const char* frameName, float duration, glint::Ref* target, KXCallFuncO selector) {
+                           const char* frameName, float duration, glint::Ref* target,
+                           KXCallFuncO selector) {
     __addState(file, line, plist, stateName, frameName, duration, target, selector);
 }
 
@@ -187,7 +194,9 @@ void KXSprite::setStateCallBack(const char* name, glint::Ref* target, KXCallFunc
     header.selector = selector;
 }
 
-const KXSpriteState* KXSprite::getStateInfo() const { return current_ ? &records_[current_] : nullptr; }
+const KXSpriteState* KXSprite::getStateInfo() const {
+    return current_ ? &records_[current_] : nullptr;
+}
 
 int KXSprite::getStateFrameCount() const { return current_ ? records_[current_].count : 0; }
 
@@ -216,7 +225,8 @@ KXSprite* KXSprite::clone() const {
         float start = 0.f;
         for (int i = header + 1; i <= header + records_[header].count; ++i) {
             const KXSpriteState& r = records_[i];
-            copy->__addState2(nullptr, 0, "from clone", name.c_str(), r.frame, r.time - start, r.target, r.selector);
+            copy->__addState2(nullptr, 0, "from clone", name.c_str(), r.frame, r.time - start,
+                              r.target, r.selector);
             start = r.time;
         }
     }
@@ -228,8 +238,8 @@ KXSprite* kx_clonse_kxsprite(KXSprite* sprite) { return sprite ? sprite->clone()
 
 glint::Sprite* kx_clone_plain_sprite(glint::Sprite* sprite) {
     if (!sprite) return nullptr;
-    glint::Sprite* copy =
-        glint::Sprite::createWithTexture(sprite->texture(), sprite->textureRect(), sprite->isTextureRectRotated());
+    glint::Sprite* copy = glint::Sprite::createWithTexture(sprite->texture(), sprite->textureRect(),
+                                                           sprite->isTextureRectRotated());
     if (copy) copy->setPosition(sprite->position());
     return copy;
 }
@@ -256,7 +266,8 @@ void KXSprite::update(float dt) {
 }
 
 void KXSprite::show(int record) {
-    if (record > 0 && record < int(records_.size()) && records_[record].frame) setFrame(records_[record].frame);
+    if (record > 0 && record < int(records_.size()) && records_[record].frame)
+        setFrame(records_[record].frame);
 }
 
 void KXSprite::fire(int record) {

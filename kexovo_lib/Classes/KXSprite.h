@@ -46,16 +46,16 @@ typedef void (glint::Ref::*KXCallFuncO)(glint::Ref*);
 struct KXSpriteState {
     glint::RefPtr<glint::SpriteFrame> frame;  // the frame to display; null in headers
     int index = -1;                           // frame number within the state; -1 in headers
-    int count = 0;                            // number of frames of the state (in every record of it)
-    float time = 0.f;                         // header: the state's total; frame: its end time
-    int link = 0;                             // state shown mirrored instead (never set by the game)
-    char name[32] = {};                       // the state's name (frames)
-    glint::RefPtr<glint::Ref> target;         // header: loop callback; frame: frame callback
+    int count = 0;                     // number of frames of the state (in every record of it)
+    float time = 0.f;                  // header: the state's total; frame: its end time
+    int link = 0;                      // state shown mirrored instead (never set by the game)
+    char name[32] = {};                // the state's name (frames)
+    glint::RefPtr<glint::Ref> target;  // header: loop callback; frame: frame callback
     KXCallFuncO selector = nullptr;
 };
 
 class KXSprite : public glint::Sprite {
-public:
+  public:
     // ------------------------------------------------------------------ creation
     // (file and line name the caller for diagnostics; they may be null and 0)
 
@@ -64,8 +64,8 @@ public:
     // A sprite with one state "a" of one 0.5 s frame (plist null or empty: the frame's sheet).
     static KXSprite* kxcreate(const char* file, int line, const char* plist, const char* frameName);
     // A text sprite in the system font, shown in colour.
-    static KXSprite* kxcreate(const char* file, int line, const char* text, const char* font, float size,
-                              glint::Color3B colour);
+    static KXSprite* kxcreate(const char* file, int line, const char* text, const char* font,
+                              float size, glint::Color3B colour);
     // Without file and line there is no sprite: these give null (and a log line).
     static KXSprite* create();
     static KXSprite* create(const char* plist, const char* frameName);
@@ -78,14 +78,17 @@ public:
     // ------------------------------------------------------------------ states
 
     // Adds a frame (by name, loading its sheet) to a state; duration <= 0 counts as 0.25 s.
-    void __addState(const char* file, int line, const char* plist, const char* stateName, const char* frameName,
-                    float duration, glint::Ref* target, KXCallFuncO selector);
+    void __addState(const char* file, int line, const char* plist, const char* stateName,
+                    const char* frameName, float duration, glint::Ref* target,
+                    KXCallFuncO selector);
     // The same.
-    void __addState1(const char* file, int line, const char* plist, const char* stateName, const char* frameName,
-                     float duration, glint::Ref* target, KXCallFuncO selector);
+    void __addState1(const char* file, int line, const char* plist, const char* stateName,
+                     const char* frameName, float duration, glint::Ref* target,
+                     KXCallFuncO selector);
     // Adds an already resolved frame to a state; frameName only decides the automatic placement.
     void __addState2(const char* file, int line, const char* frameName, const char* stateName,
-                     glint::SpriteFrame* spriteFrame, float duration, glint::Ref* target, KXCallFuncO selector);
+                     glint::SpriteFrame* spriteFrame, float duration, glint::Ref* target,
+                     KXCallFuncO selector);
     // Makes this a text sprite: a system-font label of text, displayed in colour.
     void __addStateTTF(const char* file, int line, const char* text, const char* font, float size,
                        glint::Color3B colour);
@@ -125,7 +128,7 @@ public:
     void cleanup() override;
     glint::Action* runAction(glint::Action* action) override;
 
-private:
+  private:
     // Shows the frame record at index.
     void show(int record);
     // Calls a record's callback, keeping the sprite and the target alive through it.

@@ -46,10 +46,22 @@ void KXTransitionSlideIn::drawScenes(glint::RenderContext& ctx, const glint::Dra
     const float h = halfGap_;
     Insets inInsets, outInsets;
     switch (edge()) {
-        case Edge::Left: inInsets.right = h; outInsets.left = h; break;
-        case Edge::Right: inInsets.left = h; outInsets.right = h; break;
-        case Edge::Top: inInsets.bottom = h; outInsets.top = h; break;
-        case Edge::Bottom: inInsets.top = h; outInsets.bottom = h; break;
+        case Edge::Left:
+            inInsets.right = h;
+            outInsets.left = h;
+            break;
+        case Edge::Right:
+            inInsets.left = h;
+            outInsets.right = h;
+            break;
+        case Edge::Top:
+            inInsets.bottom = h;
+            outInsets.top = h;
+            break;
+        case Edge::Bottom:
+            inInsets.top = h;
+            outInsets.bottom = h;
+            break;
     }
     KXScissorStack* clips = KXScissorStack::shareKXScissorStack();
     clips->AssertIsNull();

@@ -13,26 +13,26 @@ inline constexpr int kKXSlideRemovesTag = 125372543;
 
 // What the four transitions share.
 class KXTransitionSlideIn : public glint::SlideInTransition {
-public:
+  public:
     // Half the gap between the two scenes, points.
     float halfGap() const { return halfGap_; }
 
     void onEnter() override;
 
-protected:
+  protected:
     KXTransitionSlideIn(float duration, glint::Scene* scene, Edge from, float gap);
     void drawScenes(glint::RenderContext& ctx, const glint::DrawState& state) override;
     // Removes the tagged node from the running scene before a slide starts.
     static void removeTaggedChildOfRunningScene();
 
-private:
+  private:
     float halfGap_;
 };
 
 // One side's transition: Self is the class, From the edge it brings the scene in from.
 template <class Self, glint::SlideInTransition::Edge From>
 class KXTransitionSlideInSide : public KXTransitionSlideIn {
-public:
+  public:
     // A slide of duration seconds with gap points between the scenes (autoreleased); null
     // without a scene.
     static Self* create(float duration, glint::Scene* scene, float gap) {
@@ -44,25 +44,29 @@ public:
 };
 
 // Brings the scene in from the left.
-class KXTransitionSlideInL : public KXTransitionSlideInSide<KXTransitionSlideInL, glint::SlideInTransition::Edge::Left> {
-public:
+class KXTransitionSlideInL
+    : public KXTransitionSlideInSide<KXTransitionSlideInL, glint::SlideInTransition::Edge::Left> {
+  public:
     using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
 
 // Brings the scene in from the right.
-class KXTransitionSlideInR : public KXTransitionSlideInSide<KXTransitionSlideInR, glint::SlideInTransition::Edge::Right> {
-public:
+class KXTransitionSlideInR
+    : public KXTransitionSlideInSide<KXTransitionSlideInR, glint::SlideInTransition::Edge::Right> {
+  public:
     using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
 
 // Brings the scene in from the top.
-class KXTransitionSlideInT : public KXTransitionSlideInSide<KXTransitionSlideInT, glint::SlideInTransition::Edge::Top> {
-public:
+class KXTransitionSlideInT
+    : public KXTransitionSlideInSide<KXTransitionSlideInT, glint::SlideInTransition::Edge::Top> {
+  public:
     using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };
 
 // Brings the scene in from the bottom.
-class KXTransitionSlideInB : public KXTransitionSlideInSide<KXTransitionSlideInB, glint::SlideInTransition::Edge::Bottom> {
-public:
+class KXTransitionSlideInB
+    : public KXTransitionSlideInSide<KXTransitionSlideInB, glint::SlideInTransition::Edge::Bottom> {
+  public:
     using KXTransitionSlideInSide::KXTransitionSlideInSide;
 };

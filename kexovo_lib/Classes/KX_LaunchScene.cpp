@@ -12,7 +12,9 @@ glint::Scene* KX_LaunchScene::scene(KXSceneCloneFunc factory) {
     return scene;
 }
 
-KX_LaunchScene* KX_LaunchScene::create(KXSceneCloneFunc factory) { return glint::createNode<KX_LaunchScene>(factory); }
+KX_LaunchScene* KX_LaunchScene::create(KXSceneCloneFunc factory) {
+    return glint::createNode<KX_LaunchScene>(factory);
+}
 
 bool KX_LaunchScene::init() {
     if (!glint::Layer::init()) return false;

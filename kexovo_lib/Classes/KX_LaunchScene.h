@@ -7,7 +7,7 @@
 #include "glint/layer.h"
 
 class KX_LaunchScene : public glint::Layer {
-public:
+  public:
     // A plain scene showing the loading layer; on the next frame the running scene is replaced
     // by the scene factory builds (autoreleased).
     static glint::Scene* scene(KXSceneCloneFunc factory);
@@ -18,7 +18,7 @@ public:
     bool init() override;
     void keyBackClicked() override;
 
-private:
+  private:
     void launch(float dt);
 
     KXSceneCloneFunc factory_;

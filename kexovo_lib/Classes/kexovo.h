@@ -13,8 +13,8 @@
 // (KXScrollView.h, KXScrollLayer.h); advert and platform entry points still to be filled by the
 // bridge (kx_ad.h); the sprite-sheet registry and layout points (KXPositionsOfPlist.h), the state
 // sprite (KXSprite.h), the bitmap-font label (KXLabelBMFont.h), the file and particle caches
-// (kx_resource_cache.h, kx_particle_cache.h), clipping (KXScissorStack.h, KXLayerRect.h), screenshots
-// (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the
+// (kx_resource_cache.h, kx_particle_cache.h), clipping (KXScissorStack.h, KXLayerRect.h),
+// screenshots (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the
 // measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
 #pragma once
 

@@ -14,8 +14,10 @@ struct DecodeTable {
     int8_t v[256];
     constexpr DecodeTable() : v() {
         for (int i = 0; i < 256; ++i) v[i] = kEnd;
-        for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
-        for (unsigned char c : {9, 10, 13, 32}) v[c] = kWhite;  // tab, line feed, carriage return, space
+        for (int i = 0; i < 64; ++i)
+            v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<int8_t>(i);
+        for (unsigned char c : {9, 10, 13, 32})
+            v[c] = kWhite;  // tab, line feed, carriage return, space
     }
 };
 constexpr DecodeTable kDecode;
@@ -148,9 +150,13 @@ int kx_base64_decode(void* out, const char* text) {
     return static_cast<int>(o - start);
 }
 
-std::string kxBase64Encode(const void* bytes, int length) { return shiftedEncode(bytes, length, 1); }
+std::string kxBase64Encode(const void* bytes, int length) {
+    return shiftedEncode(bytes, length, 1);
+}
 
-std::string kxBase64EncodeV2(const void* bytes, int length) { return shiftedEncode(bytes, length, 2); }
+std::string kxBase64EncodeV2(const void* bytes, int length) {
+    return shiftedEncode(bytes, length, 2);
+}
 
 std::string kxBase64Decode(const std::string& text) { return shiftedDecode(text, 1); }
 

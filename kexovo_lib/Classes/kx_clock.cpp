@@ -32,6 +32,7 @@ std::string KX_DATETIME::toDateString() const {
 
 std::string KX_DATETIME::toDateTimeString() const {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
     return buf;
 }

@@ -12,7 +12,8 @@ void kx_data_save(const char* key, const void* bytes, int length) {
     if (!key) return;
     // Too long for a Base64 text: the blob stored before is kept rather than emptied.
     if (bytes && length > kx_base64_max_plain_len) {
-        __KXLOG(__FILE__, __LINE__)("kx_data_save: %d bytes under key %s are too many, nothing stored", length, key);
+        __KXLOG(__FILE__, __LINE__)
+        ("kx_data_save: %d bytes under key %s are too many, nothing stored", length, key);
         return;
     }
     std::string text;
@@ -54,7 +55,8 @@ unsigned char* kx_bin_load(const char* name, int* size) {
 void kx_bin_dump(const void* bytes, int length, const char* name) {
     if (!name || !*name) return;
     bool absolute = name[0] == '/' || name[1] == ':';
-    std::string path = absolute ? std::string(name) : glint::FileUtils::shared().writablePath() + name;
+    std::string path =
+        absolute ? std::string(name) : glint::FileUtils::shared().writablePath() + name;
     if (!bytes || length < 0) length = 0;
     // Through a temporary file and a rename, so a crash mid-write never leaves a torn file.
     glint::writeFileAtomically(path, bytes, static_cast<size_t>(length));

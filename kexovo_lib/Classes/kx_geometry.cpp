@@ -1,28 +1,36 @@
 #include "kx_geometry.h"
 
+#include "KXPositionsOfPlist.h"
 #include "glint/director.h"
 #include "glint/label_ttf.h"
 #include "glint/view.h"
-#include "KXPositionsOfPlist.h"
 #include "kx_fatal.h"
 #include "kx_init.h"
 #include "kx_log.h"
 
 namespace {
 
-#define KX_GBK_NOT_CALLED                                                                         \
+#define KX_GBK_NOT_CALLED                                                                          \
     "\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3\xcf\xc2\xc3\xe6\xd3\xef\xbe\xe4\xa3\xac\xc7\xeb\xcf\xc8\xb5" \
     "\xf7\xd3\xc3\xa1\xa3"  // 没有调用下面语句，请先调用。
-#define KX_GBK_NOR_LANDSCAPE "\xd2\xb2\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3kx_set_landscape(bool)"  // 也没有调用kx_set_landscape(bool)
-#define KX_GBK_ONLY_1280                                                                            \
-    "\xd6\xbb\xbf\xc9\xd3\xc3\xd3\xda" "1280*768\xbb\xf2" "768*1280\xd7\xca\xd4\xb4\xa3\xac\xc6\xe4" \
-    "\xcb\xfb\xd7\xca\xd4\xb4\xb2\xbb\xcd\xa8\xd3\xc3\xa3\xac\xc7\xeb\xca\xd6\xd0\xb4\xcb\xf5\xb7\xc5\xb1\xc8"  // 只可用于1280*768或768*1280资源，其他资源不通用，请手写缩放比
-#define KX_GBK_CENTRE_ANCHOR "\xc3\xaa\xb5\xe3\xd0\xe8\xd2\xaa\xbe\xd3\xd6\xd0" "0.5, 0.5\xb4\xa6"  // 锚点需要居中0.5, 0.5处
+#define KX_GBK_NOR_LANDSCAPE \
+    "\xd2\xb2\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3kx_set_landscape(bool)"  // 也没有调用kx_set_landscape(bool)
+#define KX_GBK_ONLY_1280                                                                           \
+    "\xd6\xbb\xbf\xc9\xd3\xc3\xd3\xda"                                                             \
+    "1280*768\xbb\xf2"                                                                             \
+    "768*1280\xd7\xca\xd4\xb4\xa3\xac\xc6\xe4"                                                     \
+    "\xcb\xfb\xd7\xca\xd4\xb4\xb2\xbb\xcd\xa8\xd3\xc3\xa3\xac\xc7\xeb\xca\xd6\xd0\xb4\xcb\xf5\xb7" \
+    "\xc5\xb1\xc8"  // 只可用于1280*768或768*1280资源，其他资源不通用，请手写缩放比
+#define KX_GBK_CENTRE_ANCHOR                           \
+    "\xc3\xaa\xb5\xe3\xd0\xe8\xd2\xaa\xbe\xd3\xd6\xd0" \
+    "0.5, 0.5\xb4\xa6"  // 锚点需要居中0.5, 0.5处
 
 // The engine statements whose absence the fatal messages name.
-constexpr const char* kSetFrameSize = "glint::View::shared().setFrameSize(glint::Size(width, height));";
+constexpr const char* kSetFrameSize =
+    "glint::View::shared().setFrameSize(glint::Size(width, height));";
 constexpr const char* kSetDesign =
-    "glint::View::shared().setDesignResolution(glint::Size(768, 1280), glint::ResolutionPolicy::NoBorder);";
+    "glint::View::shared().setDesignResolution(glint::Size(768, 1280), "
+    "glint::ResolutionPolicy::NoBorder);";
 
 struct Geometry {
     float contentX = -1.f, contentY = -1.f, contentW = -1.f, contentH = -1.f;
@@ -38,7 +46,9 @@ Geometry g;
 
 glint::View& view() { return glint::View::shared(); }
 
-bool contentRectUnset() { return g.contentX == -1.f && g.contentY == -1.f && g.contentW == -1.f && g.contentH == -1.f; }
+bool contentRectUnset() {
+    return g.contentX == -1.f && g.contentY == -1.f && g.contentW == -1.f && g.contentH == -1.f;
+}
 
 // The nine-point fractions.
 constexpr float kL = 0.f, kM = 0.5f, kR = 1.f, kT = 1.f, kB = 0.f;
@@ -58,11 +68,16 @@ glint::Point plus(const glint::Point& p, double dx, double dy) {
     return glint::Point(float(double(p.x) + dx), float(double(p.y) + dy));
 }
 
-glint::Point namedPosRelate(float fx, float fy, double dx, double dy) { return plus(namedPos(fx, fy, 0, 0), dx, dy); }
+glint::Point namedPosRelate(float fx, float fy, double dx, double dy) {
+    return plus(namedPos(fx, fy, 0, 0), dx, dy);
+}
 
-glint::Point namedView(float fx, float fy, double dx, double dy) { return plus(kx_view_at(fx, fy), dx, dy); }
+glint::Point namedView(float fx, float fy, double dx, double dy) {
+    return plus(kx_view_at(fx, fy), dx, dy);
+}
 
-glint::Point namedLayer(const glint::Size& size, float fx, float fy, double dx, double dy, const glint::Point& origin) {
+glint::Point namedLayer(const glint::Size& size, float fx, float fy, double dx, double dy,
+                        const glint::Point& origin) {
     return plus(kx_layer_at(size, fx, fy, origin), dx, dy);
 }
 
@@ -136,7 +151,9 @@ void kx_set_content_rect(float x, float y, float w, float h) {
     g.contentH = h;
 }
 
-glint::Rect kx_get_content_rect() { return glint::Rect(g.contentX, g.contentY, g.contentW, g.contentH); }
+glint::Rect kx_get_content_rect() {
+    return glint::Rect(g.contentX, g.contentY, g.contentW, g.contentH);
+}
 
 void kx_set_max_pos_size(float w, float h) {
     g.autoMaxPos = false;
@@ -180,7 +197,8 @@ float kx_pos_height() { return kx_pos_size().height; }
 glint::Point kx_pos_origin() {
     const glint::Size v = kx_view_size();
     float vh = v.height;
-    if (kx_key_tips_is_showing()) vh -= __kx_ad_get_height_in_win_size() / kx_frame_size().height * v.height;
+    if (kx_key_tips_is_showing())
+        vh -= __kx_ad_get_height_in_win_size() / kx_frame_size().height * v.height;
     const float ox = v.width > g.maxPosW ? (v.width - g.maxPosW) * 0.5f : 0.f;
     const float oy = vh > g.maxPosH ? (vh - g.maxPosH) * 0.5f : 0.f;
     const glint::Point origin = kx_view_origin();
@@ -205,7 +223,8 @@ glint::Point kx_pos(const glint::Point& p) { return kx_pos(p.x, p.y); }
 glint::Point kx_pos_at(double fx, double fy) {
     const glint::Size size = kx_pos_size();
     const glint::Point origin = kx_pos_origin();
-    return glint::Point(float(double(size.width) * fx + origin.x), float(double(size.height) * fy + origin.y));
+    return glint::Point(float(double(size.width) * fx + origin.x),
+                        float(double(size.height) * fy + origin.y));
 }
 
 glint::Point kx_pos_lt(double dx, double dy) { return namedPos(kL, kT, dx, dy); }
@@ -228,7 +247,9 @@ glint::Point kx_pos_rt_relate(double dx, double dy) { return namedPosRelate(kR, 
 glint::Point kx_pos_rm_relate(double dx, double dy) { return namedPosRelate(kR, kM, dx, dy); }
 glint::Point kx_pos_rb_relate(double dx, double dy) { return namedPosRelate(kR, kB, dx, dy); }
 
-glint::Point kx_view_at(double fx, double fy) { return kx_layer_at(kx_view_size(), fx, fy, kx_view_origin()); }
+glint::Point kx_view_at(double fx, double fy) {
+    return kx_layer_at(kx_view_size(), fx, fy, kx_view_origin());
+}
 
 glint::Point kx_view_lt_relate(double dx, double dy) { return namedView(kL, kT, dx, dy); }
 glint::Point kx_view_lm_relate(double dx, double dy) { return namedView(kL, kM, dx, dy); }
@@ -240,20 +261,39 @@ glint::Point kx_view_rt_relate(double dx, double dy) { return namedView(kR, kT, 
 glint::Point kx_view_rm_relate(double dx, double dy) { return namedView(kR, kM, dx, dy); }
 glint::Point kx_view_rb_relate(double dx, double dy) { return namedView(kR, kB, dx, dy); }
 
-glint::Point kx_layer_at(const glint::Size& size, double fx, double fy, const glint::Point& origin) {
+glint::Point kx_layer_at(const glint::Size& size, double fx, double fy,
+                         const glint::Point& origin) {
     const float x = float(fx), y = float(fy);
     return glint::Point(origin.x + x * size.width, origin.y + y * size.height);
 }
 
-glint::Point kx_layer_lt(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kL, kT, dx, dy, o); }
-glint::Point kx_layer_lm(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kL, kM, dx, dy, o); }
-glint::Point kx_layer_lb(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kL, kB, dx, dy, o); }
-glint::Point kx_layer_mt(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kM, kT, dx, dy, o); }
-glint::Point kx_layer_mm(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kM, kM, dx, dy, o); }
-glint::Point kx_layer_mb(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kM, kB, dx, dy, o); }
-glint::Point kx_layer_rt(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kR, kT, dx, dy, o); }
-glint::Point kx_layer_rm(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kR, kM, dx, dy, o); }
-glint::Point kx_layer_rb(const glint::Size& s, double dx, double dy, const glint::Point& o) { return namedLayer(s, kR, kB, dx, dy, o); }
+glint::Point kx_layer_lt(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kL, kT, dx, dy, o);
+}
+glint::Point kx_layer_lm(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kL, kM, dx, dy, o);
+}
+glint::Point kx_layer_lb(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kL, kB, dx, dy, o);
+}
+glint::Point kx_layer_mt(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kM, kT, dx, dy, o);
+}
+glint::Point kx_layer_mm(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kM, kM, dx, dy, o);
+}
+glint::Point kx_layer_mb(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kM, kB, dx, dy, o);
+}
+glint::Point kx_layer_rt(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kR, kT, dx, dy, o);
+}
+glint::Point kx_layer_rm(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kR, kM, dx, dy, o);
+}
+glint::Point kx_layer_rb(const glint::Size& s, double dx, double dy, const glint::Point& o) {
+    return namedLayer(s, kR, kB, dx, dy, o);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Anchors
@@ -271,7 +311,8 @@ void kx_anchor_rb(glint::Node* node) { anchor(node, kR, kB); }
 // ---------------------------------------------------------------------------------------------
 // Named positions
 
-glint::Point kx_a_to_b(const char* nameA, glint::Node* nodeA, const char* nameB, glint::Node* nodeB) {
+glint::Point kx_a_to_b(const char* nameA, glint::Node* nodeA, const char* nameB,
+                       glint::Node* nodeB) {
     const glint::Point from = nodeA ? nodeA->position() : glint::Point();
     const glint::Point point = from + (kx_point_of(nameB) - kx_point_of(nameA));
     if (nodeB) nodeB->setPosition(point);
@@ -336,7 +377,8 @@ void kx_key_tips_request(glint::Scene* scene) {
     layer->setPosition(kx_view_lt_relate(0, -h));
     scene->addChild(layer, 0, kKXKeyTipsTag);
     kx_fill_layer_rect(layer, glint::Color4B{255, 0, 0, 127});
-    if (glint::LabelTTF* label = glint::LabelTTF::create("CTRL+A,S,D,F,G,H,R,M", "Arial", h * 3.f / 5.f)) {
+    if (glint::LabelTTF* label =
+            glint::LabelTTF::create("CTRL+A,S,D,F,G,H,R,M", "Arial", h * 3.f / 5.f)) {
         label->setPosition(glint::Point(visible.width * 0.5f, h * 0.5f));
         layer->addChild(label);
     }

@@ -125,17 +125,27 @@ glint::Point kx_view_rm_relate(double dx, double dy);
 glint::Point kx_view_rb_relate(double dx, double dy);
 
 // origin + (fx, fy) × size.
-glint::Point kx_layer_at(const glint::Size& size, double fx, double fy, const glint::Point& origin = glint::Point());
+glint::Point kx_layer_at(const glint::Size& size, double fx, double fy,
+                         const glint::Point& origin = glint::Point());
 // A named point of the rectangle (origin, size) plus an offset in points.
-glint::Point kx_layer_lt(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_lm(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_lb(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_mt(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_mm(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_mb(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_rt(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_rm(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
-glint::Point kx_layer_rb(const glint::Size& size, double dx, double dy, const glint::Point& origin = glint::Point());
+glint::Point kx_layer_lt(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_lm(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_lb(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_mt(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_mm(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_mb(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_rt(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_rm(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
+glint::Point kx_layer_rb(const glint::Size& size, double dx, double dy,
+                         const glint::Point& origin = glint::Point());
 
 // ---------------------------------------------------------------------------------------------
 // Anchors
@@ -158,7 +168,8 @@ void kx_anchor_rb(glint::Node* node);
 // nodeA's position plus the designed offset from point nameA to point nameB; nodeB (when not
 // null) is moved there. Keeps the designed distance between two elements whatever placed the
 // first one. A null nodeA counts as one at (0, 0).
-glint::Point kx_a_to_b(const char* nameA, glint::Node* nodeA, const char* nameB, glint::Node* nodeB);
+glint::Point kx_a_to_b(const char* nameA, glint::Node* nodeA, const char* nameB,
+                       glint::Node* nodeB);
 
 // ---------------------------------------------------------------------------------------------
 // Scale

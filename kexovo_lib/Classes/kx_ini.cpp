@@ -15,8 +15,10 @@
 namespace {
 
 // Message texts are GBK bytes, as every framework text; the comment gives each in UTF-8.
-#define KX_GBK_NO_DATA "\xc8\xa1\xb2\xbb\xb5\xbdINI\xce\xc4\xbc\xfe\xca\xfd\xbe\xdd"  // 取不到INI文件数据
-#define KX_GBK_NEEDS_SCRAMBLE "\xca\xd6\xbb\xfa\xc9\xcf\xd0\xe8\xd2\xaa\xbc\xd3\xc3\xdcINI"  // 手机上需要加密INI
+#define KX_GBK_NO_DATA \
+    "\xc8\xa1\xb2\xbb\xb5\xbdINI\xce\xc4\xbc\xfe\xca\xfd\xbe\xdd"  // 取不到INI文件数据
+#define KX_GBK_NEEDS_SCRAMBLE \
+    "\xca\xd6\xbb\xfa\xc9\xcf\xd0\xe8\xd2\xaa\xbc\xd3\xc3\xdcINI"        // 手机上需要加密INI
 #define KX_GBK_BAD_FORMAT "\xb2\xbb\xb7\xc7\xb7\xa8INI\xb8\xf1\xca\xbd"  // 不非法INI格式
 #define KX_GBK_DUPLICATE "\xd6\xd8\xb8\xb4\xbc\xfckey"                   // 重复键key
 #define KX_GBK_NO_SECTION "\xd5\xd2\xb2\xbb\xb5\xbd\xbd\xdasection"      // 找不到节section
@@ -94,7 +96,8 @@ void __kx_ini_parse(const char* text, size_t length, KXIniSections& out) {
     while (text && pos < length) {
         const char* lineStart = text + pos;
         const void* nl = std::memchr(lineStart, '\n', length - pos);
-        size_t lineLength = nl ? static_cast<size_t>(static_cast<const char*>(nl) - lineStart) : length - pos;
+        size_t lineLength =
+            nl ? static_cast<size_t>(static_cast<const char*>(nl) - lineStart) : length - pos;
         pos += lineLength + 1;
         std::string raw(lineStart, lineLength);
         std::string_view view(raw);
@@ -112,7 +115,8 @@ void __kx_ini_parse(const char* text, size_t length, KXIniSections& out) {
             continue;
         }
         size_t eq = line.find('=');
-        std::string key = eq == std::string::npos ? std::string() : kx_string_trim(line.substr(0, eq));
+        std::string key =
+            eq == std::string::npos ? std::string() : kx_string_trim(line.substr(0, eq));
         if (key.empty()) {
             warnOnce(KX_GBK_BAD_FORMAT, KX_GBK_BAD_FORMAT ", line=\"%s\"", raw.c_str());
             continue;

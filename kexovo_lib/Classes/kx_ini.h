@@ -24,22 +24,28 @@ bool kx_ini_load(const std::string& name);
 const std::string& __kx_ini_load(const char* file, const char* section, const char* key);
 
 // Text of key in section (null: "*default*") of file (null: "kx.ini"); stays valid for the process.
-const char* kx_get_ini_char(const char* key, const char* section = nullptr, const char* file = nullptr);
+const char* kx_get_ini_char(const char* key, const char* section = nullptr,
+                            const char* file = nullptr);
 // The text as a decimal int (0 when it does not start with a number; clamped to the int range).
 int kx_get_ini_int(const char* key, const char* section = nullptr, const char* file = nullptr);
 // The text as a double, rounded to float (0 when it does not start with a number).
 float kx_get_ini_float(const char* key, const char* section = nullptr, const char* file = nullptr);
 
 // The same with the key given in GBK (converted to UTF-8 before the lookup).
-const char* kx_get_ini_char_utf8(const char* key, const char* section = nullptr, const char* file = nullptr);
+const char* kx_get_ini_char_utf8(const char* key, const char* section = nullptr,
+                                 const char* file = nullptr);
 int kx_get_ini_int_utf8(const char* key, const char* section = nullptr, const char* file = nullptr);
-float kx_get_ini_float_utf8(const char* key, const char* section = nullptr, const char* file = nullptr);
+float kx_get_ini_float_utf8(const char* key, const char* section = nullptr,
+                            const char* file = nullptr);
 
 // Lookups passed through kx_blur_int / kx_blur_float.
 int kx_get_ini_int_blur(const char* key, const char* section = nullptr, const char* file = nullptr);
-float kx_get_ini_float_blur(const char* key, const char* section = nullptr, const char* file = nullptr);
-int kx_get_ini_int_utf8_blur(const char* key, const char* section = nullptr, const char* file = nullptr);
-float kx_get_ini_float_utf8_blur(const char* key, const char* section = nullptr, const char* file = nullptr);
+float kx_get_ini_float_blur(const char* key, const char* section = nullptr,
+                            const char* file = nullptr);
+int kx_get_ini_int_utf8_blur(const char* key, const char* section = nullptr,
+                             const char* file = nullptr);
+float kx_get_ini_float_utf8_blur(const char* key, const char* section = nullptr,
+                                 const char* file = nullptr);
 
 // Sets the blur scale (default 1) and relative spread (default 0); 1 and 0 turn blurring off.
 void kx_set_blur_params(float scale, float spread);

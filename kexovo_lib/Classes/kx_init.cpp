@@ -15,8 +15,9 @@
 namespace {
 
 #define KX_GBK_TWO_CHARS "\xd6\xd0\xce\xc4"  // 中文
-#define KX_GBK_VERSION_MISMATCH                                                                   \
-    "\xa1\xf1\xa1\xf1  \xcd\xb7\xce\xc4\xbc\xfe\xd3\xeb\xbf\xe2\xce\xc4\xbc\xfe\xb2\xbb\xb6\xd4\xd3" \
+#define KX_GBK_VERSION_MISMATCH                                                    \
+    "\xa1\xf1\xa1\xf1  "                                                           \
+    "\xcd\xb7\xce\xc4\xbc\xfe\xd3\xeb\xbf\xe2\xce\xc4\xbc\xfe\xb2\xbb\xb6\xd4\xd3" \
     "\xa6\xa1\xa3  \xa1\xf1\xa1\xf1"  // ●●  头文件与库文件不对应。  ●●
 
 bool g_initialised = false;
@@ -35,7 +36,8 @@ bool formattingKeepsMultiByteText() {
 
 void kx_init() {
     if (g_initialised) return;
-    if (!formattingKeepsMultiByteText()) kx_msg_gbk("Invalid NDK", "%s", "Need A NDK with CJK Support.");
+    if (!formattingKeepsMultiByteText())
+        kx_msg_gbk("Invalid NDK", "%s", "Need A NDK with CJK Support.");
     if (!kx_isApkUsingExtention()) glint::AudioEngine::shared().playEffect("nothing2play.wav");
     // Marked before the steps below, which reach geometry functions that call kx_init().
     g_initialised = true;

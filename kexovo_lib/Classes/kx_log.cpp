@@ -12,14 +12,18 @@ int __kx_pass_count = 0;
 
 namespace {
 
-#define KX_GBK_LOG_PREFIX "%s(%d):  \xa1\xef\xa1\xef" "KXLOG\xca\xe4\xb3\xf6\xa3\xba"  // ★★KXLOG输出：
-#define KX_GBK_ASSERT_FAILED                                                                   \
-    "%s(%d):%s() \xb2\xe2\xca\xd4\xb3\xf6\xb4\xed \xa1\xf6, \xa1\xf6test %d, pass %d\xa1\xf6"  \
-    /* 测试出错 ■, ■test %d, pass %d■ */
-#define KX_GBK_RESULT "\xb6\xcf\xd1\xd4\xbd\xe1\xb9\xfb\xa1\xef  RUN %d, PASS %d, \xa1\xef\xa1\xef%s"  // 断言结果★
-#define KX_GBK_PERFECT "\xcd\xea\xc3\xc0\xcd\xa8\xb9\xfd\xa1\xef\xa1\xef  \xa1\xef"  // 完美通过★★  ★
-#define KX_GBK_FOUND_ERRORS "\xb7\xa2\xcf\xd6\xb4\xed\xce\xf3"                      // 发现错误
-#define KX_GBK_ERROR_COUNT " %d \xb8\xf6\xa1\xef\n"                                  // " %d 个★\n"
+#define KX_GBK_LOG_PREFIX       \
+    "%s(%d):  \xa1\xef\xa1\xef" \
+    "KXLOG\xca\xe4\xb3\xf6\xa3\xba"  // ★★KXLOG输出：
+#define KX_GBK_ASSERT_FAILED                                                                                  \
+    "%s(%d):%s() \xb2\xe2\xca\xd4\xb3\xf6\xb4\xed \xa1\xf6, \xa1\xf6test %d, pass %d\xa1\xf6" /* 测试出错 \
+                                                                                                 ■, ■test %d, pass %d■ */
+#define KX_GBK_RESULT \
+    "\xb6\xcf\xd1\xd4\xbd\xe1\xb9\xfb\xa1\xef  RUN %d, PASS %d, \xa1\xef\xa1\xef%s"  // 断言结果★
+#define KX_GBK_PERFECT \
+    "\xcd\xea\xc3\xc0\xcd\xa8\xb9\xfd\xa1\xef\xa1\xef  \xa1\xef"  // 完美通过★★  ★
+#define KX_GBK_FOUND_ERRORS "\xb7\xa2\xcf\xd6\xb4\xed\xce\xf3"    // 发现错误
+#define KX_GBK_ERROR_COUNT " %d \xb8\xf6\xa1\xef\n"               // " %d 个★\n"
 
 // Bounds of the formatted texts; longer ones are cut.
 constexpr size_t kLogLineLimit = 32767;
@@ -95,7 +99,8 @@ void __KX_ASSERT(const char* file, int line, const char* function, const void* v
 
 void __KX_RESULT() {
     int t = __kx_test_count, p = __kx_pass_count;
-    std::string line = format(kLogLineLimit, KX_GBK_RESULT, t, p, t == p ? KX_GBK_PERFECT : KX_GBK_FOUND_ERRORS);
+    std::string line =
+        format(kLogLineLimit, KX_GBK_RESULT, t, p, t == p ? KX_GBK_PERFECT : KX_GBK_FOUND_ERRORS);
     line += t == p ? std::string("\n") : format(kLogLineLimit, KX_GBK_ERROR_COUNT, t - p);
     logGbk(line);
 }

@@ -22,12 +22,14 @@ std::string vformat(const char* format, va_list args) {
     char buf[kBoxTextLimit + 1];
     int n = std::vsnprintf(buf, sizeof buf, format, args);
     if (n < 0) return std::string();
-    return std::string(buf, static_cast<size_t>(n) > kBoxTextLimit ? kBoxTextLimit : static_cast<size_t>(n));
+    return std::string(
+        buf, static_cast<size_t>(n) > kBoxTextLimit ? kBoxTextLimit : static_cast<size_t>(n));
 }
 
 void showUtf8(const char* title, const std::string& text) {
     // The log line carries the formatted text (not the format), so every box can be traced.
-    __KXLOG2("msgbox title=%s, text=%s", kx_utf8_to_gbk(title).c_str(), kx_utf8_to_gbk(text).c_str());
+    __KXLOG2("msgbox title=%s, text=%s", kx_utf8_to_gbk(title).c_str(),
+             kx_utf8_to_gbk(text).c_str());
     // A flag, not a time of 0, says whether a box was shown: a clock that stands still within
     // a frame (headless runs) must suppress like one that moves.
     int64_t now = kx_now();

@@ -36,7 +36,8 @@ void kx_particle_add(const char* name) {
     if (!name || cache().count(std::string_view(name))) return;
     glint::ParticleSystem* system = glint::ParticleSystem::create(name);
     if (!system) {
-        __KXLOG(__FILE__, __LINE__)("kx_particle_add: cannot load the particle description %s", name);
+        __KXLOG(__FILE__, __LINE__)
+        ("kx_particle_add: cannot load the particle description %s", name);
         return;
     }
     if (!g_hookRegistered) {
@@ -55,7 +56,8 @@ glint::ParticleSystem* kx_particle_clone(const char* name) {
 glint::ParticleSystem* kx_particle_clone(glint::ParticleSystem* system) {
     if (!system) return emptySystem();
     const glint::ParticleDef& from = system->settings();
-    glint::ParticleSystem* copy = glint::ParticleSystem::createWithTotalParticles(from.maxParticles);
+    glint::ParticleSystem* copy =
+        glint::ParticleSystem::createWithTotalParticles(from.maxParticles);
     if (!copy) return emptySystem();
     glint::ParticleDef def = copy->settings();
     def.gravityMode = from.gravityMode;

@@ -13,9 +13,10 @@
 
 // One cached file.
 struct KXFileCache {
-    unsigned char* data = nullptr;  // the file's bytes (a terminating 0 follows them), owned by the cache
-    int length = 0;                 // number of bytes
-    std::string name;               // the file name it was asked for by
+    unsigned char* data =
+        nullptr;       // the file's bytes (a terminating 0 follows them), owned by the cache
+    int length = 0;    // number of bytes
+    std::string name;  // the file name it was asked for by
 };
 
 // The cached entry for name, reading the file on first use.

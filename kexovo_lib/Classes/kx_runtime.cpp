@@ -37,7 +37,9 @@ void kx_atexit(KXHookFunction fn, void* arg) { KXHookClass::shareKXHookClass()->
 
 KXScheduler* KXScheduler::create() { return glint::autoreleased(new KXScheduler()); }
 
-void KXScheduler::tick(float dt) { glint::Scheduler::tick(dt > kMaxInterval ? kStallInterval : dt); }
+void KXScheduler::tick(float dt) {
+    glint::Scheduler::tick(dt > kMaxInterval ? kStallInterval : dt);
+}
 
 void __kx_install_frame_clamp() {
     glint::Director& director = glint::Director::instance();
@@ -58,13 +60,15 @@ glint::Action* __kxRunAction(glint::Node* node, glint::Action* action, const cha
 void kx_repeat_scale_button(glint::Node* node, float delay, float t1, float t2, bool) {
     if (!node) return;
     const float sx = node->scaleX(), sy = node->scaleY();
-    glint::FiniteTimeAction* round = glint::Sequence::create(
-        {glint::ScaleTo::create(t2, sx * 0.95f, sy * 1.02f), glint::ScaleTo::create(t1, sx * 1.05f, sy * 0.98f)});
-    __kxRunAction(node,
-                  glint::Sequence::create({glint::DelayTime::create(delay),
-                                           glint::ScaleTo::create(t1 * 0.5f, sx * 1.05f, sy * 0.98f),
-                                           glint::Repeat::create(round, 100000)}),
-                  __FILE__, __LINE__);
+    glint::FiniteTimeAction* round =
+        glint::Sequence::create({glint::ScaleTo::create(t2, sx * 0.95f, sy * 1.02f),
+                                 glint::ScaleTo::create(t1, sx * 1.05f, sy * 0.98f)});
+    __kxRunAction(
+        node,
+        glint::Sequence::create({glint::DelayTime::create(delay),
+                                 glint::ScaleTo::create(t1 * 0.5f, sx * 1.05f, sy * 0.98f),
+                                 glint::Repeat::create(round, 100000)}),
+        __FILE__, __LINE__);
 }
 
 void kx_draw_screen_no_update() {

@@ -3,9 +3,9 @@
 //
 // Exit hooks run once, in registration order, when the program ends: their registry is a touch
 // delegate owned by the engine's touch dispatcher alone, and the dispatcher releases its
-// delegates when the director ends (end(), or the shutdown() hosts call before they exit). The frame-time clamp turns a stalled frame (more than
-// 0.2 s, such as the return from the background) into one normal frame of 1/60 s, so actions
-// and updates never jump.
+// delegates when the director ends (end(), or the shutdown() hosts call before they exit). The
+// frame-time clamp turns a stalled frame (more than 0.2 s, such as the return from the background)
+// into one normal frame of 1/60 s, so actions and updates never jump.
 #pragma once
 
 #include <climits>
@@ -25,7 +25,7 @@ typedef void (*KXHookFunction)(void* arg);
 
 // The registry of exit hooks; never reacts to touches.
 class KXHookClass : public glint::Ref, public glint::TargetedTouchDelegate {
-public:
+  public:
     // The registry, created and handed to the touch dispatcher (lowest priority, no swallowing)
     // on first use.
     static KXHookClass* shareKXHookClass();
@@ -36,7 +36,7 @@ public:
     // Runs every hook in registration order.
     ~KXHookClass() override;
 
-private:
+  private:
     KXHookClass();
     std::vector<KXHookFunction> functions_;
     std::vector<void*> arguments_;
@@ -50,7 +50,7 @@ void kx_atexit(KXHookFunction fn, void* arg);
 
 // A scheduler that passes 1/60 s instead of any frame interval above 0.2 s.
 class KXScheduler : public glint::Scheduler {
-public:
+  public:
     static constexpr float kMaxInterval = 0.2f;
     static constexpr float kStallInterval = 0.016666668f;
 

@@ -14,21 +14,31 @@ int g_last_scene_created_fileline = 0;
 
 namespace {
 
-#define KX_GBK_STACK_HEAD "\xa1\xf1\xa1\xf1 \xcf\xd6\xd3\xd0\xb3\xa1\xbe\xb0\xd5\xbb\xa3\xba"  // ●● 现有场景栈：
-#define KX_GBK_STACK_TAIL " \xa1\xf1\xa1\xf1"                                                // " ●●"
-#define KX_GBK_STACK_FULL \
-    "\xb3\xa1\xbe\xb0\xd2\xd1\xb4\xef" "12\xb8\xf6\xa3\xac\xb2\xbb\xc4\xdc\xd4\xd9\xd1\xb9\xc8\xeb\xc1\xcb\xa1\xa3"  // 场景已达12个，不能再压入了。
+#define KX_GBK_STACK_HEAD \
+    "\xa1\xf1\xa1\xf1 \xcf\xd6\xd3\xd0\xb3\xa1\xbe\xb0\xd5\xbb\xa3\xba"  // ●● 现有场景栈：
+#define KX_GBK_STACK_TAIL " \xa1\xf1\xa1\xf1"                            // " ●●"
+#define KX_GBK_STACK_FULL              \
+    "\xb3\xa1\xbe\xb0\xd2\xd1\xb4\xef" \
+    "12\xb8\xf6\xa3\xac\xb2\xbb\xc4\xdc\xd4\xd9\xd1\xb9\xc8\xeb\xc1\xcb\xa1\xa3"  // 场景已达12个，不能再压入了。
 #define KX_GBK_CANNOT_PUSH "\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb"             // 不能压入
 #define KX_GBK_CANNOT_REPLACE "\xb2\xbb\xc4\xdc\xcc\xe6\xbb\xbb\xce\xaa"  // 不能替换为
-#define KX_GBK_ALREADY_BELOW ", \xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3"  // , 前面栈中已有此场景。
+#define KX_GBK_ALREADY_BELOW \
+    ", \xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3"  // ,
+                                                                                          // 前面栈中已有此场景。
 #define KX_GBK_FATAL "\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3"  // 致命错误
-#define KX_GBK_NOT_KXSCENE                                                                                  \
-    "\xb5\xb1\xc7\xb0\xb3\xa1\xbe\xb0\xb2\xbb\xca\xc7KXScene*\xc0\xe0\xd0\xcd\xa3\xac\xc7\xeb\xbc\xec\xb2\xe9" \
-    "\xca\xc7\xb7\xf1\xca\xc7\xd4\xda\xbb\xbb\xc6\xc1\xb9\xfd\xb3\xcc\xd6\xd0\xd3\xc3\xb6\xa8\xca\xb1\xc6\xf7" \
+#define KX_GBK_NOT_KXSCENE                                                                         \
+    "\xb5\xb1\xc7\xb0\xb3\xa1\xbe\xb0\xb2\xbb\xca\xc7KXScene*"                                     \
+    "\xc0\xe0\xd0\xcd\xa3\xac\xc7\xeb\xbc\xec\xb2\xe9"                                             \
+    "\xca\xc7\xb7\xf1\xca\xc7\xd4\xda\xbb\xbb\xc6\xc1\xb9\xfd\xb3\xcc\xd6\xd0\xd3\xc3\xb6\xa8\xca" \
+    "\xb1\xc6\xf7"                                                                                 \
     "\xbb\xbb\xc6\xc1"  // 当前场景不是KXScene*类型，请检查是否是在换屏过程中用定时器换屏
-#define KX_GBK_CANNOT_POP "kx_pop_to()\xca\xa7\xb0\xdc\xa3\xac\xb2\xbb\xb4\xe6\xd4\xda\xb9\xa9\xb5\xaf\xd6\xc1\xb5\xc4\xb3\xa1\xbe\xb0"  // kx_pop_to()失败，不存在供弹至的场景
-#define KX_GBK_CANNOT_POP_TO "\xb2\xbb\xc4\xdcpop\xb5\xbd"                                  // 不能pop到
-#define KX_GBK_THEN_REPLACE "\xba\xf3\xd4\xd9\xcc\xe6\xbb\xbb\xb3\xc9\xc8\xab\xd0\xc2\xb3\xa1\xbe\xb0"  // 后再替换成全新场景
+#define KX_GBK_CANNOT_POP                                                                          \
+    "kx_pop_to()"                                                                                  \
+    "\xca\xa7\xb0\xdc\xa3\xac\xb2\xbb\xb4\xe6\xd4\xda\xb9\xa9\xb5\xaf\xd6\xc1\xb5\xc4\xb3\xa1\xbe" \
+    "\xb0"  // kx_pop_to()失败，不存在供弹至的场景
+#define KX_GBK_CANNOT_POP_TO "\xb2\xbb\xc4\xdcpop\xb5\xbd"  // 不能pop到
+#define KX_GBK_THEN_REPLACE \
+    "\xba\xf3\xd4\xd9\xcc\xe6\xbb\xbb\xb3\xc9\xc8\xab\xd0\xc2\xb3\xa1\xbe\xb0"  // 后再替换成全新场景
 
 std::vector<PUSH_INFO> g_stack;
 
@@ -149,11 +159,12 @@ void popToBottomAndReplace(KXScene* scene, SLIDE_ARRAY slide, float duration, fl
     const char* bottom = g_stack.empty() ? "" : g_stack.front().name.c_str();
     // The name is copied: the pop rewrites the record it lives in.
     std::string name = bottom;
-    __kx_pop_to(g_last_scene_created_file, g_last_scene_created_fileline, name.c_str(), false, scene,
-                slide, duration, gap);
+    __kx_pop_to(g_last_scene_created_file, g_last_scene_created_fileline, name.c_str(), false,
+                scene, slide, duration, gap);
 }
 
-void popToAndReplace(const char* name, KXScene* scene, SLIDE_ARRAY slide, float duration, float gap) {
+void popToAndReplace(const char* name, KXScene* scene, SLIDE_ARRAY slide, float duration,
+                     float gap) {
     __kx_pop_to(g_last_scene_created_file, g_last_scene_created_fileline, name, false, scene, slide,
                 duration, gap);
 }
@@ -172,16 +183,30 @@ void kx_set_first_scene_stack_item(KXScene* scene) {
 KXScene* kx_get_launch_scene(KXSceneCloneFunc factory) { return factory ? factory() : nullptr; }
 
 void kx_push_scene_from_normal(KXScene* scene) { push(scene, SLIDE_NORMAL, 0.f, 0.f); }
-void kx_push_scene_from_left(KXScene* scene, float d, float g) { push(scene, SLIDE_FROM_LEFT, d, g); }
-void kx_push_scene_from_right(KXScene* scene, float d, float g) { push(scene, SLIDE_FROM_RIGHT, d, g); }
+void kx_push_scene_from_left(KXScene* scene, float d, float g) {
+    push(scene, SLIDE_FROM_LEFT, d, g);
+}
+void kx_push_scene_from_right(KXScene* scene, float d, float g) {
+    push(scene, SLIDE_FROM_RIGHT, d, g);
+}
 void kx_push_scene_from_top(KXScene* scene, float d, float g) { push(scene, SLIDE_FROM_TOP, d, g); }
-void kx_push_scene_from_bottom(KXScene* scene, float d, float g) { push(scene, SLIDE_FROM_BOTTOM, d, g); }
+void kx_push_scene_from_bottom(KXScene* scene, float d, float g) {
+    push(scene, SLIDE_FROM_BOTTOM, d, g);
+}
 
 void kx_replace_scene_from_normal(KXScene* scene) { replace(scene, SLIDE_NORMAL, 0.f, 0.f); }
-void kx_replace_scene_from_left(KXScene* scene, float d, float g) { replace(scene, SLIDE_FROM_LEFT, d, g); }
-void kx_replace_scene_from_right(KXScene* scene, float d, float g) { replace(scene, SLIDE_FROM_RIGHT, d, g); }
-void kx_replace_scene_from_top(KXScene* scene, float d, float g) { replace(scene, SLIDE_FROM_TOP, d, g); }
-void kx_replace_scene_from_bottom(KXScene* scene, float d, float g) { replace(scene, SLIDE_FROM_BOTTOM, d, g); }
+void kx_replace_scene_from_left(KXScene* scene, float d, float g) {
+    replace(scene, SLIDE_FROM_LEFT, d, g);
+}
+void kx_replace_scene_from_right(KXScene* scene, float d, float g) {
+    replace(scene, SLIDE_FROM_RIGHT, d, g);
+}
+void kx_replace_scene_from_top(KXScene* scene, float d, float g) {
+    replace(scene, SLIDE_FROM_TOP, d, g);
+}
+void kx_replace_scene_from_bottom(KXScene* scene, float d, float g) {
+    replace(scene, SLIDE_FROM_BOTTOM, d, g);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Going back
@@ -215,7 +240,10 @@ void __kx_pop_to(const char* file, int line, const char* name, bool recreate, KX
         if (target && (recreate || target->isNeedReCreateWhenPop())) {
             retire(target.get());
             shown = target->cloneScene();
-            if (!shown) __KXLOG(__FILE__, __LINE__)("%s has no clone factory; its old instance comes back", name);
+            if (!shown) {
+                __KXLOG(__FILE__, __LINE__)
+                ("%s has no clone factory; its old instance comes back", name);
+            }
         }
         if (!shown) shown = target;
     } else {
@@ -264,17 +292,37 @@ void __kx_pop_scene_to_root_and_recreate(const char* file, int line) {
     __kx_pop_to(file, line, bottom.c_str(), true, nullptr, SLIDE_NORMAL, 0.f, 0.f);
 }
 
-void kx_pop_to_root_and_replace_from_normal(KXScene* s) { popToBottomAndReplace(s, SLIDE_NORMAL, 0.f, 0.f); }
-void kx_pop_to_root_and_replace_from_left(KXScene* s, float d, float g) { popToBottomAndReplace(s, SLIDE_FROM_LEFT, d, g); }
-void kx_pop_to_root_and_replace_from_right(KXScene* s, float d, float g) { popToBottomAndReplace(s, SLIDE_FROM_RIGHT, d, g); }
-void kx_pop_to_root_and_replace_from_top(KXScene* s, float d, float g) { popToBottomAndReplace(s, SLIDE_FROM_TOP, d, g); }
-void kx_pop_to_root_and_replace_from_bottom(KXScene* s, float d, float g) { popToBottomAndReplace(s, SLIDE_FROM_BOTTOM, d, g); }
+void kx_pop_to_root_and_replace_from_normal(KXScene* s) {
+    popToBottomAndReplace(s, SLIDE_NORMAL, 0.f, 0.f);
+}
+void kx_pop_to_root_and_replace_from_left(KXScene* s, float d, float g) {
+    popToBottomAndReplace(s, SLIDE_FROM_LEFT, d, g);
+}
+void kx_pop_to_root_and_replace_from_right(KXScene* s, float d, float g) {
+    popToBottomAndReplace(s, SLIDE_FROM_RIGHT, d, g);
+}
+void kx_pop_to_root_and_replace_from_top(KXScene* s, float d, float g) {
+    popToBottomAndReplace(s, SLIDE_FROM_TOP, d, g);
+}
+void kx_pop_to_root_and_replace_from_bottom(KXScene* s, float d, float g) {
+    popToBottomAndReplace(s, SLIDE_FROM_BOTTOM, d, g);
+}
 
-void kx_pop_to_and_replace_from_normal(const char* n, KXScene* s) { popToAndReplace(n, s, SLIDE_NORMAL, 0.f, 0.f); }
-void kx_pop_to_and_replace_from_left(const char* n, KXScene* s, float d, float g) { popToAndReplace(n, s, SLIDE_FROM_LEFT, d, g); }
-void kx_pop_to_and_replace_from_right(const char* n, KXScene* s, float d, float g) { popToAndReplace(n, s, SLIDE_FROM_RIGHT, d, g); }
-void kx_pop_to_and_replace_from_top(const char* n, KXScene* s, float d, float g) { popToAndReplace(n, s, SLIDE_FROM_TOP, d, g); }
-void kx_pop_to_and_replace_from_bottom(const char* n, KXScene* s, float d, float g) { popToAndReplace(n, s, SLIDE_FROM_BOTTOM, d, g); }
+void kx_pop_to_and_replace_from_normal(const char* n, KXScene* s) {
+    popToAndReplace(n, s, SLIDE_NORMAL, 0.f, 0.f);
+}
+void kx_pop_to_and_replace_from_left(const char* n, KXScene* s, float d, float g) {
+    popToAndReplace(n, s, SLIDE_FROM_LEFT, d, g);
+}
+void kx_pop_to_and_replace_from_right(const char* n, KXScene* s, float d, float g) {
+    popToAndReplace(n, s, SLIDE_FROM_RIGHT, d, g);
+}
+void kx_pop_to_and_replace_from_top(const char* n, KXScene* s, float d, float g) {
+    popToAndReplace(n, s, SLIDE_FROM_TOP, d, g);
+}
+void kx_pop_to_and_replace_from_bottom(const char* n, KXScene* s, float d, float g) {
+    popToAndReplace(n, s, SLIDE_FROM_BOTTOM, d, g);
+}
 
 void kx_try_pop_scene(glint::Node* layer) {
     if (!layer || layer->parent() != director().runningScene()) return;
@@ -307,7 +355,8 @@ void kx_reg_back_to_scene(glint::Node* layer, KXSceneCloneFunc factory, SLIDE_AR
     if (!scene) return;
     const bool open = !scene->getBackSceneCloneSelector() || scene->isGlobalBackTo();
     auto* runningKX = dynamic_cast<KXScene*>(running);
-    const bool forThis = !sceneName || (runningKX && std::strcmp(runningKX->getSceneName(), sceneName) == 0);
+    const bool forThis =
+        !sceneName || (runningKX && std::strcmp(runningKX->getSceneName(), sceneName) == 0);
     if (open && forThis) scene->setBackSceneClone(factory, slide, sceneName == nullptr);
 }
 
@@ -318,7 +367,8 @@ glint::Layer* __kx_find_scene_in_statck(const char* name) {
     if (!name || g_stack.empty()) return nullptr;
     if (sameName(g_stack.back().name, name)) {
         auto* running = dynamic_cast<KXScene*>(director().runningScene());
-        if (running && std::strcmp(running->getSceneName(), name) == 0) return running->getSceneLayer();
+        if (running && std::strcmp(running->getSceneName(), name) == 0)
+            return running->getSceneLayer();
     }
     for (size_t i = g_stack.size() - 1; i-- > 0;) {
         const PUSH_INFO& e = g_stack[i];

@@ -29,11 +29,13 @@ glint::Sprite* kx_screen_sprite() {
     glint::Image image = kx_screen_image();
     glint::Sprite* sprite = nullptr;
     if (!image.empty()) {
-        glint::Texture* texture = glint::Texture::createWithImage(image, glint::PixelFormat::RGBA8888, "screen");
+        glint::Texture* texture =
+            glint::Texture::createWithImage(image, glint::PixelFormat::RGBA8888, "screen");
         if (texture) sprite = glint::Sprite::createWithTexture(texture);
     }
     if (!sprite) {
-        __KXLOG(__FILE__, __LINE__)("kx_screen_sprite: nothing to capture, an empty sprite stands in");
+        __KXLOG(__FILE__, __LINE__)
+        ("kx_screen_sprite: nothing to capture, an empty sprite stands in");
         glint::Size frame = glint::Director::instance().frameSize();
         sprite = glint::Sprite::create();
         sprite->setContentSize(frame);

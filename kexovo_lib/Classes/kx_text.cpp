@@ -55,7 +55,8 @@ std::string kx_string_replace_all(std::string str, const std::string& from, cons
     return replaceEvery(std::move(str), from, to);
 }
 
-std::wstring kx_string_replace_all(std::wstring str, const std::string& from, const std::string& to) {
+std::wstring kx_string_replace_all(std::wstring str, const std::string& from,
+                                   const std::string& to) {
     return replaceEvery(std::move(str), kx_gbk_to_wchar(from), kx_gbk_to_wchar(to));
 }
 
@@ -99,8 +100,10 @@ int kx_printf_money(char* buf, int value) {
     unsigned g = m / 1000000000u, mil = (m / 1000000u) % 1000u, th = (m / 1000u) % 1000u,
              units = m % 1000u;
     constexpr size_t kCapacity = 15;
-    if (m >= 1000000000u) return std::snprintf(buf, kCapacity, "%s%u,%03u,%03u,%03u", sign, g, mil, th, units);
-    if (m >= 1000000u) return std::snprintf(buf, kCapacity, "%s%u,%03u,%03u", sign, m / 1000000u, th, units);
+    if (m >= 1000000000u)
+        return std::snprintf(buf, kCapacity, "%s%u,%03u,%03u,%03u", sign, g, mil, th, units);
+    if (m >= 1000000u)
+        return std::snprintf(buf, kCapacity, "%s%u,%03u,%03u", sign, m / 1000000u, th, units);
     if (m < 1000u) return std::snprintf(buf, kCapacity, "%s%u", sign, m);
     return std::snprintf(buf, kCapacity, "%s%u,%03u", sign, m / 1000u, units);
 }
@@ -249,9 +252,13 @@ std::string kx_wchar_to_gbk(const std::wstring& wstr) {
     return out;
 }
 
-std::string kx_utf8_to_gbk(const std::string& str) { return kx_wchar_to_gbk(kx_utf8_to_wchar(str)); }
+std::string kx_utf8_to_gbk(const std::string& str) {
+    return kx_wchar_to_gbk(kx_utf8_to_wchar(str));
+}
 
-std::string kx_gbk_to_utf8(const std::string& str) { return kx_wchar_to_utf8(kx_gbk_to_wchar(str)); }
+std::string kx_gbk_to_utf8(const std::string& str) {
+    return kx_wchar_to_utf8(kx_gbk_to_wchar(str));
+}
 
 // ---------------------------------------------------------------------------------------------
 // URL
@@ -261,10 +268,16 @@ std::string kx_wchar_to_url_utf8(const std::wstring& wstr) {
     auto keptAsIs = [](uint32_t u) {
         if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) return true;
         switch (u) {
-            case '_': case '!': case '$': case '\'': case '(': case ')': case '*': case '-': case '.':
-                return true;
-            default:
-                return false;
+            case '_':
+            case '!':
+            case '$':
+            case '\'':
+            case '(':
+            case ')':
+            case '*':
+            case '-':
+            case '.': return true;
+            default: return false;
         }
     };
     std::string out;
@@ -276,12 +289,12 @@ std::string kx_wchar_to_url_utf8(const std::wstring& wstr) {
     };
     for (wchar_t w : wstr) {
         uint32_t u = unitOf(w);
-        if (keptAsIs(u))
-            out.push_back(static_cast<char>(u));
-        else
-            utf8Bytes(u, putEscaped);
+        if (keptAsIs(u)) out.push_back(static_cast<char>(u));
+        else utf8Bytes(u, putEscaped);
     }
     return out;
 }
 
-std::string kx_gbk_to_url_utf8(const std::string& str) { return kx_wchar_to_url_utf8(kx_gbk_to_wchar(str)); }
+std::string kx_gbk_to_url_utf8(const std::string& str) {
+    return kx_wchar_to_url_utf8(kx_gbk_to_wchar(str));
+}

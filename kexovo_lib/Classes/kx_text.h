@@ -1,4 +1,5 @@
-// kexovo text: byte-string helpers, the money formatter and the UTF-8 / GBK / wide / URL converters.
+// kexovo text: byte-string helpers, the money formatter and the UTF-8 / GBK / wide / URL
+// converters.
 //
 // Framework literals are GBK (code page 936) bytes; they are converted to UTF-8 before they reach
 // labels and message boxes. A wide string holds one UTF-16 code unit (0-0xFFFF) per element.
@@ -24,7 +25,8 @@ std::string kx_string_replace(std::string str, const std::string& from, const st
 // The same as kx_string_replace.
 std::string kx_string_replace_all(std::string str, const std::string& from, const std::string& to);
 // The same on a wide string; from and to are GBK bytes, decoded first.
-std::wstring kx_string_replace_all(std::wstring str, const std::string& from, const std::string& to);
+std::wstring kx_string_replace_all(std::wstring str, const std::string& from,
+                                   const std::string& to);
 // Drops leading and trailing spaces, tabs, carriage returns and line feeds (only these four).
 std::string kx_string_trim(const std::string& str);
 // Appends the pieces of str between any of the separator characters to out. Returns 1 when no

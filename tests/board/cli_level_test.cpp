@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -40,21 +40,25 @@ CliRun level(const std::vector<std::string>& args) {
 }
 
 TEST(CliLevel, GeneratedBoardsStayTheSame) {
-    CliRun run = level({"--index", "57", "--mode", "1", "--variant", "1", "--seed", "42", "--rows", "11"});
+    CliRun run =
+        level({"--index", "57", "--mode", "1", "--variant", "1", "--seed", "42", "--rows", "11"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(field(run.out, "target"), "27");
     EXPECT_EQ(field(run.out, "budget"), "252");
     EXPECT_EQ(field(run.out, "rows"), "11");
-    EXPECT_EQ(field(run.out, "shape"),
-              R"(["...+++...","..+++++..",".+++.+++.","+++++++++","+++.+++++","+++++.+++","+++++++++",)"
-              R"("++.+++++.","++.++++++","+++++++++","+++++++.+"])");
-    EXPECT_EQ(field(run.out, "types"),
-              R"(["...146...","..15413..",".516.665.","132231213","566.56622","23235.465","345434311",)"
-              R"("53.21212.","14.343315","561332436","3465166.6"])");
-    EXPECT_EQ(field(run.out, "ice"),
-              R"([".........",".....T...","......T..",".........",".........",".........","TT.......",)"
-              R"("...T.....",".T.......","..T......","T.T......"])");
+    EXPECT_EQ(
+        field(run.out, "shape"),
+        R"(["...+++...","..+++++..",".+++.+++.","+++++++++","+++.+++++","+++++.+++","+++++++++",)"
+        R"("++.+++++.","++.++++++","+++++++++","+++++++.+"])");
+    EXPECT_EQ(
+        field(run.out, "types"),
+        R"(["...146...","..15413..",".516.665.","132231213","566.56622","23235.465","345434311",)"
+        R"("53.21212.","14.343315","561332436","3465166.6"])");
+    EXPECT_EQ(
+        field(run.out, "ice"),
+        R"([".........",".....T...","......T..",".........",".........",".........","TT.......",)"
+        R"("...T.....",".T.......","..T......","T.T......"])");
     EXPECT_EQ(field(run.out, "spawnCells"), "[[3,10],[4,10],[5,10]]");
 
     // Default height: what the in-level screen's layout leaves between its bars.
@@ -62,18 +66,23 @@ TEST(CliLevel, GeneratedBoardsStayTheSame) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(field(run.out, "rows"), "9");
     EXPECT_EQ(field(run.out, "itemKinds"), "[0,1]");
-    EXPECT_EQ(field(run.out, "types"),
-              R"(["326365212","112724771","645273565","274...471","513...757","622..3574","656473457",)"
-              R"("515517276","464317226"])");
+    EXPECT_EQ(
+        field(run.out, "types"),
+        R"(["326365212","112724771","645273565","274...471","513...757","622..3574","656473457",)"
+        R"("515517276","464317226"])");
     EXPECT_EQ(field(run.out, "feeds"), "[]");
-    EXPECT_EQ(level({"--index", "96", "--mode", "2", "--variant", "3", "--seed", "7"}).out, run.out);
+    EXPECT_EQ(level({"--index", "96", "--mode", "2", "--variant", "3", "--seed", "7"}).out,
+              run.out);
 }
 
 TEST(CliLevel, TheSquareSitsInTheMiddle) {
-    CliRun run = level({"--index", "0", "--mode", "2", "--variant", "2", "--seed", "1", "--rows", "13"});
+    CliRun run =
+        level({"--index", "0", "--mode", "2", "--variant", "2", "--seed", "1", "--rows", "13"});
     ASSERT_EQ(run.status, 0) << run.err;
     std::string square = "[";
-    for (int t = 0; t < 13; ++t) square += std::string(t ? "," : "") + (t >= 3 && t <= 9 ? "\".+++++++.\"" : "\".........\"");
+    for (int t = 0; t < 13; ++t)
+        square +=
+            std::string(t ? "," : "") + (t >= 3 && t <= 9 ? "\".+++++++.\"" : "\".........\"");
     EXPECT_EQ(field(run.out, "shape"), square + "]");
     EXPECT_EQ(field(run.out, "target"), "2");
     EXPECT_EQ(field(run.out, "budget"), "40");
@@ -94,7 +103,8 @@ std::vector<std::string> rowsOf(const std::string& array) {
 
 TEST(CliLevel, TheDrawingShowsTheBoardsPieces) {
     const std::string file = "/tmp/orvanta-level-draw-" + std::to_string(::getpid()) + ".png";
-    CliRun run = level({"--index", "40", "--mode", "0", "--variant", "0", "--seed", "3", "--rows", "9", "--draw", file});
+    CliRun run = level({"--index", "40", "--mode", "0", "--variant", "0", "--seed", "3", "--rows",
+                        "9", "--draw", file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(field(run.out, "file"), "\"" + file + "\"");
     std::optional<glint::Image> image = glint::loadPngFile(file);
@@ -111,7 +121,9 @@ TEST(CliLevel, TheDrawingShowsTheBoardsPieces) {
         return std::vector<int>{p[0], p[1], p[2]};
     };
     // A point inside each cell, off the centre where a piece's highlight may sit.
-    auto cellPixel = [&](int column, int row) { return pixel(64 + column * 80 - 6, 237 + row * 80 - 10); };
+    auto cellPixel = [&](int column, int row) {
+        return pixel(64 + column * 80 - 6, 237 + row * 80 - 10);
+    };
     const std::vector<int> background = pixel(10, 1270);
     std::map<char, std::vector<int>> seen;
     int holes = 0;
@@ -132,7 +144,8 @@ TEST(CliLevel, TheDrawingShowsTheBoardsPieces) {
     EXPECT_GT(holes, 0);
     EXPECT_EQ(seen.size(), 5u);  // level 41 uses five colours
     for (auto a = seen.begin(); a != seen.end(); ++a)
-        for (auto b = std::next(a); b != seen.end(); ++b) EXPECT_NE(a->second, b->second) << a->first << b->first;
+        for (auto b = std::next(a); b != seen.end(); ++b)
+            EXPECT_NE(a->second, b->second) << a->first << b->first;
 }
 
 TEST(CliLevel, BadInputGivesOneErrorLineAndExitTwo) {
@@ -147,7 +160,8 @@ TEST(CliLevel, BadInputGivesOneErrorLineAndExitTwo) {
         {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--rows", "8"},
         {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--rows"},
         {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--colour", "2"},
-        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--draw", "/nonexistent-dir/x.png"},
+        {"--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--draw",
+         "/nonexistent-dir/x.png"},
     };
     std::vector<std::vector<std::string>> commands;
     for (const auto& args : cases) {

@@ -3,8 +3,8 @@
 #include "PageData.h"
 #include "assert_log.h"
 #include "board_fixture.h"
-#include "game_preview.h"
 #include "game_frames.h"
+#include "game_preview.h"
 #include "game_rules.h"
 #include "kexovo.h"
 
@@ -22,7 +22,7 @@
 namespace {
 
 class Generation : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() { glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR); }
 };
 
@@ -43,8 +43,10 @@ std::string brokenInvariant(mGame& board, const LevelSetup& s) {
             }
             ++cells;
             if (!c.piece) return "no piece at " + std::to_string(x) + "," + std::to_string(y);
-            if (c.piece->pos != POS(x, y) || c.type != c.piece->type || c.state != 0) return "cell out of step";
-            if (c.piece->type < 1 || c.piece->type > GameRules::colourCount(s.level)) return "kind outside the palette";
+            if (c.piece->pos != POS(x, y) || c.type != c.piece->type || c.state != 0)
+                return "cell out of step";
+            if (c.piece->type < 1 || c.piece->type > GameRules::colourCount(s.level))
+                return "kind outside the palette";
             if (!c.piece->isVisible() || c.piece->opacity() != 255) return "piece not shown";
         }
     }
@@ -54,11 +56,15 @@ std::string brokenInvariant(mGame& board, const LevelSetup& s) {
         for (int x = 0; x < 9; ++x) {
             char k = types[t][x];
             if (k < '1' || k > '7') continue;
-            if (x + 2 < 9 && types[t][x + 1] == k && types[t][x + 2] == k) return "ready-made row match";
-            if (t + 2 < rows && types[t + 1][x] == k && types[t + 2][x] == k) return "ready-made column match";
+            if (x + 2 < 9 && types[t][x + 1] == k && types[t][x + 2] == k)
+                return "ready-made row match";
+            if (t + 2 < rows && types[t + 1][x] == k && types[t + 2][x] == k)
+                return "ready-made column match";
         }
-    if (board.piecePoolSize() != 128) return "spare pieces: " + std::to_string(board.piecePoolSize());
-    if (board.itemPoolSize() != (s.mode == 2 ? 4 : 0)) return "drop items: " + std::to_string(board.itemPoolSize());
+    if (board.piecePoolSize() != 128)
+        return "spare pieces: " + std::to_string(board.piecePoolSize());
+    if (board.itemPoolSize() != (s.mode == 2 ? 4 : 0))
+        return "drop items: " + std::to_string(board.itemPoolSize());
     int covers = 0;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < 9; ++x) {
@@ -67,7 +73,8 @@ std::string brokenInvariant(mGame& board, const LevelSetup& s) {
             if (!c.playable() || c.cover->type != 10) return "ice off the shape";
             ++covers;
         }
-    if (covers != board.iceCountOf() || (s.mode != 1 && covers != 0)) return "ice count " + std::to_string(covers);
+    if (covers != board.iceCountOf() || (s.mode != 1 && covers != 0))
+        return "ice count " + std::to_string(covers);
     return "";
 }
 
@@ -82,8 +89,8 @@ TEST_F(Generation, EveryLevelModeAndVariantStartsPlayable) {
                     LevelPreview p;
                     ASSERT_TRUE(p.start(s)) << level << "/" << mode << "/" << variant;
                     std::string broken = brokenInvariant(*p.board(), s);
-                    ASSERT_EQ(broken, "") << "level " << level << " mode " << mode << " variant " << variant
-                                          << " seed " << s.seed << " rows " << rows;
+                    ASSERT_EQ(broken, "") << "level " << level << " mode " << mode << " variant "
+                                          << variant << " seed " << s.seed << " rows " << rows;
                 }
     }
 }
@@ -94,10 +101,12 @@ TEST_F(Generation, TheSameSeedGivesTheSameBoard) {
         EXPECT_TRUE(p.start(s));
         std::vector<std::string> all = boardGrid(*p.board(), BoardGrid::Types);
         for (const std::string& row : boardGrid(*p.board(), BoardGrid::Ice)) all.push_back(row);
-        all.push_back(std::to_string(p.startFrames()) + " frames, next draw " + std::to_string(kx_rand()));
+        all.push_back(std::to_string(p.startFrames()) + " frames, next draw " +
+                      std::to_string(kx_rand()));
         return all;
     };
-    for (const LevelSetup& s : {LevelSetup{57, 1, 1, 42, 11, 0}, LevelSetup{93, 2, 3, 5, 0, 0}, LevelSetup{100, 0, 0, 9, 13, 0}}) {
+    for (const LevelSetup& s : {LevelSetup{57, 1, 1, 42, 11, 0}, LevelSetup{93, 2, 3, 5, 0, 0},
+                                LevelSetup{100, 0, 0, 9, 13, 0}}) {
         std::vector<std::string> first = snapshot(s);
         EXPECT_EQ(snapshot(s), first) << "level " << s.level;
         LevelSetup other = s;
@@ -107,7 +116,9 @@ TEST_F(Generation, TheSameSeedGivesTheSameBoard) {
 }
 
 TEST_F(Generation, TheBoardTakesGoalBudgetAndKindsFromTheRecord) {
-    struct Case { int level, mode, variant, target, budget; };
+    struct Case {
+        int level, mode, variant, target, budget;
+    };
     const Case cases[] = {
         {14, 0, 0, 1990, 110},
         {0, 2, 0, 2, 40},
@@ -149,7 +160,8 @@ TEST_F(Generation, ADamagedRecordStillGivesAPlayableBoard) {
     ASSERT_NE(board, nullptr);
     scene->addChild(board);
     glint::Director::instance().runWithScene(scene);
-    for (int i = 0; i < 400 && !board->started(); ++i) glint::Director::instance().mainLoop(1.f / 60);
+    for (int i = 0; i < 400 && !board->started(); ++i)
+        glint::Director::instance().mainLoop(1.f / 60);
     ASSERT_TRUE(board->started());
     EXPECT_EQ(board->modeOf(), 0);
     EXPECT_EQ(board->targetOf(), static_cast<int>(GameRules::target(0, 104)));
@@ -173,7 +185,10 @@ TEST_F(Generation, StepThirteenRunsAtLeastThreeFrames) {
 }
 
 TEST_F(Generation, GeometryOfTheSpan) {
-    struct Case { int bottom, top, rows; float originY; };
+    struct Case {
+        int bottom, top, rows;
+        float originY;
+    };
     const Case cases[] = {
         {100, 819, 9, 160.f},    // 719 units: 8 rows fit, 9 are used
         {100, 900, 10, 160.f},   // 800 units
@@ -192,8 +207,10 @@ TEST_F(Generation, GeometryOfTheSpan) {
     const glint::Point centre = mGame::ptp(POS(0, 3));
     EXPECT_EQ(centre, glint::Point(64.f, 400.f));
     EXPECT_EQ(mGame::ptp(centre), POS(0, 3));
-    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(60.f, 0.f)), POS(0, 3));   // truncation: still column 0
-    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(100.f, 0.f)), POS(0, 3));  // one cell further: still 0
+    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(60.f, 0.f)),
+              POS(0, 3));  // truncation: still column 0
+    EXPECT_EQ(mGame::ptp(centre - glint::Vec2(100.f, 0.f)),
+              POS(0, 3));  // one cell further: still 0
     EXPECT_EQ(mGame::ptp(centre - glint::Vec2(130.f, 0.f)), POS(-1, 3));
     EXPECT_EQ(mGame::ptp(centre + glint::Vec2(39.f, 39.f)), POS(0, 3));
     EXPECT_EQ(mGame::ptp(centre + glint::Vec2(40.f, 40.f)), POS(1, 4));
@@ -210,7 +227,8 @@ TEST_F(Generation, RingsCoverEveryPositionOnce) {
             // Consecutive cells of a ring are neighbours, and the last one closes the loop.
             for (int k = 0; i < 4 && k < r.size(); ++k) {
                 POS a = r[k], b = r.wrap(k + 1);
-                EXPECT_EQ(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1) << "ring " << i << " rows " << rows;
+                EXPECT_EQ(std::abs(a.x - b.x) + std::abs(a.y - b.y), 1)
+                    << "ring " << i << " rows " << rows;
             }
         }
         EXPECT_EQ(seen.size(), static_cast<size_t>(9 * rows));
@@ -223,7 +241,9 @@ TEST_F(Generation, RingsCoverEveryPositionOnce) {
 }
 
 TEST_F(Generation, TheStartBoosterTakesItsPlace) {
-    struct Case { int booster, flag; };
+    struct Case {
+        int booster, flag;
+    };
     for (const Case& c : {Case{1, 2}, Case{2, 3}, Case{3, 1}}) {
         LevelPreview p;
         ASSERT_TRUE(p.start(LevelSetup{0, 0, 0, 4, 11, c.booster}));
@@ -238,7 +258,8 @@ TEST_F(Generation, TheStartBoosterTakesItsPlace) {
         // The introduction hides the board piece under the stand-alone booster.
         EXPECT_EQ(piece->opacity(), 0);
         int boosters = 0;
-        for (const std::string& row : boardGrid(board, BoardGrid::Types)) boosters += std::count(row.begin(), row.end(), '8');
+        for (const std::string& row : boardGrid(board, BoardGrid::Types))
+            boosters += std::count(row.begin(), row.end(), '8');
         EXPECT_EQ(boosters, 1);
     }
     // On the 7 x 7 square the first tries that are holes are passed over.
@@ -265,8 +286,10 @@ TEST_F(Generation, ARetriedIceLevelGetsFreshIce) {
     std::vector<std::string> after = boardGrid(board, BoardGrid::Ice);
     EXPECT_NE(after, before);
     int covers = 0;
-    for (const std::string& row : after) covers += static_cast<int>(std::count(row.begin(), row.end(), 'T'));
-    for (const std::string& row : after) covers += static_cast<int>(std::count(row.begin(), row.end(), 't'));
+    for (const std::string& row : after)
+        covers += static_cast<int>(std::count(row.begin(), row.end(), 'T'));
+    for (const std::string& row : after)
+        covers += static_cast<int>(std::count(row.begin(), row.end(), 't'));
     EXPECT_EQ(covers, board.iceCountOf());
     EXPECT_EQ(brokenInvariant(board, LevelSetup{10, 1, 0, 21, 11, 0}), "");
     // The old pieces left the scene: a retry does not pile up hidden pieces.
@@ -330,7 +353,9 @@ TEST_F(Generation, StepEightyOneFlashesAStateSpriteOverTheBoard) {
     ASSERT_GT(board.initStepOf(), 81);
     KXSprite* flash = nullptr;
     for (glint::Node* n : board.effectLayer()->children())
-        if (auto* s = dynamic_cast<KXSprite*>(n); s && s->getStateFrame(0) && s->getStateFrame(0)->frame == gameFrame("p9-08.png")) flash = s;
+        if (auto* s = dynamic_cast<KXSprite*>(n);
+            s && s->getStateFrame(0) && s->getStateFrame(0)->frame == gameFrame("p9-08.png"))
+            flash = s;
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->zOrder(), 10);
     EXPECT_LT(flash->scale(), 0.1f);
@@ -361,7 +386,8 @@ TEST_F(Generation, TheStartUpRunsEachStepOnItsFrame) {
         int n = 0;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
-                if (mSaga* piece = board.cell(POS(x, y)).piece) n += !visibleOnly || piece->isVisible();
+                if (mSaga* piece = board.cell(POS(x, y)).piece)
+                    n += !visibleOnly || piece->isVisible();
         return n;
     };
     auto markers = [&] {
@@ -370,7 +396,8 @@ TEST_F(Generation, TheStartUpRunsEachStepOnItsFrame) {
             if (auto* m = dynamic_cast<mSaga*>(node); m && m->type == 11 && m->zOrder() == 60) ++n;
         return n;
     };
-    const std::vector<int> dropSteps = {16, 20, 24, 28, 33, 37, 41, 45, 50, 54, 58, 62, 67, 71, 75, 79};
+    const std::vector<int> dropSteps = {16, 20, 24, 28, 33, 37, 41, 45,
+                                        50, 54, 58, 62, 67, 71, 75, 79};
     std::vector<int> droppedAt;
     int visible = 0;
     for (int frame = 0; frame < 400 && !board.started(); ++frame) {
@@ -391,7 +418,8 @@ TEST_F(Generation, TheStartUpRunsEachStepOnItsFrame) {
                 for (int x = 0; x < 9; ++x) {
                     mSaga* piece = board.cell(POS(x, y)).piece;
                     const float cellX = mGame::ptp(POS(x, y)).x;
-                    if (!piece->isVisible() || std::abs(piece->position().x - cellX) < 1.f) continue;
+                    if (!piece->isVisible() || std::abs(piece->position().x - cellX) < 1.f)
+                        continue;
                     if (x <= 3) {
                         EXPECT_LT(piece->position().x, cellX) << x << "," << y;
                     } else if (x >= 5) {

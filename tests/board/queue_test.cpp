@@ -54,7 +54,6 @@ TEST(Queue, AReportShowsTheAssertBox) {
     EXPECT_EQ(boxes[0].text, "Classes/h_class function:pop_back line:128");
 }
 
-
 TEST(Queue, ReadsOfAnEmptyQueueAreReportedAndHarmless) {
     struct Case {
         const char* text;

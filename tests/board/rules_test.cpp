@@ -6,30 +6,34 @@
 namespace {
 
 TEST(Rules, TargetPerModeAndLevel) {
-    struct Case { int mode, level; uint32_t target; };
+    struct Case {
+        int mode, level;
+        uint32_t target;
+    };
     const Case cases[] = {
-        {0, 14, 1990},   // milestone: float((0.28 + 1) * 1600) * 1.2 * 0.81
-        {2, 0, 2},       // 2 * 0.81 truncates to 1, raised to the minimum of 2
-        {0, 0, 1296},
-        {1, 0, 12},
-        {0, 29, 2514},   // milestone of the second region: * 1.2 * 0.9, one step of -200
-        {0, 30, 2360},   // no multipliers from level 30 on
-        {0, 42, 2744},   // 2744 exactly in double; the same sum in single precision gives 2743
-        {0, 86, 3752},   // likewise (3751 in single precision)
-        {1, 104, 40},    // 34 * 1.2
-        {2, 104, 19},    // (104 / 7 + 2) * 1.2 = 19.2
+        {0, 14, 1990},  // milestone: float((0.28 + 1) * 1600) * 1.2 * 0.81
+        {2, 0, 2},      // 2 * 0.81 truncates to 1, raised to the minimum of 2
+        {0, 0, 1296},  {1, 0, 12},
+        {0, 29, 2514},  // milestone of the second region: * 1.2 * 0.9, one step of -200
+        {0, 30, 2360},  // no multipliers from level 30 on
+        {0, 42, 2744},  // 2744 exactly in double; the same sum in single precision gives 2743
+        {0, 86, 3752},  // likewise (3751 in single precision)
+        {1, 104, 40},   // 34 * 1.2
+        {2, 104, 19},   // (104 / 7 + 2) * 1.2 = 19.2
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GameRules::target(c.mode, c.level), c.target) << "mode " << c.mode << " level " << c.level;
+        EXPECT_EQ(GameRules::target(c.mode, c.level), c.target)
+            << "mode " << c.mode << " level " << c.level;
 }
 
 TEST(Rules, BudgetPerModeLevelAndVariant) {
-    struct Case { int mode, level, variant, budget; };
+    struct Case {
+        int mode, level, variant, budget;
+    };
     const Case cases[] = {
         {0, 14, 0, 110},  // 116 * 0.95
-        {2, 0, 0, 40}, {2, 0, 4, 30},
-        {1, 10, 0, 102}, {1, 10, 4, 84},
-        {0, 44, 0, 224},  // 236 * 0.95
+        {2, 0, 0, 40},    {2, 0, 4, 30},    {1, 10, 0, 102},
+        {1, 10, 4, 84},   {0, 44, 0, 224},  // 236 * 0.95
         {2, 100, 1, 210}, {2, 100, 4, 170},
     };
     for (const Case& c : cases)
@@ -38,7 +42,8 @@ TEST(Rules, BudgetPerModeLevelAndVariant) {
 }
 
 TEST(Rules, ColoursAndStartValueFollowTheLevel) {
-    const int colourLevels[][2] = {{0, 4}, {23, 4}, {24, 5}, {47, 5}, {48, 6}, {71, 6}, {72, 7}, {104, 7}};
+    const int colourLevels[][2] = {{0, 4},  {23, 4}, {24, 5}, {47, 5},
+                                   {48, 6}, {71, 6}, {72, 7}, {104, 7}};
     for (const auto& c : colourLevels) EXPECT_EQ(GameRules::colourCount(c[0]), c[1]) << c[0];
     const int startLevels[][2] = {{0, 15}, {6, 14}, {91, 1}, {92, 0}, {97, 0}, {98, 0}, {104, 0}};
     for (const auto& c : startLevels) EXPECT_EQ(GameRules::startValue(c[0]), c[1]) << c[0];
@@ -59,7 +64,9 @@ TEST(Rules, ExtensionAndPrices) {
 }
 
 TEST(Rules, RewardsGrowWithStarsAndLevel) {
-    struct Case { int level, stars, gold, jewels; };
+    struct Case {
+        int level, stars, gold, jewels;
+    };
     const Case cases[] = {
         {0, 0, 4, 3},      // sqrt(16), sqrt(10)
         {0, 3, 8, 6},      // sqrt(64), sqrt(40)

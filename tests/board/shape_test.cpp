@@ -31,8 +31,9 @@ std::vector<POS> everyPosition(int rows) {
 
 TEST(Shape, PatternsKeepTheirEndsAndGrowFromTheMiddle) {
     // Pattern 2 has a different row at every height, so the copy order shows.
-    const std::vector<std::string> nine = {"...+++...", "..+++++..", ".+++++++.", "+++++++++", ".+++++++.",
-                                           "+++++++++", ".+++++++.", "..+++++..", "...+++..."};
+    const std::vector<std::string> nine = {"...+++...", "..+++++..", ".+++++++.",
+                                           "+++++++++", ".+++++++.", "+++++++++",
+                                           ".+++++++.", "..+++++..", "...+++..."};
     EXPECT_EQ(rowsOf(BoardShape::fromPattern(2, 0, 9)), nine);
     const std::vector<std::string> thirteen = {
         "...+++...", "..+++++..", ".+++++++.", "+++++++++", ".+++++++.", "..+++++..", ".+++++++.",
@@ -80,7 +81,8 @@ TEST(Shape, LaterLevelsPunchHolesButNeverEmptyTheBottomRows) {
         for (int pattern : {0, 3, 6, 11}) {
             BoardShape plain = BoardShape::fromPattern(pattern, 20, 11);
             BoardShape punched = BoardShape::fromPattern(pattern, 89, 11);
-            EXPECT_LT(punched.cellCount(), plain.cellCount()) << "pattern " << pattern << " seed " << seed;
+            EXPECT_LT(punched.cellCount(), plain.cellCount())
+                << "pattern " << pattern << " seed " << seed;
             EXPECT_GE(punched.cellCount(), plain.cellCount() - ((89 % 15) / 3 + 1 + 2)) << pattern;
         }
     }
@@ -92,7 +94,8 @@ TEST(Shape, TheSquareSitsInTheMiddleOfEveryHeight) {
         int h = (rows - 9) / 2;
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < 9; ++x)
-                EXPECT_EQ(s.cell(POS(x, y)), x >= 1 && x <= 7 && y > h && y < h + 8) << x << "," << y << " of " << rows;
+                EXPECT_EQ(s.cell(POS(x, y)), x >= 1 && x <= 7 && y > h && y < h + 8)
+                    << x << "," << y << " of " << rows;
         EXPECT_EQ(s.cellCount(), 49);
         EXPECT_TRUE(s.feeds.empty());
     }
@@ -101,21 +104,26 @@ TEST(Shape, TheSquareSitsInTheMiddleOfEveryHeight) {
 TEST(Shape, RandomHolesStayWithinTheLevelsLimit) {
     // A position becomes a hole with a chance of 1 in 8, so small limits are reached on some
     // boards and large ones only bound the count.
-    struct Case { int mode, level, limit; bool reached; };
-    const Case cases[] = {{0, 0, 0, true},   {2, 0, 0, true},     {0, 1, 2, true},
-                          {2, 3, 1, true},   {0, 4, 4, true},     {1, 104, 20, false}, {2, 104, 10, true}};
+    struct Case {
+        int mode, level, limit;
+        bool reached;
+    };
+    const Case cases[] = {{0, 0, 0, true}, {2, 0, 0, true},     {0, 1, 2, true},   {2, 3, 1, true},
+                          {0, 4, 4, true}, {1, 104, 20, false}, {2, 104, 10, true}};
     for (const Case& c : cases) {
         int most = 0;
         for (uint32_t seed = 1; seed <= 30; ++seed) {
             kx_srand(seed);
             std::vector<POS> order = everyPosition(11);
-            BoardShape s = BoardShape::generate(0, c.mode, c.level, 11, order.data(), static_cast<int>(order.size()));
+            BoardShape s = BoardShape::generate(0, c.mode, c.level, 11, order.data(),
+                                                static_cast<int>(order.size()));
             int holes = 99 - s.cellCount();
             EXPECT_LE(holes, c.limit) << "mode " << c.mode << " level " << c.level;
             most = std::max(most, holes);
         }
         if (c.reached) {
-            EXPECT_EQ(most, c.limit) << "reached on some board: mode " << c.mode << " level " << c.level;
+            EXPECT_EQ(most, c.limit)
+                << "reached on some board: mode " << c.mode << " level " << c.level;
         }
     }
 }
@@ -131,7 +139,9 @@ bool patternCell(int pattern, int row, int column) {
 // Variant 3: nine pattern rows, bottom row first (one row up on boards taller than 10), and a
 // few cells added to them; everything else is a hole.
 TEST(Shape, VariantThreeAddsCellsToItsNineRows) {
-    struct Case { int level, added; };  // the most cells pattern 8 may gain (pattern 10: 2 fewer)
+    struct Case {
+        int level, added;
+    };  // the most cells pattern 8 may gain (pattern 10: 2 fewer)
     for (const Case& c : {Case{0, 6}, Case{13, 6}, Case{14, 2}, Case{50, 5}, Case{104, 2}}) {
         for (int rows = 9; rows <= 13; ++rows) {
             const int offset = rows <= 10 ? 0 : 1;
@@ -139,13 +149,15 @@ TEST(Shape, VariantThreeAddsCellsToItsNineRows) {
                 kx_srand(seed);
                 BoardShape s = BoardShape::generate(3, 0, c.level, rows, nullptr, 0);
                 ASSERT_TRUE(s.pattern == 8 || s.pattern == (c.level > 49 ? 10 : 12)) << s.pattern;
-                const int most = s.pattern == 8 ? c.added : (s.pattern == 10 ? std::max(0, c.added - 2) : 0);
+                const int most =
+                    s.pattern == 8 ? c.added : (s.pattern == 10 ? std::max(0, c.added - 2) : 0);
                 int added = 0;
                 for (int y = 0; y < rows; ++y)
                     for (int x = 0; x < 9; ++x) {
                         const int i = y - offset;
-                        const std::string where = std::to_string(x) + "," + std::to_string(y) + " rows " +
-                                                  std::to_string(rows) + " level " + std::to_string(c.level);
+                        const std::string where = std::to_string(x) + "," + std::to_string(y) +
+                                                  " rows " + std::to_string(rows) + " level " +
+                                                  std::to_string(c.level);
                         if (i < 0 || i > 8) {
                             EXPECT_FALSE(s.cell(POS(x, y))) << where;
                         } else if (patternCell(s.pattern, i, x)) {
@@ -164,8 +176,11 @@ TEST(Shape, VariantThreeAddsCellsToItsNineRows) {
 // Variant 4: pattern 9 upside down (pattern row j on board row rows - 1 - j); early levels of a
 // thirty open up to n of its holes, later ones close exactly -n of its cells.
 TEST(Shape, VariantFourOpensOrClosesTheLevelsCount) {
-    struct Case { int level, n; };
-    const Case cases[] = {{0, 5}, {12, 1}, {15, 0}, {18, -1}, {29, -4}, {57, -4}, {95, 3}, {104, -1}};
+    struct Case {
+        int level, n;
+    };
+    const Case cases[] = {{0, 5},   {12, 1},  {15, 0}, {18, -1},
+                          {29, -4}, {57, -4}, {95, 3}, {104, -1}};
     for (const Case& c : cases) {
         for (int rows = 9; rows <= 13; ++rows) {
             int base = 0;
@@ -205,7 +220,8 @@ TEST(Shape, PatternElevenRunsItsRowsAsConveyors) {
             const int entry = even ? 0 : 8, end = even ? 8 : 0;
             ASSERT_NE(s.feeds.find(POS(entry, y)), nullptr) << y;
             EXPECT_EQ(*s.feeds.find(POS(entry, y)), POS::Zero()) << y;
-            EXPECT_EQ(s.feeds.find(POS(end, y)), nullptr) << "row " << y << " ends without a source";
+            EXPECT_EQ(s.feeds.find(POS(end, y)), nullptr)
+                << "row " << y << " ends without a source";
             for (int x = 1; x <= 7; ++x) {
                 ASSERT_NE(s.feeds.find(POS(x, y)), nullptr) << x << "," << y;
                 EXPECT_EQ(*s.feeds.find(POS(x, y)), POS(even ? x - 1 : x + 1, y)) << x << "," << y;

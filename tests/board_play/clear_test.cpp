@@ -30,9 +30,9 @@ struct Shape {
     const char* name;
     std::vector<std::string> rows;  // bottom rows, row 0 last
     POS centre;
-    int flag;        // special flag made at the centre (0 none)
-    POS second;      // the area bomb of a 3 + 4 cross, or no position
-    int score;       // points of the clear
+    int flag;    // special flag made at the centre (0 none)
+    POS second;  // the area bomb of a 3 + 4 cross, or no position
+    int score;   // points of the clear
 };
 
 TEST(Clear, EveryShapeLeavesItsSpecialPieceWhereItsCentreIs) {
@@ -49,7 +49,12 @@ TEST(Clear, EveryShapeLeavesItsSpecialPieceWhereItsCentreIs) {
         {"3 + 4", {"   5", "   5", "   5", "  555"}, POS(3, 0), 2, POS(3, 1), 6 * 17 + 90},
         {"4 + 3", {"  5", "  5", "  5555"}, POS(2, 0), 2, POS(3, 0), 6 * 17 + 90},
         // The area bomb passes over the run's first cell and over the crossing.
-        {"4 + 3 crossing its second cell", {"  5", "  5", " 5555"}, POS(2, 0), 2, POS(3, 0), 6 * 17 + 90},
+        {"4 + 3 crossing its second cell",
+         {"  5", "  5", " 5555"},
+         POS(2, 0),
+         2,
+         POS(3, 0),
+         6 * 17 + 90},
         // Larger crosses: a super piece.
         {"5 + 3", {"   5", "   5", " 55555"}, POS(3, 0), 4, POS::Zero(), 7 * 17 + 120},
         {"4 + 4", {"  5", "  5", "  5", "  5555"}, POS(2, 0), 4, POS::Zero(), 7 * 17 + 120},
@@ -131,11 +136,13 @@ struct Shown {
 std::vector<Shown> labels(PlayFixture& f) {
     std::vector<Shown> out;
     for (glint::Node* n : f.board->effectLayer()->children())
-        if (auto* l = dynamic_cast<KXLabelBMFont*>(n); l && l->isVisible()) out.push_back({l->getString(), l->getColor(), l->scale()});
+        if (auto* l = dynamic_cast<KXLabelBMFont*>(n); l && l->isVisible())
+            out.push_back({l->getString(), l->getColor(), l->scale()});
     return out;
 }
 int count(const std::vector<Shown>& v, const char* text) {
-    return static_cast<int>(std::count_if(v.begin(), v.end(), [&](const Shown& s) { return s.text == text; }));
+    return static_cast<int>(
+        std::count_if(v.begin(), v.end(), [&](const Shown& s) { return s.text == text; }));
 }
 constexpr glint::Color3B kBlue{0, 0, 255}, kGreen{0, 255, 0}, kRed{255, 0, 0};
 

@@ -28,7 +28,8 @@ TEST(Effects, TwoAdjacentAreaBombsChainInOnePass) {
     f.piece(POS(5, 1), 2, 1);
     ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > 0; }, 40));
     EXPECT_EQ(f.board->activationCount(), 0);
-    for (POS p : {POS(3, 1), POS(5, 1), POS(6, 2), POS(4, 2), POS(6, 0)}) EXPECT_TRUE(clearedAt(f, p)) << p.x << "," << p.y;
+    for (POS p : {POS(3, 1), POS(5, 1), POS(6, 2), POS(4, 2), POS(6, 0)})
+        EXPECT_TRUE(clearedAt(f, p)) << p.x << "," << p.y;
     EXPECT_FALSE(clearedAt(f, POS(7, 2)));
     const std::vector<int> played = f.sounds();
     EXPECT_TRUE(PlayFixture::has(played, 1));
@@ -147,7 +148,8 @@ TEST(Effects, SwapCombinationsOfBoostersAndSuperPieces) {
         // The colour booster takes the colour of the piece it was swapped with.
         if (c.kind != 8 || c.flag != 3) continue;
         for (int y = 0; y < 9; ++y)
-            for (int x = 0; x < 9; ++x) EXPECT_NE(f.kind(POS(x, y)), c.partnerKind) << x << "," << y;
+            for (int x = 0; x < 9; ++x)
+                EXPECT_NE(f.kind(POS(x, y)), c.partnerKind) << x << "," << y;
     }
 }
 
@@ -158,7 +160,8 @@ TEST(Effects, DirectionsReadLikeAKeypad) {
         int dire;
     } cases[] = {{POS(3, 3), 1}, {POS(4, 2), 2}, {POS(6, 3), 3}, {POS(2, 4), 4}, {POS(5, 4), 6},
                  {POS(3, 5), 7}, {POS(4, 8), 8}, {POS(5, 6), 9}, {POS(4, 4), 8}};
-    for (const auto& c : cases) EXPECT_EQ(mGame::prop_dire(a, c.b), c.dire) << c.b.x << "," << c.b.y;
+    for (const auto& c : cases)
+        EXPECT_EQ(mGame::prop_dire(a, c.b), c.dire) << c.b.x << "," << c.b.y;
 }
 
 TEST(Effects, APieceReplacedInPlaceHoldsPlayForHalfASecond) {

@@ -160,7 +160,9 @@ TEST(Fall, AConveyorPassesPiecesOnAcrossHoles) {
         POS at = POS::Zero();
         for (int y = 1; y < mGame::ghigh && at == POS::Zero(); y += 2)
             for (int x = 1; x + holes + 1 <= 8 && at == POS::Zero(); ++x)
-                if (board->cell(POS(x, y)).playable() && board->cell(POS(x + holes + 1, y)).playable()) at = POS(x, y);
+                if (board->cell(POS(x, y)).playable() &&
+                    board->cell(POS(x + holes + 1, y)).playable())
+                    at = POS(x, y);
         ASSERT_NE(at, POS::Zero());
         for (int x = at.x + 1; x <= at.x + holes; ++x) {
             _gData& h = board->cell(POS(x, at.y));
@@ -193,7 +195,8 @@ TEST(Fall, DropItemsGlowWhereverTheyGo) {
     mSaga* item = f.at(POS(0, 4));
     ASSERT_EQ(item->type, 9);
     int glows = 0;
-    for (glint::Node* n : item->children()) glows += dynamic_cast<glint::ParticleSystem*>(n) != nullptr;
+    for (glint::Node* n : item->children())
+        glows += dynamic_cast<glint::ParticleSystem*>(n) != nullptr;
     EXPECT_EQ(glows, 1);
 }
 

@@ -254,7 +254,8 @@ TEST(Hint, TheRunningOutTipShowsOnceAnAttempt) {
     while (f.board->usedOf() < 55) {
         f.frames(1);
         for (glint::Node* n : f.board->effectLayer()->children())
-            if (auto* s = dynamic_cast<glint::Sprite*>(n); s && s->frame() == hurry && s->userData() != &shown) {
+            if (auto* s = dynamic_cast<glint::Sprite*>(n);
+                s && s->frame() == hurry && s->userData() != &shown) {
                 s->setUserData(&shown);
                 ++shown;
                 before = before || f.board->usedOf() < 50;

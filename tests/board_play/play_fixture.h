@@ -35,7 +35,7 @@ inline std::vector<std::string> calm(std::vector<std::string> drawing, int rows 
 }
 
 class PlayFixture : public BoardFixture {
-public:
+  public:
     using BoardFixture::BoardFixture;
 
     // Replaces the piece of a cell by a new one of that kind and flag.
@@ -94,10 +94,13 @@ public:
         std::vector<int> played;
         for (const std::string& call : glint::AudioEngine::shared().calls()) {
             const std::string prefix = "playEffect music/fs_";
-            if (call.rfind(prefix, 0) == 0) played.push_back(std::stoi(call.substr(prefix.size(), 2)));
+            if (call.rfind(prefix, 0) == 0)
+                played.push_back(std::stoi(call.substr(prefix.size(), 2)));
         }
         glint::AudioEngine::shared().clearCalls();
         return played;
     }
-    static bool has(const std::vector<int>& v, int n) { return std::find(v.begin(), v.end(), n) != v.end(); }
+    static bool has(const std::vector<int>& v, int n) {
+        return std::find(v.begin(), v.end(), n) != v.end();
+    }
 };

@@ -47,7 +47,8 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
             }
         } else if (board.started()) {
             player.step();
-            if (!player.busy() && player.movesMade() > 0 && player.movesMade() % 130 == 0 && bonusRuns < player.movesMade() / 130) {
+            if (!player.busy() && player.movesMade() > 0 && player.movesMade() % 130 == 0 &&
+                bonusRuns < player.movesMade() / 130) {
                 board.setBonusMode(1);
                 ++bonusRuns;
             }
@@ -63,8 +64,10 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, RandomPlay,
-                         ::testing::Values(PlayRun{3, 0, 0, 11}, PlayRun{30, 1, 1, 12}, PlayRun{47, 2, 1, 13}, PlayRun{60, 0, 2, 14},
-                                           PlayRun{80, 1, 3, 15}, PlayRun{100, 2, 3, 16}, PlayRun{20, 0, 4, 17}, PlayRun{95, 1, 4, 18}));
+                         ::testing::Values(PlayRun{3, 0, 0, 11}, PlayRun{30, 1, 1, 12},
+                                           PlayRun{47, 2, 1, 13}, PlayRun{60, 0, 2, 14},
+                                           PlayRun{80, 1, 3, 15}, PlayRun{100, 2, 3, 16},
+                                           PlayRun{20, 0, 4, 17}, PlayRun{95, 1, 4, 18}));
 
 // The same seed and the same bot give the same game, frame for frame: a hash of the board after
 // a few thousand frames of play is the same on every run.
@@ -89,7 +92,9 @@ uint64_t playAndHash(uint32_t seed) {
             mix(c.state);
             mix(c.piece ? c.piece->type * 16 + c.piece->flag : -1);
         }
-    for (int v : {board.scoreOf(), board.usedOf(), board.goalAOf(), board.goalBOf(), player.movesMade()}) mix(v);
+    for (int v :
+         {board.scoreOf(), board.usedOf(), board.goalAOf(), board.goalBOf(), player.movesMade()})
+        mix(v);
     return h;
 }
 

@@ -21,7 +21,7 @@ bool onPage(const char* name) {
 }
 
 class Wheel : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { glint::setWallClockSource(clock); }
     void TearDown() override {
         glint::setWallClockSource(nullptr);

@@ -26,12 +26,12 @@ int64_t fixedClock() { return 1766000000LL * 1000000; }
 // What a window of play went through, counted outside the measured frames.
 struct Played {
     size_t allocations = 0;
-    int frames = 0;          // frames measured
-    int settledFrames = 0;   // the board still before the frame
-    int cascadeFrames = 0;   // pieces clearing, falling or waiting to fire
-    int specialsMade = 0;    // special pieces that appeared on the board
-    int arrivals = 0;        // pieces that came onto the board (refills and specials)
-    int reshuffleFrames = 0; // frames of a reshuffle, not measured
+    int frames = 0;           // frames measured
+    int settledFrames = 0;    // the board still before the frame
+    int cascadeFrames = 0;    // pieces clearing, falling or waiting to fire
+    int specialsMade = 0;     // special pieces that appeared on the board
+    int arrivals = 0;         // pieces that came onto the board (refills and specials)
+    int reshuffleFrames = 0;  // frames of a reshuffle, not measured
     int moves = 0;
     std::string firstAllocatingFrames;  // "frame:count" of the first few that allocated
 };
@@ -55,7 +55,8 @@ struct Snapshot {
     static int added(const Snapshot& before, const Snapshot& after, bool special) {
         const mSaga* const* was = special ? before.specials : before.pieces;
         const mSaga* const* now = special ? after.specials : after.pieces;
-        const int n = special ? after.specialCount : after.pieceCount, m = special ? before.specialCount : before.pieceCount;
+        const int n = special ? after.specialCount : after.pieceCount,
+                  m = special ? before.specialCount : before.pieceCount;
         int count = 0;
         for (int i = 0; i < n; ++i) count += std::find(was, was + m, now[i]) == was + m;
         return count;
@@ -63,7 +64,7 @@ struct Snapshot {
 };
 
 class SteadyPlay {
-public:
+  public:
     explicit SteadyPlay(const LevelSetup& setup) : bot_(BoardBot::Style::Greedy, setup.seed) {
         glint::setWallClockSource(fixedClock);
         glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
@@ -96,7 +97,8 @@ public:
                 preview_.runFrames(1);
                 counted = count.count();
             }
-            if (wasReshuffling || !b.isRunning() || b.isReshuffling() || b.reshuffleCount() != reshuffles) {
+            if (wasReshuffling || !b.isRunning() || b.isReshuffling() ||
+                b.reshuffleCount() != reshuffles) {
                 ++out.reshuffleFrames;
                 before.take(b);
                 continue;
@@ -104,7 +106,8 @@ public:
             ++out.frames;
             out.allocations += counted;
             if (counted && out.firstAllocatingFrames.size() < 200)
-                out.firstAllocatingFrames += std::to_string(frame_ + i) + ":" + std::to_string(counted) + " ";
+                out.firstAllocatingFrames +=
+                    std::to_string(frame_ + i) + ":" + std::to_string(counted) + " ";
             (still ? out.settledFrames : out.cascadeFrames) += 1;
             after.take(b);
             out.arrivals += Snapshot::added(before, after, false);
@@ -118,7 +121,7 @@ public:
 
     bool ok = false;
 
-private:
+  private:
     LevelPreview preview_;
     BoardBot bot_;
     std::unique_ptr<BoardPlayer> player_;
@@ -144,7 +147,8 @@ TEST_P(SteadyPlayTest, TwoMinutesOfPlayAllocateNothingOnceWarm) {
     EXPECT_GT(p.cascadeFrames, 1000);
     EXPECT_GT(p.specialsMade, 10);
     EXPECT_GT(p.arrivals, 500);
-    EXPECT_EQ(p.allocations, 0u) << "frames that allocated (frame:count): " << p.firstAllocatingFrames;
+    EXPECT_EQ(p.allocations, 0u) << "frames that allocated (frame:count): "
+                                 << p.firstAllocatingFrames;
 }
 
 // Level 80 (seven colours, 13 rows, scores within seconds) and an ice level of 12 rows.

@@ -28,7 +28,8 @@ std::string slurp(const std::string& path) {
 
 CliRun runCli(const std::vector<std::string>& args) {
     static int counter = 0;
-    std::string base = "/tmp/orvanta-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::string base =
+        "/tmp/orvanta-cli-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
     std::string outPath = base + ".out", errPath = base + ".err";
 
     std::vector<std::string> argvStore = {ORVANTA_BINARY_DIR "/bin/orvanta-cli"};
@@ -40,8 +41,10 @@ CliRun runCli(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     CliRun run;
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {

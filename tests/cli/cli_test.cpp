@@ -37,13 +37,13 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
     expectBadInput({
         {},
         {"no-such-command"},
-        {"rand"},                                   // missing --count
-        {"rand", "--count"},                        // missing value
-        {"rand", "--count", "-1"},                  // out of range
+        {"rand"},                   // missing --count
+        {"rand", "--count"},        // missing value
+        {"rand", "--count", "-1"},  // out of range
         {"rand", "--count", "2000000"},
         {"rand", "--count", "3", "--seed", "4294967296"},
         {"rand", "--count", "3", "--seed", "12x"},
-        {"rand", "--count", "3", "--bogus"},        // unknown flag
+        {"rand", "--count", "3", "--bogus"},  // unknown flag
         {"rand", "--count", "3", "--count", "4"},
         {"rand", "--count", "3", "--int", "1"},
         {"rand", "--count", "3", "--int", "1", "2", "--float", "0", "1"},
@@ -52,8 +52,8 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"text"},
         {"text", "frobnicate", "00"},
         {"text", "gbk-to-utf8"},
-        {"text", "gbk-to-utf8", "abc"},             // odd length
-        {"text", "gbk-to-utf8", "zz"},              // not hex
+        {"text", "gbk-to-utf8", "abc"},  // odd length
+        {"text", "gbk-to-utf8", "zz"},   // not hex
         {"text", "wide-to-utf8", "65,x"},
         {"text", "wide-to-utf8", "65536"},
         {"text", "wide-to-utf8", "1,,2"},
@@ -65,9 +65,9 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"scramble"},
         {"scramble", "00", "11"},
         {"ini", "/nonexistent/kx.ini", "--key", "a"},
-        {"ini", "/tmp", "--key", "a"},              // a directory
-        {"ini", ORVANTA_SOURCE_DIR "/README.md"},   // missing --key
-        {"ini", "--key", "a"},                      // missing FILE
+        {"ini", "/tmp", "--key", "a"},             // a directory
+        {"ini", ORVANTA_SOURCE_DIR "/README.md"},  // missing --key
+        {"ini", "--key", "a"},                     // missing FILE
         // Arguments quoted in the message never break it over two lines.
         {"no\nsuch"},
         {"text", "money", "1\n2"},
@@ -75,17 +75,20 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"ini", "/nonexistent/a\nb.ini", "--key", "a"},
     });
     CliRun run = runCli({"text", "money", "1\n2\t\x01"});
-    EXPECT_NE(run.err.find("N is not an integer: 1\\n2\\t\\x01 (usage:"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("N is not an integer: 1\\n2\\t\\x01 (usage:"), std::string::npos)
+        << run.err;
 }
 
 TEST(CliRand, SequencesFromTheFrameworkGenerator) {
     expectOutputs({
         {{"rand", "--count", "3"}, R"({"values":[2078917053,143302914,1027100827]})"},
-        {{"rand", "--seed", "1", "--count", "4"}, R"({"values":[1169462670,1403116859,2040404048,817533454]})"},
+        {{"rand", "--seed", "1", "--count", "4"},
+         R"({"values":[1169462670,1403116859,2040404048,817533454]})"},
         {{"rand", "--count", "0", "--seed", "9"}, R"({"values":[]})"},
         {{"rand", "--seed", "1", "--count", "5", "--int", "7", "3"}, R"({"values":[3,7,6,7,4]})"},
         {{"rand", "--seed", "1", "--count", "3", "--int", "-5", "-5"}, R"({"values":[-5,-5,-5]})"},
-        {{"rand", "--seed", "1", "--count", "5", "--float", "0", "1"}, R"({"values":[0.376,0.144,0.683,0.738,0.176]})"},
+        {{"rand", "--seed", "1", "--count", "5", "--float", "0", "1"},
+         R"({"values":[0.376,0.144,0.683,0.738,0.176]})"},
     });
 }
 
@@ -106,7 +109,10 @@ TEST(CliText, ConvertersAndHelpers) {
         {{"text", "split", "whole", ";"}, R"({"pieces":["whole"],"count":1})"},
         {{"text", "trim", " \t x y \r\n"}, R"({"text":"x y"})"},
         // Output stays valid JSON whatever the bytes: escapes, and U+FFFD for broken UTF-8.
-        {{"text", "trim", "\"q\\\x01\xff"}, R"({"text":"\"q\\\u0001)" "\xef\xbf\xbd" R"("})"},
+        {{"text", "trim", "\"q\\\x01\xff"},
+         R"({"text":"\"q\\\u0001)"
+         "\xef\xbf\xbd"
+         R"("})"},
         {{"text", "trim", "--", "--lines"}, R"({"text":"--lines"})"},
     });
 }
@@ -130,21 +136,27 @@ TEST(CliB64, CodecsAndScrambler) {
 }
 
 TEST(CliIni, LookupsInPlainAndScrambledFilesWithTheMessagesShown) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvanta-cli-ini-" + std::to_string(::getpid()));
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvanta-cli-ini-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string plainPath = (dir / "plain.ini").string();
     std::ofstream(plainPath) << "speed = 2.5\nspeed = 9\n[shop]\nprice = 120 gold\n";
     std::string text = "[s]\nk = -7\n";
-    std::unique_ptr<unsigned char[]> scrambled(__kx_encrypt_new(text.data(), static_cast<int>(text.size())));
+    std::unique_ptr<unsigned char[]> scrambled(
+        __kx_encrypt_new(text.data(), static_cast<int>(text.size())));
     std::string scrambledPath = (dir / "scrambled.ini").string();
-    std::ofstream(scrambledPath, std::ios::binary).write(reinterpret_cast<char*>(scrambled.get()),
-                                                           static_cast<std::streamsize>(text.size() + 4));
-    std::string duplicate = R"({"title":"重复键key","text":"重复键key, section=*default*, key=speed, line=\"speed = 9\""})";
+    std::ofstream(scrambledPath, std::ios::binary)
+        .write(reinterpret_cast<char*>(scrambled.get()),
+               static_cast<std::streamsize>(text.size() + 4));
+    std::string duplicate =
+        R"({"title":"重复键key","text":"重复键key, section=*default*, key=speed, line=\"speed = 9\""})";
     expectOutputs({
-        {{"ini", plainPath, "--key", "speed"}, R"({"text":"2.5","int":2,"float":2.5,"messages":[)" + duplicate + "]}"},
+        {{"ini", plainPath, "--key", "speed"},
+         R"({"text":"2.5","int":2,"float":2.5,"messages":[)" + duplicate + "]}"},
         {{"ini", plainPath, "--key", "price", "--section", "shop"},
          R"({"text":"120 gold","int":120,"float":120,"messages":[)" + duplicate + "]}"},
-        {{"ini", scrambledPath, "--key", "k", "--section", "s"}, R"({"text":"-7","int":-7,"float":-7,"messages":[]})"},
+        {{"ini", scrambledPath, "--key", "k", "--section", "s"},
+         R"({"text":"-7","int":-7,"float":-7,"messages":[]})"},
         {{"ini", scrambledPath, "--key", "nope", "--section", "s"},
          R"({"text":"","int":0,"float":0,"messages":[{"title":"找不到键key","text":"找不到键key, ini=)" +
              scrambledPath + R"(, section=s, key=nope"}]})"},

@@ -8,7 +8,7 @@ namespace glint::test {
 namespace {
 
 class ActionsTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = start();
@@ -56,10 +56,17 @@ TEST_F(ActionsTest, EveryKindEndsExactlyOnItsTargetValue) {
          [](Node* n) { EXPECT_EQ(n->opacity(), 0); }},
         {"fade to", [] { return FadeTo::create(0.15f, 77); },
          [](Node* n) { EXPECT_EQ(n->opacity(), 77); }},
-        {"tint to", [] { return TintTo::create(0.13f, Color3B{1, 2, 3}); },
-         [](Node* n) { EXPECT_EQ(n->color(), (Color3B{1, 2, 3})); }},
+        {"tint to",
+         [] {
+             return TintTo::create(0.13f, Color3B{1, 2, 3});
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->color(), (Color3B{1, 2, 3}));
+         }},
         {"tint by clamps", [] { return TintBy::create(0.13f, -300, 10, 0); },
-         [](Node* n) { EXPECT_EQ(n->color(), (Color3B{0, 255, 200})); }},
+         [](Node* n) {
+             EXPECT_EQ(n->color(), (Color3B{0, 255, 200}));
+         }},
         {"place", [] { return Place::create(Point(-300, -300)); },
          [](Node* n) { EXPECT_EQ(n->position(), Point(-300, -300)); }},
         {"hide", [] { return Hide::create(); }, [](Node* n) { EXPECT_FALSE(n->isVisible()); }},
@@ -101,10 +108,12 @@ TEST_F(ActionsTest, SequenceRunsStepsAndCallBacksInOrderOnTheFramesTheyAreDue) {
         DelayTime::create(0.5f),
         CallWithNode::create([&](Node* n) { note(n == node ? "node" : "wrong node"); }),
         MoveBy::create(0.1f, Vec2(1, 0)),
-        CallWithData::create([&](Node*, void* d) { note("data " + std::to_string(*static_cast<int*>(d))); },
-                             &payload),
+        CallWithData::create(
+            [&](Node*, void* d) { note("data " + std::to_string(*static_cast<int*>(d))); },
+            &payload),
         Spawn::create({MoveBy::create(0.2f, Vec2(0, 1)), DelayTime::create(0.3f)}),
-        CallWithObject::create([&](Ref* o) { note(o == scene ? "object" : "wrong object"); }, scene),
+        CallWithObject::create([&](Ref* o) { note(o == scene ? "object" : "wrong object"); },
+                               scene),
     }));
     runner.runFrames(60);
     using L = std::vector<std::pair<std::string, uint64_t>>;
@@ -118,8 +127,8 @@ TEST_F(ActionsTest, RepeatCountsExactlyAndRepeatForeverKeepsItsPhase) {
         Sequence::create({DelayTime::create(0.1f), Call::create([&] { ++calls; })}), 4));
     Node* swinger = Node::create();
     scene->addChild(swinger);
-    swinger->runAction(RepeatForever::create(
-        Sequence::create({MoveBy::create(0.25f, Vec2(10, 0)), MoveBy::create(0.25f, Vec2(-10, 0))})));
+    swinger->runAction(RepeatForever::create(Sequence::create(
+        {MoveBy::create(0.25f, Vec2(10, 0)), MoveBy::create(0.25f, Vec2(-10, 0))})));
     runner.runFrames(600);  // 20 full swings
     EXPECT_EQ(calls, 4);
     EXPECT_NEAR(swinger->position().x, 0.f, 1e-3);
@@ -155,8 +164,8 @@ TEST_F(ActionsTest, ASequenceStoppedByItsOwnCallBackRunsNothingFurther) {
     CountedNode::alive = 0;
     CountedNode* doomed = CountedNode::create();
     scene->addChild(doomed);
-    doomed->runAction(Sequence::create({DelayTime::create(0.05f), RemoveSelf::create(),
-                                        Call::create([&] { ++after; })}));
+    doomed->runAction(Sequence::create(
+        {DelayTime::create(0.05f), RemoveSelf::create(), Call::create([&] { ++after; })}));
     doomed->runAction(RepeatForever::create(RotateBy::create(0.1f, 90.f)));
     runner.runFrames(20);
     EXPECT_EQ(after, 0);
@@ -192,7 +201,8 @@ TEST_F(ActionsTest, CatmullRomPassesThroughEveryPointAndEndsOnTheLast) {
         EXPECT_NEAR(p.y, path[i].y, 1e-3) << i;
     }
     node->setPosition(500, 500);
-    node->runAction(Sequence::create({CatmullRomTo::create(1.f, path), Place::create({-300, -300})}));
+    node->runAction(
+        Sequence::create({CatmullRomTo::create(1.f, path), Place::create({-300, -300})}));
     runner.runFrame();
     EXPECT_LT(node->position().distance(Point(0, 0)), 20.f);  // starts on the path, not at 500
     runner.runFrames(58);

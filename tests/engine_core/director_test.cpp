@@ -8,7 +8,7 @@ namespace {
 using Journal = std::vector<std::string>;
 
 class DirectorTest : public EngineTest {
-protected:
+  protected:
     JournalScene* scene(const char* name) { return JournalScene::create(name, &journal); }
     Journal take() { return std::exchange(journal, {}); }
 };
@@ -26,13 +26,13 @@ TEST_F(DirectorTest, PushPopAndReplaceNotifyInOrderAtTheNextFrame) {
 
     director().replaceScene(scene("c"));
     runner.runFrame();
-    EXPECT_EQ(take(), (Journal{"b:leaving", "b:exit", "b:cleanup", "b:destroyed", "c:enter",
-                               "c:entered"}));
+    EXPECT_EQ(take(),
+              (Journal{"b:leaving", "b:exit", "b:cleanup", "b:destroyed", "c:enter", "c:entered"}));
 
     director().popScene();
     runner.runFrame();
-    EXPECT_EQ(take(), (Journal{"c:leaving", "c:exit", "c:cleanup", "c:destroyed", "a:enter",
-                               "a:entered"}));
+    EXPECT_EQ(take(),
+              (Journal{"c:leaving", "c:exit", "c:cleanup", "c:destroyed", "a:enter", "a:entered"}));
     EXPECT_EQ(director().sceneCount(), 1u);
 }
 
@@ -50,8 +50,8 @@ TEST_F(DirectorTest, ScenesDroppedBeforeTheyRunAreCleanedUpAndTheLastRequestWins
                                "d:entered", "b:destroyed", "c:destroyed"}));
     director().popToRootScene();
     runner.runFrame();
-    EXPECT_EQ(take(), (Journal{"d:leaving", "d:exit", "d:cleanup", "d:destroyed", "a:enter",
-                               "a:entered"}));
+    EXPECT_EQ(take(),
+              (Journal{"d:leaving", "d:exit", "d:cleanup", "d:destroyed", "a:enter", "a:entered"}));
     EXPECT_EQ(director().sceneCount(), 1u);
 }
 
@@ -86,8 +86,8 @@ TEST_F(DirectorTest, SlideInTransitionMovesBothScenesAndHandsOverWhenDone) {
     director().popScene();
     director().replaceScene(SlideInTransition::create(0.5f, a, SlideInTransition::Edge::Right));
     runner.runFrames(31);
-    EXPECT_EQ(take(), (Journal{"b:leaving", "a:enter", "b:exit", "b:cleanup", "b:destroyed",
-                               "a:entered"}));
+    EXPECT_EQ(take(),
+              (Journal{"b:leaving", "a:enter", "b:exit", "b:cleanup", "b:destroyed", "a:entered"}));
     EXPECT_EQ(director().runningScene(), a);
     EXPECT_EQ(director().sceneCount(), 1u);
 }
@@ -95,14 +95,15 @@ TEST_F(DirectorTest, SlideInTransitionMovesBothScenesAndHandsOverWhenDone) {
 TEST_F(DirectorTest, ASceneChangeDuringATransitionLeavesNothingRunningOrLeaking) {
     director().runWithScene(scene("a"));
     runner.runFrame();
-    director().replaceScene(SlideInTransition::create(1.f, scene("b"), SlideInTransition::Edge::Top));
+    director().replaceScene(
+        SlideInTransition::create(1.f, scene("b"), SlideInTransition::Edge::Top));
     runner.runFrames(10);
     take();
     director().replaceScene(scene("c"));  // mid-slide
     runner.runFrame();
     Journal j = take();
-    for (const char* expected : {"a:exit", "a:cleanup", "a:destroyed", "b:exit", "b:cleanup",
-                                 "b:destroyed", "c:enter"}) {
+    for (const char* expected :
+         {"a:exit", "a:cleanup", "a:destroyed", "b:exit", "b:cleanup", "b:destroyed", "c:enter"}) {
         EXPECT_NE(std::find(j.begin(), j.end(), expected), j.end()) << expected;
     }
     EXPECT_TRUE(director().touchDispatcher().isDispatchEnabled());
@@ -131,8 +132,9 @@ TEST_F(DirectorTest, TransitionDrawsBothScenesUnderneathFirstAndOnlyWhilePlaying
 
 // What a framework slide does: clip each scene to its own half of the window while both draw.
 class ClippedSlide : public SlideInTransition {
-public:
-    ClippedSlide(float duration, Scene* incoming) : SlideInTransition(duration, incoming, Edge::Left) {}
+  public:
+    ClippedSlide(float duration, Scene* incoming)
+        : SlideInTransition(duration, incoming, Edge::Left) {}
     static ClippedSlide* create(float duration, Scene* incoming) {
         return createNode<ClippedSlide>(duration, incoming);
     }
@@ -143,7 +145,7 @@ public:
     std::vector<std::string> drawn;
     bool outgoingWasRunning = false;
 
-protected:
+  protected:
     void drawScenes(RenderContext& ctx, const DrawState& state) override {
         Scene* first = isIncomingOnTop() ? outgoingScene() : incomingScene();
         Scene* second = isIncomingOnTop() ? incomingScene() : outgoingScene();

@@ -13,7 +13,7 @@
 namespace glint::test {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::instance().reset();
         previousSink_ = setLogSink([this](LogLevel level, const std::string& text) {
@@ -41,14 +41,14 @@ protected:
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
 
-private:
+  private:
     LogSink previousSink_;
 };
 
 // A node (or scene, layer...) that writes its lifecycle into a shared journal as "name:event".
 template <class Base>
 class Journaled : public Base {
-public:
+  public:
     Journaled(std::string name, std::vector<std::string>* journal)
         : name_(std::move(name)), journal_(journal) {}
     static Journaled* create(std::string name, std::vector<std::string>* journal) {
@@ -76,7 +76,7 @@ public:
         Base::cleanup();
     }
 
-private:
+  private:
     void note(const char* event) { journal_->push_back(name_ + ":" + event); }
     std::string name_;
     std::vector<std::string>* journal_;
@@ -96,7 +96,7 @@ struct RedRecorder : RenderContext {
 
 // Counts live instances so tests can see exactly when objects die.
 class CountedNode : public Node {
-public:
+  public:
     static inline int alive = 0;
     CountedNode() { ++alive; }
     ~CountedNode() override { --alive; }

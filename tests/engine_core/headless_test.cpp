@@ -12,13 +12,14 @@ using HeadlessTest = EngineTest;
 // A board-like layer: taps start chains of actions, a timer reshuffles pieces, pieces remove
 // themselves when they finish.
 class Playground : public Layer {
-public:
+  public:
     bool init() override {
         Layer::init();
         setTouchMode(TouchMode::OneByOne);
         setTouchEnabled(true);
         for (int i = 0; i < 40; ++i) spawn(Point(float(i % 8) * 90.f, float(i / 8) * 90.f));
-        schedule(ScheduleKey::named("shuffle"), [this](float) { shuffle(); }, 0.25f);
+        schedule(
+            ScheduleKey::named("shuffle"), [this](float) { shuffle(); }, 0.25f);
         return true;
     }
     bool touchBegan(Touch* t, Event*) override {
@@ -48,7 +49,7 @@ public:
         return h;
     }
 
-private:
+  private:
     uint32_t next() { return seed_ = seed_ * 1664525u + 1013904223u; }
     void spawn(Point at) {
         Sprite* s = Sprite::create();
@@ -125,9 +126,8 @@ TEST_F(HeadlessTest, ScriptedEventsArriveJustBeforeTheirFrame) {
     runner.script(f + 2, InputEvent::down(1, {1, 1}));
     runner.runFrames(2);
     EXPECT_EQ(probe->log, (std::vector<std::string>{
-                              "update@" + std::to_string(f + 1),
-                              "back@" + std::to_string(f + 2), "down@" + std::to_string(f + 2),
-                              "update@" + std::to_string(f + 2)}));
+                              "update@" + std::to_string(f + 1), "back@" + std::to_string(f + 2),
+                              "down@" + std::to_string(f + 2), "update@" + std::to_string(f + 2)}));
     EXPECT_EQ(runner.pendingEvents(), 0u);
 }
 

@@ -6,14 +6,15 @@ namespace glint::test {
 namespace {
 
 class MenuTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = start();
     }
     // A 100 x 50 button centred on `at` that counts its presses.
     MenuItemSprite* button(Point at, int* presses) {
-        auto* item = MenuItemSprite::create(box(), box(), box(), [presses](MenuItem*) { ++*presses; });
+        auto* item =
+            MenuItemSprite::create(box(), box(), box(), [presses](MenuItem*) { ++*presses; });
         item->setPosition(at);
         return item;
     }

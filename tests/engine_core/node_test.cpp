@@ -25,7 +25,9 @@ TEST_F(NodeTest, ChildrenSortByZThenByArrivalAndReorderGoesBehindEquals) {
         {"equal z keeps insertion order", {{1, 0}, {2, 0}, {3, 0}}, {}, {1, 2, 3}},
         {"lower z first", {{1, 5}, {2, -1}, {3, 0}}, {}, {2, 3, 1}},
         {"mixed ties stay stable", {{1, 1}, {2, 0}, {3, 1}, {4, 0}}, {}, {2, 4, 1, 3}},
-        {"reorder to the same z moves behind equals", {{1, 0}, {2, 0}, {3, 0}}, {{1, 0}},
+        {"reorder to the same z moves behind equals",
+         {{1, 0}, {2, 0}, {3, 0}},
+         {{1, 0}},
          {2, 3, 1}},
         {"reorder down", {{1, 0}, {2, 0}, {3, 0}}, {{3, -2}}, {3, 1, 2}},
     };
@@ -86,12 +88,26 @@ TEST_F(NodeTest, TransformsPlaceAnchorRotateClockwiseAndConvertBothWays) {
     };
     const Case cases[] = {
         {"anchor placed at position", {100, 50}, {0.5f, 0.5f}, true, 1, 1, 0, {0, 0}, {80, 40}},
-        {"corner placed when not relative", {100, 50}, {0.5f, 0.5f}, false, 1, 1, 0, {0, 0},
+        {"corner placed when not relative",
+         {100, 50},
+         {0.5f, 0.5f},
+         false,
+         1,
+         1,
+         0,
+         {0, 0},
          {100, 50}},
         {"scale around the anchor", {100, 50}, {0.5f, 0.5f}, true, 2, 3, 0, {0, 0}, {60, 20}},
         {"90 degrees turns +x to -y", {0, 0}, {0, 0}, true, 1, 1, 90, {10, 0}, {0, -10}},
-        {"rotation turns around the anchor", {100, 100}, {0.5f, 0.5f}, true, 1, 1, 180,
-         {0, 0}, {120, 110}},
+        {"rotation turns around the anchor",
+         {100, 100},
+         {0.5f, 0.5f},
+         true,
+         1,
+         1,
+         180,
+         {0, 0},
+         {120, 110}},
     };
     for (const Case& c : cases) {
         RefPtr<Node> n = Node::create();
@@ -157,8 +173,7 @@ TEST_F(NodeTest, EnterBeforeChildrenExitAfterThemAndCleanupOnRemoval) {
     RefPtr<JournalNode> parent = JournalNode::create("p", &journal);
     parent->addChild(JournalNode::create("c", &journal));
     scene->addChild(parent);
-    EXPECT_EQ(journal, (std::vector<std::string>{"c:enter", "p:enter", "c:entered",
-                                                 "p:entered"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:enter", "p:enter", "c:entered", "p:entered"}));
     EXPECT_TRUE(parent->children()[0]->isRunning());
     journal.clear();
     parent->removeFromParent();

@@ -31,10 +31,13 @@ TEST_F(AutoreleaseTest, ObjectsCreatedDuringAFrameLiveUntilItsEnd) {
     Scene* scene = start();
     CountedNode::alive = 0;
     int seenAlive = -1;
-    scene->scheduleOnce(ScheduleKey::named("make"), [&](float) {
-        CountedNode::create();
-        seenAlive = CountedNode::alive;
-    }, 0.f);
+    scene->scheduleOnce(
+        ScheduleKey::named("make"),
+        [&](float) {
+            CountedNode::create();
+            seenAlive = CountedNode::alive;
+        },
+        0.f);
     runner.runFrame();
     EXPECT_EQ(seenAlive, 1);
     EXPECT_EQ(CountedNode::alive, 0);
@@ -42,7 +45,7 @@ TEST_F(AutoreleaseTest, ObjectsCreatedDuringAFrameLiveUntilItsEnd) {
 
 // Destructors that autorelease more objects are served by the same drain.
 class Chain : public Ref {
-public:
+  public:
     explicit Chain(int depth) : depth_(depth) { ++alive; }
     ~Chain() override {
         --alive;
@@ -50,7 +53,7 @@ public:
     }
     static inline int alive = 0;
 
-private:
+  private:
     int depth_;
 };
 

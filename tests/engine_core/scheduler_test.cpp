@@ -28,20 +28,21 @@ TEST_F(SchedulerTest, UpdatesRunByPriorityThenTimersAndTheActionManagerFirst) {
     mover->runAction(Call::create([&] { order.push_back("action"); }));
 
     runner.runFrame();
-    EXPECT_EQ(order, (std::vector<std::string>{"action", "minus", "zero-a", "zero-b", "plus",
-                                               "timer"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"action", "minus", "zero-a", "zero-b", "plus", "timer"}));
 }
 
 TEST_F(SchedulerTest, IntervalTimersKeepTheirRhythmOnTheVirtualClock) {
     Scene* scene = start();
     std::vector<uint64_t> every, once, limited;
     uint64_t base = runner.frame();
-    scene->schedule(ScheduleKey::named("every"), [&](float) { every.push_back(runner.frame() - base); },
-                    0.5f);
-    scene->scheduleOnce(ScheduleKey::named("once"), [&](float) { once.push_back(runner.frame() - base); },
-                        0.2f);
-    scene->schedule(ScheduleKey::named("limited"),
-                    [&](float) { limited.push_back(runner.frame() - base); }, 0.f, 3, 0.1f);
+    scene->schedule(
+        ScheduleKey::named("every"), [&](float) { every.push_back(runner.frame() - base); }, 0.5f);
+    scene->scheduleOnce(
+        ScheduleKey::named("once"), [&](float) { once.push_back(runner.frame() - base); }, 0.2f);
+    scene->schedule(
+        ScheduleKey::named("limited"), [&](float) { limited.push_back(runner.frame() - base); },
+        0.f, 3, 0.1f);
     runner.runFrames(120);
     EXPECT_EQ(every, (std::vector<uint64_t>{30, 60, 90, 120}));
     EXPECT_EQ(once, (std::vector<uint64_t>{12}));
@@ -80,7 +81,8 @@ TEST_F(SchedulerTest, PausedTargetsKeepTheirProgressAndNodesPauseOffStage) {
     Scene* scene = start();
     RefPtr<Node> n = Node::create();  // kept across frames before it joins the scene
     int calls = 0;
-    n->schedule(ScheduleKey::named("t"), [&](float) { ++calls; }, 0.1f);
+    n->schedule(
+        ScheduleKey::named("t"), [&](float) { ++calls; }, 0.1f);
     runner.runFrames(10);
     EXPECT_EQ(calls, 0);  // not running yet: paused
     scene->addChild(n);
@@ -112,7 +114,7 @@ TEST_F(SchedulerTest, ATargetMayDropItsLastReferenceFromItsOwnCallback) {
 
 // Clamps stalls to one normal frame, the way a host's scheduler subclass might.
 class ClampingScheduler : public Scheduler {
-public:
+  public:
     void tick(float dt) override { Scheduler::tick(dt > 0.2f ? 1.f / 60.f : dt); }
 };
 

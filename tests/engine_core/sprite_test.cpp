@@ -26,17 +26,32 @@ TEST_F(SpriteTest, AFrameSetsSizeOffsetAndTextureCorners) {
         UV bl, br, tl, tr;
     };
     const Case cases[] = {
-        {"upright", false, false, {l, 60.f / 128}, {40.f / 256, 60.f / 128}, {l, t},
+        {"upright",
+         false,
+         false,
+         {l, 60.f / 128},
+         {40.f / 256, 60.f / 128},
+         {l, t},
          {40.f / 256, t}},
-        {"rotated: stored turned clockwise", true, false, {l, t}, {l, 50.f / 128},
-         {50.f / 256, t}, {50.f / 256, 50.f / 128}},
-        {"upright mirrored", false, true, {40.f / 256, 60.f / 128}, {l, 60.f / 128},
-         {40.f / 256, t}, {l, t}},
+        {"rotated: stored turned clockwise",
+         true,
+         false,
+         {l, t},
+         {l, 50.f / 128},
+         {50.f / 256, t},
+         {50.f / 256, 50.f / 128}},
+        {"upright mirrored",
+         false,
+         true,
+         {40.f / 256, 60.f / 128},
+         {l, 60.f / 128},
+         {40.f / 256, t},
+         {l, t}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SpriteFrame* frame =
-            SpriteFrame::create(tex.get(), Rect(10, 20, 30, 40), c.rotated, Point(2, -3), Size(50, 60));
+        SpriteFrame* frame = SpriteFrame::create(tex.get(), Rect(10, 20, 30, 40), c.rotated,
+                                                 Point(2, -3), Size(50, 60));
         Sprite* s = Sprite::createWithFrame(frame);
         s->setFlipX(c.flipX);
         EXPECT_EQ(s->contentSize(), Size(50, 60));

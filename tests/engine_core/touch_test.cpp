@@ -9,7 +9,7 @@ using Journal = std::vector<std::string>;
 
 // A one-touch-at-a-time layer that journals what it hears.
 class Finger : public Layer {
-public:
+  public:
     Finger(std::string name, Journal* journal) : name_(std::move(name)), journal_(journal) {}
     static Finger* create(std::string name, Journal* journal, int priority, bool swallows,
                           bool claims) {
@@ -39,7 +39,7 @@ public:
     bool oneAtATime = false;
     std::function<void(Touch*)> onBegan, onEnded;
 
-private:
+  private:
     void log(const char* what, Touch* t) {
         journal_->push_back(name_ + ":" + what + ":" + std::to_string(t->id()));
         if (std::string(what) == "ended" || std::string(what) == "cancelled") tracking_ = false;
@@ -51,14 +51,14 @@ private:
 
 // An all-touches layer that journals what it hears.
 class Palm : public Layer {
-public:
+  public:
     explicit Palm(Journal* journal) : journal_(journal) { setTouchEnabled(true); }
     void touchesBegan(TouchList t, Event*) override { log("began", t); }
     void touchesMoved(TouchList t, Event*) override { log("moved", t); }
     void touchesEnded(TouchList t, Event*) override { log("ended", t); }
     void touchesCancelled(TouchList t, Event*) override { log("cancelled", t); }
 
-private:
+  private:
     void log(const char* what, TouchList t) {
         journal_->push_back(std::string("palm:") + what + ":" + std::to_string(t[0]->id()));
     }
@@ -66,7 +66,7 @@ private:
 };
 
 class TouchTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         scene = start();
@@ -97,17 +97,21 @@ TEST_F(TouchTest, PriorityClaimingAndSwallowingDecideWhoHearsAGesture) {
     };
     const Case cases[] = {
         {"the first claimer swallows",
-         {-10, true, true}, {0, true, true},
+         {-10, true, true},
+         {0, true, true},
          {"a:began:1", "a:moved:1", "a:ended:1"}},
         {"priority beats registration order",
-         {10, true, true}, {0, true, true},
+         {10, true, true},
+         {0, true, true},
          {"b:began:1", "b:moved:1", "b:ended:1"}},
         {"a decliner passes the touch on, the palm hears what nobody swallowed",
-         {-10, true, false}, {0, false, true},
+         {-10, true, false},
+         {0, false, true},
          {"a:began:1", "b:began:1", "palm:began:1", "b:moved:1", "palm:moved:1", "b:ended:1",
           "palm:ended:1"}},
         {"claimers that do not swallow share the gesture",
-         {-10, false, true}, {0, true, true},
+         {-10, false, true},
+         {0, true, true},
          {"a:began:1", "b:began:1", "a:moved:1", "b:moved:1", "a:ended:1", "b:ended:1"}},
     };
     for (const Case& c : cases) {
@@ -151,8 +155,8 @@ TEST_F(TouchTest, CancelForEverybodyLetsAViewTakeTheGestureOverFromAButton) {
     d.claimTouch(view, touch);
     runner.touchMove(2, {40, 0});
     runner.touchUp(2, {40, 0});
-    EXPECT_EQ(journal, (Journal{"view:cancelled:2", "button:cancelled:2", "view:moved:2",
-                                "view:ended:2"}));
+    EXPECT_EQ(journal,
+              (Journal{"view:cancelled:2", "button:cancelled:2", "view:moved:2", "view:ended:2"}));
 }
 
 TEST_F(TouchTest, DelegatesAddedOrRemovedDuringDispatchTakeEffectSafely) {

@@ -9,7 +9,8 @@ using glint::Rect;
 namespace {
 
 constexpr const char* kFont =
-    "info face=\"Deja Vu\" size=32 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 padding=1,2,3,4 spacing=1,1\r\n"
+    "info face=\"Deja Vu\" size=32 bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 "
+    "padding=1,2,3,4 spacing=1,1\r\n"
     "common lineHeight=36 base=29 scaleW=128 scaleH=64 pages=2 packed=0\r\n"
     "page id=0 file=\"d-32.png\"\n"
     "page id=1 file=\"d-32 b.png\"\n"
@@ -47,7 +48,8 @@ TEST(BMFont, ReadsMetricsGlyphsAndKerning) {
 }
 
 TEST(BMFont, MalformedFontsAreRefusedNamingTheLine) {
-    const std::string common = "common lineHeight=36 base=29 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"a.png\"\n";
+    const std::string common =
+        "common lineHeight=36 base=29 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"a.png\"\n";
     struct Case {
         std::string text;
         const char* expected;
@@ -61,7 +63,8 @@ TEST(BMFont, MalformedFontsAreRefusedNamingTheLine) {
         {common + "page id=-4 file=\"b.png\"\n", "line 3: page id -4 out of range"},
         {common + "page id=0\n", "page without a file"},
         {common + "char x=1\n", "line 3: \"char\" line without id"},
-        {common + "char id=66 x=60 y=0 width=10 height=10 page=0\n", "glyph 66 lies outside its page"},
+        {common + "char id=66 x=60 y=0 width=10 height=10 page=0\n",
+         "glyph 66 lies outside its page"},
         {common + "char id=66 x=0 y=0 width=-3 height=10 page=0\n", "negative rectangle"},
         {common + "char id=66 x=0 y=0 width=3 height=10 page=3\n", "glyph 66 is on page 3"},
         {common + "char id=1114112\n", "not a code point"},

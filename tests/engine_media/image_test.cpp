@@ -12,8 +12,10 @@ namespace {
 
 // Writes a PNG of an arbitrary colour type with libpng directly, so the reader's expansion of
 // formats our own encoder never produces is covered.
-std::vector<uint8_t> rawPng(int w, int h, int colorType, int depth, const std::vector<std::vector<uint8_t>>& rows,
-                            const std::vector<png_color>& palette = {}, const std::vector<png_byte>& trns = {}) {
+std::vector<uint8_t> rawPng(int w, int h, int colorType, int depth,
+                            const std::vector<std::vector<uint8_t>>& rows,
+                            const std::vector<png_color>& palette = {},
+                            const std::vector<png_byte>& trns = {}) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -24,8 +26,8 @@ std::vector<uint8_t> rawPng(int w, int h, int colorType, int depth, const std::v
             v->insert(v->end(), d, d + n);
         },
         nullptr);
-    png_set_IHDR(png, info, w, h, depth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, depth, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
     if (!trns.empty()) png_set_tRNS(png, info, trns.data(), static_cast<int>(trns.size()), nullptr);
     png_write_info(png, info);
@@ -77,13 +79,21 @@ TEST(Image, OtherColourTypesExpandToRgba) {
         std::vector<uint8_t> png;
         Color4B first, second;
     } cases[] = {
-        {"grey 1-bit", rawPng(2, 1, PNG_COLOR_TYPE_GRAY, 1, {{0x40}}), {0, 0, 0, 255}, {255, 255, 255, 255}},
-        {"grey+alpha", rawPng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{100, 50, 200, 255}}), {100, 100, 100, 50},
+        {"grey 1-bit",
+         rawPng(2, 1, PNG_COLOR_TYPE_GRAY, 1, {{0x40}}),
+         {0, 0, 0, 255},
+         {255, 255, 255, 255}},
+        {"grey+alpha",
+         rawPng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{100, 50, 200, 255}}),
+         {100, 100, 100, 50},
          {200, 200, 200, 255}},
-        {"rgb 16-bit", rawPng(2, 1, PNG_COLOR_TYPE_RGB, 16, {{0xff, 0xff, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}}),
-         {255, 0, 128, 255}, {0, 0, 0, 255}},
+        {"rgb 16-bit",
+         rawPng(2, 1, PNG_COLOR_TYPE_RGB, 16, {{0xff, 0xff, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0}}),
+         {255, 0, 128, 255},
+         {0, 0, 0, 255}},
         {"palette with transparency",
-         rawPng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{1, 0}}, {{9, 8, 7}, {1, 2, 3}}, {0}), {1, 2, 3, 255},
+         rawPng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{1, 0}}, {{9, 8, 7}, {1, 2, 3}}, {0}),
+         {1, 2, 3, 255},
          {9, 8, 7, 0}},
     };
     for (const auto& c : cases) {
@@ -97,7 +107,8 @@ TEST(Image, OtherColourTypesExpandToRgba) {
 
 TEST(Image, MalformedPngsAreRefusedWithAReason) {
     Image img(16, 16, {1, 2, 3, 4});
-    for (int i = 0; i < 256; ++i) img.pixels[static_cast<size_t>(i * 4)] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < 256; ++i)
+        img.pixels[static_cast<size_t>(i * 4)] = static_cast<uint8_t>(i * 7);
     auto png = glint::encodePng(img);
 
     std::string error;
@@ -117,7 +128,8 @@ TEST(Image, MalformedPngsAreRefusedWithAReason) {
     // A header that claims 16000 x 16000 pixels over a few bytes of data is refused up front.
     auto huge = rawPng(1, 1, PNG_COLOR_TYPE_RGBA, 8, {{0, 0, 0, 0}});
     auto setBE = [&](size_t at, uint32_t v) {
-        for (int k = 0; k < 4; ++k) huge[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (24 - 8 * k));
+        for (int k = 0; k < 4; ++k)
+            huge[at + static_cast<size_t>(k)] = static_cast<uint8_t>(v >> (24 - 8 * k));
     };
     setBE(16, 16000);
     setBE(20, 16000);

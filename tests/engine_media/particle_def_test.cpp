@@ -14,38 +14,64 @@ namespace {
 // A description with a distinct value under every key, so a key read into the wrong field shows.
 std::string description(const std::map<std::string, std::string>& overrides = {}) {
     std::map<std::string, std::string> keys = {
-        {"maxParticles", "<integer>40</integer>"}, {"duration", "<real>0.3</real>"},
-        {"emitterType", "<integer>1</integer>"}, {"angle", "<real>90</real>"}, {"angleVariance", "<real>360</real>"},
-        {"particleLifespan", "<real>0.8</real>"}, {"particleLifespanVariance", "<real>0.1</real>"},
-        {"startColorRed", "<real>1</real>"}, {"startColorGreen", "<real>0.9</real>"},
-        {"startColorBlue", "<real>0.2</real>"}, {"startColorAlpha", "<real>1</real>"},
-        {"startColorVarianceRed", "<real>0.01</real>"}, {"startColorVarianceGreen", "<real>0.02</real>"},
-        {"startColorVarianceBlue", "<real>0.03</real>"}, {"startColorVarianceAlpha", "<real>0.04</real>"},
-        {"finishColorRed", "<real>0.5</real>"}, {"finishColorGreen", "<real>0.4</real>"},
-        {"finishColorBlue", "<real>0.3</real>"}, {"finishColorAlpha", "<real>0</real>"},
-        {"finishColorVarianceRed", "<real>0.05</real>"}, {"finishColorVarianceGreen", "<real>0.06</real>"},
-        {"finishColorVarianceBlue", "<real>0.07</real>"}, {"finishColorVarianceAlpha", "<real>0.08</real>"},
-        {"startParticleSize", "<real>30</real>"}, {"startParticleSizeVariance", "<real>3</real>"},
-        {"finishParticleSize", "<real>8</real>"}, {"finishParticleSizeVariance", "<real>2</real>"},
-        {"rotationStart", "<real>10</real>"}, {"rotationStartVariance", "<real>11</real>"},
-        {"rotationEnd", "<real>12</real>"}, {"rotationEndVariance", "<real>13</real>"},
-        {"sourcePositionx", "<real>0</real>"}, {"sourcePositiony", "<real>1</real>"},
-        {"sourcePositionVariancex", "<real>50</real>"}, {"sourcePositionVariancey", "<real>25</real>"},
-        {"blendFuncSource", "<integer>770</integer>"}, {"blendFuncDestination", "<integer>1</integer>"},
-        {"gravityx", "<real>0</real>"}, {"gravityy", "<real>-300</real>"}, {"speed", "<real>160</real>"},
-        {"speedVariance", "<real>20</real>"}, {"radialAcceleration", "<real>4</real>"},
-        {"radialAccelVariance", "<real>5</real>"}, {"tangentialAcceleration", "<real>6</real>"},
-        {"tangentialAccelVariance", "<real>7</real>"}, {"rotationIsDir", "<true/>"},
-        {"maxRadius", "<real>120</real>"}, {"maxRadiusVariance", "<real>12</real>"},
-        {"minRadius", "<real>14</real>"}, {"minRadiusVariance", "<real>1.5</real>"},
-        {"rotatePerSecond", "<real>180</real>"}, {"rotatePerSecondVariance", "<real>18</real>"},
-        {"textureFileName", "<string>ptx.png</string>"}, {"textureImageData", "<string>H4sI</string>"},
+        {"maxParticles", "<integer>40</integer>"},
+        {"duration", "<real>0.3</real>"},
+        {"emitterType", "<integer>1</integer>"},
+        {"angle", "<real>90</real>"},
+        {"angleVariance", "<real>360</real>"},
+        {"particleLifespan", "<real>0.8</real>"},
+        {"particleLifespanVariance", "<real>0.1</real>"},
+        {"startColorRed", "<real>1</real>"},
+        {"startColorGreen", "<real>0.9</real>"},
+        {"startColorBlue", "<real>0.2</real>"},
+        {"startColorAlpha", "<real>1</real>"},
+        {"startColorVarianceRed", "<real>0.01</real>"},
+        {"startColorVarianceGreen", "<real>0.02</real>"},
+        {"startColorVarianceBlue", "<real>0.03</real>"},
+        {"startColorVarianceAlpha", "<real>0.04</real>"},
+        {"finishColorRed", "<real>0.5</real>"},
+        {"finishColorGreen", "<real>0.4</real>"},
+        {"finishColorBlue", "<real>0.3</real>"},
+        {"finishColorAlpha", "<real>0</real>"},
+        {"finishColorVarianceRed", "<real>0.05</real>"},
+        {"finishColorVarianceGreen", "<real>0.06</real>"},
+        {"finishColorVarianceBlue", "<real>0.07</real>"},
+        {"finishColorVarianceAlpha", "<real>0.08</real>"},
+        {"startParticleSize", "<real>30</real>"},
+        {"startParticleSizeVariance", "<real>3</real>"},
+        {"finishParticleSize", "<real>8</real>"},
+        {"finishParticleSizeVariance", "<real>2</real>"},
+        {"rotationStart", "<real>10</real>"},
+        {"rotationStartVariance", "<real>11</real>"},
+        {"rotationEnd", "<real>12</real>"},
+        {"rotationEndVariance", "<real>13</real>"},
+        {"sourcePositionx", "<real>0</real>"},
+        {"sourcePositiony", "<real>1</real>"},
+        {"sourcePositionVariancex", "<real>50</real>"},
+        {"sourcePositionVariancey", "<real>25</real>"},
+        {"blendFuncSource", "<integer>770</integer>"},
+        {"blendFuncDestination", "<integer>1</integer>"},
+        {"gravityx", "<real>0</real>"},
+        {"gravityy", "<real>-300</real>"},
+        {"speed", "<real>160</real>"},
+        {"speedVariance", "<real>20</real>"},
+        {"radialAcceleration", "<real>4</real>"},
+        {"radialAccelVariance", "<real>5</real>"},
+        {"tangentialAcceleration", "<real>6</real>"},
+        {"tangentialAccelVariance", "<real>7</real>"},
+        {"rotationIsDir", "<true/>"},
+        {"maxRadius", "<real>120</real>"},
+        {"maxRadiusVariance", "<real>12</real>"},
+        {"minRadius", "<real>14</real>"},
+        {"minRadiusVariance", "<real>1.5</real>"},
+        {"rotatePerSecond", "<real>180</real>"},
+        {"rotatePerSecondVariance", "<real>18</real>"},
+        {"textureFileName", "<string>ptx.png</string>"},
+        {"textureImageData", "<string>H4sI</string>"},
     };
     for (const auto& [k, v] : overrides) {
-        if (v.empty())
-            keys.erase(k);
-        else
-            keys[k] = v;
+        if (v.empty()) keys.erase(k);
+        else keys[k] = v;
     }
     std::string xml = "<plist version=\"1.0\"><dict>";
     for (const auto& [k, v] : keys) xml += "<key>" + k + "</key>" + v;
@@ -105,7 +131,8 @@ TEST(ParticleDef, ReadsEveryKeyOfBothEmitterModes) {
 
 TEST(ParticleDef, DefaultsForOptionalKeys) {
     std::string error;
-    auto minimal = parse("<plist><dict><key>maxParticles</key><string>12</string></dict></plist>", &error);
+    auto minimal =
+        parse("<plist><dict><key>maxParticles</key><string>12</string></dict></plist>", &error);
     ASSERT_TRUE(minimal) << error;
     EXPECT_EQ(minimal->maxParticles, 12);
     EXPECT_EQ(minimal->mode, EmitterMode::Gravity);
@@ -113,7 +140,9 @@ TEST(ParticleDef, DefaultsForOptionalKeys) {
     EXPECT_EQ(minimal->blendSource, glint::kBlendSrcAlpha);
     EXPECT_EQ(minimal->blendDestination, glint::kBlendOneMinusSrcAlpha);
 
-    auto explicitRate = parse(description({{"emissionRate", "<real>60</real>"}, {"duration", "<real>-1</real>"}}), &error);
+    auto explicitRate =
+        parse(description({{"emissionRate", "<real>60</real>"}, {"duration", "<real>-1</real>"}}),
+              &error);
     ASSERT_TRUE(explicitRate) << error;
     EXPECT_EQ(explicitRate->emissionRate, 60);
     EXPECT_EQ(explicitRate->duration, -1);

@@ -75,9 +75,11 @@ TEST(PropertyList, MalformedInputIsAClearError) {
         {"<plist><dict><key>a</key><string>x</dict></plist>", "line 1: malformed XML"},
         {"<plist></plist>", "holds no value"},
         {"<plist><dict><key>a</key></dict></plist>", "<key>a</key> has no value"},
-        {"<plist><dict><key>a</key><key>b</key><true/></dict></plist>", "<key>a</key> has no value"},
+        {"<plist><dict><key>a</key><key>b</key><true/></dict></plist>",
+         "<key>a</key> has no value"},
         {"<plist><dict><string>x</string></dict></plist>", "without a <key>"},
-        {"<plist><dict>\n<key>n</key>\n<integer>twelve</integer></dict></plist>", "line 3: <integer> holds \"twelve\""},
+        {"<plist><dict>\n<key>n</key>\n<integer>twelve</integer></dict></plist>",
+         "line 3: <integer> holds \"twelve\""},
         {"<plist><real>1.5e</real></plist>", "not a number"},
         {"<plist><integer>99999999999999999999999</integer></plist>", "not an integer"},
         {"<plist><banana/></plist>", "unknown element <banana>"},
@@ -101,9 +103,9 @@ TEST(PropertyList, GeometryStrings) {
     EXPECT_EQ(glint::parseSizeString("{768,1280}"), Size(768, 1280));
     EXPECT_EQ(glint::parseRectString("{{2,4},{80,60}}"), Rect(2, 4, 80, 60));
     EXPECT_EQ(glint::parseRectString("{ {2, 4} , {80, 60} }"), Rect(2, 4, 80, 60));
-    for (const char* bad : {"", "{}", "{1}", "{1,}", "{a,b}", "1,2", "{1,2", "{{1,2},{3}}", "{{1,2}{3,4}}",
-                            "{1,2},{3,4}", "{nan,1}", "{1,2,3}",
-                            "{1e39,0}", "{0,-4e9}"}) {  // the first would be an infinite float
+    for (const char* bad : {"", "{}", "{1}", "{1,}", "{a,b}", "1,2", "{1,2", "{{1,2},{3}}",
+                            "{{1,2}{3,4}}", "{1,2},{3,4}", "{nan,1}", "{1,2,3}", "{1e39,0}",
+                            "{0,-4e9}"}) {  // the first would be an infinite float
         EXPECT_FALSE(glint::parsePointString(bad)) << bad;
         EXPECT_FALSE(glint::parseRectString(bad)) << bad;
     }

@@ -14,8 +14,8 @@ using glint::Vec2;
 namespace {
 
 std::string sheetXml(const std::string& metadata, const std::string& frames) {
-    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + metadata + "<key>frames</key><dict>" + frames +
-           "</dict></dict></plist>";
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>" + metadata +
+           "<key>frames</key><dict>" + frames + "</dict></dict></plist>";
 }
 
 SpriteSheet parse(const std::string& xml) {
@@ -77,8 +77,9 @@ TEST(SpriteSheet, EveryFormatGivesTheSameFrameData) {
     EXPECT_EQ(p7.originalSize, Size(84, 66));
     EXPECT_FALSE(p7.rotated);
 
-    std::string meta2 = "<key>metadata</key><dict><key>format</key><integer>2</integer>"
-                        "<key>textureFileName</key><string>tex/sheet.png</string></dict>";
+    std::string meta2 =
+        "<key>metadata</key><dict><key>format</key><integer>2</integer>"
+        "<key>textureFileName</key><string>tex/sheet.png</string></dict>";
     SpriteSheet f2 = parse(sheetXml(meta2, kFormat2Frames));
     EXPECT_EQ(f2.format, 2);
     EXPECT_EQ(f2.textureFileName, "tex/sheet.png");
@@ -115,14 +116,19 @@ TEST(SpriteSheet, UnsupportedOrBrokenSheetsAreRefused) {
         {"<plist><dict><key>metadata</key><dict/></dict></plist>", "no \"frames\" dictionary"},
         {"<plist><array/></plist>", "not a dictionary"},
         {sheetXml("", "<key>a.png</key><string>x</string>"), "frame \"a.png\" is not a dictionary"},
-        {sheetXml("", "<key>a.png</key><dict><key>x</key><real>1</real></dict>"), "frame \"a.png\" has no \"y\""},
-        {sheetXml("", "<key>a.png</key><dict><key>x</key><string>left</string><key>y</key><real>0</real>"
-                      "<key>width</key><real>1</real><key>height</key><real>1</real></dict>"),
+        {sheetXml("", "<key>a.png</key><dict><key>x</key><real>1</real></dict>"),
+         "frame \"a.png\" has no \"y\""},
+        {sheetXml(
+             "",
+             "<key>a.png</key><dict><key>x</key><string>left</string><key>y</key><real>0</real>"
+             "<key>width</key><real>1</real><key>height</key><real>1</real></dict>"),
          "no number in \"x\""},
-        {sheetXml("", "<key>a.png</key><dict><key>x</key><real>0</real><key>y</key><real>0</real>"
-                      "<key>width</key><real>-1</real><key>height</key><real>1</real></dict>"),
+        {sheetXml("",
+                  "<key>a.png</key><dict><key>x</key><real>0</real><key>y</key><real>0</real>"
+                  "<key>width</key><real>-1</real><key>height</key><real>1</real></dict>"),
          "negative size"},
-        {sheetXml(meta("<integer>2</integer>"), "<key>b.png</key><dict><key>offset</key><string>{0,0}</string></dict>"),
+        {sheetXml(meta("<integer>2</integer>"),
+                  "<key>b.png</key><dict><key>offset</key><string>{0,0}</string></dict>"),
          "frame \"b.png\" has no \"frame\""},
         {sheetXml(meta("<integer>2</integer>"),
                   "<key>b.png</key><dict><key>frame</key><string>{{0,0},{4}}</string></dict>"),
@@ -133,7 +139,8 @@ TEST(SpriteSheet, UnsupportedOrBrokenSheetsAreRefused) {
          "malformed \"sourceSize\""},
         {sheetXml(meta("<integer>2</integer>"),
                   "<key>b.png</key><dict><key>frame</key><string>{{0,0},{4,4}}</string>"
-                  "<key>offset</key><string>{3777777777777777777777777777777777777777,-4}</string></dict>"),
+                  "<key>offset</key><string>{3777777777777777777777777777777777777777,-4}</"
+                  "string></dict>"),
          "malformed \"offset\""},
     };
     for (const auto& c : cases) {
@@ -145,7 +152,8 @@ TEST(SpriteSheet, UnsupportedOrBrokenSheetsAreRefused) {
 TEST(SpriteSheet, TexturePathRules) {
     EXPECT_EQ(glint::sheetTexturePath("/assets/map2.plist", ""), "/assets/map2.png");
     EXPECT_EQ(glint::sheetTexturePath("/assets/sheets/1.plist", "1.png"), "/assets/sheets/1.png");
-    EXPECT_EQ(glint::sheetTexturePath("/assets/sheets/1.plist", "tex/1.png"), "/assets/sheets/tex/1.png");
+    EXPECT_EQ(glint::sheetTexturePath("/assets/sheets/1.plist", "tex/1.png"),
+              "/assets/sheets/tex/1.png");
     EXPECT_EQ(glint::sheetTexturePath("/assets/v1.2/sheet", ""), "/assets/v1.2/sheet.png");
 }
 

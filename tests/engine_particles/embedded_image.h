@@ -10,7 +10,8 @@
 namespace glint_test {
 
 inline std::string base64(const std::vector<uint8_t>& bytes) {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char* alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (size_t i = 0; i < bytes.size(); i += 3) {
         uint32_t v = uint32_t(bytes[i]) << 16;
@@ -26,7 +27,8 @@ inline std::string base64(const std::vector<uint8_t>& bytes) {
 }
 
 // windowBits 15 + 16 writes a gzip stream, 15 a zlib one.
-inline std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, int windowBits, int level = 9) {
+inline std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& in, int windowBits,
+                                         int level = 9) {
     z_stream zs{};
     deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
     std::vector<uint8_t> out(deflateBound(&zs, in.size()) + 32);

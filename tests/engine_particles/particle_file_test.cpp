@@ -14,7 +14,7 @@ namespace glint::test {
 namespace {
 
 class ParticleFileTest : public EngineTest {
-protected:
+  protected:
     void TearDown() override {
         TextureCache::shared().removeAllTextures();
         EngineTest::TearDown();
@@ -23,11 +23,12 @@ protected:
     // A description with a few particles and the given extra keys (already in plist form).
     std::string describe(const std::string& name, const std::string& extraKeys) {
         std::string path = dir.file(name);
-        glint_test::writeFile(path, "<plist version=\"1.0\"><dict>"
-                                    "<key>maxParticles</key><integer>5</integer>"
-                                    "<key>duration</key><real>0.5</real>"
-                                    "<key>particleLifespan</key><real>0.25</real>" +
-                                        extraKeys + "</dict></plist>");
+        glint_test::writeFile(path,
+                              "<plist version=\"1.0\"><dict>"
+                              "<key>maxParticles</key><integer>5</integer>"
+                              "<key>duration</key><real>0.5</real>"
+                              "<key>particleLifespan</key><real>0.25</real>" +
+                                  extraKeys + "</dict></plist>");
         return path;
     }
 
@@ -58,7 +59,8 @@ TEST_F(ParticleFileTest, NamedTexturesComeFromTheTextureCacheRelativeToTheDescri
 
 TEST_F(ParticleFileTest, EmbeddedTexturesAreDecodedOnceWhenTheNamedFileIsMissing) {
     std::string data = glint_test::base64(glint_test::deflateBytes(dotPng(), 15 + 16));
-    std::string file = describe("b.plist", key("textureFileName", "not-shipped.png") + key("textureImageData", data, "data"));
+    std::string file = describe("b.plist", key("textureFileName", "not-shipped.png") +
+                                               key("textureImageData", data, "data"));
     RefPtr<ParticleSystem> a = ParticleSystem::create(file);
     ASSERT_TRUE(a && a->texture());
     EXPECT_EQ(a->texture()->pixelsWide(), 3);
@@ -73,12 +75,14 @@ TEST_F(ParticleFileTest, ATextureThatCannotBeHadLeavesASystemOfSquares) {
     } cases[] = {
         {key("textureFileName", "nowhere.png"), "nowhere.png could not be loaded"},
         {key("textureImageData", "!!!", "string"), "textureImageData: not Base64"},
-        {key("textureImageData", glint_test::base64({1, 2, 3, 4}), "data"), "textureImageData: compressed data"},
+        {key("textureImageData", glint_test::base64({1, 2, 3, 4}), "data"),
+         "textureImageData: compressed data"},
     };
     int n = 0;
     for (const auto& c : cases) {
         errors.clear();
-        RefPtr<ParticleSystem> s = ParticleSystem::create(describe("c" + std::to_string(n++) + ".plist", c.keys));
+        RefPtr<ParticleSystem> s =
+            ParticleSystem::create(describe("c" + std::to_string(n++) + ".plist", c.keys));
         ASSERT_TRUE(s) << c.logged;
         EXPECT_EQ(s->texture(), nullptr);
         ASSERT_FALSE(errors.empty()) << c.logged;
@@ -91,7 +95,8 @@ TEST_F(ParticleFileTest, ATextureThatCannotBeHadLeavesASystemOfSquares) {
 }
 
 TEST_F(ParticleFileTest, UnreadableDescriptionsGiveNull) {
-    glint_test::writeFile(dir.file("bad.plist"), "<plist><dict><key>duration</key><real>1</real></dict></plist>");
+    glint_test::writeFile(dir.file("bad.plist"),
+                          "<plist><dict><key>duration</key><real>1</real></dict></plist>");
     EXPECT_EQ(ParticleSystem::create(dir.file("bad.plist")), nullptr);
     EXPECT_EQ(ParticleSystem::create(dir.file("absent.plist")), nullptr);
     EXPECT_EQ(errors.size(), 2u);
@@ -100,9 +105,10 @@ TEST_F(ParticleFileTest, UnreadableDescriptionsGiveNull) {
 // Every description the game opens loads with its picture and, run on the scheduler with
 // auto-remove as the game does, finishes and removes itself (the drop-item flame runs for ever).
 TEST_F(ParticleFileTest, EveryDescriptionOfTheAssetPackLoadsAndFinishes) {
-    const char* files[] = {"ptx.plist",        "ice.plist",       "bao.plist",        "flower.plist",
-                           "sagaup.plist",     "lizi/huo11.plist", "lizi/huo.plist",  "lizi/menu.plist",
-                           "xingxing.plist",   "xingxing2.plist", "jiesuo.plist"};
+    const char* files[] = {"ptx.plist",       "ice.plist",       "bao.plist",
+                           "flower.plist",    "sagaup.plist",    "lizi/huo11.plist",
+                           "lizi/huo.plist",  "lizi/menu.plist", "xingxing.plist",
+                           "xingxing2.plist", "jiesuo.plist"};
     Scene* scene = start();
     std::map<std::string, RefPtr<ParticleSystem>> systems;
     for (const char* f : files) {

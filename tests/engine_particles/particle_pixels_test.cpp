@@ -17,8 +17,8 @@ TEST_F(RenderTest, ParticlesDrawWithTheirColourAndBlend) {
         Color4F colour;
         int dst;
     } emitters[] = {
-        {{50, 50}, {0, 0, 1, 1}, kBlendOneMinusSrcAlpha},    // opaque blue over the red
-        {{150, 50}, {0, 1, 0, 0.5f}, kBlendOne},              // half green added to the red
+        {{50, 50}, {0, 0, 1, 1}, kBlendOneMinusSrcAlpha},  // opaque blue over the red
+        {{150, 50}, {0, 1, 0, 0.5f}, kBlendOne},           // half green added to the red
     };
     for (const auto& e : emitters) {
         ParticleDef d;

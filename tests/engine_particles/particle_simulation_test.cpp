@@ -35,9 +35,9 @@ TEST(ParticleSimulation, EmitsRateTimesDurationWhateverTheFrameRate) {
         bool activeAfter;
     } cases[] = {
         {30, 1.f, 1000, 60, kDt, 30, false},
-        {30, 1.f, 1000, 240, kDt, 30, false},   // nothing after the duration
+        {30, 1.f, 1000, 240, kDt, 30, false},      // nothing after the duration
         {30, 1.f, 1000, 20, 1.f / 20, 30, false},  // other frame rate, same count
-        {30, 1.f, 1000, 3, 0.5f, 30, false},      // steps longer than what is left of the duration
+        {30, 1.f, 1000, 3, 0.5f, 30, false},       // steps longer than what is left of the duration
         {100, 0.15f, 1000, 20, kDt, 15, false},
         {60, -1.f, 1000, 120, kDt, 120, true},  // forever
         {60, -1.f, 50, 120, kDt, 50, true},     // the pool is the limit
@@ -47,7 +47,8 @@ TEST(ParticleSimulation, EmitsRateTimesDurationWhateverTheFrameRate) {
     for (const auto& c : cases) {
         ParticleSimulation sim(plain(c.rate, c.duration, c.max));
         run(sim, c.frames, c.dt);
-        EXPECT_EQ(sim.particleCount(), c.expected) << c.rate << "/s for " << c.duration << " s, " << c.frames << " frames";
+        EXPECT_EQ(sim.particleCount(), c.expected)
+            << c.rate << "/s for " << c.duration << " s, " << c.frames << " frames";
         EXPECT_EQ(sim.isActive(), c.activeAfter) << c.rate << " " << c.duration;
     }
 }
@@ -109,8 +110,10 @@ TEST(ParticleSimulation, GravityModeIntegratesSpeedGravityAndAccelerations) {
         ParticleSimulation s(a);
         run(s, 11);
         Vec2 moved = s.particles()[0].pos - Vec2(10, 0);
-        EXPECT_NEAR(moved.x / moved.length(), c.direction.x, 0.05) << c.radial << " " << c.tangential;
-        EXPECT_NEAR(moved.y / moved.length(), c.direction.y, 0.05) << c.radial << " " << c.tangential;
+        EXPECT_NEAR(moved.x / moved.length(), c.direction.x, 0.05)
+            << c.radial << " " << c.tangential;
+        EXPECT_NEAR(moved.y / moved.length(), c.direction.y, 0.05)
+            << c.radial << " " << c.tangential;
     }
 }
 
@@ -120,7 +123,8 @@ TEST(ParticleSimulation, RadiusModeCirclesFromStartToEndRadius) {
         Vec2 atHalfLife;
     } cases[] = {
         {0.f, {50 * std::cos(0.7853982f), 50 * std::sin(0.7853982f)}},
-        {-1.f, {100 * std::cos(0.7853982f), 100 * std::sin(0.7853982f)}},  // -1 keeps the start radius
+        {-1.f,
+         {100 * std::cos(0.7853982f), 100 * std::sin(0.7853982f)}},  // -1 keeps the start radius
     };
     for (const auto& c : cases) {
         ParticleDef d = plain(60, kDt, 1, 1.f);
@@ -159,7 +163,8 @@ TEST(ParticleSimulation, ColourSizeAndSpinFollowTheParticlesAge) {
     dir.gravityMode.speed = 50.f;
     ParticleSimulation flight(dir);
     run(flight, 2);
-    EXPECT_NEAR(flight.particles()[0].rotation(true), -90.f, 1e-3);  // flying up is a quarter turn anticlockwise
+    EXPECT_NEAR(flight.particles()[0].rotation(true), -90.f,
+                1e-3);  // flying up is a quarter turn anticlockwise
 }
 
 TEST(ParticleSimulation, VariancesStayInRangeAndTheSeedDecidesEverything) {
@@ -191,7 +196,7 @@ TEST(ParticleSimulation, VariancesStayInRangeAndTheSeedDecidesEverything) {
         ASSERT_LE(p.life, 3.f);
         ASSERT_LE(p.startColor.r, 1.f);  // 0.9 + 0.5 is clamped
         ASSERT_GE(p.startColor.r, 0.4f);
-        ASSERT_GE(p.startSize, 0.f);     // 5 - 10 is clamped
+        ASSERT_GE(p.startSize, 0.f);  // 5 - 10 is clamped
         ASSERT_LE(p.startSize, 15.f);
         float speed = p.velocity.length();
         ASSERT_GE(speed, 80.f - 1e-3f);

@@ -14,7 +14,9 @@ namespace {
 
 using ParticleSystemTest = EngineTest;
 
-ParticleDef still(float rate, float duration, float life = 10.f) { return glint_test::plainDef(rate, duration, 200, life); }
+ParticleDef still(float rate, float duration, float life = 10.f) {
+    return glint_test::plainDef(rate, duration, 200, life);
+}
 
 // Every setting different from its default and from every other.
 ParticleDef everyKey() {
@@ -70,7 +72,10 @@ TEST_F(ParticleSystemTest, AutoRemoveTakesAFinishedSystemOffItsParent) {
         bool stop;
         float duration;
         bool removed;
-    } cases[] = {{true, false, 0.1f, true}, {false, false, 0.1f, false}, {true, false, -1.f, false}, {true, true, -1.f, true}};
+    } cases[] = {{true, false, 0.1f, true},
+                 {false, false, 0.1f, false},
+                 {true, false, -1.f, false},
+                 {true, true, -1.f, true}};
     for (const auto& c : cases) {
         RefPtr<ParticleSystem> system = ParticleSystem::createWithDef(still(60, c.duration, 0.2f));
         system->setAutoRemoveOnFinish(c.autoRemove);
@@ -79,7 +84,8 @@ TEST_F(ParticleSystemTest, AutoRemoveTakesAFinishedSystemOffItsParent) {
         if (c.stop) system->stopSystem();
         EXPECT_EQ(system->parent(), scene);
         runner.runFrames(20);
-        EXPECT_EQ(system->parent() == nullptr, c.removed) << c.autoRemove << " " << c.duration << " " << c.stop;
+        EXPECT_EQ(system->parent() == nullptr, c.removed)
+            << c.autoRemove << " " << c.duration << " " << c.stop;
         if (system->parent()) system->removeFromParent();
     }
 }

@@ -34,7 +34,8 @@ TEST(ParticleTexture, RefusesDamagedDataWithAReason) {
     std::vector<uint8_t> gz = deflateBytes(glint::encodePng(sample()), 15 + 16);
     std::vector<uint8_t> truncated(gz.begin(), gz.begin() + gz.size() / 2);
     std::vector<uint8_t> notPng = deflateBytes(std::vector<uint8_t>(100, 7), 15 + 16);
-    std::vector<uint8_t> bomb = deflateBytes(std::vector<uint8_t>(glint::kMaxEmbeddedImageBytes + 1024, 0), 15 + 16, 1);
+    std::vector<uint8_t> bomb =
+        deflateBytes(std::vector<uint8_t>(glint::kMaxEmbeddedImageBytes + 1024, 0), 15 + 16, 1);
     struct Case {
         std::string text;
         const char* reason;

@@ -24,14 +24,15 @@ std::string wavTone(int samples) {
         return s;
     };
     std::string data;
-    for (int i = 0; i < samples; ++i) data += le(static_cast<uint32_t>((i % 40 < 20 ? 8000 : -8000) & 0xffff), 2);
-    return "RIFF" + le(36 + static_cast<uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) +
-           le(22050, 4) + le(44100, 4) + le(2, 2) + le(16, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) +
-           data;
+    for (int i = 0; i < samples; ++i)
+        data += le(static_cast<uint32_t>((i % 40 < 20 ? 8000 : -8000) & 0xffff), 2);
+    return "RIFF" + le(36 + static_cast<uint32_t>(data.size()), 4) + "WAVEfmt " + le(16, 4) +
+           le(1, 2) + le(1, 2) + le(22050, 4) + le(44100, 4) + le(2, 2) + le(16, 2) + "data" +
+           le(static_cast<uint32_t>(data.size()), 4) + data;
 }
 
 class AudioTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = glint::FileUtils::shared().searchPaths();
         glint_test::writeFile(dir_.file("music/fs_09.wav"), wavTone(2000));
@@ -79,7 +80,7 @@ protected:
 
     glint_test::TempDir dir_;
 
-private:
+  private:
     std::vector<std::string> saved_;
 };
 
@@ -87,13 +88,19 @@ TEST_F(AudioTest, SilentModeKeepsStateAndRecordsEveryCall) {
     AudioEngine audio;
     EXPECT_EQ(audio.mode(), AudioMode::Silent);
     runLifecycle(audio);
-    std::vector<std::string> expected = {
-        "playBackgroundMusic(loop) music/theme.wav", "pauseBackgroundMusic", "resumeBackgroundMusic",
-        "stopBackgroundMusic", "resumeBackgroundMusic", "preloadEffect music/fs_09.wav",
-        "playEffect music/fs_09.wav", "playEffect(loop) music/fs_09.wav"};
+    std::vector<std::string> expected = {"playBackgroundMusic(loop) music/theme.wav",
+                                         "pauseBackgroundMusic",
+                                         "resumeBackgroundMusic",
+                                         "stopBackgroundMusic",
+                                         "resumeBackgroundMusic",
+                                         "preloadEffect music/fs_09.wav",
+                                         "playEffect music/fs_09.wav",
+                                         "playEffect(loop) music/fs_09.wav"};
     auto calls = audio.calls();
     ASSERT_GE(calls.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(
+        std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(expected.size())),
+        expected);
     EXPECT_EQ(calls.at(expected.size()).rfind("stopEffect ", 0), 0u);
     EXPECT_EQ(calls.at(expected.size() + 1), "stopAllEffects");
     audio.clearCalls();
@@ -114,7 +121,8 @@ TEST_F(AudioTest, DeviceModePlaysThroughTheMixer) {
     EXPECT_TRUE(log.contains(glint::LogLevel::Warning, "cannot decode effect"));
     // Music that is not looped ends by itself.
     audio.playBackgroundMusic("music/fs_09.wav", /*loop=*/false);
-    for (int i = 0; i < 200 && audio.isBackgroundMusicPlaying(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && audio.isBackgroundMusicPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
     audio.shutdown();
     audio.shutdown();  // twice is harmless

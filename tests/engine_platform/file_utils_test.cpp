@@ -14,12 +14,12 @@ namespace {
 
 // Restores the shared instance's search paths so tests do not leak into each other.
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { saved_ = FileUtils::shared().searchPaths(); }
     void TearDown() override { FileUtils::shared().setSearchPaths(saved_); }
     FileUtils& files = FileUtils::shared();
 
-private:
+  private:
     std::vector<std::string> saved_;
 };
 
@@ -87,7 +87,8 @@ TEST(FilePaths, PureHelpers) {
         {"noext", ".png", "noext.png"},
         {"dir/.hidden", ".png", "dir/.hidden.png"},
     };
-    for (const auto& c : cases) EXPECT_EQ(glint::replaceExtension(c.path, c.ext), c.replaced) << c.path;
+    for (const auto& c : cases)
+        EXPECT_EQ(glint::replaceExtension(c.path, c.ext), c.replaced) << c.path;
 
     EXPECT_EQ(glint::directoryOf("/x/y/z.plist"), "/x/y/");
     EXPECT_EQ(glint::directoryOf("z.plist"), "");

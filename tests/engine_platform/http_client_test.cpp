@@ -1,9 +1,9 @@
 #include "glint/http_client.h"
 
+#include "../support/allocation_counter.h"
 #include "glint/director.h"
 #include "glint/headless_runner.h"
 #include "glint/scene.h"
-#include "../support/allocation_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ namespace {
 //   /big        200 with a 2 MB body and a Content-Length
 //   /stream     200 with a 2 MB body and no length (ends when the connection closes)
 class TestServer {
-public:
+  public:
     TestServer() {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
@@ -57,10 +57,12 @@ public:
         close(wake_[0]);
         close(wake_[1]);
     }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
     int requestsSeen() const { return requests_; }
 
-private:
+  private:
     void acceptLoop() {
         for (;;) {
             pollfd fds[2] = {{listener_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
@@ -69,7 +71,10 @@ private:
             int fd = accept(listener_, nullptr, nullptr);
             if (fd < 0) continue;
             std::lock_guard<std::mutex> lock(mutex_);
-            handlers_.emplace_back([this, fd] { handle(fd); close(fd); });
+            handlers_.emplace_back([this, fd] {
+                handle(fd);
+                close(fd);
+            });
         }
     }
 
@@ -93,7 +98,8 @@ private:
         ++requests_;
         std::string head = in.substr(0, headerEnd);
         std::string method = head.substr(0, head.find(' '));
-        std::string path = head.substr(method.size() + 1, head.find(' ', method.size() + 1) - method.size() - 1);
+        std::string path =
+            head.substr(method.size() + 1, head.find(' ', method.size() + 1) - method.size() - 1);
         auto header = [&](const std::string& name) {
             size_t at = head.find("\r\n" + name + ": ");
             if (at == std::string::npos) return std::string();
@@ -115,9 +121,11 @@ private:
         }
         std::string status = "200 OK", content, extra;
         bool withLength = true;
-        if (path == "/echo") content = method + " " + path + " " + header("Content-Type") + " " + body;
+        if (path == "/echo")
+            content = method + " " + path + " " + header("Content-Type") + " " + body;
         else if (path == "/missing") status = "404 Not Found", content = "no such page";
-        else if (path == "/big" || path == "/stream") content.assign(2 << 20, 'b'), withLength = path == "/big";
+        else if (path == "/big" || path == "/stream")
+            content.assign(2 << 20, 'b'), withLength = path == "/big";
         std::string out = "HTTP/1.1 " + status + "\r\nConnection: close\r\n";
         if (withLength) out += "Content-Length: " + std::to_string(content.size()) + "\r\n";
         out += "\r\n" + content;
@@ -184,17 +192,22 @@ TEST(HttpClient, AnswersArriveOnTheCallingThreadOnlyThroughDispatch) {
         HttpRequest request;
         bool received;
         int status;
-        std::string body;    // expected body, or
-        std::string error;   // expected fragment of the error
+        std::string body;   // expected body, or
+        std::string error;  // expected fragment of the error
     } cases[] = {
-        {"post", request(server.url("/echo"), "POST", "a=1&b=%E4", {"Content-Type: application/x-www-form-urlencoded"}),
+        {"post",
+         request(server.url("/echo"), "POST", "a=1&b=%E4",
+                 {"Content-Type: application/x-www-form-urlencoded"}),
          true, 200, "POST /echo application/x-www-form-urlencoded a=1&b=%E4", ""},
         {"get", request(server.url("/echo"), "GET"), true, 200, "GET /echo  ", ""},
         {"not found", request(server.url("/missing")), true, 404, "no such page", ""},
-        {"refused", request("http://127.0.0.1:" + std::to_string(closed.port) + "/"), false, 0, "", "onnect"},
+        {"refused", request("http://127.0.0.1:" + std::to_string(closed.port) + "/"), false, 0, "",
+         "onnect"},
         {"timeout", request(server.url("/silent"), "POST", "", {}, 300), false, 0, "", "timed out"},
-        {"too large with length", request(server.url("/big"), "GET"), false, 0, "", "larger than 1048576 bytes"},
-        {"too large streamed", request(server.url("/stream"), "GET"), false, 0, "", "larger than 1048576 bytes"},
+        {"too large with length", request(server.url("/big"), "GET"), false, 0, "",
+         "larger than 1048576 bytes"},
+        {"too large streamed", request(server.url("/stream"), "GET"), false, 0, "",
+         "larger than 1048576 bytes"},
         {"not http", request("file:///etc/hostname", "GET"), false, 0, "", "rotocol"},
     };
     const auto mainThread = std::this_thread::get_id();
@@ -260,7 +273,8 @@ TEST(HttpClient, NoCallbackAfterCancelOrShutdown) {
     client.shutdown();
     client.dispatchCompleted();
     bool again = false;
-    client.send(request(server.url("/echo")), [&](const HttpResponse& r) { again = r.statusCode == 200; });
+    client.send(request(server.url("/echo")),
+                [&](const HttpResponse& r) { again = r.statusCode == 200; });
     pumpUntil(client, [&] { return again; });
     EXPECT_TRUE(again);
     client.dispatchCompleted();
@@ -276,10 +290,11 @@ TEST(HttpClient, HeadlessFramesDeliverAnswersOfTheSharedClient) {
     glint::HeadlessRunner runner(director);
     director.runWithScene(glint::Scene::create());
     uint64_t deliveredInFrame = 0;
-    HttpClient::shared().send(request(server.url("/echo"), "POST", "ping"), [&](const HttpResponse& r) {
-        EXPECT_EQ(r.statusCode, 200);
-        deliveredInFrame = director.frameCount();
-    });
+    HttpClient::shared().send(request(server.url("/echo"), "POST", "ping"),
+                              [&](const HttpResponse& r) {
+                                  EXPECT_EQ(r.statusCode, 200);
+                                  deliveredInFrame = director.frameCount();
+                              });
     bool arrived = runner.runUntil(
         [&] {
             if (deliveredInFrame == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));

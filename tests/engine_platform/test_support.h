@@ -15,9 +15,10 @@ namespace glint_test {
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glint-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "glint-test-XXXXXX").string();
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (!mkdtemp(buf.data())) std::abort();
@@ -33,7 +34,7 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -45,7 +46,7 @@ inline void writeFile(const std::string& path, const std::string& content) {
 
 // Collects what the engine logs while alive; restores the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         previous_ = glint::setLogSink([this](glint::LogLevel level, const std::string& text) {
             entries.push_back({level, text});
@@ -65,7 +66,7 @@ public:
     };
     std::vector<Entry> entries;
 
-private:
+  private:
     glint::LogSink previous_;
 };
 

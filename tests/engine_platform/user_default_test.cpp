@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using glint::LogLevel;
 using glint::UserDefault;
@@ -32,7 +32,9 @@ void inChildProcess(Body body) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-std::string recordFor(int i) { return "record-" + std::to_string(i) + std::string(3000, 'a' + i % 26); }
+std::string recordFor(int i) {
+    return "record-" + std::to_string(i) + std::string(3000, 'a' + i % 26);
+}
 
 TEST(UserDefault, TypedValuesAndConversions) {
     TempDir dir;
@@ -90,7 +92,8 @@ TEST(UserDefault, FlushedValuesSurviveInANewProcessUnflushedOnesDoNot) {
     inChildProcess([&] {
         UserDefault store(path);
         if (store.getString("data") != recordFor(3)) _exit(1);
-        if (store.getInt("lives") != 6 || !store.getBool("rate_never") || store.contains("late")) _exit(2);
+        if (store.getInt("lives") != 6 || !store.getBool("rate_never") || store.contains("late"))
+            _exit(2);
     });
     // Closing flushes what is pending.
     {
@@ -137,7 +140,8 @@ TEST(UserDefault, DamagedStoreIsReplacedByAnEmptyOne) {
         const char* name;
         void (*damage)(const std::string& path);
     } cases[] = {
-        {"not a database", [](const std::string& p) { glint_test::writeFile(p, std::string(5000, 'z')); }},
+        {"not a database",
+         [](const std::string& p) { glint_test::writeFile(p, std::string(5000, 'z')); }},
         {"truncated", [](const std::string& p) { std::filesystem::resize_file(p, 4096 + 100); }},
         {"scribbled pages",
          [](const std::string& p) {

@@ -21,7 +21,8 @@ inline Image solidImage(int w, int h, Color4B c) { return Image(w, h, c); }
 inline Image quadrantImage(int w, int h, Color4B tl, Color4B tr, Color4B bl, Color4B br) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.setPixel(x, y, y < h / 2 ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br));
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, y < h / 2 ? (x < w / 2 ? tl : tr) : (x < w / 2 ? bl : br));
     return img;
 }
 
@@ -34,15 +35,15 @@ inline ::testing::AssertionResult near(Color4B actual, Color4B expected, int tol
     if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
         close(actual.a, expected.a))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                         << "," << int(actual.a) << ") expected (" << int(expected.r) << ","
-                                         << int(expected.g) << "," << int(expected.b) << "," << int(expected.a)
-                                         << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ","
+           << int(actual.a) << ") expected (" << int(expected.r) << "," << int(expected.g) << ","
+           << int(expected.b) << "," << int(expected.a) << ")";
 }
 
 // Clips its children to its own content box, as a clipping layer of the framework would.
 class ClipNode : public Node {
-public:
+  public:
     static ClipNode* create(Size size) {
         ClipNode* n = createNode<ClipNode>();
         n->setContentSize(size);
@@ -65,7 +66,7 @@ struct PixelCase {
 };
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     // The window is `frame` pixels; the canvas `design` points under `policy`.
     void open(Size frame, Size design, ResolutionPolicy policy = ResolutionPolicy::ShowAll) {
         std::string error;

@@ -42,17 +42,17 @@ TEST_F(RenderTest, ColourLayerSpritesBlendingAndAClippedLayer) {
     Image img = draw(scene);
     ASSERT_EQ(img.width, 200);
     expectPixels(img, {
-        {{5, 195}, kBlue, "background"},
-        {{40, 160}, kRed, "sprite, top-left quadrant"},
-        {{60, 160}, kGreen, "sprite, top-right quadrant"},
-        {{40, 140}, kWhite, "sprite, bottom-left quadrant"},
-        {{60, 140}, kYellow, "sprite, bottom-right quadrant"},
-        {{150, 150}, {128, 128, 255, 255}, "half-transparent sprite over blue"},
-        {{40, 80}, {128, 0, 127, 255}, "half-transparent colour layer over blue"},
-        {{150, 25}, kGreen, "inside the clip"},
-        {{50, 25}, kBlue, "left of the clip"},
-        {{150, 75}, kBlue, "above the clip"},
-    });
+                          {{5, 195}, kBlue, "background"},
+                          {{40, 160}, kRed, "sprite, top-left quadrant"},
+                          {{60, 160}, kGreen, "sprite, top-right quadrant"},
+                          {{40, 140}, kWhite, "sprite, bottom-left quadrant"},
+                          {{60, 140}, kYellow, "sprite, bottom-right quadrant"},
+                          {{150, 150}, {128, 128, 255, 255}, "half-transparent sprite over blue"},
+                          {{40, 80}, {128, 0, 127, 255}, "half-transparent colour layer over blue"},
+                          {{150, 25}, kGreen, "inside the clip"},
+                          {{50, 25}, kBlue, "left of the clip"},
+                          {{150, 75}, kBlue, "above the clip"},
+                      });
     EXPECT_EQ(renderer->scissorDepth(), 0u);
 }
 
@@ -78,7 +78,8 @@ TEST_F(RenderTest, RotatedAndFlippedFramesShowThePictureUpright) {
     for (const auto& c : cases) {
         Scene* scene = Scene::create();
         scene->addChild(ColorLayer::create(kBlack), -1);
-        Sprite* s = Sprite::createWithFrame(SpriteFrame::create(texture.get(), Rect(8, 4, 40, 20), true));
+        Sprite* s =
+            Sprite::createWithFrame(SpriteFrame::create(texture.get(), Rect(8, 4, 40, 20), true));
         s->setPosition(Point(50, 50));
         s->setFlipX(c.flipX);
         s->setFlipY(c.flipY);
@@ -106,7 +107,10 @@ TEST_F(RenderTest, EveryPixelFormatUploadsAndDraws) {
         {PixelFormat::RGBA4444, {255, 0, 255, 136}, kWhite3B, {136, 0, 136, 255}},
         {PixelFormat::RGB5A1, {255, 255, 0, 255}, kWhite3B, {255, 255, 0, 255}},
         {PixelFormat::RGB565, {0, 255, 255, 255}, kWhite3B, {0, 255, 255, 255}},
-        {PixelFormat::A8, {9, 9, 9, 255}, Color3B{0, 0, 255}, {0, 0, 255, 255}},  // colour from the sprite
+        {PixelFormat::A8,
+         {9, 9, 9, 255},
+         Color3B{0, 0, 255},
+         {0, 0, 255, 255}},  // colour from the sprite
     };
     for (const auto& c : cases) {
         Scene* scene = Scene::create();
@@ -121,7 +125,8 @@ TEST_F(RenderTest, EveryPixelFormatUploadsAndDraws) {
 }
 
 TEST_F(RenderTest, ScissorInPointsFollowsTheViewPolicy) {
-    // 100 x 100 points on a 200 x 100 window, covering it: scale 2, 25 points cropped top and bottom.
+    // 100 x 100 points on a 200 x 100 window, covering it: scale 2, 25 points cropped top and
+    // bottom.
     open(Size(200, 100), Size(100, 100), ResolutionPolicy::NoBorder);
     ClipNode* clip = ClipNode::create(Size(20, 20));
     clip->setPosition(Point(10, 30));
@@ -160,7 +165,8 @@ TEST_F(RenderTest, RenderTargetsDrawUprightAndReadBack) {
     open(Size(100, 100), Size(100, 100));
     RefPtr<Texture> target = Texture::createRenderTarget(40, 40);
     ASSERT_TRUE(target);
-    RefPtr<Sprite> picture = spriteOf(quadrantImage(40, 40, kRed, kGreen, kWhite, kYellow), Point(20, 20));
+    RefPtr<Sprite> picture =
+        spriteOf(quadrantImage(40, 40, kRed, kGreen, kWhite, kYellow), Point(20, 20));
     ASSERT_TRUE(renderer->beginTarget(target.get()));
     renderer->drawNode(*picture);
     std::optional<Image> inside = renderer->readPixels();
@@ -209,9 +215,10 @@ TEST_F(RenderTest, SpritesOfOneSheetBatchIntoOneDrawCall) {
         int sprites, otherEvery;
         uint32_t drawCalls, flushes;
     } cases[] = {
-        {2000, 0, 2, 1},       // background + one run
-        {2000, 500, 9, 1},     // each foreign sprite breaks the run: 4 of them, 8 runs after the background
-        {9000, 0, 3, 2},       // more than one buffer: the run continues after the flush
+        {2000, 0, 2, 1},  // background + one run
+        {2000, 500, 9,
+         1},  // each foreign sprite breaks the run: 4 of them, 8 runs after the background
+        {9000, 0, 3, 2},  // more than one buffer: the run continues after the flush
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sprites << " sprites, other every " << c.otherEvery);
@@ -220,7 +227,8 @@ TEST_F(RenderTest, SpritesOfOneSheetBatchIntoOneDrawCall) {
             Director::instance().setRenderContext(r);
             draw(scene);
             EXPECT_EQ(r->lastFrameStats().drawCalls, c.drawCalls) << r->backendName();
-            EXPECT_EQ(r->lastFrameStats().flushes, c.flushes) << r->backendName() << " uploads " << r->lastFrameStats().textureUploads;
+            EXPECT_EQ(r->lastFrameStats().flushes, c.flushes)
+                << r->backendName() << " uploads " << r->lastFrameStats().textureUploads;
             EXPECT_EQ(r->lastFrameStats().quads, uint32_t(c.sprites + 1)) << r->backendName();
         }
     }

@@ -2,6 +2,7 @@
 // caches untouched, and a scene drawn from a sheet the test writes itself.
 #include "render_fixture.h"
 
+#include "../engine_text/tiny_font.h"
 #include "glint/color_layer.h"
 #include "glint/file_utils.h"
 #include "glint/label_bmfont.h"
@@ -10,7 +11,6 @@
 #include "glint/sprite_batch_node.h"
 #include "glint/sprite_frame_cache.h"
 #include "glint/texture_cache.h"
-#include "../engine_text/tiny_font.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,9 +21,10 @@ namespace {
 
 // A scratch directory on the search path; the caches are emptied around each test.
 class SheetDir {
-public:
+  public:
     SheetDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glint-sheet-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "glint-sheet-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         path_ = pattern;
         saved_ = FileUtils::shared().searchPaths();
@@ -47,7 +48,7 @@ public:
         ASSERT_TRUE(savePngFile(image, file(name)));
     }
 
-private:
+  private:
     std::string path_;
     std::vector<std::string> saved_;
 };
@@ -61,18 +62,22 @@ struct FrameSpec {
 };
 
 // A format-2 sheet; `metadataExtra` goes into the metadata dictionary (textureFileName...).
-std::string sheetText(const std::vector<FrameSpec>& frames, const std::string& metadataExtra, int format = 2) {
+std::string sheetText(const std::vector<FrameSpec>& frames, const std::string& metadataExtra,
+                      int format = 2) {
     auto num = [](float v) { return std::to_string(int(v)); };
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>";
+    std::string s =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+        "version=\"1.0\"><dict><key>frames</key><dict>";
     for (const FrameSpec& f : frames) {
-        s += "<key>" + f.name + "</key><dict><key>frame</key><string>{{" + num(f.rect.origin.x) + "," +
-             num(f.rect.origin.y) + "},{" + num(f.rect.size.width) + "," + num(f.rect.size.height) +
-             "}}</string><key>offset</key><string>{" + num(f.offset.x) + "," + num(f.offset.y) +
-             "}</string><key>rotated</key>" + (f.rotated ? "<true/>" : "<false/>") + "<key>sourceSize</key><string>{" +
+        s += "<key>" + f.name + "</key><dict><key>frame</key><string>{{" + num(f.rect.origin.x) +
+             "," + num(f.rect.origin.y) + "},{" + num(f.rect.size.width) + "," +
+             num(f.rect.size.height) + "}}</string><key>offset</key><string>{" + num(f.offset.x) +
+             "," + num(f.offset.y) + "}</string><key>rotated</key>" +
+             (f.rotated ? "<true/>" : "<false/>") + "<key>sourceSize</key><string>{" +
              num(f.source.width) + "," + num(f.source.height) + "}</string></dict>";
     }
-    s += "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) + "</integer>" +
-         metadataExtra + "</dict></dict></plist>\n";
+    s += "</dict><key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
+         "</integer>" + metadataExtra + "</dict></dict></plist>\n";
     return s;
 }
 
@@ -86,7 +91,8 @@ Image sheetImage() {
     // "turn.png": a 20 x 10 picture of four quadrants stored turned clockwise at (0, 16).
     Image picture = quadrantImage(20, 10, kRed, kGreen, kWhite, kYellow);
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) img.setPixel(picture.height - 1 - y, 16 + x, picture.pixel(x, y));
+        for (int x = 0; x < picture.width; ++x)
+            img.setPixel(picture.height - 1 - y, 16 + x, picture.pixel(x, y));
     return img;
 }
 
@@ -96,9 +102,11 @@ const std::vector<FrameSpec> kFrames = {
     {"turn.png", Rect(0, 16, 20, 10), true, {}, Size(20, 10)},
 };
 
-void writeSheet(const SheetDir& dir, const std::string& name, const std::string& texture = "sheet.png") {
+void writeSheet(const SheetDir& dir, const std::string& name,
+                const std::string& texture = "sheet.png") {
     dir.writePng(texture, sheetImage());
-    dir.write(name, sheetText(kFrames, "<key>textureFileName</key><string>" + texture + "</string>"));
+    dir.write(name,
+              sheetText(kFrames, "<key>textureFileName</key><string>" + texture + "</string>"));
 }
 
 // The known scene: a colour layer, sprites of a sheet the test wrote (plain, trimmed, rotated),
@@ -129,7 +137,8 @@ TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
     EXPECT_EQ(trimmed->contentSize(), Size(16, 16)) << "a trimmed frame keeps its original size";
     auto font = std::make_shared<BMFont>();
     font->config = glint_test::tinyFont();
-    font->pages.push_back(Texture::createWithImage(glint_test::tinyFontPage(), PixelFormat::RGBA4444, "tiny.png"));
+    font->pages.push_back(
+        Texture::createWithImage(glint_test::tinyFontPage(), PixelFormat::RGBA4444, "tiny.png"));
     LabelBMFont* label = LabelBMFont::createWithFont("A", font);  // 10 x 20, the glyph 14 high
     label->setPosition(80, 20);
     label->setColor({255, 255, 0});
@@ -137,27 +146,28 @@ TEST_F(RenderTest, SceneFromATestSheetInRGBA4444) {
     // Only the left half of a red sprite shows through the clip.
     ClipNode* clip = ClipNode::create(Size(8, 16));
     clip->setPosition(12, 2);
-    Sprite* clipped = Sprite::createWithFrame(SpriteFrameCache::shared().spriteFrameByName("red.png"));
+    Sprite* clipped =
+        Sprite::createWithFrame(SpriteFrameCache::shared().spriteFrameByName("red.png"));
     clipped->setPosition(8, 8);  // centred on (20, 10) of the scene
     clip->addChild(clipped);
     scene->addChild(clip);
 
     Image img = draw(scene);
     expectPixels(img, {
-        {{20, 80}, kRed, "plain frame"},
-        {{10, 80}, kBlack, "left of the plain frame"},
-        {{54, 84}, kGreen, "trimmed picture in the top-right quarter of its box"},
-        {{46, 76}, kBlack, "the trimmed-away part of the box"},
-        {{45, 42}, kRed, "rotated frame, top-left"},
-        {{55, 42}, kGreen, "rotated frame, top-right"},
-        {{45, 37}, kWhite, "rotated frame, bottom-left"},
-        {{55, 37}, kYellow, "rotated frame, bottom-right"},
-        {{50, 48}, kBlack, "above the rotated frame"},
-        {{80, 20}, kYellow, "the label's glyph in the label's colour"},
-        {{80, 29}, kBlack, "the label's line above the glyph"},
-        {{16, 10}, kRed, "the clipped sprite inside the clip"},
-        {{24, 10}, kBlack, "the clipped sprite outside the clip"},
-    });
+                          {{20, 80}, kRed, "plain frame"},
+                          {{10, 80}, kBlack, "left of the plain frame"},
+                          {{54, 84}, kGreen, "trimmed picture in the top-right quarter of its box"},
+                          {{46, 76}, kBlack, "the trimmed-away part of the box"},
+                          {{45, 42}, kRed, "rotated frame, top-left"},
+                          {{55, 42}, kGreen, "rotated frame, top-right"},
+                          {{45, 37}, kWhite, "rotated frame, bottom-left"},
+                          {{55, 37}, kYellow, "rotated frame, bottom-right"},
+                          {{50, 48}, kBlack, "above the rotated frame"},
+                          {{80, 20}, kYellow, "the label's glyph in the label's colour"},
+                          {{80, 29}, kBlack, "the label's line above the glyph"},
+                          {{16, 10}, kRed, "the clipped sprite inside the clip"},
+                          {{24, 10}, kBlack, "the clipped sprite outside the clip"},
+                      });
 }
 
 TEST(SpriteSheets, TexturePathRulesAndLoadingOnce) {
@@ -167,15 +177,18 @@ TEST(SpriteSheets, TexturePathRulesAndLoadingOnce) {
     dir.write("ui/map2.plist", sheetText(kFrames, ""));
     // textureFileName is relative to the sheet's own directory.
     dir.writePng("ui/art/atlas.png", sheetImage());
-    dir.write("ui/other.plist", sheetText({{"other.png", Rect(0, 0, 4, 4), false, {}, Size(4, 4)}},
-                                          "<key>textureFileName</key><string>art/atlas.png</string>"));
+    dir.write("ui/other.plist",
+              sheetText({{"other.png", Rect(0, 0, 4, 4), false, {}, Size(4, 4)}},
+                        "<key>textureFileName</key><string>art/atlas.png</string>"));
 
     SpriteFrameCache& frames = SpriteFrameCache::shared();
     ASSERT_TRUE(frames.addSpriteFramesWithFile("ui/map2.plist"));
     ASSERT_TRUE(frames.addSpriteFramesWithFile("ui/other.plist"));
     EXPECT_EQ(frames.spriteFrameByName("red.png")->texture()->debugName(), dir.file("ui/map2.png"));
-    EXPECT_EQ(frames.spriteFrameByName("other.png")->texture()->debugName(), dir.file("ui/art/atlas.png"));
-    EXPECT_TRUE(frames.isSheetLoaded(dir.file("ui/map2.plist"))) << "a name and its full path are one sheet";
+    EXPECT_EQ(frames.spriteFrameByName("other.png")->texture()->debugName(),
+              dir.file("ui/art/atlas.png"));
+    EXPECT_TRUE(frames.isSheetLoaded(dir.file("ui/map2.plist")))
+        << "a name and its full path are one sheet";
 
     // Loaded once: a second call keeps the same frame objects and the same texture.
     SpriteFrame* before = frames.spriteFrameByName("red.png");
@@ -193,14 +206,18 @@ TEST(SpriteSheets, ABadSheetOrTextureLeavesTheCachesAsTheyWere) {
     const size_t textures = TextureCache::shared().count();
 
     const std::vector<FrameSpec> newNames = {{"new.png", Rect(0, 0, 4, 4), false, {}, Size(4, 4)}};
-    dir.write("no-texture.plist", sheetText(newNames, "<key>textureFileName</key><string>missing.png</string>"));
+    dir.write("no-texture.plist",
+              sheetText(newNames, "<key>textureFileName</key><string>missing.png</string>"));
     dir.write("garbage.png", "this is not a PNG");
-    dir.write("bad-texture.plist", sheetText(newNames, "<key>textureFileName</key><string>garbage.png</string>"));
-    dir.write("format3.plist", sheetText(newNames, "<key>textureFileName</key><string>sheet.png</string>", 3));
+    dir.write("bad-texture.plist",
+              sheetText(newNames, "<key>textureFileName</key><string>garbage.png</string>"));
+    dir.write("format3.plist",
+              sheetText(newNames, "<key>textureFileName</key><string>sheet.png</string>", 3));
     dir.write("outside.plist", sheetText({{"new.png", Rect(60, 60, 8, 8), false, {}, Size(8, 8)}},
                                          "<key>textureFileName</key><string>sheet.png</string>"));
-    dir.write("turned-outside.plist", sheetText({{"new.png", Rect(0, 50, 20, 4), true, {}, Size(20, 4)}},
-                                                "<key>textureFileName</key><string>sheet.png</string>"));
+    dir.write("turned-outside.plist",
+              sheetText({{"new.png", Rect(0, 50, 20, 4), true, {}, Size(20, 4)}},
+                        "<key>textureFileName</key><string>sheet.png</string>"));
     dir.write("not-xml.plist", "<plist><dict><key>frames");
     struct {
         const char* sheet;
@@ -216,7 +233,8 @@ TEST(SpriteSheets, ABadSheetOrTextureLeavesTheCachesAsTheyWere) {
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile(c.sheet, &error)) << c.sheet;
+        EXPECT_FALSE(SpriteFrameCache::shared().addSpriteFramesWithFile(c.sheet, &error))
+            << c.sheet;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.sheet << ": " << error;
         EXPECT_FALSE(SpriteFrameCache::shared().isSheetLoaded(c.sheet)) << c.sheet;
         EXPECT_FALSE(SpriteFrameCache::shared().spriteFrameByName("new.png")) << c.sheet;
@@ -240,7 +258,8 @@ TEST(SpriteSheets, UnusedFramesAndTexturesAreGivenBack) {
     EXPECT_EQ(TextureCache::shared().removeUnusedTextures(), 0u) << "the frames hold the texture";
     EXPECT_EQ(frames.removeUnusedSpriteFrames(), 2u);
     EXPECT_TRUE(frames.spriteFrameByName("turn.png"));
-    EXPECT_FALSE(frames.isSheetLoaded("sheet.plist")) << "a sheet missing frames loads again when asked";
+    EXPECT_FALSE(frames.isSheetLoaded("sheet.plist"))
+        << "a sheet missing frames loads again when asked";
     ASSERT_TRUE(frames.addSpriteFramesWithFile("sheet.plist"));
     EXPECT_TRUE(frames.spriteFrameByName("red.png"));
 

@@ -9,19 +9,19 @@
 
 #include <SDL.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace glint::test {
 namespace {
 
 class InputLayer : public Layer {
-public:
+  public:
     bool init() override {
         if (!Layer::init()) return false;
         setTouchMode(TouchMode::OneByOne);
@@ -40,14 +40,15 @@ public:
 
     std::vector<std::string> log;
 
-private:
+  private:
     static std::string where(Touch* t) {
-        return std::to_string(int(t->location().x + 0.5f)) + "," + std::to_string(int(t->location().y + 0.5f));
+        return std::to_string(int(t->location().x + 0.5f)) + "," +
+               std::to_string(int(t->location().y + 0.5f));
     }
 };
 
 class WindowApp : public Application {
-public:
+  public:
     bool didFinishLaunching() override {
         Director& d = Director::instance();
         d.view().setDesignResolution(Size(768, 1280), ResolutionPolicy::NoBorder);
@@ -104,7 +105,7 @@ SDL_Event windowEvent(SDL_WindowEventID id) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Director::instance().reset();
         WindowDef def;
@@ -140,8 +141,8 @@ TEST_F(WindowTest, MouseIsATouchAtDesignPointsAndKeysGoBack) {
     push(key(SDLK_BACKSPACE, true));  // auto-repeat is not another press
     push(key(SDLK_a));
     ASSERT_TRUE(window->runFrame());
-    EXPECT_EQ(app.input->log, (std::vector<std::string>{"began 384,960", "moved 400,940", "ended 20,20", "back",
-                                                         "back"}));
+    EXPECT_EQ(app.input->log, (std::vector<std::string>{"began 384,960", "moved 400,940",
+                                                        "ended 20,20", "back", "back"}));
 }
 
 TEST_F(WindowTest, FocusIsBackgroundAndForeground) {
@@ -183,7 +184,8 @@ TEST_F(WindowTest, DrawsRealPixelsAndClosesCleanly) {
     EXPECT_FALSE(window->runFrame());
     EXPECT_TRUE(window->closeRequested());
     window.reset();
-    EXPECT_EQ(Director::instance().runningScene(), nullptr) << "closing the window ends the director";
+    EXPECT_EQ(Director::instance().runningScene(), nullptr)
+        << "closing the window ends the director";
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
@@ -192,7 +194,8 @@ TEST_F(WindowTest, DrawsRealPixelsAndClosesCleanly) {
 std::string gBoxFile;
 void recordBox(const std::string& title, const std::string& text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::ofstream(gBoxFile, std::ios::app) << title << "|" << text.size() << "|" << text.substr(0, 20) << "\n";
+    std::ofstream(gBoxFile, std::ios::app)
+        << title << "|" << text.size() << "|" << text.substr(0, 20) << "\n";
 }
 
 std::vector<std::string> linesOf(const std::string& path) {

@@ -34,8 +34,8 @@ Ink inkOf(const Image& img) {
     return ink;
 }
 
-TextRenderDef def(const char* font, float size, Size dimensions = {}, TextHAlign h = TextHAlign::Center,
-                  TextVAlign v = TextVAlign::Top) {
+TextRenderDef def(const char* font, float size, Size dimensions = {},
+                  TextHAlign h = TextHAlign::Center, TextVAlign v = TextVAlign::Top) {
     return {font, size, dimensions, h, v};
 }
 
@@ -74,7 +74,8 @@ TEST(FontLibrary, UnknownFontWarnsOnceAndStillRenders) {
     Image b = render("Hi", def("Papyrus Deluxe", 20));
     EXPECT_GT(inkOf(a).pixels, 0);
     int warnings = 0;
-    for (const auto& e : log.entries) warnings += e.text.find("Papyrus Deluxe") != std::string::npos;
+    for (const auto& e : log.entries)
+        warnings += e.text.find("Papyrus Deluxe") != std::string::npos;
     EXPECT_EQ(warnings, 1);
 }
 
@@ -90,12 +91,14 @@ TEST(FontLibrary, RendersLatinAsWhiteCoverageOnOneLine) {
     EXPECT_LE(ink.maxX, img.width - 1);
     Image caps = render("LOADING", def("Arial", 32));
     EXPECT_NEAR(inkOf(caps).maxY, metrics.ascender, 2);  // capitals stand on the baseline
-    for (size_t i = 0; i < img.pixels.size(); i += 4) ASSERT_EQ(img.pixels[i] & img.pixels[i + 1] & img.pixels[i + 2], 255);
+    for (size_t i = 0; i < img.pixels.size(); i += 4)
+        ASSERT_EQ(img.pixels[i] & img.pixels[i + 1] & img.pixels[i + 2], 255);
 }
 
 TEST(FontLibrary, ChineseFallsBackToTheCjkFaceNotTheMissingBox) {
     Image chinese = render("\xe4\xbd\xa0\xe5\xa5\xbd", def("Arial", 40));  // 你好
-    Image boxes = render("\xf4\x8f\xbf\xbd\xf4\x8f\xbf\xbd", def("Arial", 40));  // two U+10FFFD: no face has them
+    Image boxes = render("\xf4\x8f\xbf\xbd\xf4\x8f\xbf\xbd",
+                         def("Arial", 40));  // two U+10FFFD: no face has them
     Ink ci = inkOf(chinese), bi = inkOf(boxes);
     ASSERT_GT(ci.pixels, 200);
     EXPECT_NE(chinese.pixels, boxes.pixels);

@@ -13,7 +13,7 @@ namespace glint::test {
 namespace {
 
 class LabelBMFontTest : public EngineTest {
-protected:
+  protected:
     // The tiny font with its page, or with two pages where "B" lives on the second.
     std::shared_ptr<const BMFont> font(bool twoPages = false) {
         auto f = std::make_shared<BMFont>();
@@ -106,7 +106,8 @@ TEST_F(LabelBMFontTest, ChangingTheTextEveryFrameAllocatesNothing) {
         size_t quads = 0;
         void drawQuads(const Texture*, BlendFunc, const Quad*, size_t n) override { quads += n; }
     } ctx;
-    RefPtr<LabelBMFont> label = LabelBMFont::createWithFont("AB AB AB AB\nAB", font(), 40, TextHAlign::Center);
+    RefPtr<LabelBMFont> label =
+        LabelBMFont::createWithFont("AB AB AB AB\nAB", font(), 40, TextHAlign::Center);
     label->visit(ctx, DrawState());
     const char* texts[] = {"A", "BA", "AB AB", "V", "AB AB AB AB\nAB"};
     std::string text;
@@ -122,7 +123,7 @@ TEST_F(LabelBMFontTest, ChangingTheTextEveryFrameAllocatesNothing) {
 }
 
 class LabelBMFontFileTest : public LabelBMFontTest {
-protected:
+  protected:
     void TearDown() override {
         BMFontCache::shared().purge();
         TextureCache::shared().removeAllTextures();
@@ -135,21 +136,25 @@ TEST_F(LabelBMFontFileTest, FontFilesAreParsedOnceWithPagesRelativeToThem) {
     glint_test::writeFile(dir.file("font/tiny.fnt"), glint_test::kTinyFont);
     ASSERT_TRUE(savePngFile(glint_test::tinyFontPage(), dir.file("font/tiny.png")));
     RefPtr<LabelBMFont> a = LabelBMFont::create("AB", dir.file("font/tiny.fnt"));
-    RefPtr<LabelBMFont> b = LabelBMFont::create("BA", dir.file("font/tiny.fnt"), 30, TextHAlign::Right);
+    RefPtr<LabelBMFont> b =
+        LabelBMFont::create("BA", dir.file("font/tiny.fnt"), 30, TextHAlign::Right);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->font(), b->font());
     EXPECT_EQ(BMFontCache::shared().count(), 1u);
-    EXPECT_EQ(a->font()->pages[0].get(), TextureCache::shared().textureForKey(dir.file("font/tiny.png")));
+    EXPECT_EQ(a->font()->pages[0].get(),
+              TextureCache::shared().textureForKey(dir.file("font/tiny.png")));
     EXPECT_EQ(b->contentSize(), Size(30, 20));
     EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(LabelBMFontFileTest, MissingFontsAndPagesGiveNullAndSayWhat) {
-    glint_test::writeFile(dir.file("nopage.fnt"), glint_test::kTinyFont);  // its tiny.png is not there
+    glint_test::writeFile(dir.file("nopage.fnt"),
+                          glint_test::kTinyFont);  // its tiny.png is not there
     EXPECT_EQ(LabelBMFont::create("A", dir.file("nopage.fnt")), nullptr);
     EXPECT_EQ(LabelBMFont::create("A", dir.file("absent.fnt")), nullptr);
     bool namedPage = false;
-    for (const auto& e : errors) namedPage |= e.find("page " + dir.file("tiny.png")) != std::string::npos;
+    for (const auto& e : errors)
+        namedPage |= e.find("page " + dir.file("tiny.png")) != std::string::npos;
     EXPECT_TRUE(namedPage);
     EXPECT_EQ(BMFontCache::shared().count(), 0u);
 
@@ -161,8 +166,9 @@ TEST_F(LabelBMFontFileTest, MissingFontsAndPagesGiveNullAndSayWhat) {
 // The pack's two fonts hold every character the game's labels show.
 TEST_F(LabelBMFontFileTest, ThePacksFontsShowEveryGameText) {
     const std::string pack = ORVANTA_ASSET_DIR;
-    const char* texts[] = {"1234567890", "-01:23", "%d/%d", "successful use!", "Use Failed", "Try Later!",
-                           " x2",        "X 9",    "--:--", "----",            "FL T U X acdefilrstuxy"};
+    const char* texts[] = {
+        "1234567890", "-01:23", "%d/%d", "successful use!",       "Use Failed", "Try Later!", " x2",
+        "X 9",        "--:--",  "----",  "FL T U X acdefilrstuxy"};
     for (const char* font : {"font/d-32.fnt", "font/d-64.fnt"}) {
         for (const char* text : texts) {
             RefPtr<LabelBMFont> label = LabelBMFont::create(text, pack + "/" + font);

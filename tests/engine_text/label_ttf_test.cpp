@@ -33,7 +33,8 @@ TEST_F(LabelTTFTest, IsASpriteShowingTheRenderedText) {
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_EQ(rec.calls[0].texture, t);
     EXPECT_EQ(rec.calls[0].quads[0].bl.color, (Color4B{255, 0, 0, 255}));
-    EXPECT_EQ(rec.calls[0].quads[0].bl.pos, Point(100 - image->width / 2.f, 100 - image->height / 2.f));
+    EXPECT_EQ(rec.calls[0].quads[0].bl.pos,
+              Point(100 - image->width / 2.f, 100 - image->height / 2.f));
 }
 
 TEST_F(LabelTTFTest, ChangesRenderIntoNewTexturesAndRepeatsRenderNothing) {

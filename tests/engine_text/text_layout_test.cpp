@@ -1,5 +1,5 @@
-#include "glint/bmfont_layout.h"
 #include "glint/text_layout.h"
+#include "glint/bmfont_layout.h"
 
 #include "tiny_font.h"
 
@@ -46,10 +46,10 @@ TEST(BMFontLayout, PlacesGlyphsByAdvanceKerningAndOffsets) {
         Size size;
     } cases[] = {
         {"AB", {}, "0 10", {20, 20}},
-        {"AV", {}, "0 6", {17, 20}},       // kerning -3 and V's own -1 offset
-        {"VA", {}, "-1 10", {20, 20}},     // no pair for V-A
-        {"A B", {}, "0 15", {25, 20}},     // the space advances but draws nothing
-        {"A  ", {}, "0", {10, 20}},        // trailing spaces take no width
+        {"AV", {}, "0 6", {17, 20}},    // kerning -3 and V's own -1 offset
+        {"VA", {}, "-1 10", {20, 20}},  // no pair for V-A
+        {"A B", {}, "0 15", {25, 20}},  // the space advances but draws nothing
+        {"A  ", {}, "0", {10, 20}},     // trailing spaces take no width
         {"AB", {-1, TextHAlign::Left, {3, -4}}, "3 13", {20, 20}},
         {"中，", {}, "0 22", {40, 20}},
     };
@@ -104,15 +104,15 @@ TEST(BMFontLayout, WrapsToTheMaximumWidth) {
         float width;
         const char* columns;
     } cases[] = {
-        {"AA AA AA", 50, "0 10 25 35|0 10"},      // words move whole; the space at the wrap goes
-        {"AA AA AA", 45, "0 10 25 35|0 10"},      // exactly fitting stays on the line
+        {"AA AA AA", 50, "0 10 25 35|0 10"},  // words move whole; the space at the wrap goes
+        {"AA AA AA", 45, "0 10 25 35|0 10"},  // exactly fitting stays on the line
         {"AA AA AA", 44, "0 10|0 10|0 10"},
-        {"AAAAAAA", 25, "0 10|0 10|0 10|0"},      // a word wider than the line breaks anywhere
-        {"A    AA", 20, "0|0 10"},                // spaces never wrap, and vanish at the wrap
-        {"中中中中", 45, "0 20|0 20"},             // CJK wraps between characters
-        {"中中，", 45, "0|0 22"},                  // ... but never before closing punctuation
+        {"AAAAAAA", 25, "0 10|0 10|0 10|0"},  // a word wider than the line breaks anywhere
+        {"A    AA", 20, "0|0 10"},            // spaces never wrap, and vanish at the wrap
+        {"中中中中", 45, "0 20|0 20"},        // CJK wraps between characters
+        {"中中，", 45, "0|0 22"},             // ... but never before closing punctuation
         {"AA\nAA AA", 30, "0 10|0 10|0 10"},
-        {"AAA", 5, "0|0|0"},                      // narrower than one glyph: one per line
+        {"AAA", 5, "0|0|0"},  // narrower than one glyph: one per line
     };
     for (const auto& c : cases) {
         auto l = layout(c.text, {c.width, TextHAlign::Left, {}});
@@ -122,7 +122,9 @@ TEST(BMFontLayout, WrapsToTheMaximumWidth) {
 }
 
 TEST(BMFontLayout, CountsMissingAndMalformedCharactersWithoutPlacingThem) {
-    auto l = layout("A?\xff" "B");
+    auto l = layout(
+        "A?\xff"
+        "B");
     EXPECT_EQ(columns(l), "0 10");
     EXPECT_EQ(l.missingGlyphs, 2u);
     EXPECT_EQ(l.firstMissing, U'?');
@@ -148,11 +150,17 @@ TEST(Utf8, DecodesValidTextAndReplacesEveryMalformedSequence) {
     } cases[] = {
         {"Az", U"Az"},
         {"\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80", U"\u00e9\u4e2d\U0001F600"},
-        {"\xc0\xaf", U"\uFFFD"},                  // overlong '/'
-        {"\xed\xa0\x80", U"\uFFFD"},              // surrogate
-        {"\xf4\x90\x80\x80", U"\uFFFD"},          // above U+10FFFF
-        {"\xe4\xb8" "A", U"\uFFFD" "A"},          // truncated, then resynchronised
-        {"\x80\xbf" "A", U"\uFFFD\uFFFD" "A"},    // stray continuation bytes
+        {"\xc0\xaf", U"\uFFFD"},          // overlong '/'
+        {"\xed\xa0\x80", U"\uFFFD"},      // surrogate
+        {"\xf4\x90\x80\x80", U"\uFFFD"},  // above U+10FFFF
+        {"\xe4\xb8"
+         "A",
+         U"\uFFFD"
+         "A"},  // truncated, then resynchronised
+        {"\x80\xbf"
+         "A",
+         U"\uFFFD\uFFFD"
+         "A"},  // stray continuation bytes
         {"\xf8\x88\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
         {std::string("a\0b", 3), std::u32string(U"a\0b", 3)},
     };

@@ -29,7 +29,8 @@ inline glint::Image tinyFontPage() {
     glint::Image page(64, 64, {0, 0, 0, 0});
     for (const auto& [id, g] : tinyFont().glyphs)
         for (int y = int(g.rect.minY()); y < int(g.rect.maxY()); ++y)
-            for (int x = int(g.rect.minX()); x < int(g.rect.maxX()); ++x) page.setPixel(x, y, {255, 255, 255, 255});
+            for (int x = int(g.rect.minX()); x < int(g.rect.maxX()); ++x)
+                page.setPixel(x, y, {255, 255, 255, 255});
     return page;
 }
 

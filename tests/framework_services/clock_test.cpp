@@ -13,7 +13,7 @@ int64_t g_now = 0;
 int64_t fixedClock() { return g_now; }
 
 class ClockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         glint::setWallClockSource(fixedClock);
         setenv("TZ", "UTC", 1);

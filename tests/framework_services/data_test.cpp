@@ -17,7 +17,8 @@
 namespace {
 
 std::string encode(const std::string& plain, bool lines = false) {
-    std::vector<char> out(static_cast<size_t>(kx_base64_encode_len(static_cast<int>(plain.size()))));
+    std::vector<char> out(
+        static_cast<size_t>(kx_base64_encode_len(static_cast<int>(plain.size()))));
     int n = kx_base64_encode(out.data(), plain.data(), static_cast<int>(plain.size()), lines);
     EXPECT_GE(n, 1);
     EXPECT_LE(n, static_cast<int>(out.size()));
@@ -40,7 +41,7 @@ std::string allBytes() {
 
 // A private writable directory and user-default store for each test.
 class StoreTest : public PrivateStoreTest {
-public:
+  public:
     StoreTest() : PrivateStoreTest("kx-data") {}
 };
 
@@ -50,8 +51,8 @@ TEST(Base64, StandardEncodingAndPadding) {
     struct Case {
         std::string plain, text;
     } cases[] = {
-        {"", ""}, {"A", "QQ=="}, {"AB", "QUI="}, {"ABC", "QUJD"}, {"foobar", "Zm9vYmFy"},
-        {std::string("\0\xff\xfe", 3), "AP/+"},
+        {"", ""},        {"A", "QQ=="},          {"AB", "QUI="},
+        {"ABC", "QUJD"}, {"foobar", "Zm9vYmFy"}, {std::string("\0\xff\xfe", 3), "AP/+"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(encode(c.plain), c.text);
@@ -79,12 +80,12 @@ TEST(Base64, LenientDecodingRules) {
         std::string text, plain;
     } cases[] = {
         {"QQ==", "A"},
-        {"QUI", "AB"},          // padding is optional
-        {"Q", ""},              // a lone character gives nothing
-        {"QUJD!QUJD", "ABC"},   // a foreign character ends the text
+        {"QUI", "AB"},         // padding is optional
+        {"Q", ""},             // a lone character gives nothing
+        {"QUJD!QUJD", "ABC"},  // a foreign character ends the text
         {"QUJD=QUJD", "ABC"},
         {" \tQUJD\r\nQUJD\n", "ABCABC"},
-        {"QU\nJD", "ABC"},      // white space inside a group is skipped, not decoded as data
+        {"QU\nJD", "ABC"},  // white space inside a group is skipped, not decoded as data
         {"", ""},
         {"====", ""},
     };
@@ -108,7 +109,8 @@ TEST(Base64, DecodeNeverExceedsItsBufferSize) {
             std::vector<unsigned char> out(static_cast<size_t>(room) + 16, 0xEE);
             int n = kx_base64_decode(out.data(), t.c_str());
             ASSERT_LE(n, room) << t;
-            for (size_t i = static_cast<size_t>(room); i < out.size(); ++i) ASSERT_EQ(out[i], 0xEE) << t;
+            for (size_t i = static_cast<size_t>(room); i < out.size(); ++i)
+                ASSERT_EQ(out[i], 0xEE) << t;
         }
         texts = std::move(next);
     }
@@ -169,8 +171,8 @@ TEST(Scrambler, SelfInverseKeyedByIndexFromZero) {
 TEST(Scrambler, FileFormatIsFixed) {
     // Files written by any build must read in every other: the key table is part of the format.
     std::unique_ptr<unsigned char[]> file(__kx_encrypt_new("k = v\n\0\xff\x10", 9));
-    const unsigned char expected[13] = {'k', 'x', 'k', '!', 0x81, 0xda, 0x97, 0xd1, 0x68,
-                                        0xec, 0xc8, 0xe6, 0xdc};
+    const unsigned char expected[13] = {'k',  'x',  'k',  '!',  0x81, 0xda, 0x97,
+                                        0xd1, 0x68, 0xec, 0xc8, 0xe6, 0xdc};
     EXPECT_EQ(std::memcmp(file.get(), expected, 13), 0);
     EXPECT_TRUE(__kx_is_encrypted(file.get(), 13));
     EXPECT_TRUE(__kx_is_encrypted("kxk!", 4));
@@ -239,7 +241,8 @@ TEST_F(StoreTest, ForeignCharacterGivesAShortBlob) {
 TEST_F(StoreTest, FilesAndPaths) {
     const std::string writable = glint::FileUtils::shared().writablePath();
     EXPECT_EQ(kx_path_get_write("save.bin"), writable + "save.bin");
-    for (const char* absolute : {"/tmp/x", "\\share\\x", "C:x"}) EXPECT_EQ(kx_path_get_write(absolute), absolute);
+    for (const char* absolute : {"/tmp/x", "\\share\\x", "C:x"})
+        EXPECT_EQ(kx_path_get_write(absolute), absolute);
     EXPECT_EQ(kx_path_get_write(""), writable);
 
     kx_bin_dump("\x01\x02\0\x03", 4, "save.bin");

@@ -1,8 +1,8 @@
 // INI files: the dialect, the one-warning rule and its messages, the scrambled form, lookups,
 // conversions and the blur.
 #include <cfloat>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #include "kexovo.h"
@@ -37,7 +37,8 @@ TEST_F(IniTest, DialectOfSectionsKeysCommentsAndLineEnds) {
     EXPECT_STREQ(kx_get_ini_char("# comment", "main", f.c_str()), "");
     EXPECT_STREQ(kx_get_ini_char("NAME", "main", f.c_str()), "");  // case-sensitive
     // The last two lookups failed, but only the first failure of the process is shown.
-    EXPECT_EQ(boxes(), Strings{"找不到键key|找不到键key, ini=" + f + ", section=main, key=# comment"});
+    EXPECT_EQ(boxes(),
+              Strings{"找不到键key|找不到键key, ini=" + f + ", section=main, key=# comment"});
 }
 
 TEST_F(IniTest, DuplicateKeyKeepsTheFirstValueAndWarnsOnce) {
@@ -63,7 +64,8 @@ TEST_F(IniTest, FormatErrorsAreReportedOnceWithTheLineAsRead) {
         glint::clearRecordedMessageBoxes();
         KXIniSections sections;
         __kx_ini_parse(c.text.data(), c.text.size(), sections);
-        EXPECT_EQ(boxes(), Strings{"不非法INI格式|不非法INI格式, line=\"" + c.shownLine + "\""}) << c.text;
+        EXPECT_EQ(boxes(), Strings{"不非法INI格式|不非法INI格式, line=\"" + c.shownLine + "\""})
+            << c.text;
     }
     KXIniSections sections;
     std::string twoErrors = "=a\n=b\nk=v\n";
@@ -88,7 +90,8 @@ TEST_F(IniTest, NumbersConvertLikeTheSystemAndStayInRange) {
     struct Case {
         const char* key;
         int i;
-    } ints[] = {{"lead", 42}, {"word", 0}, {"space", 7}, {"big", INT_MAX}, {"neg", INT_MIN}, {"fl", 1}};
+    } ints[] = {{"lead", 42},     {"word", 0},      {"space", 7},
+                {"big", INT_MAX}, {"neg", INT_MIN}, {"fl", 1}};
     for (const Case& c : ints) EXPECT_EQ(kx_get_ini_int(c.key, nullptr, f.c_str()), c.i) << c.key;
     EXPECT_EQ(kx_get_ini_float("fl", nullptr, f.c_str()), 12.5f);
     EXPECT_TRUE(std::isinf(kx_get_ini_float("huge", nullptr, f.c_str())));
@@ -107,8 +110,10 @@ TEST_F(IniTest, KeysGivenInGbk) {
 
 TEST_F(IniTest, ScrambledAndShortFiles) {
     std::string plain = "[s]\nk = secret\n";
-    std::unique_ptr<unsigned char[]> scrambled(__kx_encrypt_new(plain.data(), static_cast<int>(plain.size())));
-    std::string s = writeFile("s.ini", std::string(reinterpret_cast<char*>(scrambled.get()), plain.size() + 4));
+    std::unique_ptr<unsigned char[]> scrambled(
+        __kx_encrypt_new(plain.data(), static_cast<int>(plain.size())));
+    std::string s =
+        writeFile("s.ini", std::string(reinterpret_cast<char*>(scrambled.get()), plain.size() + 4));
     EXPECT_STREQ(kx_get_ini_char("k", "s", s.c_str()), "secret");
 
     std::string five = writeFile("five.ini", "a=b\n\n");
@@ -141,8 +146,9 @@ TEST_F(IniTest, LookupFailures) {
     EXPECT_STREQ(kx_get_ini_char("a", "nowhere", f.c_str()), "");
     EXPECT_STREQ(kx_get_ini_char("zz", nullptr, f.c_str()), "");
     // "invalid key" is not bound to the switch; the missing section turns it off.
-    EXPECT_EQ(boxes(), (Strings{"Error|invalid ini key=", "Error|invalid ini key=",
-                                "找不到节section|找不到节section, ini=" + f + ", section=nowhere"}));
+    EXPECT_EQ(boxes(),
+              (Strings{"Error|invalid ini key=", "Error|invalid ini key=",
+                       "找不到节section|找不到节section, ini=" + f + ", section=nowhere"}));
 }
 
 TEST_F(IniTest, BlurIsAFixedPointInTheBandAndLeavesTheGeneratorAlone) {

@@ -32,7 +32,8 @@ TEST_F(LogTest, OverlongTextsAreCutNotOverrun) {
     __KXLOG("f.cpp", 1)("%s", body.c_str());
     ASSERT_EQ(logLines().size(), 1u);
     // 32,767 bytes of GBK: the 26-byte prefix, the cut body and the line break.
-    EXPECT_EQ(logLines()[0], "f.cpp(1):  ★★KXLOG输出：" + std::string(32767 - 26 - 2, 'x') + "\r\n");
+    EXPECT_EQ(logLines()[0],
+              "f.cpp(1):  ★★KXLOG输出：" + std::string(32767 - 26 - 2, 'x') + "\r\n");
 
     kx_msg_utf8("t", "%s", body.c_str());
     ASSERT_EQ(boxes().size(), 1u);
@@ -51,8 +52,8 @@ TEST_F(LogTest, AssertionCountsAndSummary) {
     __kx_pass_count = 2;
     __KX_RESULT();
     ASSERT_EQ(logLines().size(), 2u);
-    EXPECT_EQ(logLines()[0], "a.cpp(11):beta() 测试出错 ■, ■test " + std::to_string(t0 + 2) + ", pass " +
-                                 std::to_string(p0 + 1) + "■");
+    EXPECT_EQ(logLines()[0], "a.cpp(11):beta() 测试出错 ■, ■test " + std::to_string(t0 + 2) +
+                                 ", pass " + std::to_string(p0 + 1) + "■");
     EXPECT_EQ(logLines()[1], "断言结果★  RUN 3, PASS 2, ★★发现错误 1 个★\n");
 
     __kx_test_count = __kx_pass_count = 4;
@@ -67,15 +68,10 @@ TEST_F(LogTest, BoxesWithinHalfASecondAreOnlyLogged) {
         int64_t at;  // microseconds after the first box
         bool shown;
     } steps[] = {
-        {0, true},
-        {0, false},       // same instant (a clock that stands still within a frame)
-        {300000, false},
-        {500000, false},
-        {500001, false},  // 0.5 s after the box's time plus 1 us
-        {500002, true},
-        {1000003, false},
-        {1000004, true},
-        {100, true},      // the clock went back: not suppressed
+        {0, true},       {0, false},  // same instant (a clock that stands still within a frame)
+        {300000, false}, {500000, false},  {500001, false},  // 0.5 s after the box's time plus 1 us
+        {500002, true},  {1000003, false}, {1000004, true},
+        {100, true},  // the clock went back: not suppressed
     };
     size_t shown = 0;
     int i = 0;

@@ -122,7 +122,9 @@ TEST(Random, FloatStepsAreSinglePrecision) {
         kx_srand(2024);
         float lo = c.a < c.b ? c.a : c.b, hi = c.a < c.b ? c.b : c.a;
         for (uint32_t d : raw) {
-            float expected = static_cast<float>(c.ilo + static_cast<int>(d % static_cast<uint32_t>(c.span))) / 1000.0f;
+            float expected =
+                static_cast<float>(c.ilo + static_cast<int>(d % static_cast<uint32_t>(c.span))) /
+                1000.0f;
             if (expected < lo) expected = lo;
             if (expected > hi) expected = hi;
             ASSERT_EQ(kx_rand_float(c.a, c.b), expected) << c.a << " " << c.b << " draw " << d;

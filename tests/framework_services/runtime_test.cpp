@@ -20,7 +20,7 @@ void record(void* arg) { g_ran.push_back(static_cast<const char*>(arg)); }
 
 // A scene running on a fresh director, with a node in it.
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         glint::Director::instance().reset();
         g_ran.clear();
@@ -40,7 +40,7 @@ protected:
 
 // Receives kx_scheduleOnce's call.
 class Receiver : public glint::Ref {
-public:
+  public:
     void fire(glint::Ref* object) {
         calls.push_back(object);
         frame = glint::Director::instance().frameCount();
@@ -51,7 +51,7 @@ public:
 
 // Counts what the director draws.
 class CountingRenderer : public glint::RenderContext {
-public:
+  public:
     void beginFrame() override { ++frames; }
     void drawQuads(const glint::Texture*, glint::BlendFunc, const glint::Quad*, size_t) override {}
     int frames = 0;
@@ -105,7 +105,8 @@ TEST_F(RuntimeTest, ScheduleOnceCallsTheSelectorWithTheObjectAfterTheDelay) {
     glint::RefPtr<Receiver> receiver(glint::autoreleased(new Receiver()));
     glint::RefPtr<glint::Node> payload = glint::Node::create();
     uint64_t start = glint::Director::instance().frameCount();
-    glint::Sequence* sequence = kx_scheduleOnce(node, 0.5f, receiver.get(), &Receiver::fire, payload.get());
+    glint::Sequence* sequence =
+        kx_scheduleOnce(node, 0.5f, receiver.get(), &Receiver::fire, payload.get());
     ASSERT_NE(sequence, nullptr);
     EXPECT_TRUE(sequence->isRunning());
     frames(29);
@@ -116,7 +117,8 @@ TEST_F(RuntimeTest, ScheduleOnceCallsTheSelectorWithTheObjectAfterTheDelay) {
     EXPECT_EQ(receiver->frame, start + 30);
     frames(60);
     EXPECT_EQ(receiver->calls.size(), 1u);
-    EXPECT_EQ(kx_scheduleOnce(nullptr, 0.5f, receiver.get(), &Receiver::fire, payload.get()), nullptr);
+    EXPECT_EQ(kx_scheduleOnce(nullptr, 0.5f, receiver.get(), &Receiver::fire, payload.get()),
+              nullptr);
 }
 
 TEST_F(RuntimeTest, ButtonPulseSquashesAroundTheScaleAtTheCall) {
@@ -127,11 +129,11 @@ TEST_F(RuntimeTest, ButtonPulseSquashesAroundTheScaleAtTheCall) {
         int frames;
         float sx, sy;
     } steps[] = {
-        {30, 2.0f, 1.0f},    // the delay
-        {30, 2.1f, 0.98f},   // t1 / 2 to the squash
-        {30, 1.9f, 1.02f},   // t2 to the stretch
-        {60, 2.1f, 0.98f},   // t1 back
-        {30, 1.9f, 1.02f},   // and again
+        {30, 2.0f, 1.0f},   // the delay
+        {30, 2.1f, 0.98f},  // t1 / 2 to the squash
+        {30, 1.9f, 1.02f},  // t2 to the stretch
+        {60, 2.1f, 0.98f},  // t1 back
+        {30, 1.9f, 1.02f},  // and again
     };
     for (const Step& s : steps) {
         frames(s.frames);

@@ -64,6 +64,7 @@ std::string ServicesTest::writeFile(const std::string& name, const std::string& 
 
 std::vector<std::string> ServicesTest::boxes() const {
     std::vector<std::string> out;
-    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes()) out.push_back(box.title + "|" + box.text);
+    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes())
+        out.push_back(box.title + "|" + box.text);
     return out;
 }

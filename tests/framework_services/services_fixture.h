@@ -13,7 +13,7 @@
 #include "glint/message_box.h"
 
 class ServicesTest : public ::testing::Test {
-public:
+  public:
     // Every platform log line since the test began.
     static std::vector<std::string>& logLines();
     // The wall clock in microseconds; by default it advances one second per reading, so boxes
@@ -21,7 +21,7 @@ public:
     static int64_t clockNow;
     static int64_t clockStep;
 
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

@@ -15,7 +15,7 @@ using glint::Rect;
 using glint::Size;
 
 class GeometryTest : public WidgetsTest {
-protected:
+  protected:
     // Like useWindow, with a chance to call setters before the geometry is filled.
     template <class Before>
     void useWindowWith(Window window, Size design, Before before) {
@@ -49,19 +49,22 @@ TEST_P(WindowTest, DefaultContentRectAndAPosAreaEqualToTheView) {
 
     const Point mm = kx_pos_mm(0, 0);
     EXPECT_EQ(mm, Point(c.origin.x + c.visible.width * 0.5f, c.origin.y + c.visible.height * 0.5f));
-    EXPECT_EQ(kx_pos_mm(0, 100), Point(mm.x, float(double(c.visible.height) * 100 / 1280 + double(mm.y))));
+    EXPECT_EQ(kx_pos_mm(0, 100),
+              Point(mm.x, float(double(c.visible.height) * 100 / 1280 + double(mm.y))));
     EXPECT_EQ(kx_pos_mm_relate(0, 100), Point(mm.x, mm.y + 100.f));
-    EXPECT_EQ(kx_pos(24 + 720, 0 + 1024), Point(c.origin.x + c.visible.width, c.origin.y + c.visible.height));
+    EXPECT_EQ(kx_pos(24 + 720, 0 + 1024),
+              Point(c.origin.x + c.visible.width, c.origin.y + c.visible.height));
     EXPECT_EQ(kx_pos(24, 0), c.origin);
     EXPECT_EQ(kx_pos_at(0.5, 0.3), Point(float(double(c.visible.width) * 0.5 + c.origin.x),
                                          float(double(c.visible.height) * 0.3 + c.origin.y)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowTest,
-                         ::testing::Values(WindowCase{"reference", kReference, Size(768, 1280), Point(0, 0)},
-                                           WindowCase{"phone916", kPhone916, Size(720, 1280), Point(24, 0)},
-                                           WindowCase{"tablet34", kTablet34, Size(768, 1024), Point(0, 128)}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, WindowTest,
+    ::testing::Values(WindowCase{"reference", kReference, Size(768, 1280), Point(0, 0)},
+                      WindowCase{"phone916", kPhone916, Size(720, 1280), Point(24, 0)},
+                      WindowCase{"tablet34", kTablet34, Size(768, 1024), Point(0, 128)}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The automatic content rect by design size and flags, and rects set before start-up.
 struct ContentCase {
@@ -80,21 +83,28 @@ TEST_P(ContentRectTest, AutomaticUnlessSetBefore) {
     useWindowWith(kReference, c.design, [&] {
         if (c.oldRect) kx_use_old_pos_rect();
         const Rect& r = c.setBefore;
-        if (r != Rect(-1, -1, -1, -1)) kx_set_content_rect(r.origin.x, r.origin.y, r.size.width, r.size.height);
+        if (r != Rect(-1, -1, -1, -1))
+            kx_set_content_rect(r.origin.x, r.origin.y, r.size.width, r.size.height);
     });
     EXPECT_EQ(kx_get_content_rect(), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ContentRectTest,
-    ::testing::Values(
-        ContentCase{"portrait", Size(768, 1280), false, Rect(-1, -1, -1, -1), Rect(24, 0, 720, 1024)},
-        ContentCase{"portraitOld", Size(768, 1280), true, Rect(-1, -1, -1, -1), Rect(24, 0, 720, 934)},
-        ContentCase{"landscape", Size(1280, 768), false, Rect(-1, -1, -1, -1), Rect(128, 0, 1024, 720)},
-        ContentCase{"landscapeOld", Size(1280, 768), true, Rect(-1, -1, -1, -1), Rect(128, 0, 1024, 620)},
-        ContentCase{"otherDesign", Size(640, 960), true, Rect(-1, -1, -1, -1), Rect(0, 0, 640, 960)},
-        ContentCase{"setSurvives", Size(768, 1280), false, Rect(0, 0, 768, 1280), Rect(0, 0, 768, 1280)},
-        ContentCase{"oneFieldCountsAsSet", Size(768, 1280), false, Rect(-1, -1, -1, 5), Rect(-1, -1, -1, 5)}),
+    ::testing::Values(ContentCase{"portrait", Size(768, 1280), false, Rect(-1, -1, -1, -1),
+                                  Rect(24, 0, 720, 1024)},
+                      ContentCase{"portraitOld", Size(768, 1280), true, Rect(-1, -1, -1, -1),
+                                  Rect(24, 0, 720, 934)},
+                      ContentCase{"landscape", Size(1280, 768), false, Rect(-1, -1, -1, -1),
+                                  Rect(128, 0, 1024, 720)},
+                      ContentCase{"landscapeOld", Size(1280, 768), true, Rect(-1, -1, -1, -1),
+                                  Rect(128, 0, 1024, 620)},
+                      ContentCase{"otherDesign", Size(640, 960), true, Rect(-1, -1, -1, -1),
+                                  Rect(0, 0, 640, 960)},
+                      ContentCase{"setSurvives", Size(768, 1280), false, Rect(0, 0, 768, 1280),
+                                  Rect(0, 0, 768, 1280)},
+                      ContentCase{"oneFieldCountsAsSet", Size(768, 1280), false,
+                                  Rect(-1, -1, -1, 5), Rect(-1, -1, -1, 5)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GeometryTest, AMaximumPosSizeCentresThePosAreaInTheView) {
@@ -149,7 +159,8 @@ TEST_F(GeometryTest, TheBannerPlaceholderFollowsTheTipsFlag) {
 }
 
 TEST_F(GeometryTest, BannerHeightDefaultsByFrameHeight) {
-    for (auto [height, expected] : {std::pair{1024.f, 90.f}, {960.f, 100.f}, {1136.f, 100.f}, {800.f, 100.f}}) {
+    for (auto [height, expected] :
+         {std::pair{1024.f, 90.f}, {960.f, 100.f}, {1136.f, 100.f}, {800.f, 100.f}}) {
         useWindow(Window{640, height});
         EXPECT_EQ(__kx_ad_get_height_in_win_size(), expected) << height;
     }
@@ -169,8 +180,11 @@ struct NinePoint {
 };
 KX_PRINT_CASE(NinePoint)
 
-#define KX_NINE(s, fx, fy) \
-    NinePoint { #s, fx, fy, kx_pos_##s, kx_pos_##s##_relate, kx_view_##s##_relate, kx_layer_##s, kx_anchor_##s }
+#define KX_NINE(s, fx, fy)                                                               \
+    NinePoint {                                                                          \
+#s, fx, fy, kx_pos_##s, kx_pos_##s##_relate, kx_view_##s##_relate, kx_layer_##s, \
+            kx_anchor_##s                                                                \
+    }
 
 class NinePointTest : public GeometryTest, public ::testing::WithParamInterface<NinePoint> {};
 
@@ -183,10 +197,12 @@ TEST_P(NinePointTest, EachFamilyMemberUsesItsFractions) {
     ASSERT_EQ(o, Point(34, 140));
     const Point named(s.width * c.fx + o.x, s.height * c.fy + o.y);
     EXPECT_EQ(c.pos(0, 0), named);
-    EXPECT_EQ(c.pos(76.8, 128), Point(float(700.0 * 76.8 / 768 + named.x), float(1000.0 * 128 / 1280 + named.y)));
+    EXPECT_EQ(c.pos(76.8, 128),
+              Point(float(700.0 * 76.8 / 768 + named.x), float(1000.0 * 128 / 1280 + named.y)));
     EXPECT_EQ(c.posRelate(5, 7), named + Point(5, 7));
     EXPECT_EQ(c.viewRelate(5, 7), Point(768 * c.fx + 5, 128 + 1024 * c.fy + 7));
-    EXPECT_EQ(c.layer(Size(100, 200), 5, 7, Point(10, 20)), Point(10 + 100 * c.fx + 5, 20 + 200 * c.fy + 7));
+    EXPECT_EQ(c.layer(Size(100, 200), 5, 7, Point(10, 20)),
+              Point(10 + 100 * c.fx + 5, 20 + 200 * c.fy + 7));
     glint::RefPtr<glint::Node> node = glint::Node::create();
     node->setPositionRelativeToAnchor(false);
     c.anchor(node);
@@ -195,9 +211,11 @@ TEST_P(NinePointTest, EachFamilyMemberUsesItsFractions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Suffixes, NinePointTest,
-                         ::testing::Values(KX_NINE(lt, 0.f, 1.f), KX_NINE(lm, 0.f, 0.5f), KX_NINE(lb, 0.f, 0.f),
-                                           KX_NINE(mt, 0.5f, 1.f), KX_NINE(mm, 0.5f, 0.5f), KX_NINE(mb, 0.5f, 0.f),
-                                           KX_NINE(rt, 1.f, 1.f), KX_NINE(rm, 1.f, 0.5f), KX_NINE(rb, 1.f, 0.f)),
+                         ::testing::Values(KX_NINE(lt, 0.f, 1.f), KX_NINE(lm, 0.f, 0.5f),
+                                           KX_NINE(lb, 0.f, 0.f), KX_NINE(mt, 0.5f, 1.f),
+                                           KX_NINE(mm, 0.5f, 0.5f), KX_NINE(mb, 0.5f, 0.f),
+                                           KX_NINE(rt, 1.f, 1.f), KX_NINE(rm, 1.f, 0.5f),
+                                           KX_NINE(rb, 1.f, 0.f)),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GeometryTest, AutoScaleInterpolatesByAspectWithoutClamping) {
@@ -251,7 +269,9 @@ void otherDesignScaled() {
     kx_set_node_auto_scale(node, false);
 }
 
-const char* kNotCalled = "\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3\xcf\xc2\xc3\xe6\xd3\xef\xbe\xe4\xa3\xac\xc7\xeb\xcf\xc8\xb5\xf7\xd3\xc3\xa1\xa3";
+const char* kNotCalled =
+    "\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3\xcf\xc2\xc3\xe6\xd3\xef\xbe\xe4\xa3\xac\xc7\xeb\xcf\xc8\xb5"
+    "\xf7\xd3\xc3\xa1\xa3";
 
 class FatalTest : public GeometryTest, public ::testing::WithParamInterface<FatalCase> {};
 
@@ -267,17 +287,27 @@ TEST_P(FatalTest, ShowsWhatIsMissingAndEndsTheDirector) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalTest,
-    ::testing::Values(
-        FatalCase{"zeroFrame", zeroFrame,
-                  {kNotCalled, "glint::View::shared().setFrameSize(glint::Size(width, height));",
-                   "\xd2\xb2\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3kx_set_landscape(bool)"}},
-        FatalCase{"zeroDesign", zeroDesign,
-                  {kNotCalled,
-                   "glint::View::shared().setDesignResolution(glint::Size(768, 1280), glint::ResolutionPolicy::NoBorder);"}},
-        FatalCase{"offCentreAnchor", offCentreAnchor, {"\xc3\xaa\xb5\xe3\xd0\xe8\xd2\xaa\xbe\xd3\xd6\xd0" "0.5, 0.5\xb4\xa6"}},
-        FatalCase{"otherDesignScaled", otherDesignScaled,
-                  {"\xd6\xbb\xbf\xc9\xd3\xc3\xd3\xda" "1280*768\xbb\xf2" "768*1280\xd7\xca\xd4\xb4\xa3\xac\xc6\xe4"
-                   "\xcb\xfb\xd7\xca\xd4\xb4\xb2\xbb\xcd\xa8\xd3\xc3\xa3\xac\xc7\xeb\xca\xd6\xd0\xb4\xcb\xf5\xb7\xc5\xb1\xc8"}}),
+    ::testing::Values(FatalCase{"zeroFrame",
+                                zeroFrame,
+                                {kNotCalled,
+                                 "glint::View::shared().setFrameSize(glint::Size(width, height));",
+                                 "\xd2\xb2\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3kx_set_landscape(bool)"}},
+                      FatalCase{"zeroDesign",
+                                zeroDesign,
+                                {kNotCalled,
+                                 "glint::View::shared().setDesignResolution(glint::Size(768, "
+                                 "1280), glint::ResolutionPolicy::NoBorder);"}},
+                      FatalCase{"offCentreAnchor",
+                                offCentreAnchor,
+                                {"\xc3\xaa\xb5\xe3\xd0\xe8\xd2\xaa\xbe\xd3\xd6\xd0"
+                                 "0.5, 0.5\xb4\xa6"}},
+                      FatalCase{"otherDesignScaled",
+                                otherDesignScaled,
+                                {"\xd6\xbb\xbf\xc9\xd3\xc3\xd3\xda"
+                                 "1280*768\xbb\xf2"
+                                 "768*1280\xd7\xca\xd4\xb4\xa3\xac\xc6\xe4"
+                                 "\xcb\xfb\xd7\xca\xd4\xb4\xb2\xbb\xcd\xa8\xd3\xc3\xa3\xac\xc7\xeb"
+                                 "\xca\xd6\xd0\xb4\xcb\xf5\xb7\xc5\xb1\xc8"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

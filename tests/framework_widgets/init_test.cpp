@@ -16,11 +16,12 @@ std::vector<std::string> g_log;
 void capture(const std::string& line) { g_log.push_back(line); }
 
 bool logged(const std::string& text) {
-    return std::any_of(g_log.begin(), g_log.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return std::any_of(g_log.begin(), g_log.end(),
+                       [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 class InitTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         glint::Director::instance().reset();
         glint::setLogSink([](glint::LogLevel, const std::string&) {});
@@ -28,7 +29,8 @@ protected:
         kx_set_platform_log_writer(capture);
         glint::clearRecordedMessageBoxes();
         glint::View::shared().setFrameSize(glint::Size(1080.f, 1920.f));
-        glint::View::shared().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+        glint::View::shared().setDesignResolution(glint::Size(768.f, 1280.f),
+                                                  glint::ResolutionPolicy::NoBorder);
     }
     void TearDown() override {
         glint::Director::instance().reset();
@@ -38,7 +40,8 @@ protected:
 };
 
 TEST_F(InitTest, FirstCallSetsUpTheFrameworkAndLaterCallsChangeNothing) {
-    if (kx_is_initialised()) GTEST_SKIP() << "the framework was initialised by an earlier case of this process";
+    if (kx_is_initialised())
+        GTEST_SKIP() << "the framework was initialised by an earlier case of this process";
     glint::AudioEngine::shared().clearCalls();
     glint::Director::instance().setDisplayStats(true);
     __kx_geometry_reset();
@@ -71,8 +74,10 @@ TEST_F(InitTest, VersionIsCheckedAndLoggedOnTheFirstCallOnly) {
     ASSERT_EQ(glint::recordedMessageBoxes().size(), 1u);
     EXPECT_EQ(glint::recordedMessageBoxes()[0].title, "");
     EXPECT_EQ(glint::recordedMessageBoxes()[0].text,
-              kx_gbk_to_utf8("\xa1\xf1\xa1\xf1  \xcd\xb7\xce\xc4\xbc\xfe\xd3\xeb\xbf\xe2\xce\xc4\xbc\xfe\xb2\xbb\xb6\xd4\xd3"
-                             "\xa6\xa1\xa3  \xa1\xf1\xa1\xf1"));
+              kx_gbk_to_utf8(
+                  "\xa1\xf1\xa1\xf1  "
+                  "\xcd\xb7\xce\xc4\xbc\xfe\xd3\xeb\xbf\xe2\xce\xc4\xbc\xfe\xb2\xbb\xb6\xd4\xd3"
+                  "\xa6\xa1\xa3  \xa1\xf1\xa1\xf1"));
     glint::HeadlessRunner runner;
     EXPECT_FALSE(runner.runFrame());  // the director has ended
 

@@ -14,7 +14,7 @@ using glint::Point;
 using glint::Size;
 
 class MenuTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         useAssetPack();
@@ -44,7 +44,8 @@ TEST_F(MenuTest, LayoutFramesGoToTheirDesignedPlaceOthersToTheCentre) {
     struct Case {
         const char* frame;
         bool layout;
-    } cases[] = {{"p1-03.png1", true}, {"p4-08.png1", true}, {"p34-13.png", false}, {"p11-04.png", false}};
+    } cases[] = {
+        {"p1-03.png1", true}, {"p4-08.png1", true}, {"p34-13.png", false}, {"p11-04.png", false}};
     for (const Case& c : cases) {
         KXMenu* menu = add(c.frame);
         ASSERT_TRUE(boxes().empty()) << c.frame;
@@ -85,12 +86,15 @@ TEST_F(MenuTest, ATapCallsTheRecordedSelectorOnceAndTheRecordIsUsedUp) {
 }
 
 TEST_F(MenuTest, AMissingFrameIsFatalButTheButtonIsStillMade) {
-    KXMenu* menu = KXMenu::create(nullptr, "p99-99.png1", "p1-03.png1", nullptr, target,
-                                  menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(ClickTarget::onButton)));
+    KXMenu* menu = KXMenu::create(
+        nullptr, "p99-99.png1", "p1-03.png1", nullptr, target,
+        menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(ClickTarget::onButton)));
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(boxes().empty());
-    EXPECT_EQ(boxes()[0], untitled("\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal"
-                                   "\xcd\xbc\xcf\xf1\xd5\xd2\xb2\xbb\xb5\xbd: p99-99.png1\xa1\xa3"));
+    EXPECT_EQ(
+        boxes()[0],
+        untitled("\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal"
+                 "\xcd\xbc\xcf\xf1\xd5\xd2\xb2\xbb\xb5\xbd: p99-99.png1\xa1\xa3"));
     page->addChild(menu);
     tap(menu->position());
     EXPECT_FALSE(runner.runFrame());
@@ -222,7 +226,7 @@ TEST_F(MenuTest, AButtonScrolledOutOfTheWindowIsNotPressed) {
     KXMenu* hidden = add("p4-08.png1", view);
     hidden->setPosition(Point(100, -100));  // world (100, 100): below the window
     KXMenu* shown = add("p4-08.png1", view);
-    shown->setPosition(Point(600, 200));    // world (600, 400)
+    shown->setPosition(Point(600, 200));  // world (600, 400)
     tap(Point(100, 100));
     EXPECT_EQ(clicks(), 0u);
     tap(Point(600, 400));
@@ -266,9 +270,10 @@ TEST_F(MenuTest, ASecondFingerInAScrollViewCancelsThePressUnderTheFirst) {
 }
 
 TEST_F(MenuTest, ATextButtonShowsItsTextTintedAndClicks) {
-    KXMenu* menu = KXMenu::create("\xd6\xd0\xce\xc4 OK", "Arial", 40.f, target,
-                                  menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(ClickTarget::onButton)),
-                                  glint::Color3B{255, 0, 0});
+    KXMenu* menu = KXMenu::create(
+        "\xd6\xd0\xce\xc4 OK", "Arial", 40.f, target,
+        menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(ClickTarget::onButton)),
+        glint::Color3B{255, 0, 0});
     ASSERT_NE(menu, nullptr);
     page->addChild(menu);
     frames(1);
@@ -310,8 +315,7 @@ TEST_F(MenuTest, TheTouchCounterOverlayFramesTheButtonThenFadesAway) {
 
 TEST_F(MenuTest, TheTouchCounterCyclesFromTenToNinetyNine) {
     // Wind the counter to 99 wherever it stands, then watch it wrap.
-    for (int i = 0; i < 100 && std::string(kx_get_touch_counter(nullptr)) != "99"; ++i) {
-    }
+    for (int i = 0; i < 100 && std::string(kx_get_touch_counter(nullptr)) != "99"; ++i) {}
     EXPECT_STREQ(kx_get_touch_counter(nullptr), "10");
     for (int expected = 11; expected <= 99; ++expected)
         ASSERT_EQ(std::string(kx_get_touch_counter(nullptr)), std::to_string(expected));

@@ -10,7 +10,8 @@
 namespace widgets_test {
 namespace {
 
-const std::string kHead = utf8("\xa1\xf1\xa1\xf1 \xcf\xd6\xd3\xd0\xb3\xa1\xbe\xb0\xd5\xbb\xa3\xba");  // ●● 现有场景栈：
+const std::string kHead =
+    utf8("\xa1\xf1\xa1\xf1 \xcf\xd6\xd3\xd0\xb3\xa1\xbe\xb0\xd5\xbb\xa3\xba");  // ●● 现有场景栈：
 const std::string kTail = utf8(" \xa1\xf1\xa1\xf1");
 
 // Frames a slide of 0.3 s needs, with one to spare.
@@ -19,7 +20,7 @@ constexpr int kSlideFrames = 20;
 using Names = std::vector<std::string>;
 
 class SceneStackTest : public WidgetsTest {
-protected:
+  protected:
     // The stack string in UTF-8.
     static std::string stackString() { return utf8(kx_get_scene_stack_string()); }
     // Launches PageFirst and pushes the given pages one by one, each settled.
@@ -149,13 +150,16 @@ TEST_P(SlideTest, PopPlaysTheReverseSlideOfThePush) {
     EXPECT_EQ(director().sceneCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, SlideTest,
-    ::testing::Values(SlideCase{"left", kx_push_scene_from_left, SLIDE_FROM_LEFT, is<KXTransitionSlideInR>},
-                      SlideCase{"right", kx_push_scene_from_right, SLIDE_FROM_RIGHT, is<KXTransitionSlideInL>},
-                      SlideCase{"top", kx_push_scene_from_top, SLIDE_FROM_TOP, is<KXTransitionSlideInB>},
-                      SlideCase{"bottom", kx_push_scene_from_bottom, SLIDE_FROM_BOTTOM, is<KXTransitionSlideInT>}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Sides, SlideTest,
+                         ::testing::Values(SlideCase{"left", kx_push_scene_from_left,
+                                                     SLIDE_FROM_LEFT, is<KXTransitionSlideInR>},
+                                           SlideCase{"right", kx_push_scene_from_right,
+                                                     SLIDE_FROM_RIGHT, is<KXTransitionSlideInL>},
+                                           SlideCase{"top", kx_push_scene_from_top, SLIDE_FROM_TOP,
+                                                     is<KXTransitionSlideInB>},
+                                           SlideCase{"bottom", kx_push_scene_from_bottom,
+                                                     SLIDE_FROM_BOTTOM, is<KXTransitionSlideInT>}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SceneStackTest, APlainReplacementKeepsTheSlideOfTheReplacedEntry) {
     launch(&pageScene<kFirst>);
@@ -173,7 +177,8 @@ TEST_F(SceneStackTest, APlainReplacementKeepsTheSlideOfTheReplacedEntry) {
 
 TEST_F(SceneStackTest, PopToRootAndReplaceLeavesOnlyTheReplacementSlidingInFromItsSide) {
     launch(&pageScene<kFirst>);
-    for (KXSceneCloneFunc page : {&pageScene<kMain>, &pageScene<kGame>, &pageScene<kShop>, &pageScene<kLives>}) {
+    for (KXSceneCloneFunc page :
+         {&pageScene<kMain>, &pageScene<kGame>, &pageScene<kShop>, &pageScene<kLives>}) {
         kx_push_scene_from_normal(page());
         frames(1);
     }
@@ -212,7 +217,10 @@ TEST_F(SceneStackTest, AThirteenthPushIsRefusedByTheRecordAndTheDirector) {
 
     kx_push_scene_from_normal(numberedScene(12));
     frames(1);
-    EXPECT_EQ(boxes(), Names{untitled("\xb3\xa1\xbe\xb0\xd2\xd1\xb4\xef" "12\xb8\xf6\xa3\xac\xb2\xbb\xc4\xdc\xd4\xd9\xd1\xb9\xc8\xeb\xc1\xcb\xa1\xa3")});
+    EXPECT_EQ(boxes(),
+              Names{untitled(
+                  "\xb3\xa1\xbe\xb0\xd2\xd1\xb4\xef"
+                  "12\xb8\xf6\xa3\xac\xb2\xbb\xc4\xdc\xd4\xd9\xd1\xb9\xc8\xeb\xc1\xcb\xa1\xa3")});
     EXPECT_EQ(kx_get_scene_stack().size(), 12u);
     EXPECT_EQ(director().sceneCount(), 12u);
     EXPECT_EQ(runningKX(), top);
@@ -237,10 +245,17 @@ TEST_F(SceneStackTest, RefusedChangesSayWhyAndChangeNothing) {
     frames(1);
 
     const Names expected{
-        untitled("\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb" "PageFirst"
-                 ", \xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3\r\n" + gbkStack),
-        untitled("kx_pop_to()\xca\xa7\xb0\xdc\xa3\xac\xb2\xbb\xb4\xe6\xd4\xda\xb9\xa9\xb5\xaf\xd6\xc1\xb5\xc4\xb3\xa1\xbe\xb0"
-                 "PageNowhere\r\n" + gbkStack),
+        untitled(
+            "\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb"
+            "PageFirst"
+            ", "
+            "\xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3\r\n" +
+            gbkStack),
+        untitled("kx_pop_to()"
+                 "\xca\xa7\xb0\xdc\xa3\xac\xb2\xbb\xb4\xe6\xd4\xda\xb9\xa9\xb5\xaf\xd6\xc1\xb5\xc4"
+                 "\xb3\xa1\xbe\xb0"
+                 "PageNowhere\r\n" +
+                 gbkStack),
     };
     EXPECT_EQ(boxes(), expected);
     // The last call was a valid pop to a fresh root.
@@ -261,8 +276,11 @@ TEST_F(SceneStackTest, AReplacementWhoseNameIsStillBelowLeavesThePopsStandingAnd
     kx_pop_to_and_replace_from_normal("PageGame", pageScene<kFirst>());
     frames(1);
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].find(untitled("\xb2\xbb\xc4\xdcpop\xb5\xbd" "PageGame"
-                                       "\xba\xf3\xd4\xd9\xcc\xe6\xbb\xbb\xb3\xc9\xc8\xab\xd0\xc2\xb3\xa1\xbe\xb0" "PageFirst\r\n")),
+    EXPECT_EQ(boxes()[0].find(untitled(
+                  "\xb2\xbb\xc4\xdcpop\xb5\xbd"
+                  "PageGame"
+                  "\xba\xf3\xd4\xd9\xcc\xe6\xbb\xbb\xb3\xc9\xc8\xab\xd0\xc2\xb3\xa1\xbe\xb0"
+                  "PageFirst\r\n")),
               0u);
     EXPECT_EQ(kx_get_scene_stack_name_array(), (Names{"PageFirst", "PageMain", "PageGame"}));
     ASSERT_NE(runningKX(), nullptr);
@@ -280,8 +298,10 @@ TEST_F(SceneStackTest, APushDuringATransitionIsRefusedByBoth) {
     frames(kSlideFrames);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0], utf8("\xd6\xc2\xc3\xfc\xb4\xed\xce\xf3") + "|" +
-                              utf8("\xb5\xb1\xc7\xb0\xb3\xa1\xbe\xb0\xb2\xbb\xca\xc7KXScene*\xc0\xe0\xd0\xcd\xa3\xac\xc7\xeb\xbc\xec\xb2\xe9"
-                                   "\xca\xc7\xb7\xf1\xca\xc7\xd4\xda\xbb\xbb\xc6\xc1\xb9\xfd\xb3\xcc\xd6\xd0\xd3\xc3\xb6\xa8\xca\xb1\xc6\xf7"
+                              utf8("\xb5\xb1\xc7\xb0\xb3\xa1\xbe\xb0\xb2\xbb\xca\xc7KXScene*"
+                                   "\xc0\xe0\xd0\xcd\xa3\xac\xc7\xeb\xbc\xec\xb2\xe9"
+                                   "\xca\xc7\xb7\xf1\xca\xc7\xd4\xda\xbb\xbb\xc6\xc1\xb9\xfd\xb3"
+                                   "\xcc\xd6\xd0\xd3\xc3\xb6\xa8\xca\xb1\xc6\xf7"
                                    "\xbb\xbb\xc6\xc1"));
     EXPECT_EQ(kx_get_scene_stack_name_array(), (Names{"PageFirst", "PageMain"}));
     EXPECT_EQ(director().sceneCount(), 2u);
@@ -306,8 +326,11 @@ TEST_F(SceneStackTest, TheRunningScenePushedAgainIsRefusedByBoth) {
             kx_push_scene_from_normal(main);
         }
         frames(kSlideFrames);
-        EXPECT_EQ(boxes(), Names{untitled("\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb" "PageMain"
-                                          ", \xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb\xb3\xa1\xbe\xb0\xa1\xa3\r\n" +
+        EXPECT_EQ(boxes(), Names{untitled("\xb2\xbb\xc4\xdc\xd1\xb9\xc8\xeb"
+                                          "PageMain"
+                                          ", "
+                                          "\xc7\xb0\xc3\xe6\xd5\xbb\xd6\xd0\xd2\xd1\xd3\xd0\xb4\xcb"
+                                          "\xb3\xa1\xbe\xb0\xa1\xa3\r\n" +
                                           gbkStack)});
         EXPECT_EQ(kx_get_scene_stack_name_array(), (Names{"PageFirst", "PageMain"}));
         EXPECT_EQ(director().sceneCount(), 2u);
@@ -360,17 +383,19 @@ TEST_P(BackToTest, NamedRegistrationsOutrankGlobalOnes) {
     KXScene* first = launch(&pageScene<kFirst>);
     kx_reg_back_to_scene(first->getSceneLayer(), &pageScene<kMain>, SLIDE_NORMAL, c.firstName);
     kx_reg_back_to_scene(first->getSceneLayer(), &pageScene<kGame>, SLIDE_FROM_LEFT, c.secondName);
-    EXPECT_EQ(first->getBackSceneCloneSelector(), c.secondWins ? &pageScene<kGame> : &pageScene<kMain>);
+    EXPECT_EQ(first->getBackSceneCloneSelector(),
+              c.secondWins ? &pageScene<kGame> : &pageScene<kMain>);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BackToTest,
-                         ::testing::Values(BackToCase{"globalThenGlobal", nullptr, nullptr, true},
-                                           BackToCase{"globalThenNamed", nullptr, "PageFirst", true},
-                                           BackToCase{"namedThenGlobal", "PageFirst", nullptr, false},
-                                           BackToCase{"namedThenNamed", "PageFirst", "PageFirst", false},
-                                           BackToCase{"emptyCountsAsGlobal", "", "PageFirst", true},
-                                           BackToCase{"otherNameIgnored", nullptr, "PageMain", false}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BackToTest,
+    ::testing::Values(BackToCase{"globalThenGlobal", nullptr, nullptr, true},
+                      BackToCase{"globalThenNamed", nullptr, "PageFirst", true},
+                      BackToCase{"namedThenGlobal", "PageFirst", nullptr, false},
+                      BackToCase{"namedThenNamed", "PageFirst", "PageFirst", false},
+                      BackToCase{"emptyCountsAsGlobal", "", "PageFirst", true},
+                      BackToCase{"otherNameIgnored", nullptr, "PageMain", false}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(SceneStackTest, FindSceneLooksAtTheRunningSceneForTheTopAndTheRecordBelow) {
     KXScene* first = launch(&pageScene<kFirst>);

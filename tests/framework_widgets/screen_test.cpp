@@ -19,8 +19,8 @@ using namespace glint;
 
 struct WindowCase {
     const char* what;
-    Size frame;          // pixels
-    Size visible;        // what the 768 x 1280 design shows of itself there
+    Size frame;    // pixels
+    Size visible;  // what the 768 x 1280 design shows of itself there
     Point origin;
 };
 
@@ -30,18 +30,21 @@ struct ScreenCase {
 };
 
 const ScreenCase kTitle{"title", {"p1-03.png1", "p1-04.png1", "p1-05.png1"}};
-const ScreenCase kMapFurniture{"map", {"p4-08.png1", "p4-01.png1", "p4-02.png1", "p4-03.png1", "p4-04.png1",
-                                       "p4-05.png1", "p4-06.png1", "p4-07.png1"}};
+const ScreenCase kMapFurniture{"map",
+                               {"p4-08.png1", "p4-01.png1", "p4-02.png1", "p4-03.png1",
+                                "p4-04.png1", "p4-05.png1", "p4-06.png1", "p4-07.png1"}};
 
 struct Case {
     WindowCase window;
     ScreenCase screen;
 };
 
-[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) { *os << c.window.what << "/" << c.screen.what; }
+[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.window.what << "/" << c.screen.what;
+}
 
 class Target : public Layer {
-public:
+  public:
     static Target* create() { return createNode<Target>(); }
     void onButton(KXMenu* menu) { clicks.push_back(menu); }
     std::vector<KXMenu*> clicks;
@@ -55,7 +58,7 @@ Point designedPlace(const WindowCase& w, Point registered) {
 }
 
 class ScreenTest : public glint::test::RenderTest, public ::testing::WithParamInterface<Case> {
-protected:
+  protected:
     void SetUp() override {
         RenderTest::SetUp();
         clearRecordedMessageBoxes();
@@ -92,15 +95,17 @@ TEST_P(ScreenTest, ButtonsSitAtTheirDesignedPlaces) {
     std::vector<KXMenu*> menus;
     std::vector<Rect> rects;
     for (const char* name : GetParam().screen.buttons) {
-        KXMenu* menu = KXMenu::create(nullptr, name, target,
-                                      menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(Target::onButton)));
+        KXMenu* menu = KXMenu::create(
+            nullptr, name, target,
+            menu_new_selector(nullptr, 0, nullptr, kxmenu_selector(Target::onButton)));
         layer->addChild(menu);
         const Point place = designedPlace(w, kx_point_of(name));
         EXPECT_NEAR(menu->position().x, place.x, 0.01f) << name;
         EXPECT_NEAR(menu->position().y, place.y, 0.01f) << name;
         const Size size = kx_size_of(name);
         ASSERT_GT(size.width, 0.f) << name;
-        const Rect rect(place.x - size.width * 0.5f, place.y - size.height * 0.5f, size.width, size.height);
+        const Rect rect(place.x - size.width * 0.5f, place.y - size.height * 0.5f, size.width,
+                        size.height);
         // The pack's map back button reaches one point past the top of a 3:4 window, where its
         // picture's top two rows are transparent; more would cut off art.
         constexpr float kEdgeSlack = 1.5f;
@@ -108,7 +113,8 @@ TEST_P(ScreenTest, ButtonsSitAtTheirDesignedPlaces) {
         EXPECT_GE(rect.minY(), w.origin.y - kEdgeSlack) << name;
         EXPECT_LE(rect.maxX(), w.origin.x + w.visible.width + kEdgeSlack) << name;
         EXPECT_LE(rect.maxY(), w.origin.y + w.visible.height + kEdgeSlack) << name;
-        for (const Rect& other : rects) EXPECT_FALSE(rect.intersects(other)) << name << " overlaps another button";
+        for (const Rect& other : rects)
+            EXPECT_FALSE(rect.intersects(other)) << name << " overlaps another button";
         menus.push_back(menu);
         rects.push_back(rect);
     }
@@ -126,7 +132,8 @@ TEST_P(ScreenTest, ButtonsSitAtTheirDesignedPlaces) {
             bool onButton = false;
             for (size_t i = 0; i < rects.size(); ++i) {
                 const Rect& r = rects[i];
-                if (Rect(r.minX() - 2, r.minY() - 2, r.size.width + 4, r.size.height + 4).contains(p)) {
+                if (Rect(r.minX() - 2, r.minY() - 2, r.size.width + 4, r.size.height + 4)
+                        .contains(p)) {
                     ++painted[i];
                     onButton = true;
                 }
@@ -137,7 +144,8 @@ TEST_P(ScreenTest, ButtonsSitAtTheirDesignedPlaces) {
     EXPECT_EQ(strays, 0);
     const float pixelsPerPoint = float(w.frame.width) / w.visible.width;
     for (size_t i = 0; i < rects.size(); ++i) {
-        const float area = rects[i].size.width * rects[i].size.height * pixelsPerPoint * pixelsPerPoint;
+        const float area =
+            rects[i].size.width * rects[i].size.height * pixelsPerPoint * pixelsPerPoint;
         EXPECT_GT(float(painted[i]), 0.25f * area) << GetParam().screen.buttons[i];
     }
 
@@ -178,12 +186,14 @@ const WindowCase kPhone{"phone916", Size(360, 640), Size(720, 1280), Point(24, 0
 const WindowCase kTablet{"tablet34", Size(480, 640), Size(768, 1024), Point(0, 128)};
 
 INSTANTIATE_TEST_SUITE_P(Windows, ScreenTest,
-                         ::testing::Values(Case{kPhone, kTitle}, Case{kPhone, kMapFurniture}, Case{kTablet, kTitle},
-                                           Case{kTablet, kMapFurniture}),
+                         ::testing::Values(Case{kPhone, kTitle}, Case{kPhone, kMapFurniture},
+                                           Case{kTablet, kTitle}, Case{kTablet, kMapFurniture}),
                          [](const auto& info) {
-                             return std::string(info.param.window.what) + "_" + info.param.screen.what;
+                             return std::string(info.param.window.what) + "_" +
+                                    info.param.screen.what;
                          });
-INSTANTIATE_TEST_SUITE_P(Windows, BurstTest, ::testing::Values(Case{kPhone, kTitle}, Case{kTablet, kTitle}),
+INSTANTIATE_TEST_SUITE_P(Windows, BurstTest,
+                         ::testing::Values(Case{kPhone, kTitle}, Case{kTablet, kTitle}),
                          [](const auto& info) { return std::string(info.param.window.what); });
 
 }  // namespace

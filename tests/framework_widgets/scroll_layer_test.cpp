@@ -28,19 +28,20 @@ struct DotRecorder : glint::RenderContext {
         glint::Color4B colour;
     };
     void beginFrame() override { dots.clear(); }
-    void drawQuads(const glint::Texture* texture, glint::BlendFunc, const glint::Quad* quads, size_t n) override {
+    void drawQuads(const glint::Texture* texture, glint::BlendFunc, const glint::Quad* quads,
+                   size_t n) override {
         if (texture) return;
         for (size_t i = 0; i < n; ++i) {
             const glint::Quad& q = quads[i];
-            dots.push_back({(q.bl.pos + q.tr.pos) * 0.5f, Size(q.tr.pos.x - q.bl.pos.x, q.tr.pos.y - q.bl.pos.y),
-                            q.bl.color});
+            dots.push_back({(q.bl.pos + q.tr.pos) * 0.5f,
+                            Size(q.tr.pos.x - q.bl.pos.x, q.tr.pos.y - q.bl.pos.y), q.bl.color});
         }
     }
     std::vector<Dot> dots;
 };
 
 class ScrollLayerTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         scene = launch(&pageScene<kFirst>);
@@ -89,7 +90,8 @@ TEST_P(SwipeTest, ThirtyPointsToFollowSeventyToTurn) {
         EXPECT_EQ(notices.started, 1);
     }
     const Point from = finger;
-    for (int step = 1; step <= 10; ++step) runner.touchMove(0, from + Point(c.swipe * float(step) / 10.f, 0));
+    for (int step = 1; step <= 10; ++step)
+        runner.touchMove(0, from + Point(c.swipe * float(step) / 10.f, 0));
     EXPECT_EQ(layer->isSliding(), c.slides);
     EXPECT_FLOAT_EQ(layer->position().x, start + c.heldAt);
     runner.touchUp(0, from + Point(c.swipe, 0));
@@ -118,12 +120,14 @@ TEST_F(ScrollLayerTest, PageNumbersRoundHalvesDownAndStayInRange) {
     struct Case {
         float pages;  // position in page steps, leftwards
         int page;
-    } cases[] = {{0.f, 0}, {0.5f, 0}, {0.51f, 1}, {1.5f, 1}, {1.6f, 2}, {2.4f, 2}, {7.f, 2}, {-3.f, 0}};
+    } cases[] = {{0.f, 0},  {0.5f, 0}, {0.51f, 1}, {1.5f, 1},
+                 {1.6f, 2}, {2.4f, 2}, {7.f, 2},   {-3.f, 0}};
     for (int offset : {0, 100}) {
         layer->setPagesWidthOffset(float(offset));
         const float step = 768.f - float(offset);
         for (const Case& c : cases)
-            EXPECT_EQ(layer->pageNumberForPosition(Point(-c.pages * step, 0)), c.page) << c.pages << " offset " << offset;
+            EXPECT_EQ(layer->pageNumberForPosition(Point(-c.pages * step, 0)), c.page)
+                << c.pages << " offset " << offset;
         EXPECT_EQ(layer->positionForPageWithNumber(2), Point(-2 * step, 0));
     }
 }

@@ -14,7 +14,7 @@ using glint::Size;
 
 // A vertical list: a 768 x 1024 window at world (0, 128) over 3000 points of content.
 class ScrollViewTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         KXScene* scene = launch(&pageScene<kFirst>);
@@ -105,11 +105,12 @@ TEST_P(DirectionTest, OnlyTheAllowedAxesFollowTheFinger) {
     runner.touchUp(0, Point(340, 560));
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, DirectionTest,
-                         ::testing::Values(DirectionCase{"horizontal", kKXScrollViewDirectionHorizontal, Point(40, 0)},
-                                           DirectionCase{"vertical", kKXScrollViewDirectionVertical, Point(0, 60)},
-                                           DirectionCase{"both", kKXScrollViewDirectionBoth, Point(40, 60)}),
-                         [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Directions, DirectionTest,
+    ::testing::Values(DirectionCase{"horizontal", kKXScrollViewDirectionHorizontal, Point(40, 0)},
+                      DirectionCase{"vertical", kKXScrollViewDirectionVertical, Point(0, 60)},
+                      DirectionCase{"both", kKXScrollViewDirectionBoth, Point(40, 60)}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ScrollViewTest, TouchesOutsideTheWindowAreNotTaken) {
     drag({Point(384, 100), Point(384, 400)});  // starts below the window

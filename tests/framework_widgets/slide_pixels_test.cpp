@@ -36,7 +36,8 @@ struct SideCase {
 
 [[maybe_unused]] void PrintTo(const SideCase& c, std::ostream* os) { *os << c.what; }
 
-class SlidePixelsTest : public glint::test::RenderTest, public ::testing::WithParamInterface<SideCase> {};
+class SlidePixelsTest : public glint::test::RenderTest,
+                        public ::testing::WithParamInterface<SideCase> {};
 
 TEST_P(SlidePixelsTest, TheGapStaysEmptyBetweenTheSlidingScenes) {
     const SideCase& c = GetParam();
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Sides, SlidePixelsTest,
                          ::testing::Values(SideCase{"left", kx_push_scene_from_left, true, true},
                                            SideCase{"right", kx_push_scene_from_right, true, false},
                                            SideCase{"top", kx_push_scene_from_top, false, false},
-                                           SideCase{"bottom", kx_push_scene_from_bottom, false, true}),
+                                           SideCase{"bottom", kx_push_scene_from_bottom, false,
+                                                    true}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

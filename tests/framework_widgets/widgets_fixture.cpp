@@ -14,8 +14,9 @@ int64_t steppingClock() { return g_clock += 1000000; }
 
 void quiet(const std::string&) {}
 
-constexpr const char* kNumberedNames[kNumberedCount] = {"P0", "P1", "P2",  "P3",  "P4",  "P5",  "P6",  "P7",
-                                                        "P8", "P9", "P10", "P11", "P12", "P13", "P14", "P15"};
+constexpr const char* kNumberedNames[kNumberedCount] = {"P0",  "P1",  "P2",  "P3", "P4",  "P5",
+                                                        "P6",  "P7",  "P8",  "P9", "P10", "P11",
+                                                        "P12", "P13", "P14", "P15"};
 
 template <int N>
 KXScene* numbered() {
@@ -86,7 +87,8 @@ void WidgetsTest::useWindow(Window window) {
     glint::clearRecordedMessageBoxes();
     kx_setNewestSceneForMenu(nullptr);
     glint::View::shared().setFrameSize(glint::Size(window.width, window.height));
-    glint::View::shared().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+    glint::View::shared().setDesignResolution(glint::Size(768.f, 1280.f),
+                                              glint::ResolutionPolicy::NoBorder);
     __kx_geometry_reset();
     kx_content_size_pos_init();
 }
@@ -100,11 +102,14 @@ KXScene* WidgetsTest::launch(KXSceneCloneFunc factory) {
 
 std::vector<std::string> WidgetsTest::boxes() const {
     std::vector<std::string> out;
-    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes()) out.push_back(box.title + "|" + box.text);
+    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes())
+        out.push_back(box.title + "|" + box.text);
     return out;
 }
 
-KXScene* WidgetsTest::runningKX() const { return dynamic_cast<KXScene*>(glint::Director::instance().runningScene()); }
+KXScene* WidgetsTest::runningKX() const {
+    return dynamic_cast<KXScene*>(glint::Director::instance().runningScene());
+}
 
 void WidgetsTest::useAssetPack() {
     glint::FileUtils::shared().setSearchPaths({ORVANTA_ASSET_DIR});
@@ -114,8 +119,9 @@ void WidgetsTest::useAssetPack() {
 }
 
 KXMenu* button(const char* frameName, ClickTarget* target) {
-    return KXMenu::create(nullptr, frameName, target,
-                          menu_new_selector(__FILE__, __LINE__, "onButton", kxmenu_selector(ClickTarget::onButton)));
+    return KXMenu::create(
+        nullptr, frameName, target,
+        menu_new_selector(__FILE__, __LINE__, "onButton", kxmenu_selector(ClickTarget::onButton)));
 }
 
 std::string utf8(const std::string& gbk) { return kx_gbk_to_utf8(gbk); }

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "glint/clock.h"
 #include "glint/glint.h"
 #include "glint/headless_runner.h"
-#include "glint/clock.h"
 #include "glint/message_box.h"
 #include "glint/view.h"
 #include "kexovo.h"
@@ -24,7 +24,7 @@ std::vector<std::string>& journal();
 
 // A screen layer: journals its lifecycle and pops the scene stack on the back key.
 class Page : public glint::Layer {
-public:
+  public:
     explicit Page(const char* name) : name_(name) {}
     static Page* create(const char* name) { return glint::createNode<Page>(name); }
     bool init() override;
@@ -34,7 +34,7 @@ public:
     void keyBackClicked() override { kx_try_pop_scene(this); }
     const char* name() const { return name_; }
 
-private:
+  private:
     const char* name_;
 };
 
@@ -65,12 +65,12 @@ struct Window {
     float width;
     float height;
 };
-inline constexpr Window kPhone916{1080.f, 1920.f};   // 9:16: visible 720 x 1280 at (24, 0)
-inline constexpr Window kTablet34{1536.f, 2048.f};   // 3:4: visible 768 x 1024 at (0, 128)
-inline constexpr Window kReference{768.f, 1280.f};   // 3:5: the whole design canvas
+inline constexpr Window kPhone916{1080.f, 1920.f};  // 9:16: visible 720 x 1280 at (24, 0)
+inline constexpr Window kTablet34{1536.f, 2048.f};  // 3:4: visible 768 x 1024 at (0, 128)
+inline constexpr Window kReference{768.f, 1280.f};  // 3:5: the whole design canvas
 
 class WidgetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -95,7 +95,7 @@ protected:
 
 // Counts the clicks of the buttons it is the target of.
 class ClickTarget : public glint::Layer {
-public:
+  public:
     static ClickTarget* create() { return glint::createNode<ClickTarget>(); }
     void onButton(KXMenu* menu) { clicks.push_back(menu); }
     std::vector<KXMenu*> clicks;

@@ -18,7 +18,7 @@
 namespace {
 
 class FatalExitTest : public WidgetsTest {
-protected:
+  protected:
     // In a child process: runs a scene, fills the caches, triggers the fault, then runs the loop
     // as a host does until the director ends; exits 0 only if it ended after exactly one box.
     void expectCleanExit(const std::function<void()>& fault) {
@@ -51,7 +51,8 @@ TEST_F(FatalExitTest, InterleavedStateEndsTheProgramCleanly) {
         glint::RefPtr<glint::SpriteFrame> frame = glint::SpriteFrame::create(texture, {0, 0, 8, 8});
         KXSprite* s = KXSprite::kxcreate(__FILE__, __LINE__);
         glint::Director::instance().runningScene()->addChild(s);
-        for (const char* state : {"a", "b", "a"}) s->__addState2(nullptr, 0, "x.png", state, frame, 0.1f, nullptr, nullptr);
+        for (const char* state : {"a", "b", "a"})
+            s->__addState2(nullptr, 0, "x.png", state, frame, 0.1f, nullptr, nullptr);
     });
 }
 

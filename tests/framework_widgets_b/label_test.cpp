@@ -15,13 +15,14 @@ namespace {
 using glint::Point;
 
 class LabelTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         glint::FileUtils::shared().setSearchPaths({ORVANTA_ASSET_DIR});
     }
     void TearDown() override {
-        for (const char* key : {"font/d-32.fnt", "d-32", "font/d-32", "d-64", "t/d-32", "font/d"}) kx_setFNTanchorDeltaY(key, 0);
+        for (const char* key : {"font/d-32.fnt", "d-32", "font/d-32", "d-64", "t/d-32", "font/d"})
+            kx_setFNTanchorDeltaY(key, 0);
         WidgetsTest::TearDown();
     }
     // The anchor the engine lays the node out with.
@@ -66,13 +67,16 @@ TEST_F(LabelTest, RegistryAnswersWithTheLongestKeyFoundInTheFontName) {
         {{{"d-32", 0.1f}, {"font/d-32", 0.2f}}, "font/d-32.fnt", 0.2f},
         {{{"font/d-32", 0.2f}, {"d-32", 0.1f}}, "font/d-32.fnt", 0.2f},
         {{{"d-32", 0.1f}, {"d-64", 0.4f}}, "font/d-64.fnt", 0.4f},
-        {{{"t/d-32", 0.3f}, {"font/d", 0.5f}}, "font/d-32.fnt", 0.5f},  // both 6 long: "font/d" first by name
+        {{{"t/d-32", 0.3f}, {"font/d", 0.5f}},
+         "font/d-32.fnt",
+         0.5f},  // both 6 long: "font/d" first by name
         {{{"d-32", 0.1f}}, "other.fnt", 0},
         {{{"d-32", 0.1f}, {"d-32", 0}}, "font/d-32.fnt", 0},  // delta 0 removes the entry
         {{{"d-32", 0.1f}}, nullptr, 0},
     };
     for (const Case& c : cases) {
-        for (const char* key : {"d-32", "font/d-32", "d-64", "t/d-32", "font/d"}) kx_setFNTanchorDeltaY(key, 0);
+        for (const char* key : {"d-32", "font/d-32", "d-64", "t/d-32", "font/d"})
+            kx_setFNTanchorDeltaY(key, 0);
         for (auto [key, delta] : c.entries) kx_setFNTanchorDeltaY(key, delta);
         EXPECT_FLOAT_EQ(kx_getFNTanchorDeltaY(c.font), c.delta) << (c.font ? c.font : "(null)");
     }

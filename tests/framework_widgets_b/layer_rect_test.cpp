@@ -17,16 +17,18 @@ using glint::Rect;
 
 // Records, for every quad drawn, the clip in force at that moment.
 class ClipRecorder : public glint::RenderContext {
-public:
-    void drawQuads(const glint::Texture*, glint::BlendFunc, const glint::Quad*, size_t count) override {
+  public:
+    void drawQuads(const glint::Texture*, glint::BlendFunc, const glint::Quad*,
+                   size_t count) override {
         KXScissorStack* stack = KXScissorStack::shareKXScissorStack();
-        for (size_t i = 0; i < count; ++i) clips.push_back(stack->count() ? std::optional<Rect>(stack->top()) : std::nullopt);
+        for (size_t i = 0; i < count; ++i)
+            clips.push_back(stack->count() ? std::optional<Rect>(stack->top()) : std::nullopt);
     }
     std::vector<std::optional<Rect>> clips;
 };
 
 class LayerRectTest : public WidgetsTest {
-protected:
+  protected:
     std::vector<std::optional<Rect>> draw(glint::Node* root) {
         ClipRecorder recorder;
         root->visit(recorder, glint::DrawState());

@@ -21,7 +21,7 @@ using glint::Point;
 
 // A screen layer that claims every touch.
 class Claimer : public glint::Layer {
-public:
+  public:
     static Claimer* create() { return glint::createNode<Claimer>(); }
     bool init() override {
         glint::Layer::init();
@@ -37,7 +37,7 @@ public:
 };
 
 class OverlaysTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         // A 9:16 phone: the pos area is the visible 720 x 1280 at (24, 0).
@@ -63,7 +63,8 @@ TEST_F(OverlaysTest, GridDrawsElevenLinesEachWayOverThePosArea) {
     glint::Node* grid = scene->childByTag(KXScanLineLayer::kTag);
     ASSERT_NE(grid, nullptr);
 
-    using Bar = std::tuple<float, float, float, float, uint8_t, uint8_t, uint8_t>;  // x, y, w, h, r, g, b
+    using Bar =
+        std::tuple<float, float, float, float, uint8_t, uint8_t, uint8_t>;  // x, y, w, h, r, g, b
     std::vector<Bar> bars;
     for (glint::Node* child : grid->children()) {
         Point p = child->position();
@@ -73,16 +74,19 @@ TEST_F(OverlaysTest, GridDrawsElevenLinesEachWayOverThePosArea) {
     }
     EXPECT_EQ(bars.size(), 44u);
     const Bar expected[] = {
-        {21, 0, 6, 1280, 0, 0, 0},       {23, 0, 2, 1280, 0, 0, 255},     // left edge
-        {380, 0, 6, 1280, 0, 0, 0},      {382, 0, 2, 1280, 255, 0, 0},    // the middle, red
-        {741, 0, 2, 1280, 0, 0, 255},                                     // right edge
-        {24, -1, 720, 4, 0, 0, 0},       {24, -1, 720, 2, 0, 0, 255},     // bottom edge
-        {24, 638, 720, 2, 255, 0, 0},    {24, 1277, 720, 2, 0, 0, 255},   // middle and top
+        {21, 0, 6, 1280, 0, 0, 0},    {23, 0, 2, 1280, 0, 0, 255},    // left edge
+        {380, 0, 6, 1280, 0, 0, 0},   {382, 0, 2, 1280, 255, 0, 0},   // the middle, red
+        {741, 0, 2, 1280, 0, 0, 255},                                 // right edge
+        {24, -1, 720, 4, 0, 0, 0},    {24, -1, 720, 2, 0, 0, 255},    // bottom edge
+        {24, 638, 720, 2, 255, 0, 0}, {24, 1277, 720, 2, 0, 0, 255},  // middle and top
     };
     for (const Bar& bar : expected)
         EXPECT_NE(std::find(bars.begin(), bars.end(), bar), bars.end())
-            << std::get<0>(bar) << "," << std::get<1>(bar) << " " << std::get<2>(bar) << "x" << std::get<3>(bar);
-    EXPECT_EQ(std::count_if(bars.begin(), bars.end(), [](const Bar& b) { return std::get<4>(b) == 255; }), 2);
+            << std::get<0>(bar) << "," << std::get<1>(bar) << " " << std::get<2>(bar) << "x"
+            << std::get<3>(bar);
+    EXPECT_EQ(
+        std::count_if(bars.begin(), bars.end(), [](const Bar& b) { return std::get<4>(b) == 255; }),
+        2);
 
     __kx_scanline_hide();
     kx_scanline_request(scene);
@@ -107,7 +111,8 @@ TEST_F(OverlaysTest, OverlaysSeeTouchesFirstAndLetTheScreenHaveThem) {
     EXPECT_EQ(screen->began, 1);
     // The grid did see the touch first.
     bool seen = false;
-    for (const std::string& line : logLines()) seen |= line.find("scan line: touch (300.0, 400.0) at (0.383, 0.312)") != std::string::npos;
+    for (const std::string& line : logLines())
+        seen |= line.find("scan line: touch (300.0, 400.0) at (0.383, 0.312)") != std::string::npos;
     EXPECT_TRUE(seen);
 
     glint::Node* child = glint::Node::create();

@@ -16,7 +16,7 @@ namespace {
 using glint::PlistValue;
 
 class ParticleCacheTest : public WidgetsTest {
-protected:
+  protected:
     // A gravity-mode description of `count` particles with a texture beside it.
     void writeDescription(const std::string& name, int count) {
         PlistValue d = PlistValue::makeDict();
@@ -70,7 +70,8 @@ glint::ParticleDef distinctDef() {
 TEST_F(ParticleCacheTest, CloneCopiesEverySettingTheTextureAndThePosition) {
     glint::ParticleDef def = distinctDef();
     glint::RefPtr<glint::Texture> texture = glint::Texture::create(4, 4, "spark");
-    glint::RefPtr<glint::ParticleSystem> source = glint::ParticleSystem::createWithDef(def, texture);
+    glint::RefPtr<glint::ParticleSystem> source =
+        glint::ParticleSystem::createWithDef(def, texture);
     source->setPosition(120, 340);
     glint::RefPtr<glint::ParticleSystem> copy = kx_particle_clone(source.get());
     ASSERT_NE(copy, nullptr);
@@ -116,12 +117,15 @@ TEST_F(ParticleCacheTest, DescriptionThatCannotBeLoadedGivesASystemThatShowsNoth
         EXPECT_TRUE(none->isAutoRemoveOnFinish());
         EXPECT_EQ(none->settings().emissionRate, 0.f);
     }
-    writeFile("broken.plist", "<plist><dict><key>maxParticles</key><integer>0</integer></dict></plist>");
+    writeFile("broken.plist",
+              "<plist><dict><key>maxParticles</key><integer>0</integer></dict></plist>");
     EXPECT_EQ(kx_particle_clone("broken.plist")->settings().emissionRate, 0.f);
     // Not cached: a description that appears later is loaded.
     writeDescription("missing.plist", 12);
     EXPECT_EQ(kx_particle_clone("missing.plist")->totalParticles(), 12);
-    EXPECT_EQ(kx_particle_clone(static_cast<glint::ParticleSystem*>(nullptr))->settings().emissionRate, 0.f);
+    EXPECT_EQ(
+        kx_particle_clone(static_cast<glint::ParticleSystem*>(nullptr))->settings().emissionRate,
+        0.f);
 }
 
 }  // namespace

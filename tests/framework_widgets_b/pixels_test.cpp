@@ -50,7 +50,8 @@ TEST_F(WidgetPixelsTest, ClippedLayerDrawsNothingOutsideItsRectangleWhereverItIs
             {{400, 400}, kBlue, "inner clip outside the outer one"},
         };
         for (const auto& c : cases)
-            EXPECT_TRUE(glint::test::near(at(img, c.p + moved), c.expected)) << c.what << " moved " << moved.x;
+            EXPECT_TRUE(glint::test::near(at(img, c.p + moved), c.expected))
+                << c.what << " moved " << moved.x;
         EXPECT_EQ(renderer->scissorDepth(), 0u);
         EXPECT_EQ(KXScissorStack::shareKXScissorStack()->count(), 0u);
     }
@@ -74,7 +75,8 @@ TEST_F(WidgetPixelsTest, ScreenCaptureShowsTheWindowAndItsSpriteCoversTheView) {
     ASSERT_EQ(captured.height, 480);
     int differing = 0;
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 270; ++x) differing += !glint::test::near(captured.pixel(x, y), shown.pixel(x, y));
+        for (int x = 0; x < 270; ++x)
+            differing += !glint::test::near(captured.pixel(x, y), shown.pixel(x, y));
     EXPECT_EQ(differing, 0) << "the capture is the window, row 0 at the top";
     EXPECT_TRUE(glint::test::near(at(captured, Point(200, 200)), kRed));
     EXPECT_TRUE(glint::test::near(at(captured, Point(575, 975)), kGreen));
@@ -106,8 +108,9 @@ TEST_F(WidgetPixelsTest, RenderTextureIsAlwaysFullColourAndKeepsWhatIsDrawnIntoI
         {10, kMaxImageSide + 1, PixelFormat::RGBA8888, false, false},
     };
     for (const Case& c : cases) {
-        RefPtr<KXRenderTexture> rt = c.depthStencil ? KXRenderTexture::create(c.w, c.h, c.format, true)
-                                                    : KXRenderTexture::create(c.w, c.h, c.format);
+        RefPtr<KXRenderTexture> rt = c.depthStencil
+                                         ? KXRenderTexture::create(c.w, c.h, c.format, true)
+                                         : KXRenderTexture::create(c.w, c.h, c.format);
         ASSERT_EQ(rt != nullptr, c.made) << c.w << "x" << c.h;
         if (!rt) continue;
         EXPECT_EQ(rt->texture()->pixelFormat(), PixelFormat::RGBA8888);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "KXPositionsOfPlist.h"
-#include "kx_geometry.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/message_box.h"
 #include "glint/scene.h"
+#include "kx_geometry.h"
 #include "widgets_fixture.h"
 
 namespace {
@@ -23,7 +23,7 @@ using glint::Point;
 using glint::Size;
 
 class RegistryTest : public WidgetsTest {
-protected:
+  protected:
     KXPositionsOfPlist* registry() { return KXPositionsOfPlist::shareKXPositionsOfPlist(); }
     // Runs a scene so that ending the director shows in the runner.
     void startScene() {
@@ -48,13 +48,14 @@ TEST_F(RegistryTest, DirectoryNamesTheSheetOfPlainAndLayoutNamesWithoutLoadingIt
     writeSheet("3.plist", sheetOf({"p14-05.png"}));
     kx_reg_plist("%d.plist", 1, 3);
     const std::map<std::string, std::string> cases = {
-        {"p14-05.png", "3.plist"},     {"p14-05.png1", "3.plist"}, {"p1-01.png1", "1.plist"},
-        {"spr/p7-01.png", "2.plist"},  {"p14-05", "(null)"},       {"p14-05.png11", "(null)"},
+        {"p14-05.png", "3.plist"},    {"p14-05.png1", "3.plist"}, {"p1-01.png1", "1.plist"},
+        {"spr/p7-01.png", "2.plist"}, {"p14-05", "(null)"},       {"p14-05.png11", "(null)"},
         {"P14-05.png", "(null)"},
     };
     for (const auto& [frame, sheet] : cases) EXPECT_EQ(sheetOrNull(frame.c_str()), sheet) << frame;
     EXPECT_EQ(kx_get_plist_for_png(nullptr), nullptr);
-    for (const char* sheet : {"1.plist", "2.plist", "3.plist"}) EXPECT_FALSE(registry()->isLoaded(sheet));
+    for (const char* sheet : {"1.plist", "2.plist", "3.plist"})
+        EXPECT_FALSE(registry()->isLoaded(sheet));
     // Nothing is loaded yet, so nothing has a point.
     EXPECT_EQ(kx_point_of("p14-05.png1"), Point());
     EXPECT_TRUE(boxes().empty());
@@ -82,8 +83,9 @@ TEST_F(RegistryTest, DirectoryRefusesANameTwiceAndStopsTheWholeCall) {
     writeSheet("3.plist", sheetOf({"c.png"}));
     startScene();
     kx_reg_plist("%d.plist", 1, 3);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{
-                           "|调用kx_reg_plist()时，出现了大问题, plist=2.plist, png=a.png已存在于1.plist"}));
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{
+                  "|调用kx_reg_plist()时，出现了大问题, plist=2.plist, png=a.png已存在于1.plist"}));
     EXPECT_EQ(sheetOrNull("a.png"), "1.plist");
     EXPECT_EQ(sheetOrNull("b.png"), "(null)");
     EXPECT_EQ(sheetOrNull("c.png"), "(null)");
@@ -96,11 +98,13 @@ TEST_F(RegistryTest, DirectoryRefusesANameTwiceAndStopsTheWholeCall) {
     writeSheet("4.plist", sheetOf({"c.png1"}));
     kx_reg_plist("4.plist", -1, -1);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_EQ(boxes()[1], "|调用kx_reg_plist()时，出现了大问题, plist=4.plist, png=c.png1已存在于3.plist");
+    EXPECT_EQ(boxes()[1],
+              "|调用kx_reg_plist()时，出现了大问题, plist=4.plist, png=c.png1已存在于3.plist");
 }
 
 TEST_F(RegistryTest, SheetNamePatternsTakeOneIntegerConversion) {
-    for (const char* name : {"1.plist", "2.plist", "sheet07.plist", "100%-1.plist", "x.plist", "%s.plist"})
+    for (const char* name :
+         {"1.plist", "2.plist", "sheet07.plist", "100%-1.plist", "x.plist", "%s.plist"})
         writeSheet(name, sheetOf({std::string("in-") + name}));
     struct Case {
         const char* fmt;
@@ -114,8 +118,8 @@ TEST_F(RegistryTest, SheetNamePatternsTakeOneIntegerConversion) {
         {"x.plist", -1, -1, {"x.plist"}},
         {"%s.plist", -1, -1, {"%s.plist"}},  // a single name is used as it is, never formatted
         {"%d.plist", 3, 2, {}},
-        {"%s.plist", 1, 1, {}},     // refused, not handed to printf
-        {"%d%d.plist", 1, 1, {}},   // two conversions for one number
+        {"%s.plist", 1, 1, {}},    // refused, not handed to printf
+        {"%d%d.plist", 1, 1, {}},  // two conversions for one number
         {"%d.plist%", 1, 1, {}},
         {"", 1, 2, {}},
         {nullptr, 1, 2, {}},
@@ -124,9 +128,12 @@ TEST_F(RegistryTest, SheetNamePatternsTakeOneIntegerConversion) {
         __kx_plist_registry_reset();
         kx_reg_plist(c.fmt, c.first, c.last);
         std::vector<std::string> registered;
-        for (const char* name : {"1.plist", "2.plist", "sheet07.plist", "100%-1.plist", "x.plist", "%s.plist"})
-            if (kx_get_plist_for_png((std::string("in-") + name).c_str())) registered.push_back(name);
-        EXPECT_EQ(registered, c.registered) << (c.fmt ? c.fmt : "(null)") << " " << c.first << ".." << c.last;
+        for (const char* name :
+             {"1.plist", "2.plist", "sheet07.plist", "100%-1.plist", "x.plist", "%s.plist"})
+            if (kx_get_plist_for_png((std::string("in-") + name).c_str()))
+                registered.push_back(name);
+        EXPECT_EQ(registered, c.registered)
+            << (c.fmt ? c.fmt : "(null)") << " " << c.first << ".." << c.last;
     }
     EXPECT_TRUE(boxes().empty());
 }
@@ -216,8 +223,8 @@ TEST_F(RegistryTest, SameNameFromTwoLoadedSheetsEndsTheDirectorUnlessTheCheckIsO
     startScene();
     kx_add_plist("a.plist", -1, -1);
     kx_add_plist("b.plist", -1, -1);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{
-                           "|ERROR：■■■■相同SpriteName，不同的plist。sprite1 x.png, plist1 b.plist, plist2 a.plist"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"|ERROR：■■■■相同SpriteName，不同的plist。sprite1 "
+                                                 "x.png, plist1 b.plist, plist2 a.plist"}));
     EXPECT_FALSE(runner.runFrame());
 
     glint::Director::instance().reset();
@@ -308,7 +315,8 @@ std::vector<PackFrame> packFrames() {
         std::istringstream words(line);
         std::string what;
         PackFrame f;
-        if (words >> what && what == "frame" && words >> f.sheet >> f.name >> f.kind) frames.push_back(f);
+        if (words >> what && what == "frame" && words >> f.sheet >> f.name >> f.kind)
+            frames.push_back(f);
     }
     return frames;
 }

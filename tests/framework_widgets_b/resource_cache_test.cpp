@@ -11,7 +11,7 @@
 namespace {
 
 class ResourceCacheTest : public WidgetsTest {
-protected:
+  protected:
     void TearDown() override {
         // The director's end runs the exit hook that frees the cache.
         glint::Director::instance().reset();
@@ -19,7 +19,8 @@ protected:
         WidgetsTest::TearDown();
     }
     static std::string bytesOf(const KXFileCache& e) {
-        return e.data ? std::string(reinterpret_cast<const char*>(e.data), size_t(e.length)) : "(null)";
+        return e.data ? std::string(reinterpret_cast<const char*>(e.data), size_t(e.length))
+                      : "(null)";
     }
 };
 

@@ -16,7 +16,7 @@ namespace {
 using glint::Rect;
 
 class ScissorTest : public WidgetsTest {
-protected:
+  protected:
     void TearDown() override {
         while (stack()->count()) stack()->pop();
         WidgetsTest::TearDown();
@@ -40,7 +40,9 @@ TEST_F(ScissorTest, NestedClipsIntersectAndPopsRestoreTheClipAbove) {
         {"negative size widened", {{0, 0, 100, 100}, {40, 10, -30, -5}}, {40, 10, 1, 1}},
         {"disjoint", {{0, 0, 100, 100}, {200, 300, 10, 10}}, {200, 300, 0, 0}},
         {"touching edges", {{0, 0, 100, 100}, {100, 0, 50, 50}}, {100, 0, 0, 50}},
-        {"under an empty clip", {{0, 0, 10, 10}, {50, 50, 10, 10}, {0, 0, 100, 100}}, {50, 50, 0, 0}},
+        {"under an empty clip",
+         {{0, 0, 10, 10}, {50, 50, 10, 10}, {0, 0, 100, 100}},
+         {50, 50, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +80,8 @@ TEST_F(ScissorTest, UnbalancedUseIsReportedAndTolerated) {
     stack()->AssertIsNull();
     EXPECT_TRUE(boxes().empty());
     stack()->pop();
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"GL_SCISSOR_TEST pop twice.|GL_SCISSOR_TEST pop twice."}));
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{"GL_SCISSOR_TEST pop twice.|GL_SCISSOR_TEST pop twice."}));
     EXPECT_EQ(stack()->count(), 0u);
     stack()->push(nullptr, 0, 0, 10, 10);
     stack()->AssertIsNull();
@@ -119,7 +122,8 @@ TEST_F(ScissorTest, FullClipStretchesTheVisibleAreaAlongTheSlideAxisAndInsets) {
         s_close_clip_rect();
         scene->setPosition(-300, 0);
         s_set_clip_rect_full(scene, c.horizontal, c.left, c.right, c.bottom, c.top);
-        EXPECT_EQ(stack()->top(), Rect(c.clip.origin.x - 300, c.clip.origin.y, c.clip.size.width, c.clip.size.height));
+        EXPECT_EQ(stack()->top(), Rect(c.clip.origin.x - 300, c.clip.origin.y, c.clip.size.width,
+                                       c.clip.size.height));
         s_close_clip_rect();
         EXPECT_EQ(stack()->count(), 0u);
     }

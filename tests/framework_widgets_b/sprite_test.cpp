@@ -20,27 +20,30 @@ using glint::SpriteFrame;
 
 // Receives callbacks as "<tag>:<frame index of the sprite>".
 class Listener : public glint::Ref {
-public:
-    explicit Listener(std::vector<std::string>* log, std::string tag = "f") : log_(log), tag_(std::move(tag)) {}
+  public:
+    explicit Listener(std::vector<std::string>* log, std::string tag = "f")
+        : log_(log), tag_(std::move(tag)) {}
     void onFrame(glint::Ref* sender) {
-        log_->push_back(tag_ + ":" + std::to_string(static_cast<KXSprite*>(sender)->getFrameIndex()));
+        log_->push_back(tag_ + ":" +
+                        std::to_string(static_cast<KXSprite*>(sender)->getFrameIndex()));
     }
     void removeSender(glint::Ref* sender) {
         log_->push_back("remove");
         static_cast<KXSprite*>(sender)->removeFromParent();
     }
 
-private:
+  private:
     std::vector<std::string>* log_;
     std::string tag_;
 };
 
 class SpriteTest : public WidgetsTest {
-protected:
+  protected:
     void SetUp() override {
         WidgetsTest::SetUp();
         texture = glint::Texture::create(256, 256, "frames");
-        for (int i = 0; i < 6; ++i) frames.push_back(SpriteFrame::create(texture, glint::Rect(i * 40.f, 0, 40, 40)));
+        for (int i = 0; i < 6; ++i)
+            frames.push_back(SpriteFrame::create(texture, glint::Rect(i * 40.f, 0, 40, 40)));
     }
     // A sprite away from (0, 0), so it is not placed automatically.
     KXSprite* spriteAt(Point p = {1, 1}) {
@@ -69,16 +72,18 @@ protected:
 
 TEST_F(SpriteTest, StepsOneFrameAtATimeAndLoopsWithTheRemainder) {
     RefPtr<KXSprite> s = spriteAt();
-    for (int i = 0; i < 3; ++i) s->__addState2(nullptr, 0, "x.png", "run", frames[i], 0.1f, nullptr, nullptr);
+    for (int i = 0; i < 3; ++i)
+        s->__addState2(nullptr, 0, "x.png", "run", frames[i], 0.1f, nullptr, nullptr);
     struct Step {
         float dt;
         int index;
         float elapsed;
     };
     const Step steps[] = {
-        {0.05f, 0, 0.05f},  {0.04f, 0, 0.09f},  {0.02f, 1, 0.11f}, {0.10f, 2, 0.21f},
-        {0.00f, 2, 0.21f},  {0.05f, 2, 0.26f},  {0.06f, 0, 0.02f},  // looped: 0.32 - 0.3
-        {1.00f, 1, 1.02f},  {0.00f, 2, 1.02f},  {0.00f, 0, 0.72f},  // a long frame still advances one at a time
+        {0.05f, 0, 0.05f}, {0.04f, 0, 0.09f}, {0.02f, 1, 0.11f}, {0.10f, 2, 0.21f},
+        {0.00f, 2, 0.21f}, {0.05f, 2, 0.26f}, {0.06f, 0, 0.02f},  // looped: 0.32 - 0.3
+        {1.00f, 1, 1.02f}, {0.00f, 2, 1.02f}, {0.00f, 0, 0.72f},  // a long frame still advances one
+                                                                  // at a time
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         s->update(steps[i].dt);
@@ -91,7 +96,8 @@ TEST_F(SpriteTest, StepsOneFrameAtATimeAndLoopsWithTheRemainder) {
 TEST_F(SpriteTest, RecordsHoldRunningEndTimesAndShortDurationsBecomeAQuarterSecond) {
     RefPtr<KXSprite> s = spriteAt();
     const float durations[] = {0.1f, 0.f, -2.f, 0.3f};
-    for (int i = 0; i < 4; ++i) s->__addState2(nullptr, 0, "x.png", "a", frames[i], durations[i], nullptr, nullptr);
+    for (int i = 0; i < 4; ++i)
+        s->__addState2(nullptr, 0, "x.png", "a", frames[i], durations[i], nullptr, nullptr);
     s->__addState2(nullptr, 0, "x.png", "b", frames[4], 1.f, nullptr, nullptr);
     ASSERT_EQ(s->getStateFrameCount(), 4);
     const float ends[] = {0.1f, 0.35f, 0.6f, 0.9f};
@@ -128,7 +134,8 @@ TEST_F(SpriteTest, OnlySpritesWithASecondFrameRecordAnimate) {
         SCOPED_TRACE(c.what);
         glint::Director::instance().reset();
         KXSprite* s = spriteAt();
-        for (auto [state, frame] : c.frames) s->__addState2(nullptr, 0, "x.png", state, frames[frame], 0.1f, nullptr, nullptr);
+        for (auto [state, frame] : c.frames)
+            s->__addState2(nullptr, 0, "x.png", state, frames[frame], 0.1f, nullptr, nullptr);
         startScene(s);
         runner.runFrames(30);
         // Only a scheduled update moves the clock of the state.
@@ -143,13 +150,18 @@ TEST_F(SpriteTest, ConfigurationErrorsShowTheirMessageAndEndTheDirector) {
         std::string box;
         std::map<std::string, int> recorded;  // frames each state holds afterwards
     };
-    const std::string interleaved =
-        "|不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。";
+    const std::string interleaved = "|不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。";
     const Case cases[] = {
         {"a, b, then a again", {"a", "b", "a"}, interleaved, {{"a", 1}, {"b", 1}}},
         {"a, a, b, b, a", {"a", "a", "b", "b", "a"}, interleaved, {{"a", 2}, {"b", 2}}},
-        {"a name of 32 characters", {std::string(32, 'n')}, "|状态名称长度不动超过31。\n", {{std::string(32, 'n'), 0}}},
-        {"31 characters are fine", {std::string(31, 'n'), "b"}, "", {{std::string(31, 'n'), 1}, {"b", 1}}},
+        {"a name of 32 characters",
+         {std::string(32, 'n')},
+         "|状态名称长度不动超过31。\n",
+         {{std::string(32, 'n'), 0}}},
+        {"31 characters are fine",
+         {std::string(31, 'n'), "b"},
+         "",
+         {{std::string(31, 'n'), 1}, {"b", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -160,7 +172,8 @@ TEST_F(SpriteTest, ConfigurationErrorsShowTheirMessageAndEndTheDirector) {
         for (const std::string& state : c.states)
             s->__addState2(nullptr, 0, "x.png", state.c_str(), frames[0], 0.1f, nullptr, nullptr);
         // The refused frame is not recorded.
-        for (const auto& [state, frames] : c.recorded) EXPECT_EQ(s->getFrameCount(state.c_str()), frames) << state;
+        for (const auto& [state, frames] : c.recorded)
+            EXPECT_EQ(s->getFrameCount(state.c_str()), frames) << state;
         if (c.box.empty()) {
             EXPECT_TRUE(boxes().empty());
             EXPECT_TRUE(runner.runFrame());
@@ -179,11 +192,14 @@ TEST_F(SpriteTest, FrameCallbacksFireAsTheirFrameComesUpAndLoopsPreferTheStateCa
     RefPtr<Listener> loopListener = new Listener(&log, "loop");
     loopListener->release();
     RefPtr<KXSprite> s = spriteAt();
-    s->__addState2(nullptr, 0, "x.png", "a", frames[0], 0.1f, frameListener, kx_callfuncO_selector(Listener::onFrame));
+    s->__addState2(nullptr, 0, "x.png", "a", frames[0], 0.1f, frameListener,
+                   kx_callfuncO_selector(Listener::onFrame));
     s->__addState2(nullptr, 0, "x.png", "a", frames[1], 0.1f, nullptr, nullptr);
-    s->__addState2(nullptr, 0, "x.png", "a", frames[2], 0.1f, frameListener, kx_callfuncO_selector(Listener::onFrame));
+    s->__addState2(nullptr, 0, "x.png", "a", frames[2], 0.1f, frameListener,
+                   kx_callfuncO_selector(Listener::onFrame));
     for (int i = 0; i < 4; ++i) s->update(0.11f);
-    EXPECT_EQ(log, (std::vector<std::string>{"frame:2", "frame:0"})) << "frame 0's callback marks the loop";
+    EXPECT_EQ(log, (std::vector<std::string>{"frame:2", "frame:0"}))
+        << "frame 0's callback marks the loop";
 
     log.clear();
     const uint32_t before = loopListener->referenceCount();
@@ -202,7 +218,8 @@ TEST_F(SpriteTest, CallbackMayRemoveTheSpriteAndTargetsAreLetGoAtCleanup) {
     const uint32_t free = listener->referenceCount();
     KXSprite* s = spriteAt();
     s->__addState2(nullptr, 0, "x.png", "a", frames[0], 0.1f, nullptr, nullptr);
-    s->__addState2(nullptr, 0, "x.png", "a", frames[1], 0.1f, listener, kx_callfuncO_selector(Listener::removeSender));
+    s->__addState2(nullptr, 0, "x.png", "a", frames[1], 0.1f, listener,
+                   kx_callfuncO_selector(Listener::removeSender));
     startScene(s);
     EXPECT_EQ(listener->referenceCount(), free + 1);
     runner.runFrames(10);
@@ -216,7 +233,8 @@ TEST_F(SpriteTest, CloneCopiesStatesInNameOrderWithDurationsAndFrameCallbacks) {
     listener->release();
     RefPtr<KXSprite> s = spriteAt({30, 40});
     s->__addState2(nullptr, 0, "x.png", "walk", frames[0], 0.2f, nullptr, nullptr);
-    s->__addState2(nullptr, 0, "x.png", "walk", frames[1], 0.3f, listener, kx_callfuncO_selector(Listener::onFrame));
+    s->__addState2(nullptr, 0, "x.png", "walk", frames[1], 0.3f, listener,
+                   kx_callfuncO_selector(Listener::onFrame));
     s->__addState2(nullptr, 0, "x.png", "idle", frames[2], 0.5f, nullptr, nullptr);
     s->setStateCallBack("walk", listener, kx_callfuncO_selector(Listener::onFrame));
     s->setStateName("walk");
@@ -262,7 +280,8 @@ TEST_F(SpriteTest, UnknownNamesChangeNothing) {
 TEST_F(SpriteTest, FirstFramePlacesASpriteAtTheOriginByItsName) {
     useWindow({768, 1280});
     SheetSpec sheet;
-    sheet.frames = {canvasFrame("p14-05.png", {0, 0, 200, 100}, {100, 200}), {"p34-01.png", {0, 100, 60, 60}, {}, {60, 60}}};
+    sheet.frames = {canvasFrame("p14-05.png", {0, 0, 200, 100}, {100, 200}),
+                    {"p34-01.png", {0, 100, 60, 60}, {}, {60, 60}}};
     writeSheetWithTexture("7.plist", sheet);
     kx_reg_plist("7.plist", -1, -1);
 
@@ -289,7 +308,8 @@ TEST_F(SpriteTest, FirstFramePlacesASpriteAtTheOriginByItsName) {
 namespace {
 
 TEST_F(SpriteTest, TextSpriteShowsItsLabelAndClonesAsText) {
-    RefPtr<KXSprite> s = KXSprite::kxcreate(__FILE__, __LINE__, "Loading...", "Arial", 60, glint::Color3B{255, 0, 0});
+    RefPtr<KXSprite> s = KXSprite::kxcreate(__FILE__, __LINE__, "Loading...", "Arial", 60,
+                                            glint::Color3B{255, 0, 0});
     ASSERT_NE(s, nullptr);
     ASSERT_NE(s->texture(), nullptr);
     const glint::Size shortText = s->contentSize();

@@ -27,7 +27,7 @@ struct SheetSpec {
 };
 
 class WidgetsTest : public ServicesTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

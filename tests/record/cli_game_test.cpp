@@ -19,10 +19,11 @@ void expectJson(const std::vector<std::string>& args, const std::string& json) {
 }
 
 TEST(CliGame, RulesOfALevel) {
-    expectJson({"rules", "--level", "14"},
-               R"({"target":{"0":1990,"1":19,"2":3},"budget":{"0":110,"1":108,"2":59},)"
-               R"("extension":{"0":33,"1":64,"2":36},"playOnPrices":[5,8,11,14],"passPrice":16,)"
-               R"("goldReward":[15,21,26,30],"jewelReward":[12,17,21,24],"colours":4,"startValue":12})");
+    expectJson(
+        {"rules", "--level", "14"},
+        R"({"target":{"0":1990,"1":19,"2":3},"budget":{"0":110,"1":108,"2":59},)"
+        R"("extension":{"0":33,"1":64,"2":36},"playOnPrices":[5,8,11,14],"passPrice":16,)"
+        R"("goldReward":[15,21,26,30],"jewelReward":[12,17,21,24],"colours":4,"startValue":12})");
     expectJson({"rules", "--level", "0", "--variant", "4"},
                R"({"target":{"0":1296,"1":12,"2":2},"budget":{"0":60,"1":60,"2":30},)"
                R"("extension":{"0":31,"1":62,"2":36},"playOnPrices":[4,6,8,10],"passPrice":13,)"
@@ -39,8 +40,9 @@ TEST(CliGame, LivesAtAWallClockSecond) {
     // The extremes of the accepted numbers stay defined: no wrap into a negative wait.
     expectJson({"lives", "--lives", "0", "--max", "6", "--timer", "2147483647", "--now", "0"},
                R"({"lives":0,"lifeTimer":2147483647,"secondsToNext":2147483647})");
-    expectJson({"lives", "--lives", "0", "--max", "2147483647", "--timer", "1", "--now", "2147483647"},
-               R"({"lives":7158278,"lifeTimer":2147483401,"secondsToNext":54})");
+    expectJson(
+        {"lives", "--lives", "0", "--max", "2147483647", "--timer", "1", "--now", "2147483647"},
+        R"({"lives":7158278,"lifeTimer":2147483401,"secondsToNext":54})");
 }
 
 TEST(CliGame, RecordDefaultsDecodeBackToThemselves) {
@@ -48,11 +50,13 @@ TEST(CliGame, RecordDefaultsDecodeBackToThemselves) {
     ASSERT_EQ(defaults.status, 0) << defaults.err;
     const std::string& out = defaults.out;
     EXPECT_NE(out.find(R"("size":3768)"), std::string::npos);
-    EXPECT_NE(out.find(R"("fields":{"sound":1,"gold":100,"jewels":30,"lives":6,"maxLives":6,"lifeTimer":0,)"
-                       R"("boosters":[4,3,5,0,3,3],"mode":3,"level":0,"variant":0,"mapFlags":0,"topLevel":0,)"
-                       R"("boosterUnlocked":[0,0,0,0,0,0],"tipsDue":0,"tipsDone":0,"shopPage":0,)"
-                       R"("shopReturn":0,"outOfLives":0,"regionSeen":[0,0,0,0,0,0,0],)"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find(
+            R"("fields":{"sound":1,"gold":100,"jewels":30,"lives":6,"maxLives":6,"lifeTimer":0,)"
+            R"("boosters":[4,3,5,0,3,3],"mode":3,"level":0,"variant":0,"mapFlags":0,"topLevel":0,)"
+            R"("boosterUnlocked":[0,0,0,0,0,0],"tipsDue":0,"tipsDone":0,"shopPage":0,)"
+            R"("shopReturn":0,"outOfLives":0,"regionSeen":[0,0,0,0,0,0,0],)"),
+        std::string::npos)
         << out;
     size_t start = out.find(R"("base64":")") + 10;
     std::string text = out.substr(start, out.find('"', start) - start);

@@ -9,7 +9,8 @@
 
 inline void fillPattern(PlayerRecord& r, uint32_t k) {
     unsigned char* bytes = reinterpret_cast<unsigned char*>(&r);
-    for (int i = 0; i < PlayerRecord::kSize; ++i) bytes[i] = static_cast<unsigned char>(k * 131u + i * 7u);
+    for (int i = 0; i < PlayerRecord::kSize; ++i)
+        bytes[i] = static_cast<unsigned char>(k * 131u + i * 7u);
     r.gold = static_cast<int32_t>(k);
 }
 

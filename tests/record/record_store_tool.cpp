@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         }
     }
     if (what == "exit" && argc > 2) {
-        fillPattern(*PageData::shareData(), static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+        fillPattern(*PageData::shareData(),
+                    static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
         glint::Director::instance().end();
         glint::Director::instance().mainLoop(1.f / 60);
         std::_Exit(0);

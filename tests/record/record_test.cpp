@@ -38,9 +38,11 @@ TEST(Record, TableIndexCoversExactlyTheThreeModesOf105Levels) {
         EXPECT_EQ(PlayerRecord::tableIndex(mode, level), -1) << mode << "/" << level;
     // The last entry of each table is the last field before the next one.
     PlayerRecord r{};
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(&r.bestScore[314] + 1), reinterpret_cast<uint8_t*>(r.boosterUnlocked));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(&r.bestScore[314] + 1),
+              reinterpret_cast<uint8_t*>(r.boosterUnlocked));
     EXPECT_EQ(reinterpret_cast<uint8_t*>(&r.stars[314] + 1), &r.unused2467);
-    EXPECT_EQ(reinterpret_cast<uint8_t*>(&r.bestResult[314] + 1), reinterpret_cast<uint8_t*>(&r.shopPage));
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(&r.bestResult[314] + 1),
+              reinterpret_cast<uint8_t*>(&r.shopPage));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,7 +32,7 @@ const char* kTool = ORVANTA_BINARY_DIR "/bin/record_store_tool";
 
 // A private writable directory (and so a private store) for each test, shared with the tool.
 class StoreTest : public PrivateStoreTest {
-public:
+  public:
     StoreTest() : PrivateStoreTest("orvanta-record") {}
 
     // Starts the tool with the test's writable directory; output goes to `outFile`.
@@ -50,7 +50,8 @@ public:
         env.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         pid_t pid = 0;
         int rc = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), env.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -93,7 +94,9 @@ PlayerRecord defaults() {
     return r;
 }
 
-bool same(const PlayerRecord& a, const PlayerRecord& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same(const PlayerRecord& a, const PlayerRecord& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 TEST_F(StoreTest, AnythingButAWholeRecordGivesANewPlayer) {
     struct Case {
@@ -105,8 +108,10 @@ TEST_F(StoreTest, AnythingButAWholeRecordGivesANewPlayer) {
         {"3,767 bytes", [](StoreTest& t) { t.storeBlob(3767); }},
         {"3,769 bytes", [](StoreTest& t) { t.storeBlob(3769); }},
         {"no bytes", [](StoreTest& t) { t.storeBlob(0); }},
-        {"not Base64", [](StoreTest&) { glint::UserDefault::shared().setString("data", "{\"gold\": 99999}"); }},
-        {"a whole record cut by a foreign character", [](StoreTest&) {
+        {"not Base64",
+         [](StoreTest&) { glint::UserDefault::shared().setString("data", "{\"gold\": 99999}"); }},
+        {"a whole record cut by a foreign character",
+         [](StoreTest&) {
              PlayerRecord r;
              fillPattern(r, 9);
              std::string text = PageData::encode(r);
@@ -123,7 +128,8 @@ TEST_F(StoreTest, AnythingButAWholeRecordGivesANewPlayer) {
         data.load();
         EXPECT_TRUE(same(data.record(), defaults())) << c.what;
         PlayerRecord out = defaults();
-        EXPECT_FALSE(PageData::decode(glint::UserDefault::shared().getString("data"), out)) << c.what;
+        EXPECT_FALSE(PageData::decode(glint::UserDefault::shared().getString("data"), out))
+            << c.what;
         // The next save writes a whole record again.
         data.save();
         data.load();

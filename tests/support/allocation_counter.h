@@ -12,13 +12,13 @@ size_t allocationsCounted();
 void setAllocationCounting(bool on);
 
 class CountAllocations {
-public:
+  public:
     CountAllocations() : start_(allocationsCounted()) { setAllocationCounting(true); }
     ~CountAllocations() { setAllocationCounting(false); }
     // Allocations since construction.
     size_t count() const { return allocationsCounted() - start_; }
 
-private:
+  private:
     size_t start_;
 };
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 class BoardFixture {
-public:
+  public:
     explicit BoardFixture(std::vector<std::string> grid, int mode = 0, int level = 0) {
         glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
         while (grid.size() < 9) grid.push_back("");
@@ -33,7 +33,8 @@ public:
         board = preview.board();
         if (!ok) return;
         for (int t = 0; t < rows; ++t)
-            for (int x = 0; x < 9; ++x) set(POS(x, rows - 1 - t), x < static_cast<int>(grid[t].size()) ? grid[t][x] : '.');
+            for (int x = 0; x < 9; ++x)
+                set(POS(x, rows - 1 - t), x < static_cast<int>(grid[t].size()) ? grid[t][x] : '.');
     }
 
     // Sets one cell from its grid character.

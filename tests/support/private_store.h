@@ -14,7 +14,7 @@
 #include "glint/user_default.h"
 
 class PrivateStoreTest : public ::testing::Test {
-public:
+  public:
     explicit PrivateStoreTest(std::string prefix) : prefix_(std::move(prefix)) {}
 
     void SetUp() override {
@@ -30,9 +30,9 @@ public:
         std::filesystem::remove_all(dir_);
     }
 
-protected:
+  protected:
     std::filesystem::path dir_;
 
-private:
+  private:
     std::string prefix_;
 };

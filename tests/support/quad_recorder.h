@@ -9,7 +9,7 @@
 namespace glint_test {
 
 class QuadRecorder : public glint::RenderContext {
-public:
+  public:
     struct Call {
         const glint::Texture* texture;
         glint::BlendFunc blend;

@@ -30,8 +30,28 @@ void button(cairo_t* cr, int w, int h, const std::string& caption, Tone tone);
 void button_body(cairo_t* cr, double x, double y, double w, double h, Tone tone);
 // Round glossy button with an icon drawn by `icon` in a unit box centred at the origin.
 enum class Icon {
-  Close, Map, SoundOn, SoundOff, Share, More, Pause, Shop, Help, Back, Play, Heart, Coin, Gem,
-  Clock, Moves, Lock, LockOpen, IceBlock, Star, Check, Gift
+    Close,
+    Map,
+    SoundOn,
+    SoundOff,
+    Share,
+    More,
+    Pause,
+    Shop,
+    Help,
+    Back,
+    Play,
+    Heart,
+    Coin,
+    Gem,
+    Clock,
+    Moves,
+    Lock,
+    LockOpen,
+    IceBlock,
+    Star,
+    Check,
+    Gift
 };
 void round_button(cairo_t* cr, int w, int h, Icon icon, Tone tone);
 void icon(cairo_t* cr, Icon which, double cx, double cy, double size);
@@ -47,7 +67,8 @@ void plate(cairo_t* cr, double x, double y, double w, double h, double alpha = 0
 // A title ribbon with a caption.
 void ribbon(cairo_t* cr, int w, int h, const std::string& caption, Tone tone);
 // The same ribbon drawn on a picture of its own, then painted in with its top-left at (x, y).
-void ribbon_at(cairo_t* cr, double x, double y, int w, int h, const std::string& caption, Tone tone);
+void ribbon_at(cairo_t* cr, double x, double y, int w, int h, const std::string& caption,
+               Tone tone);
 // Five-pointed glossy star; `filled` false draws the empty slot.
 void star(cairo_t* cr, double cx, double cy, double r, bool filled);
 // A caption in the house style (white with a dark outline), vertically centred on y.
@@ -55,8 +76,8 @@ void caption(cairo_t* cr, const std::string& text, double x, double y, double si
              Align align = Align::Centre, double max_width = 0);
 // Dark body text wrapped into lines of at most `width`, first line centred on y; returns the
 // y of the line after the last.
-double paragraph(cairo_t* cr, const std::string& text, double x, double y, double width, double size,
-                 Rgb colour = hex(0x4a2a1a), Align align = Align::Centre);
+double paragraph(cairo_t* cr, const std::string& text, double x, double y, double width,
+                 double size, Rgb colour = hex(0x4a2a1a), Align align = Align::Centre);
 // A headline with a warm gradient and a thick outline.
 void headline(cairo_t* cr, const std::string& text, double x, double y, double size,
               double max_width = 0, Rgb top = hex(0xfff6a8), Rgb bottom = hex(0xffa21f));

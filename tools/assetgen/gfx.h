@@ -18,14 +18,14 @@
 namespace assetgen {
 
 struct Point {
-  double x = 0, y = 0;
+    double x = 0, y = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Colours
 
 struct Rgb {
-  double r = 0, g = 0, b = 0;
+    double r = 0, g = 0, b = 0;
 };
 
 Rgb hex(uint32_t rrggbb);
@@ -40,16 +40,16 @@ void set_rgb(cairo_t* cr, Rgb c, double alpha = 1.0);
 // cairo source it is fixed to the user space in effect when it is set.
 
 struct Stop {
-  double at;  // 0 at the gradient's start, 1 at its end
-  Rgb colour;
-  double alpha = 1.0;
+    double at;  // 0 at the gradient's start, 1 at its end
+    Rgb colour;
+    double alpha = 1.0;
 };
 
 void set_linear(cairo_t* cr, double x0, double y0, double x1, double y1,
                 std::initializer_list<Stop> stops);
 // Top-to-bottom shading, the common case: from y0 down to y1.
 inline void set_vertical(cairo_t* cr, double y0, double y1, std::initializer_list<Stop> stops) {
-  set_linear(cr, 0, y0, 0, y1, stops);
+    set_linear(cr, 0, y0, 0, y1, stops);
 }
 // From the circle (x0, y0, r0), usually a small one off-centre where the light falls, out to the
 // circle (x1, y1, r1).
@@ -61,40 +61,40 @@ void set_radial(cairo_t* cr, double x0, double y0, double r0, double x1, double 
 
 // A premultiplied ARGB32 picture, cairo's native layout; starts fully transparent.
 class Picture {
- public:
-  Picture() = default;
-  Picture(int width, int height);
-  ~Picture();
-  Picture(Picture&& other) noexcept;
-  Picture& operator=(Picture&& other) noexcept;
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
+  public:
+    Picture() = default;
+    Picture(int width, int height);
+    ~Picture();
+    Picture(Picture&& other) noexcept;
+    Picture& operator=(Picture&& other) noexcept;
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
 
-  int width() const { return width_; }
-  int height() const { return height_; }
-  cairo_surface_t* surface() const { return surface_; }
-  // Premultiplied 0xAARRGGBB of one pixel (after flushing pending drawing).
-  uint32_t pixel(int x, int y) const;
-  const uint8_t* data() const;
-  int stride() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+    cairo_surface_t* surface() const { return surface_; }
+    // Premultiplied 0xAARRGGBB of one pixel (after flushing pending drawing).
+    uint32_t pixel(int x, int y) const;
+    const uint8_t* data() const;
+    int stride() const;
 
- private:
-  cairo_surface_t* surface_ = nullptr;
-  int width_ = 0, height_ = 0;
+  private:
+    cairo_surface_t* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
 };
 
 // A cairo context on a picture, destroyed (and flushed) at the end of the scope.
 class Pen {
- public:
-  explicit Pen(Picture& picture);
-  ~Pen();
-  Pen(const Pen&) = delete;
-  Pen& operator=(const Pen&) = delete;
-  operator cairo_t*() const { return cr_; }
+  public:
+    explicit Pen(Picture& picture);
+    ~Pen();
+    Pen(const Pen&) = delete;
+    Pen& operator=(const Pen&) = delete;
+    operator cairo_t*() const { return cr_; }
 
- private:
-  cairo_t* cr_;
-  cairo_surface_t* surface_;
+  private:
+    cairo_t* cr_;
+    cairo_surface_t* surface_;
 };
 
 // Paints `src` into `cr` with its top-left corner at (x, y).
@@ -112,14 +112,14 @@ void fonts_unload();
 std::string font_path(Face face);
 
 struct TextStyle {
-  Face face = Face::Bold;
-  double size = 32;
-  Rgb top{1, 1, 1};       // fill gradient from the top of the glyphs...
-  Rgb bottom{1, 1, 1};    // ...to their baseline
-  Rgb outline{0.12, 0.06, 0.2};
-  double outline_width = 0;  // 0: no outline
-  double shadow = 0;         // offset of a soft dark shadow below the text; 0: none
-  double max_width = 0;      // shrink the size until the text fits; 0: no limit
+    Face face = Face::Bold;
+    double size = 32;
+    Rgb top{1, 1, 1};     // fill gradient from the top of the glyphs...
+    Rgb bottom{1, 1, 1};  // ...to their baseline
+    Rgb outline{0.12, 0.06, 0.2};
+    double outline_width = 0;  // 0: no outline
+    double shadow = 0;         // offset of a soft dark shadow below the text; 0: none
+    double max_width = 0;      // shrink the size until the text fits; 0: no limit
 };
 
 enum class Align { Left, Centre, Right };
@@ -149,9 +149,9 @@ void path_ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, doubl
 
 // One pass of a stroke.
 struct Line {
-  Rgb colour;
-  double width;
-  double alpha = 1.0;
+    Rgb colour;
+    double width;
+    double alpha = 1.0;
 };
 
 // Fills the current path, strokes its edge over the fill and clears the path.
@@ -165,8 +165,7 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 1.0
 // Glossy white highlight ellipse across the upper part of a w x h box at (x, y).
 void gloss(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.55);
 // A flat white glint where the light catches a rounded body: a tilted ellipse.
-void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle,
-               double alpha);
+void highlight(cairo_t* cr, double cx, double cy, double rx, double ry, double angle, double alpha);
 // The hard shadow a round body casts straight down: a dark disc `drop` below it.
 void disc_shadow(cairo_t* cr, double cx, double cy, double r, double drop, double alpha);
 // Blurred-looking shadow of a rounded rectangle, drawn as a few stacked translucent copies.
@@ -175,14 +174,14 @@ void soft_shadow(cairo_t* cr, double x, double y, double w, double h, double r, 
 
 // Deterministic pseudo-random numbers for scattering decorations.
 class Dice {
- public:
-  explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
-  uint32_t next();
-  double uniform(double lo, double hi);
-  int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
+  public:
+    explicit Dice(uint32_t seed) : state_(seed * 2654435761u + 0x9e3779b9u) {}
+    uint32_t next();
+    double uniform(double lo, double hi);
+    int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 
- private:
-  uint32_t state_;
+  private:
+    uint32_t state_;
 };
 
 }  // namespace assetgen

@@ -21,33 +21,33 @@ constexpr int k_sheet_count = 8;
 const char* sheet_name(Sheet sheet);  // "1", ..., "map4": the plist is name + ".plist"
 
 enum class Export {
-  Own,        // source size = the picture's own size, no offset (plain-name sprites)
-  Canvas,     // source size = the 768 x 1280 design canvas, offset = the element's place on it
-  CanvasMap,  // the same on the 1128 x 4000 map canvas
-  Full,       // a full-screen picture: the picture is the canvas
+    Own,        // source size = the picture's own size, no offset (plain-name sprites)
+    Canvas,     // source size = the 768 x 1280 design canvas, offset = the element's place on it
+    CanvasMap,  // the same on the 1128 x 4000 map canvas
+    Full,       // a full-screen picture: the picture is the canvas
 };
 
 enum class Place {
-  None,      // plain sprite: the code positions it
-  Auto,      // shown at the framework's registry position of its point
-  Relative,  // shown at a live anchor plus the designed distance between the two
-  Explicit,  // positioned by the code; the registered point is only a reference
+    None,      // plain sprite: the code positions it
+    Auto,      // shown at the framework's registry position of its point
+    Relative,  // shown at a live anchor plus the designed distance between the two
+    Explicit,  // positioned by the code; the registered point is only a reference
 };
 
 using Art = std::function<void(cairo_t* cr, int w, int h)>;
 
 struct FrameDef {
-  std::string name;  // sheet key
-  Sheet sheet = Sheet::S1;
-  Export kind = Export::Own;
-  int w = 0, h = 0;  // picture size
-  Place place = Place::None;
-  Point at;            // centre on the reference screen (Canvas) or on the map layer (CanvasMap)
-  std::string anchor;  // Relative: the frame whose live position the element follows
-  Point code_shift;    // Relative: the code moves the element by this after placing it
-  std::string alias;   // reuse these pixels of another frame instead of drawing
-  int alias_x = 0, alias_y = 0;  // top-left of the reused rectangle inside the other frame
-  Art art;
+    std::string name;  // sheet key
+    Sheet sheet = Sheet::S1;
+    Export kind = Export::Own;
+    int w = 0, h = 0;  // picture size
+    Place place = Place::None;
+    Point at;            // centre on the reference screen (Canvas) or on the map layer (CanvasMap)
+    std::string anchor;  // Relative: the frame whose live position the element follows
+    Point code_shift;    // Relative: the code moves the element by this after placing it
+    std::string alias;   // reuse these pixels of another frame instead of drawing
+    int alias_x = 0, alias_y = 0;  // top-left of the reused rectangle inside the other frame
+    Art art;
 };
 
 constexpr int k_canvas_w = 768, k_canvas_h = 1280;

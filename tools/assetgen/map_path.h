@@ -14,7 +14,8 @@ constexpr int k_levels = 105;
 constexpr int k_regions = 7;
 
 // Map y where each region starts (region r covers [bands[r], bands[r + 1])).
-constexpr std::array<double, k_regions + 1> k_region_bands{0, 600, 1160, 1720, 2280, 2840, 3400, 4000};
+constexpr std::array<double, k_regions + 1> k_region_bands{0,    600,  1160, 1720,
+                                                           2280, 2840, 3400, 4000};
 
 // The road as a dense polyline in map coordinates (y up), from below level 1 to above level 105.
 const std::vector<Point>& road();

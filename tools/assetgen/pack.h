@@ -16,6 +16,7 @@ bool write_particles(const std::string& dir);
 // nothing2play.wav and music/*.wav.
 bool write_sounds(const std::string& dir);
 // One contact sheet per sprite sheet plus mock-ups of the main screens, into `dir`.
-bool write_previews(const std::vector<BuiltSheet>& sheets, const std::string& pack_dir, const std::string& dir);
+bool write_previews(const std::vector<BuiltSheet>& sheets, const std::string& pack_dir,
+                    const std::string& dir);
 
 }  // namespace assetgen

@@ -8,9 +8,9 @@
 namespace assetgen {
 
 enum class Depth {
-  Full,       // 8 bits per channel as drawn
-  Dithered4,  // ordered dither to 4 bits per channel: the engine keeps textures as RGBA4444, and
-              // dithering here keeps its gradients from banding
+    Full,       // 8 bits per channel as drawn
+    Dithered4,  // ordered dither to 4 bits per channel: the engine keeps textures as RGBA4444, and
+                // dithering here keeps its gradients from banding
 };
 
 // Writes `picture` as straight-alpha RGBA; false (with a message on stderr) on failure.

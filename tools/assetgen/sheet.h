@@ -12,14 +12,14 @@
 namespace assetgen {
 
 struct PlacedFrame {
-  const FrameDef* def = nullptr;
-  int x = 0, y = 0;  // top-left of the frame's rectangle in the texture
+    const FrameDef* def = nullptr;
+    int x = 0, y = 0;  // top-left of the frame's rectangle in the texture
 };
 
 struct BuiltSheet {
-  Sheet sheet{};
-  Picture texture;
-  std::vector<PlacedFrame> frames;  // in key order
+    Sheet sheet{};
+    Picture texture;
+    std::vector<PlacedFrame> frames;  // in key order
 };
 
 // Draws and packs every frame of `sheet`; false when the frames do not fit a 2048 x 2048 texture.

@@ -25,7 +25,7 @@ std::string oneLine(std::string_view text);
 
 // Bad input: the message becomes the "orvanta-cli: ..." line (always a single line).
 class CliError : public std::runtime_error {
-public:
+  public:
     explicit CliError(const std::string& what) : std::runtime_error(oneLine(what)) {}
 };
 
@@ -36,7 +36,7 @@ public:
 // passes through, every byte of an invalid sequence becomes U+FFFD, control characters are
 // escaped. Non-finite numbers are written as null.
 class JsonWriter {
-public:
+  public:
     JsonWriter& beginObject() { return open('{'); }
     JsonWriter& endObject() { return close('}'); }
     JsonWriter& beginArray() { return open('['); }
@@ -62,12 +62,14 @@ public:
 
     const std::string& text() const { return out_; }
 
-private:
+  private:
     JsonWriter& value(std::string_view v) { return string(v); }
     JsonWriter& value(const std::string& v) { return string(v); }
     JsonWriter& value(const char* v) { return string(v); }
     template <typename T>
-    JsonWriter& value(const T& v) { return number(v); }
+    JsonWriter& value(const T& v) {
+        return number(v);
+    }
     void separate();
     JsonWriter& open(char bracket);
     JsonWriter& close(char bracket);
@@ -83,7 +85,7 @@ private:
 // The tokens after the command name. Options ("--name") are declared with the number of values
 // they take; everything else is positional. "--" ends the options.
 class Args {
-public:
+  public:
     Args(std::vector<std::string> tokens, const std::map<std::string, int>& options);
 
     // The next positional argument; CliError "missing <what>" when there is none.
@@ -98,7 +100,7 @@ public:
     // CliError for a positional argument nobody took.
     void finish() const;
 
-private:
+  private:
     std::vector<std::string> positionals_;
     size_t nextPositional_ = 0;
     std::map<std::string, std::vector<std::string>> given_;
@@ -129,7 +131,9 @@ struct CommandRegistrar {
     explicit CommandRegistrar(Command command);
 };
 
-#define ORVANTA_CLI_COMMAND(ident, name, usage, fn) \
-    static const ::cli::CommandRegistrar ident##_registrar{::cli::Command{name, usage, fn}}
+#define ORVANTA_CLI_COMMAND(ident, name, usage, fn)          \
+    static const ::cli::CommandRegistrar ident##_registrar { \
+        ::cli::Command { name, usage, fn }                   \
+    }
 
 }  // namespace cli

@@ -79,10 +79,12 @@ int64_t parseInteger(const std::string& text, const char* what, int64_t min, int
     const char* end = begin + text.size();
     if (end - begin > 1 && *begin == '+' && begin[1] >= '0' && begin[1] <= '9') ++begin;
     auto [ptr, ec] = std::from_chars(begin, end, v);
-    if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == end && (v < min || v > max)))
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && ptr == end && (v < min || v > max)))
         throw CliError(std::string(what) + " out of range (" + std::to_string(min) + " to " +
                        std::to_string(max) + "): " + text);
-    if (ec != std::errc() || ptr != end || text.empty()) throw CliError(std::string(what) + " is not an integer: " + text);
+    if (ec != std::errc() || ptr != end || text.empty())
+        throw CliError(std::string(what) + " is not an integer: " + text);
     return v;
 }
 
@@ -92,8 +94,10 @@ float parseFloat(const std::string& text, const char* what) {
     errno = 0;
     char* end = nullptr;
     float v = std::strtof(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) throw CliError(std::string(what) + " is not a number: " + text);
-    if (!std::isfinite(v) || errno == ERANGE) throw CliError(std::string(what) + " out of range: " + text);
+    if (end != text.c_str() + text.size())
+        throw CliError(std::string(what) + " is not a number: " + text);
+    if (!std::isfinite(v) || errno == ERANGE)
+        throw CliError(std::string(what) + " out of range: " + text);
     return v;
 }
 
@@ -109,7 +113,8 @@ std::string parseHex(const std::string& text, const char* what) {
     out.reserve(text.size() / 2);
     for (size_t i = 0; i < text.size(); i += 2) {
         int hi = digit(text[i]), lo = digit(text[i + 1]);
-        if (hi < 0 || lo < 0) throw CliError(std::string(what) + ": malformed hex at offset " + std::to_string(i));
+        if (hi < 0 || lo < 0)
+            throw CliError(std::string(what) + ": malformed hex at offset " + std::to_string(i));
         out.push_back(static_cast<char>(hi << 4 | lo));
     }
     return out;

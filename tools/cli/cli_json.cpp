@@ -68,7 +68,8 @@ JsonWriter& JsonWriter::string(std::string_view bytes) {
         };
         if (c >= 0xC2 && c <= 0xDF && cont(1)) len = 2;
         else if (c == 0xE0 && cont(1, 0xA0) && cont(2)) len = 3;
-        else if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) && cont(1) && cont(2)) len = 3;
+        else if (((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) && cont(1) && cont(2))
+            len = 3;
         else if (c == 0xED && cont(1, 0x80, 0x9F) && cont(2)) len = 3;
         else if (c == 0xF0 && cont(1, 0x90) && cont(2) && cont(3)) len = 4;
         else if (c >= 0xF1 && c <= 0xF3 && cont(1) && cont(2) && cont(3)) len = 4;

@@ -16,7 +16,8 @@ void quietLog(const std::string&) {}
 // "a, b, c": the command names for the unknown/missing command message.
 std::string commandNames() {
     std::string names;
-    for (const cli::Command& c : cli::commands()) names += (names.empty() ? "" : ", ") + std::string(c.name);
+    for (const cli::Command& c : cli::commands())
+        names += (names.empty() ? "" : ", ") + std::string(c.name);
     return names;
 }
 
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
         const Command* command = nullptr;
         for (const Command& c : commands())
             if (name == c.name) command = &c;
-        if (!command) throw CliError("unknown subcommand '" + name + "' (one of: " + commandNames() + ")");
+        if (!command)
+            throw CliError("unknown subcommand '" + name + "' (one of: " + commandNames() + ")");
         JsonWriter out;
         try {
             command->run(std::vector<std::string>(argv + 2, argv + argc), out);

@@ -10,9 +10,12 @@ void runB64(std::vector<std::string> tokens, cli::JsonWriter& out) {
     if (op == "encode") {
         std::string plain = cli::parseHex(args.next("HEX"), "HEX");
         args.finish();
-        if (plain.size() > static_cast<size_t>(kx_base64_max_plain_len)) throw cli::CliError("HEX too long");
-        std::string text(static_cast<size_t>(kx_base64_encode_len(static_cast<int>(plain.size()))), '\0');
-        int length = kx_base64_encode(text.data(), plain.data(), static_cast<int>(plain.size()), args.has("--lines"));
+        if (plain.size() > static_cast<size_t>(kx_base64_max_plain_len))
+            throw cli::CliError("HEX too long");
+        std::string text(static_cast<size_t>(kx_base64_encode_len(static_cast<int>(plain.size()))),
+                         '\0');
+        int length = kx_base64_encode(text.data(), plain.data(), static_cast<int>(plain.size()),
+                                      args.has("--lines"));
         text.resize(static_cast<size_t>(length - 1));
         out.beginObject().field("text", text).field("length", length).endObject();
         return;
@@ -30,7 +33,8 @@ void runB64(std::vector<std::string> tokens, cli::JsonWriter& out) {
         args.finish();
         bool v2 = op[1] == '2';
         int n = static_cast<int>(plain.size());
-        std::string encoded = v2 ? kxBase64EncodeV2(plain.data(), n) : kxBase64Encode(plain.data(), n);
+        std::string encoded =
+            v2 ? kxBase64EncodeV2(plain.data(), n) : kxBase64Encode(plain.data(), n);
         std::string decoded = v2 ? kxBase64DecodeV2(encoded) : kxBase64Decode(encoded);
         out.beginObject().field("encoded", encoded).field("hex", cli::toHex(decoded)).endObject();
     } else {
@@ -48,5 +52,7 @@ void runScramble(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(b64, "b64", "b64 encode HEX [--lines] | decode TEXT | v1-roundtrip HEX | v2-roundtrip HEX", runB64);
+ORVANTA_CLI_COMMAND(b64, "b64",
+                    "b64 encode HEX [--lines] | decode TEXT | v1-roundtrip HEX | v2-roundtrip HEX",
+                    runB64);
 ORVANTA_CLI_COMMAND(scramble, "scramble", "scramble HEX", runScramble);

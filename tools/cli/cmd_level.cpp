@@ -26,15 +26,23 @@ void grid(cli::JsonWriter& out, const char* name, mGame& board, BoardGrid what) 
 }
 
 void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
-    cli::Args args(std::move(tokens), {{"--index", 1}, {"--mode", 1}, {"--variant", 1}, {"--seed", 1},
-                                       {"--rows", 1}, {"--draw", 1}});
+    cli::Args args(std::move(tokens), {{"--index", 1},
+                                       {"--mode", 1},
+                                       {"--variant", 1},
+                                       {"--seed", 1},
+                                       {"--rows", 1},
+                                       {"--draw", 1}});
     args.finish();
     LevelSetup setup;
-    setup.level = static_cast<int>(cli::requiredInteger(args, "--index", 0, GameRules::kLevelCount - 1));
-    setup.mode = static_cast<int>(cli::requiredInteger(args, "--mode", 0, GameRules::kModeCount - 1));
-    setup.variant = static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
+    setup.level =
+        static_cast<int>(cli::requiredInteger(args, "--index", 0, GameRules::kLevelCount - 1));
+    setup.mode =
+        static_cast<int>(cli::requiredInteger(args, "--mode", 0, GameRules::kModeCount - 1));
+    setup.variant =
+        static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
     setup.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
-    setup.rows = static_cast<int>(cli::optionalInteger(args, "--rows", BoardLimits::kMinRows, BoardLimits::kMaxRows, 0));
+    setup.rows = static_cast<int>(
+        cli::optionalInteger(args, "--rows", BoardLimits::kMinRows, BoardLimits::kMaxRows, 0));
     std::optional<std::string> drawTo = args.value("--draw");
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
@@ -43,13 +51,16 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
     LevelPreview preview;
     if (!preview.start(setup)) {
-        if (setup.rows == 0) throw cli::CliError("cannot read the in-level layout from the asset pack (give --rows)");
+        if (setup.rows == 0)
+            throw cli::CliError(
+                "cannot read the in-level layout from the asset pack (give --rows)");
         throw cli::CliError("the board did not start");
     }
     mGame& board = *preview.board();
     if (drawTo) {
         std::string error;
-        if (!drawLevel(board, *drawTo, &error)) throw cli::CliError("cannot draw " + *drawTo + ": " + error);
+        if (!drawLevel(board, *drawTo, &error))
+            throw cli::CliError("cannot draw " + *drawTo + ": " + error);
     }
 
     out.beginObject();
@@ -57,7 +68,11 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
     out.field("rows", mGame::ghigh).field("cols", mGame::gwith);
     out.key("origin").beginArray().number(mGame::_ms_orgin.x).number(mGame::_ms_orgin.y).endArray();
     out.field("colours", GameRules::colourCount(setup.level));
-    out.key("itemKinds").beginArray().number(board.itemKind(true)).number(board.itemKind(false)).endArray();
+    out.key("itemKinds")
+        .beginArray()
+        .number(board.itemKind(true))
+        .number(board.itemKind(false))
+        .endArray();
     grid(out, "shape", board, BoardGrid::Shape);
     grid(out, "types", board, BoardGrid::Types);
     grid(out, "ice", board, BoardGrid::Ice);
@@ -73,7 +88,8 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
     for (int i = 0; i < 5; ++i) {
         hc_queue<POS>& ring = board.ringAt(i);
         out.beginArray();
-        for (int k = 0; k < ring.size(); ++k) out.beginArray().number(ring[k].x).number(ring[k].y).endArray();
+        for (int k = 0; k < ring.size(); ++k)
+            out.beginArray().number(ring[k].x).number(ring[k].y).endArray();
         out.endArray();
     }
     out.endArray();
@@ -87,4 +103,5 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
 }  // namespace
 
 ORVANTA_CLI_COMMAND(level, "level",
-                    "level --index L --mode M --variant V --seed S [--rows H] [--draw FILE.png]", runLevel);
+                    "level --index L --mode M --variant V --seed S [--rows H] [--draw FILE.png]",
+                    runLevel);

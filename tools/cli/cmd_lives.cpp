@@ -9,7 +9,8 @@
 namespace {
 
 void runLives(std::vector<std::string> tokens, cli::JsonWriter& out) {
-    cli::Args args(std::move(tokens), {{"--lives", 1}, {"--max", 1}, {"--timer", 1}, {"--now", 1}, {"--spend", 0}});
+    cli::Args args(std::move(tokens),
+                   {{"--lives", 1}, {"--max", 1}, {"--timer", 1}, {"--now", 1}, {"--spend", 0}});
     args.finish();
     PlayerRecord r;
     r.reset();
@@ -22,9 +23,14 @@ void runLives(std::vector<std::string> tokens, cli::JsonWriter& out) {
     if (args.has("--spend")) PageShop::sSubLives(r, now);
     PageShop::sGetLives(r, now);
     int wait = PageShop::sGetTime(r, now);
-    out.beginObject().field("lives", r.lives).field("lifeTimer", r.lifeTimer).field("secondsToNext", wait).endObject();
+    out.beginObject()
+        .field("lives", r.lives)
+        .field("lifeTimer", r.lifeTimer)
+        .field("secondsToNext", wait)
+        .endObject();
 }
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(lives, "lives", "lives --lives N --max M --timer T --now NOW [--spend]", runLives);
+ORVANTA_CLI_COMMAND(lives, "lives", "lives --lives N --max M --timer T --now NOW [--spend]",
+                    runLives);

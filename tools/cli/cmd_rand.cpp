@@ -7,14 +7,17 @@ namespace {
 constexpr int64_t kMaxCount = 1000000;
 
 void runRand(std::vector<std::string> tokens, cli::JsonWriter& out) {
-    cli::Args args(std::move(tokens), {{"--seed", 1}, {"--count", 1}, {"--int", 2}, {"--float", 2}});
+    cli::Args args(std::move(tokens),
+                   {{"--seed", 1}, {"--count", 1}, {"--int", 2}, {"--float", 2}});
     args.finish();
     auto count = args.value("--count");
     if (!count) throw cli::CliError("missing --count");
     int64_t n = cli::parseInteger(*count, "--count", 0, kMaxCount);
-    if (args.has("--int") && args.has("--float")) throw cli::CliError("--int and --float exclude each other");
+    if (args.has("--int") && args.has("--float"))
+        throw cli::CliError("--int and --float exclude each other");
 
-    if (auto seed = args.value("--seed")) kx_srand(static_cast<uint32_t>(cli::parseInteger(*seed, "--seed", 0, UINT32_MAX)));
+    if (auto seed = args.value("--seed"))
+        kx_srand(static_cast<uint32_t>(cli::parseInteger(*seed, "--seed", 0, UINT32_MAX)));
 
     out.beginObject().key("values").beginArray();
     if (auto range = args.values("--int")) {

@@ -22,7 +22,9 @@ void fields(cli::JsonWriter& out, const PlayerRecord& r) {
     out.field("mapFlags", r.mapFlags).field("topLevel", r.topLevel);
     array(out, "boosterUnlocked", r.boosterUnlocked);
     out.field("tipsDue", r.tipsDue).field("tipsDone", r.tipsDone);
-    out.field("shopPage", r.shopPage).field("shopReturn", r.shopReturn).field("outOfLives", r.outOfLives);
+    out.field("shopPage", r.shopPage)
+        .field("shopReturn", r.shopReturn)
+        .field("outOfLives", r.outOfLives);
     array(out, "regionSeen", r.regionSeen);
     // The per-level tables, [mode * 105 + level].
     array(out, "bestScore", r.bestScore);

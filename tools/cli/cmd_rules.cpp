@@ -8,8 +8,10 @@ namespace {
 void runRules(std::vector<std::string> tokens, cli::JsonWriter& out) {
     cli::Args args(std::move(tokens), {{"--level", 1}, {"--variant", 1}});
     args.finish();
-    const int L = static_cast<int>(cli::requiredInteger(args, "--level", 0, GameRules::kLevelCount - 1));
-    const int V = static_cast<int>(cli::optionalInteger(args, "--variant", 0, GameRules::kVariantCount - 1, 0));
+    const int L =
+        static_cast<int>(cli::requiredInteger(args, "--level", 0, GameRules::kLevelCount - 1));
+    const int V = static_cast<int>(
+        cli::optionalInteger(args, "--variant", 0, GameRules::kVariantCount - 1, 0));
     static const char* const kModes[] = {"0", "1", "2"};
 
     out.beginObject();
@@ -17,10 +19,12 @@ void runRules(std::vector<std::string> tokens, cli::JsonWriter& out) {
     for (int m = 0; m < GameRules::kModeCount; ++m) out.field(kModes[m], GameRules::target(m, L));
     out.endObject();
     out.key("budget").beginObject();
-    for (int m = 0; m < GameRules::kModeCount; ++m) out.field(kModes[m], GameRules::budget(m, L, V));
+    for (int m = 0; m < GameRules::kModeCount; ++m)
+        out.field(kModes[m], GameRules::budget(m, L, V));
     out.endObject();
     out.key("extension").beginObject();
-    for (int m = 0; m < GameRules::kModeCount; ++m) out.field(kModes[m], GameRules::extension(m, L, 0));
+    for (int m = 0; m < GameRules::kModeCount; ++m)
+        out.field(kModes[m], GameRules::extension(m, L, 0));
     out.endObject();
     out.key("playOnPrices").beginArray();
     for (int n = 0; n < 4; ++n) out.number(GameRules::playOnPrice(L, n));

@@ -71,7 +71,8 @@ void runText(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(text, "text",
-                    "text gbk-to-utf8|utf8-to-gbk|utf8-to-wide|gbk-to-url|isutf8 HEX | wide-to-utf8 "
-                    "U1,U2,... | money N | split TEXT SEPARATORS | trim TEXT",
-                    runText);
+ORVANTA_CLI_COMMAND(
+    text, "text",
+    "text gbk-to-utf8|utf8-to-gbk|utf8-to-wide|gbk-to-url|isutf8 HEX | wide-to-utf8 "
+    "U1,U2,... | money N | split TEXT SEPARATORS | trim TEXT",
+    runText);

@@ -10,15 +10,16 @@
 namespace cli {
 
 // The integer value of an option that must be given, within [min, max].
-inline int64_t requiredInteger(const Args& args, const std::string& option, int64_t min, int64_t max) {
+inline int64_t requiredInteger(const Args& args, const std::string& option, int64_t min,
+                               int64_t max) {
     std::optional<std::string> v = args.value(option);
     if (!v) throw CliError("missing " + option);
     return parseInteger(*v, option.c_str(), min, max);
 }
 
 // The value of an optional integer option, or `fallback`.
-inline int64_t optionalInteger(const Args& args, const std::string& option, int64_t min, int64_t max,
-                               int64_t fallback) {
+inline int64_t optionalInteger(const Args& args, const std::string& option, int64_t min,
+                               int64_t max, int64_t fallback) {
     std::optional<std::string> v = args.value(option);
     return v ? parseInteger(*v, option.c_str(), min, max) : fallback;
 }

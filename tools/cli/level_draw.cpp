@@ -49,10 +49,8 @@ void addFlow(mGame& board, glint::Node* overlay) {
         if (!board.cell(p).playable()) continue;
         const POS& src = *board.feedMap().find(p);
         glint::Point to = mGame::ptp(p);
-        if (src == POS::Zero())
-            arrow(overlay, to + glint::Vec2(0.f, 80.f), to, entry);
-        else
-            arrow(overlay, mGame::ptp(src), to, flow);
+        if (src == POS::Zero()) arrow(overlay, to + glint::Vec2(0.f, 80.f), to, entry);
+        else arrow(overlay, mGame::ptp(src), to, flow);
     }
 }
 
@@ -61,9 +59,11 @@ void addFlow(mGame& board, glint::Node* overlay) {
 bool drawLevel(mGame& board, const std::string& file, std::string* error) {
     const glint::Size design = glint::Director::instance().winSize();
     const int width = static_cast<int>(design.width), height = static_cast<int>(design.height);
-    std::unique_ptr<glint::OffscreenSurface> surface = glint::OffscreenSurface::create(width, height, error);
+    std::unique_ptr<glint::OffscreenSurface> surface =
+        glint::OffscreenSurface::create(width, height, error);
     if (!surface) return false;
-    std::unique_ptr<glint::Renderer> renderer = glint::createGLRenderer(glint::OffscreenSurface::procAddress, error);
+    std::unique_ptr<glint::Renderer> renderer =
+        glint::createGLRenderer(glint::OffscreenSurface::procAddress, error);
     if (!renderer) return false;
     glint::View& view = glint::View::shared();
     view.setFrameSize(design);

@@ -54,12 +54,15 @@ struct View {
     }
 };
 
-bool fires(int kind, int flag) { return (kind == 8 && (flag == 1 || flag == 2)) || (kind >= 1 && kind <= 7 && flag == 4); }
+bool fires(int kind, int flag) {
+    return (kind == 8 && (flag == 1 || flag == 2)) || (kind >= 1 && kind <= 7 && flag == 4);
+}
 
 }  // namespace
 
 bool BoardBot::boardStill(mGame& board) {
-    if (!board.isSettled() || !board.matchRecords().empty() || board.activationCount() != 0) return false;
+    if (!board.isSettled() || !board.matchRecords().empty() || board.activationCount() != 0)
+        return false;
     for (int y = 0; y < mGame::ghigh; ++y)
         for (int x = 0; x < mGame::gwith; ++x) {
             _gData& c = board.cell(POS(x, y));
@@ -74,7 +77,8 @@ void BoardBot::listMoves(mGame& board, std::vector<BotMove>& out) {
     for (int x = 0; x < kCols; ++x) {
         for (int y = 0; y < mGame::ghigh; ++y) {
             if (v.kind[x][y] < 0) continue;
-            if (fires(v.kind[x][y], v.flag[x][y])) out.push_back(BotMove{BotMove::Kind::Tap, POS(x, y), POS(x, y), 6});
+            if (fires(v.kind[x][y], v.flag[x][y]))
+                out.push_back(BotMove{BotMove::Kind::Tap, POS(x, y), POS(x, y), 6});
             // Right, up, and the two upward diagonals: every pair once.
             static constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
             for (const auto& s : kSteps) {
@@ -89,14 +93,16 @@ void BoardBot::listMoves(mGame& board, std::vector<BotMove>& out) {
                     const int boosterFlag = ka == 8 ? v.flag[x][y] : v.flag[x2][y2];
                     if (boosterFlag != 3 || (other >= 1 && other <= 7)) value = 8;
                 }
-                if ((ka <= 7 && v.flag[x][y] == 4) || (kb <= 7 && v.flag[x2][y2] == 4)) value = std::max(value, 10);
+                if ((ka <= 7 && v.flag[x][y] == 4) || (kb <= 7 && v.flag[x2][y2] == 4))
+                    value = std::max(value, 10);
                 View w = v;
                 std::swap(w.kind[x][y], w.kind[x2][y2]);
                 std::swap(w.flag[x][y], w.flag[x2][y2]);
                 value = std::max(value, w.valueAt(x, y) + w.valueAt(x2, y2));
                 // Bringing a drop item down counts a little.
                 if (value == 0 && kb == 9 && y2 > y) value = 1;
-                if (value > 0) out.push_back(BotMove{BotMove::Kind::Swap, POS(x, y), POS(x2, y2), value});
+                if (value > 0)
+                    out.push_back(BotMove{BotMove::Kind::Swap, POS(x, y), POS(x2, y2), value});
             }
         }
     }
@@ -105,7 +111,8 @@ void BoardBot::listMoves(mGame& board, std::vector<BotMove>& out) {
 BotMove BoardBot::choose(mGame& board) {
     listMoves(board, moves_);
     if (moves_.empty()) return BotMove{};
-    if (style_ == Style::Random) return moves_[std::uniform_int_distribution<size_t>(0, moves_.size() - 1)(rng_)];
+    if (style_ == Style::Random)
+        return moves_[std::uniform_int_distribution<size_t>(0, moves_.size() - 1)(rng_)];
     int best = 0;
     for (const BotMove& m : moves_) best = std::max(best, m.value);
     top_.clear();
@@ -118,7 +125,8 @@ BotMove BoardBot::wild(mGame&) {
     std::uniform_int_distribution<int> col(-1, kCols), row(-1, mGame::ghigh), dir(0, 7);
     BotMove m;
     m.from = POS(col(rng_), row(rng_));
-    static constexpr int kAround[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
+    static constexpr int kAround[8][2] = {{1, 0}, {-1, 0},  {0, 1},  {0, -1},
+                                          {1, 1}, {-1, -1}, {1, -1}, {-1, 1}};
     const int d = dir(rng_);
     m.to = POS(m.from.x + kAround[d][0], m.from.y + kAround[d][1]);
     m.kind = dir(rng_) == 0 ? BotMove::Kind::Tap : BotMove::Kind::Swap;
@@ -144,7 +152,8 @@ void BoardPlayer::touchesFor(const BotMove& m, bool tapTap, std::vector<glint::I
         return;
     }
     out.push_back(glint::InputEvent::down(0, a));
-    out.push_back(glint::InputEvent::move(0, glint::Point(a.x + (b.x - a.x) * 0.25f, a.y + (b.y - a.y) * 0.25f)));
+    out.push_back(glint::InputEvent::move(
+        0, glint::Point(a.x + (b.x - a.x) * 0.25f, a.y + (b.y - a.y) * 0.25f)));
     out.push_back(glint::InputEvent::move(0, b));
     out.push_back(glint::InputEvent::up(0, b));
 }
@@ -154,8 +163,12 @@ bool BoardPlayer::step() {
     if (next_ < script_.size()) {
         const glint::InputEvent e = script_[next_++];
         switch (e.kind) {
-            case glint::InputEvent::Kind::TouchDown: touches.touchDown(e.touchId, e.location); break;
-            case glint::InputEvent::Kind::TouchMove: touches.touchMove(e.touchId, e.location); break;
+            case glint::InputEvent::Kind::TouchDown:
+                touches.touchDown(e.touchId, e.location);
+                break;
+            case glint::InputEvent::Kind::TouchMove:
+                touches.touchMove(e.touchId, e.location);
+                break;
             case glint::InputEvent::Kind::TouchUp: touches.touchUp(e.touchId, e.location); break;
             default: touches.touchCancel(e.touchId, e.location); break;
         }

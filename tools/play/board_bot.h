@@ -27,7 +27,7 @@ struct BotMove {
 };
 
 class BoardBot {
-public:
+  public:
     enum class Style {
         Greedy,  // the best-looking move, ties at random
         Random,  // any move that does something
@@ -47,7 +47,7 @@ public:
 
     std::mt19937& random() { return rng_; }
 
-private:
+  private:
     Style style_;
     std::mt19937 rng_;
     std::vector<BotMove> moves_;
@@ -56,7 +56,7 @@ private:
 
 // Plays a bot's moves on a board, one touch event per frame.
 class BoardPlayer {
-public:
+  public:
     BoardPlayer(mGame& board, BoardBot& bot) : board_(board), bot_(bot) {}
 
     // Percent of moves made with two taps instead of a drag, and of wild moves.
@@ -78,7 +78,7 @@ public:
     // cell), or a tap on each.
     static void touchesFor(const BotMove& m, bool tapTap, std::vector<glint::InputEvent>& out);
 
-private:
+  private:
     mGame& board_;
     BoardBot& bot_;
     // The touches of the move under way and the next to send: kept, so that a bot's game

@@ -28,7 +28,8 @@ bool BoardInvariants::deliveryCell(const POS& p) {
 }
 
 void BoardInvariants::fail(uint64_t frame, const std::string& what) {
-    if (violations_.size() < kKeep) violations_.push_back("frame " + std::to_string(frame) + ": " + what);
+    if (violations_.size() < kKeep)
+        violations_.push_back("frame " + std::to_string(frame) + ": " + what);
     ++count_;
 }
 
@@ -46,7 +47,8 @@ void BoardInvariants::check(uint64_t frame) {
         for (int x = 0; x < mGame::gwith; ++x) {
             const POS p(x, y);
             _gData& c = b.cell(p);
-            if (c.state < -1 || c.state > 4) fail(frame, "cell " + at(p) + " in state " + std::to_string(c.state));
+            if (c.state < -1 || c.state > 4)
+                fail(frame, "cell " + at(p) + " in state " + std::to_string(c.state));
             if (!c.playable()) {
                 if (c.piece) fail(frame, "hole " + at(p) + " holds a piece");
                 continue;
@@ -56,23 +58,30 @@ void BoardInvariants::check(uint64_t frame) {
                 continue;
             }
             held.push_back(c.piece);
-            if (c.piece->parent() != b.pieceLayer()) fail(frame, "piece of " + at(p) + " is not on the board layer");
-            if (settled && c.piece->pos != p) fail(frame, "settled cell " + at(p) + " holds the piece of " + at(c.piece->pos));
+            if (c.piece->parent() != b.pieceLayer())
+                fail(frame, "piece of " + at(p) + " is not on the board layer");
+            if (settled && c.piece->pos != p)
+                fail(frame, "settled cell " + at(p) + " holds the piece of " + at(c.piece->pos));
             if (c.piece->type == 9) items[c.piece] = p;
         }
     }
     std::sort(held.begin(), held.end());
-    if (std::adjacent_find(held.begin(), held.end()) != held.end()) fail(frame, "a piece lies in two cells");
+    if (std::adjacent_find(held.begin(), held.end()) != held.end())
+        fail(frame, "a piece lies in two cells");
     for (hc_queue<mSaga*>* pool : {&b.piecePoolQueue(), &b.itemPoolQueue()}) {
-        if (pool->size() >= 197) fail(frame, "a pool holds " + std::to_string(pool->size()) + " pieces");
+        if (pool->size() >= 197)
+            fail(frame, "a pool holds " + std::to_string(pool->size()) + " pieces");
         for (int i = 0; i < pool->size(); ++i)
-            if (std::binary_search(held.begin(), held.end(), (*pool)[i])) fail(frame, "a piece is in a cell and a pool");
+            if (std::binary_search(held.begin(), held.end(), (*pool)[i]))
+                fail(frame, "a piece is in a cell and a pool");
     }
-    if (b.disposalCount() >= 197) fail(frame, "the disposal queue holds " + std::to_string(b.disposalCount()));
+    if (b.disposalCount() >= 197)
+        fail(frame, "the disposal queue holds " + std::to_string(b.disposalCount()));
 
     const int score = b.scoreOf();
     if (score < lastScore_ && !(score == 0 && b.usedOf() == 0)) {
-        fail(frame, "score went down from " + std::to_string(lastScore_) + " to " + std::to_string(score));
+        fail(frame,
+             "score went down from " + std::to_string(lastScore_) + " to " + std::to_string(score));
     }
     lastScore_ = score;
 
@@ -84,7 +93,9 @@ void BoardInvariants::check(uint64_t frame) {
         bool pooled = false;
         for (int i = 0; i < pool.size() && !pooled; ++i) pooled = pool[i] == item;
         if (!pooled) fail(frame, "drop item last seen at " + at(cell) + " no longer exists");
-        else if (!deliveryCell(item->pos)) fail(frame, "drop item left the board at " + at(item->pos) + " without being delivered");
+        else if (!deliveryCell(item->pos))
+            fail(frame,
+                 "drop item left the board at " + at(item->pos) + " without being delivered");
     }
     items_ = std::move(items);
 }

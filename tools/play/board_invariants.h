@@ -18,7 +18,7 @@
 #include <vector>
 
 class BoardInvariants {
-public:
+  public:
     // Violations kept in full; more are counted only.
     static constexpr size_t kKeep = 64;
 
@@ -35,7 +35,7 @@ public:
     // Settled frames checked so far.
     uint64_t settledChecks() const { return settledChecks_; }
 
-private:
+  private:
     void fail(uint64_t frame, const std::string& what);
     bool deliveryCell(const POS& p);
 

@@ -25,7 +25,7 @@ class Node;
 
 // Anything the action manager can step.
 class Action : public Ref {
-public:
+  public:
     // Tag value of an untagged action.
     static constexpr int kNoTag = -1;
 
@@ -49,14 +49,14 @@ public:
     // Sets the tag.
     void setTag(int tag) { tag_ = tag; }
 
-protected:
+  protected:
     Node* target_ = nullptr;
     int tag_ = kNoTag;
 };
 
 // An action with a known duration (possibly 0); the building block of sequences and spawns.
 class FiniteTimeAction : public Action {
-public:
+  public:
     // Seconds the action takes.
     float duration() const { return duration_; }
     // Advances by `dt`; once finished returns the part of `dt` it did not need (0 while running).
@@ -65,7 +65,7 @@ public:
     bool isDone() const override { return done_; }
     void startWithTarget(Node* target) override;
 
-protected:
+  protected:
     explicit FiniteTimeAction(float duration) : duration_(duration < 0.f ? 0.f : duration) {}
     float duration_ = 0.f;
     bool done_ = false;
@@ -73,7 +73,7 @@ protected:
 
 // An action that changes its target smoothly from progress 0 to 1 over its duration.
 class IntervalAction : public FiniteTimeAction {
-public:
+  public:
     double advance(double dt) override;
     void startWithTarget(Node* target) override;
     // Applies progress `t` in [0, 1]; 1 is passed exactly on the last step.
@@ -81,17 +81,17 @@ public:
     // Seconds since the start.
     double elapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit IntervalAction(float duration) : FiniteTimeAction(duration) {}
     double elapsed_ = 0.0;
 };
 
 // An action that happens at once, in the step that reaches it.
 class InstantAction : public FiniteTimeAction {
-public:
+  public:
     double advance(double dt) override;
 
-protected:
+  protected:
     InstantAction() : FiniteTimeAction(0.f) {}
     // Does the work; the target is set.
     virtual void execute() = 0;

@@ -29,7 +29,7 @@ class Node;
 
 // Owns the running actions of all nodes.
 class ActionManager : public Ref, private detail::RefObserver {
-public:
+  public:
     // A new, empty manager (autoreleased).
     static ActionManager* create();
 
@@ -61,7 +61,7 @@ public:
     // Steps every action by `dt`; the director's scheduler calls it once per frame.
     void update(float dt);
 
-private:
+  private:
     struct Element {
         Node* target = nullptr;
         bool paused = false;
@@ -78,7 +78,7 @@ private:
     void compact();
 
     std::vector<std::unique_ptr<Element>> elements_;  // null: an element that moved to the end
-    detail::RefIndex<Element> index_;  // keyed by the node's Ref base
+    detail::RefIndex<Element> index_;                 // keyed by the node's Ref base
     std::vector<std::unique_ptr<Element>> spare_;
     size_t removalsSinceSweep_ = 0;
     const Element* stepping_ = nullptr;  // the element update() is stepping

@@ -22,7 +22,7 @@ namespace glint {
 
 // Runs actions one after the other.
 class Sequence : public FiniteTimeAction {
-public:
+  public:
     // A sequence of `actions` (autoreleased).
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     // A sequence of `actions` (autoreleased).
@@ -32,7 +32,7 @@ public:
     void stop() override;
     double advance(double dt) override;
 
-private:
+  private:
     explicit Sequence(std::vector<RefPtr<FiniteTimeAction>> actions);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     size_t current_ = 0;
@@ -41,7 +41,7 @@ private:
 
 // Runs actions side by side; done when the longest is.
 class Spawn : public FiniteTimeAction {
-public:
+  public:
     // Runs `actions` together (autoreleased).
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     // Runs `actions` together (autoreleased).
@@ -51,7 +51,7 @@ public:
     void stop() override;
     double advance(double dt) override;
 
-private:
+  private:
     explicit Spawn(std::vector<RefPtr<FiniteTimeAction>> actions);
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<bool> finished_;
@@ -59,7 +59,7 @@ private:
 
 // Runs an action a number of times.
 class Repeat : public FiniteTimeAction {
-public:
+  public:
     // Runs `action` `times` times (autoreleased); null when action is null.
     static Repeat* create(FiniteTimeAction* action, unsigned times);
     Repeat* clone() const override;
@@ -69,7 +69,7 @@ public:
     // The repeated action.
     FiniteTimeAction* inner() const { return inner_.get(); }
 
-private:
+  private:
     Repeat(FiniteTimeAction* action, unsigned times);
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_;
@@ -78,7 +78,7 @@ private:
 
 // Runs an action again and again until stopped.
 class RepeatForever : public Action {
-public:
+  public:
     // Repeats `action` for ever (autoreleased); null when action is null.
     static RepeatForever* create(FiniteTimeAction* action);
     RepeatForever* clone() const override;
@@ -89,7 +89,7 @@ public:
     // The repeated action.
     FiniteTimeAction* inner() const { return inner_.get(); }
 
-private:
+  private:
     explicit RepeatForever(FiniteTimeAction* action) : inner_(action) {}
     RefPtr<FiniteTimeAction> inner_;
 };

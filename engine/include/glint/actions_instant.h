@@ -22,70 +22,70 @@ namespace glint {
 
 // Makes the node visible.
 class Show : public InstantAction {
-public:
+  public:
     // (autoreleased)
     static Show* create();
     Show* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 };
 
 // Makes the node invisible.
 class Hide : public InstantAction {
-public:
+  public:
     // (autoreleased)
     static Hide* create();
     Hide* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 };
 
 // Flips the node's visibility.
 class ToggleVisibility : public InstantAction {
-public:
+  public:
     // (autoreleased)
     static ToggleVisibility* create();
     ToggleVisibility* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 };
 
 // Puts the node at a position.
 class Place : public InstantAction {
-public:
+  public:
     // Moves the node to `position` at once (autoreleased).
     static Place* create(Point position);
     explicit Place(Point position) : position_(position) {}
     Place* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     Point position_;
 };
 
 // Removes the node from its parent.
 class RemoveSelf : public InstantAction {
-public:
+  public:
     // Removes the node, with cleanup unless told otherwise (autoreleased).
     static RemoveSelf* create(bool cleanup = true);
     explicit RemoveSelf(bool cleanup) : cleanup_(cleanup) {}
     RemoveSelf* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     bool cleanup_;
 };
 
 // Calls a function.
 class Call : public InstantAction {
-public:
+  public:
     // Calls `fn` (autoreleased).
     static Call* create(std::function<void()> fn);
     // Calls `method` of `object`, keeping the object alive (autoreleased).
@@ -99,66 +99,67 @@ public:
     explicit Call(std::function<void()> fn) : fn_(std::move(fn)) {}
     Call* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     std::function<void()> fn_;
     RefPtr<Ref> keep_;
 };
 
 // Calls a function with the node the action runs on.
 class CallWithNode : public InstantAction {
-public:
+  public:
     // Calls `fn(node)` (autoreleased).
     static CallWithNode* create(std::function<void(Node*)> fn);
     // Calls `method(node)` of `object`, keeping the object alive (autoreleased).
     template <class T, class N>
     static CallWithNode* create(T* object, void (T::*method)(N*)) {
         static_assert(std::is_base_of_v<Ref, T>, "the object must be an engine object");
-        CallWithNode* c = create([object, method](Node* n) { (object->*method)(static_cast<N*>(n)); });
+        CallWithNode* c =
+            create([object, method](Node* n) { (object->*method)(static_cast<N*>(n)); });
         c->keep_ = object;
         return c;
     }
     explicit CallWithNode(std::function<void(Node*)> fn) : fn_(std::move(fn)) {}
     CallWithNode* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     std::function<void(Node*)> fn_;
     RefPtr<Ref> keep_;
 };
 
 // Calls a function with the node and a pointer the engine does not own.
 class CallWithData : public InstantAction {
-public:
+  public:
     // Calls `fn(node, data)` (autoreleased).
     static CallWithData* create(std::function<void(Node*, void*)> fn, void* data);
     CallWithData(std::function<void(Node*, void*)> fn, void* data)
         : fn_(std::move(fn)), data_(data) {}
     CallWithData* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     std::function<void(Node*, void*)> fn_;
     void* data_;
 };
 
 // Calls a function with an engine object that the action keeps alive.
 class CallWithObject : public InstantAction {
-public:
+  public:
     // Calls `fn(object)`; `object` is retained until the action dies (autoreleased).
     static CallWithObject* create(std::function<void(Ref*)> fn, Ref* object);
     // Calls `method(object)` of `receiver`, keeping both alive (autoreleased).
     template <class T, class O>
     static CallWithObject* create(T* receiver, void (T::*method)(O*), Ref* object) {
         static_assert(std::is_base_of_v<Ref, T>, "the receiver must be an engine object");
-        CallWithObject* c = create(
-            [receiver, method](Ref* o) { (receiver->*method)(static_cast<O*>(o)); }, object);
+        CallWithObject* c =
+            create([receiver, method](Ref* o) { (receiver->*method)(static_cast<O*>(o)); }, object);
         c->keepReceiver_ = receiver;
         return c;
     }
@@ -166,10 +167,10 @@ public:
         : fn_(std::move(fn)), object_(object) {}
     CallWithObject* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 
-private:
+  private:
     std::function<void(Ref*)> fn_;
     RefPtr<Ref> object_;
     RefPtr<Ref> keepReceiver_;

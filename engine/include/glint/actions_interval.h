@@ -24,7 +24,7 @@ namespace glint {
 
 // Moves to an absolute position.
 class MoveTo : public IntervalAction {
-public:
+  public:
     // Moves to `position` in `duration` seconds (autoreleased).
     static MoveTo* create(float duration, Point position);
     MoveTo(float duration, Point position) : IntervalAction(duration), end_(position) {}
@@ -32,26 +32,26 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Point start_, end_;
 };
 
 // Moves by an offset.
 class MoveBy : public MoveTo {
-public:
+  public:
     // Moves by `delta` in `duration` seconds (autoreleased).
     static MoveBy* create(float duration, Vec2 delta);
     MoveBy(float duration, Vec2 delta) : MoveTo(duration, {}), delta_(delta) {}
     MoveBy* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     Vec2 delta_;
 };
 
 // Scales to absolute factors.
 class ScaleTo : public IntervalAction {
-public:
+  public:
     // Scales uniformly to `scale` (autoreleased).
     static ScaleTo* create(float duration, float scale);
     // Scales to `sx`, `sy` (autoreleased).
@@ -61,13 +61,13 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float startX_ = 1.f, startY_ = 1.f, endX_, endY_;
 };
 
 // Multiplies the scale.
 class ScaleBy : public ScaleTo {
-public:
+  public:
     // Multiplies both scales by `factor` (autoreleased).
     static ScaleBy* create(float duration, float factor);
     // Multiplies the scales by `fx`, `fy` (autoreleased).
@@ -76,13 +76,13 @@ public:
     ScaleBy* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     float fx_, fy_;
 };
 
 // Turns to an absolute angle the short way.
 class RotateTo : public IntervalAction {
-public:
+  public:
     // Turns to `degrees` (clockwise) in `duration` seconds (autoreleased).
     static RotateTo* create(float duration, float degrees);
     RotateTo(float duration, float degrees) : IntervalAction(duration), goal_(degrees) {}
@@ -90,27 +90,27 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     float goal_;
     float start_ = 0.f, end_ = 0.f;
 };
 
 // Turns by an angle.
 class RotateBy : public RotateTo {
-public:
+  public:
     // Turns by `degrees` (clockwise) in `duration` seconds (autoreleased).
     static RotateBy* create(float duration, float degrees);
     RotateBy(float duration, float degrees) : RotateTo(duration, 0.f), delta_(degrees) {}
     RotateBy* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     float delta_;
 };
 
 // Changes opacity from a start to an end value.
 class FadeTo : public IntervalAction {
-public:
+  public:
     // Fades from the current opacity to `opacity` (autoreleased).
     static FadeTo* create(float duration, uint8_t opacity);
     FadeTo(float duration, uint8_t opacity) : IntervalAction(duration), end_(opacity) {}
@@ -118,13 +118,13 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     uint8_t start_ = 255, end_;
 };
 
 // Fades from transparent to opaque.
 class FadeIn : public FadeTo {
-public:
+  public:
     // Runs opacity 0 -> 255 (autoreleased).
     static FadeIn* create(float duration);
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}
@@ -134,7 +134,7 @@ public:
 
 // Fades from opaque to transparent.
 class FadeOut : public FadeTo {
-public:
+  public:
     // Runs opacity 255 -> 0 (autoreleased).
     static FadeOut* create(float duration);
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
@@ -144,7 +144,7 @@ public:
 
 // Changes colour to an absolute colour.
 class TintTo : public IntervalAction {
-public:
+  public:
     // Tints from the current colour to `color` (autoreleased).
     static TintTo* create(float duration, Color3B color);
     TintTo(float duration, Color3B color) : IntervalAction(duration), end_(color) {}
@@ -152,13 +152,13 @@ public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     Color3B start_, end_;
 };
 
 // Changes colour by signed amounts per channel (the result stays within 0..255).
 class TintBy : public TintTo {
-public:
+  public:
     // Tints by (dr, dg, db) (autoreleased).
     static TintBy* create(float duration, int16_t dr, int16_t dg, int16_t db);
     TintBy(float duration, int16_t dr, int16_t dg, int16_t db)
@@ -166,13 +166,13 @@ public:
     TintBy* clone() const override;
     void startWithTarget(Node* target) override;
 
-private:
+  private:
     int16_t dr_, dg_, db_;
 };
 
 // Waits.
 class DelayTime : public IntervalAction {
-public:
+  public:
     // Does nothing for `duration` seconds (autoreleased).
     static DelayTime* create(float duration);
     explicit DelayTime(float duration) : IntervalAction(duration) {}
@@ -182,7 +182,7 @@ public:
 
 // Moves along a Catmull-Rom spline through absolute points.
 class CatmullRomTo : public IntervalAction {
-public:
+  public:
     // Follows `points` in `duration` seconds (autoreleased); an empty path does nothing.
     static CatmullRomTo* create(float duration, std::vector<Point> points);
     CatmullRomTo(float duration, std::vector<Point> points)
@@ -193,14 +193,14 @@ public:
     // The point of the spline at progress `t` (0..1) through `points`, offset by `origin`.
     static Point pointAt(const std::vector<Point>& points, float t, Point origin = {});
 
-protected:
+  protected:
     std::vector<Point> points_;
     Point origin_;
 };
 
 // Moves along a Catmull-Rom spline through points relative to the start position.
 class CatmullRomBy : public CatmullRomTo {
-public:
+  public:
     // Follows offsets `points` from where the node starts (autoreleased).
     static CatmullRomBy* create(float duration, std::vector<Point> points);
     CatmullRomBy(float duration, std::vector<Point> points)

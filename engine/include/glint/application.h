@@ -12,7 +12,7 @@ namespace glint {
 
 // The game's side of the process lifecycle.
 class Application {
-public:
+  public:
     Application();
     virtual ~Application();
     Application(const Application&) = delete;

@@ -32,7 +32,7 @@ inline constexpr size_t kMaxRecordedCalls = 4096;
 inline constexpr size_t kMaxRecordedCallLength = 95;
 
 class AudioEngine {
-public:
+  public:
     // The game's audio engine (Silent until init says otherwise).
     static AudioEngine& shared();
 
@@ -77,7 +77,7 @@ public:
     std::vector<std::string> calls() const;
     void clearCalls() { callCount_ = 0; }
 
-private:
+  private:
     enum class MusicState { Stopped, Playing, Paused };
 
     struct RecordedCall {

@@ -20,7 +20,7 @@ namespace glint {
 
 // A scope whose autoreleased objects are released when it ends (or when drain() is called).
 class AutoreleasePool {
-public:
+  public:
     // Pushes this pool on the pool stack.
     AutoreleasePool();
     // Drains and pops the pool. Pools must be destroyed in reverse order of creation.
@@ -42,7 +42,7 @@ public:
     // The base pool the director drains once per frame.
     static AutoreleasePool& base();
 
-private:
+  private:
     struct BaseTag {};
     explicit AutoreleasePool(BaseTag);
 

@@ -33,9 +33,9 @@ struct BMFontConfig {
     std::string face;
     int fontSize = 0;
     int lineHeight = 0;
-    int base = 0;  // distance from the top of a line to the baseline
-    int scaleW = 0, scaleH = 0;  // page size in pixels (0 when not given)
-    int padding[4] = {0, 0, 0, 0};  // up, right, down, left
+    int base = 0;                    // distance from the top of a line to the baseline
+    int scaleW = 0, scaleH = 0;      // page size in pixels (0 when not given)
+    int padding[4] = {0, 0, 0, 0};   // up, right, down, left
     std::vector<std::string> pages;  // page file names as written, relative to the .fnt
     std::unordered_map<uint32_t, BMFontGlyph> glyphs;
     std::unordered_map<uint64_t, int> kernings;  // (first << 32 | second) -> amount

@@ -27,21 +27,21 @@ namespace glint {
 struct BMFontLayoutDef {
     float maxWidth = -1.f;  // > 0: wrap to this width; otherwise the automatic width
     TextHAlign align = TextHAlign::Left;
-    Vec2 imageOffset;       // added to every glyph's position
+    Vec2 imageOffset;  // added to every glyph's position
 };
 
 // One glyph picture placed in the label.
 struct BMFontGlyphQuad {
     uint32_t textIndex = 0;  // index of its character in the decoded text
     int page = 0;
-    Rect source;             // page pixels, top-left origin
-    Rect dest;               // label points, bottom-left origin
+    Rect source;  // page pixels, top-left origin
+    Rect dest;    // label points, bottom-left origin
 };
 
 // The laid-out text; reused between layouts so that a label re-lays out without allocating.
 struct BMFontLayout {
     std::vector<BMFontGlyphQuad> quads;
-    Size size;              // content size of the block
+    Size size;  // content size of the block
     uint32_t lineCount = 0;
     uint32_t characterCount = 0;  // decoded characters (the range of textIndex)
     uint32_t missingGlyphs = 0;
@@ -53,6 +53,7 @@ struct BMFontLayout {
 };
 
 // Lays out `utf8` in `font` into `out`.
-void layoutBMFontText(const BMFontConfig& font, std::string_view utf8, const BMFontLayoutDef& def, BMFontLayout& out);
+void layoutBMFontText(const BMFontConfig& font, std::string_view utf8, const BMFontLayoutDef& def,
+                      BMFontLayout& out);
 
 }  // namespace glint

@@ -14,7 +14,7 @@ namespace glint {
 
 // A solid rectangle that is also a layer.
 class ColorLayer : public Layer {
-public:
+  public:
     // A layer of `color` the size of the design canvas (autoreleased).
     static ColorLayer* create(Color4B color);
     // A layer of `color` and the given size (autoreleased).
@@ -34,7 +34,7 @@ public:
 
     void draw(RenderContext& ctx, const DrawState& self) override;
 
-private:
+  private:
     Size initialSize_;
     BlendFunc blend_ = BlendFunc::straightAlpha();
 };

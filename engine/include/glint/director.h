@@ -55,7 +55,7 @@ using PumpId = uint64_t;
 
 // Owner of the frame loop and the scenes.
 class Director {
-public:
+  public:
     // The process-wide director.
     static Director& instance();
 
@@ -172,7 +172,7 @@ public:
     // Draws the running scene now (without ticking); no-op without a renderer.
     void drawScene();
 
-private:
+  private:
     Director();
     void applyPendingScene();
     void purge();

@@ -21,7 +21,7 @@
 namespace glint {
 
 class FileUtils {
-public:
+  public:
     // The process-wide instance every engine module resolves names through.
     static FileUtils& shared();
 
@@ -35,7 +35,9 @@ public:
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> searchPaths() const;
     // A number that changes whenever the search paths do: what a cache of resolved names checks.
-    uint64_t searchPathsVersion() const { return searchPathsVersion_.load(std::memory_order_acquire); }
+    uint64_t searchPathsVersion() const {
+        return searchPathsVersion_.load(std::memory_order_acquire);
+    }
 
     // The full path of a name: absolute names unchanged, relative ones from the first search
     // path holding a regular file of that name, else the name itself.
@@ -62,7 +64,7 @@ public:
     std::optional<std::string> readString(const std::string& name,
                                           std::string* error = nullptr) const;
 
-private:
+  private:
     FileUtils() = default;
 
     mutable std::mutex mutex_;

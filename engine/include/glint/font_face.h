@@ -53,7 +53,7 @@ struct FontLineMetrics {
 
 // Resolves font names, owns FreeType and its faces, and renders strings.
 class FontLibrary {
-public:
+  public:
     // The instance labels use.
     static FontLibrary& shared();
 
@@ -74,7 +74,8 @@ public:
     // Rasterises `utf8`; an empty image for an empty text without dimensions. Errors (no usable
     // font, a size that is not a number in 1..kMaxFontSize, an image beyond kMaxImageSide) give
     // nullopt and a text.
-    std::optional<Image> renderText(std::string_view utf8, const TextRenderDef& def, std::string* error = nullptr);
+    std::optional<Image> renderText(std::string_view utf8, const TextRenderDef& def,
+                                    std::string* error = nullptr);
     // Line metrics of a font at a size (the primary face only); zeros when it cannot be opened.
     FontLineMetrics lineMetrics(const std::string& fontName, float fontSize);
 
@@ -83,12 +84,13 @@ public:
     // Glyph bitmaps currently cached (for tests and diagnostics).
     size_t cachedGlyphCount() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
 
 // FontLibrary::shared().renderText.
-std::optional<Image> renderText(std::string_view utf8, const TextRenderDef& def, std::string* error = nullptr);
+std::optional<Image> renderText(std::string_view utf8, const TextRenderDef& def,
+                                std::string* error = nullptr);
 
 }  // namespace glint

@@ -27,11 +27,20 @@ namespace glint {
 // One scripted input.
 struct InputEvent {
     // What happens.
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Back, Menu, Background, Foreground };
+    enum class Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        Back,
+        Menu,
+        Background,
+        Foreground
+    };
 
     Kind kind = Kind::TouchDown;
-    int touchId = 0;   // finger for touch events
-    Point location;    // design point for touch events
+    int touchId = 0;  // finger for touch events
+    Point location;   // design point for touch events
 
     // A finger going down.
     static InputEvent down(int id, Point p) { return {Kind::TouchDown, id, p}; }
@@ -53,7 +62,7 @@ struct InputEvent {
 
 // Runs frames of the director on a virtual clock.
 class HeadlessRunner {
-public:
+  public:
     // Seconds of virtual time per frame.
     static constexpr float kFrameInterval = float(1.0 / 60.0);
 
@@ -106,7 +115,7 @@ public:
     // Virtual seconds passed (frames times the interval).
     double virtualTime() const { return double(frame_) * double(kFrameInterval); }
 
-private:
+  private:
     struct Scripted {
         uint64_t frame;
         uint64_t order;

@@ -31,7 +31,7 @@ struct HttpRequest {
     std::string body;                  // sent with POST
     std::vector<std::string> headers;  // "Name: value"
     long connectTimeoutMs = 10000;
-    long timeoutMs = 30000;            // the whole transfer
+    long timeoutMs = 30000;  // the whole transfer
     size_t maxResponseBytes = 1 << 20;
 };
 
@@ -40,12 +40,12 @@ struct HttpResponse {
     bool received = false;  // an HTTP answer arrived, whatever its status
     int statusCode = 0;     // 0 when no answer arrived
     std::string body;
-    std::string error;      // why no (complete) answer arrived; empty when received
-    double seconds = 0.0;   // duration of the transfer
+    std::string error;     // why no (complete) answer arrived; empty when received
+    double seconds = 0.0;  // duration of the transfer
 };
 
 class HttpClient {
-public:
+  public:
     using RequestId = uint64_t;
     using Callback = std::function<void(const HttpResponse&)>;
 
@@ -69,7 +69,7 @@ public:
     // Cancels everything and stops the worker; a later send() starts it again.
     void shutdown();
 
-private:
+  private:
     struct Job {
         RequestId id;
         HttpRequest request;

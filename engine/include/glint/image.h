@@ -29,7 +29,8 @@ struct Image {
     Image(int w, int h, Color4B fill = {0, 0, 0, 0});
 
     bool empty() const { return width <= 0 || height <= 0; }
-    Color4B pixel(int x, int y) const;  // (0,0) is the top-left; out of range gives transparent black
+    Color4B pixel(int x,
+                  int y) const;  // (0,0) is the top-left; out of range gives transparent black
     void setPixel(int x, int y, Color4B c);
     // Mirrors the rows (framebuffer read-backs arrive bottom row first).
     void flipVertically();

@@ -20,7 +20,7 @@ namespace glint {
 
 // Receives the back and menu keys.
 class KeypadDelegate {
-public:
+  public:
     virtual ~KeypadDelegate() = default;
     // The back key was pressed.
     virtual void keyBackClicked() {}
@@ -30,7 +30,7 @@ public:
 
 // Routes the back and menu keys to delegates.
 class KeypadDispatcher {
-public:
+  public:
     KeypadDispatcher() = default;
     ~KeypadDispatcher();
     KeypadDispatcher(const KeypadDispatcher&) = delete;
@@ -49,7 +49,7 @@ public:
     // Delivers the menu key; returns how many delegates received it.
     size_t dispatchMenu();
 
-private:
+  private:
     struct Entry {
         KeypadDelegate* delegate;
         Ref* owner;

@@ -40,14 +40,16 @@ struct BMFont {
 
 // A text node in a bitmap font.
 class LabelBMFont : public Node {
-public:
+  public:
     // A label of `text` in the font file `fontFile` (through BMFontCache); `width` > 0 wraps to
     // that width, else the width follows the text. Null (logged) when the font cannot be loaded.
-    static LabelBMFont* create(std::string_view text, const std::string& fontFile, float width = -1.f,
-                               TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
+    static LabelBMFont* create(std::string_view text, const std::string& fontFile,
+                               float width = -1.f, TextHAlign align = TextHAlign::Left,
+                               Vec2 imageOffset = Vec2());
     // A label in an already loaded font; null (logged) without a font.
-    static LabelBMFont* createWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width = -1.f,
-                                       TextHAlign align = TextHAlign::Left, Vec2 imageOffset = Vec2());
+    static LabelBMFont* createWithFont(std::string_view text, std::shared_ptr<const BMFont> font,
+                                       float width = -1.f, TextHAlign align = TextHAlign::Left,
+                                       Vec2 imageOffset = Vec2());
 
     LabelBMFont();
     // (Re)initialises with a font file; false (logged) when the font cannot be loaded, leaving
@@ -94,7 +96,7 @@ public:
 
     void draw(RenderContext& ctx, const DrawState& self) override;
 
-private:
+  private:
     void relayout();
 
     std::shared_ptr<const BMFont> font_;
@@ -111,7 +113,7 @@ private:
 
 // Parsed fonts by resolved file path, loaded on first use and shared.
 class BMFontCache {
-public:
+  public:
     static BMFontCache& shared();
     // The font of `fontFile` with its pages, loading it on first use; null (logged) when the
     // file or a page cannot be read. Pages are named relative to the font file.
@@ -120,7 +122,7 @@ public:
     void purge() { fonts_.clear(); }
     size_t count() const { return fonts_.size(); }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<const BMFont>> fonts_;
 };
 

@@ -27,7 +27,7 @@
 namespace glint {
 
 class LabelTTF : public Sprite {
-public:
+  public:
     // A label of `text` (UTF-8) in `fontName` at `fontSize` pixels; zero dimensions fit the
     // text, a width wraps it. Null (logged) when it cannot be rendered.
     static LabelTTF* create(std::string_view text, const std::string& fontName, float fontSize,
@@ -57,7 +57,7 @@ public:
     void setVerticalAlignment(TextVAlign align);
     TextVAlign verticalAlignment() const { return def_.vAlign; }
 
-private:
+  private:
     // Renders `text` with `def`; on success both become the label's.
     bool render(std::string_view text, const TextRenderDef& def);
     // Renders again with one setting changed, unless it already has that value.

@@ -30,7 +30,7 @@ class Layer : public Node,
               public TargetedTouchDelegate,
               public StandardTouchDelegate,
               public KeypadDelegate {
-public:
+  public:
     // A new layer the size of the design canvas (autoreleased).
     static Layer* create();
 
@@ -69,7 +69,7 @@ public:
     // A touch went down (targeted mode); the base claims nothing.
     bool touchBegan(Touch* touch, Event* event) override;
 
-private:
+  private:
     void reregister();
 
     bool touchEnabled_ = false;

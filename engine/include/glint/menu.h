@@ -26,7 +26,7 @@ namespace glint {
 
 // A node that can be pressed.
 class MenuItem : public Node {
-public:
+  public:
     // What a press calls.
     using Callback = std::function<void(MenuItem*)>;
 
@@ -52,7 +52,7 @@ public:
     // Whether a world point lies on the item (its content box).
     virtual bool hits(Point world) const;
 
-private:
+  private:
     Callback callback_;
     bool selected_ = false;
     bool enabled_ = true;
@@ -60,11 +60,10 @@ private:
 
 // An item showing one of three nodes: normal, selected (finger on it) and disabled.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     // An item with the given images (selected and disabled may be null: normal is shown) and
     // callback (autoreleased); null without a normal image.
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
-                                  Callback callback);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback);
 
     MenuItemSprite(Node* normal, Node* selected, Node* disabled, Callback callback);
     bool init() override;
@@ -86,7 +85,7 @@ public:
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-private:
+  private:
     void replace(Node*& slot, Node* image, int z);
     void showState();
 
@@ -98,7 +97,7 @@ private:
 
 // The layer that routes touches to its items.
 class Menu : public Layer {
-public:
+  public:
     // Touch priority of menus.
     static constexpr int kDefaultPriority = -128;
 
@@ -123,7 +122,7 @@ public:
     void touchCancelled(Touch* touch, Event* event) override;
     void onExit() override;
 
-private:
+  private:
     RefPtr<MenuItem> tracked_;
     bool tracking_ = false;  // a finger is claimed (it may be off every item now)
     bool enabled_ = true;

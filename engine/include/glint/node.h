@@ -29,8 +29,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <utility>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "glint/action.h"
@@ -45,7 +45,7 @@ class Touch;
 
 // A scene-graph element with a transform, a colour and children.
 class Node : public Ref {
-public:
+  public:
     // Tag value of an untagged node.
     static constexpr int kNoTag = -1;
 
@@ -264,8 +264,9 @@ public:
                   float delay = 0.f) {
         static_assert(std::is_base_of_v<Node, C>, "schedule a method of a node class");
         C* self = static_cast<C*>(this);
-        schedule(ScheduleKey(method), [self, method](float dt) { (self->*method)(dt); }, interval,
-                 times, delay);
+        schedule(
+            ScheduleKey(method), [self, method](float dt) { (self->*method)(dt); }, interval, times,
+            delay);
     }
     // Calls `fn` once after `delay` seconds (0: next frame).
     void scheduleOnce(ScheduleKey key, ScheduleCallback fn, float delay);
@@ -288,11 +289,11 @@ public:
     // Order stamp used to keep equal-z siblings stable (engine-internal).
     uint64_t orderOfArrival() const { return arrival_; }
 
-protected:
+  protected:
     // Marks the cached transform stale (call after changing what it depends on).
     void invalidateTransform() { transformDirty_ = true; }
 
-private:
+  private:
     void sortChildren() const;
     void detachChild(size_t index, bool cleanup);
     bool isAncestorOf(const Node* other) const;

@@ -15,10 +15,11 @@
 namespace glint {
 
 class OffscreenSurface {
-public:
+  public:
     // A current ES 2-compatible context over a width x height surface; null and an error text
     // when this machine has no usable EGL.
-    static std::unique_ptr<OffscreenSurface> create(int width, int height, std::string* error = nullptr);
+    static std::unique_ptr<OffscreenSurface> create(int width, int height,
+                                                    std::string* error = nullptr);
     ~OffscreenSurface();
     OffscreenSurface(const OffscreenSurface&) = delete;
     OffscreenSurface& operator=(const OffscreenSurface&) = delete;
@@ -32,7 +33,7 @@ public:
     // The driver's description ("OpenGL ES 3.2 Mesa ... (llvmpipe ...)"), for logs.
     const std::string& description() const { return description_; }
 
-private:
+  private:
     OffscreenSurface() = default;
 
     void* display_ = nullptr;

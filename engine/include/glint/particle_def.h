@@ -40,7 +40,7 @@ struct ParticleDef {
     int maxParticles = 0;
     float duration = 0.f;  // seconds; negative means the emitter never stops
     EmitterMode mode = EmitterMode::Gravity;
-    float emissionRate = 0.f;  // particles per second
+    float emissionRate = 0.f;                // particles per second
     float angle = 0.f, angleVariance = 0.f;  // degrees
     float life = 0.f, lifeVariance = 0.f;    // seconds
     Color4F startColor{0, 0, 0, 0}, startColorVariance{0, 0, 0, 0};
@@ -77,6 +77,7 @@ struct ParticleDef {
 
 std::optional<ParticleDef> parseParticleDef(const PlistValue& root, std::string* error = nullptr);
 // Reads a description through the search paths; failures are logged with the path.
-std::optional<ParticleDef> loadParticleDefFile(const std::string& name, std::string* error = nullptr);
+std::optional<ParticleDef> loadParticleDefFile(const std::string& name,
+                                               std::string* error = nullptr);
 
 }  // namespace glint

@@ -40,7 +40,7 @@ namespace glint {
 
 // A small, fast, reproducible generator (PCG32).
 class ParticleRandom {
-public:
+  public:
     explicit ParticleRandom(uint64_t seed = 0x853c49e6748fea9bULL) { reseed(seed); }
     // Restarts the sequence from `seed`.
     void reseed(uint64_t seed);
@@ -49,7 +49,7 @@ public:
     // Uniform in [-1, 1).
     float minusOneToOne() { return float(next() >> 8) * (2.f / 16777216.f) - 1.f; }
 
-private:
+  private:
     uint64_t state_ = 0;
 };
 
@@ -81,7 +81,7 @@ struct Particle {
 
 // An emitter and its pool.
 class ParticleSimulation {
-public:
+  public:
     ParticleSimulation() = default;
     explicit ParticleSimulation(const ParticleDef& def) { setDef(def); }
 
@@ -115,7 +115,7 @@ public:
     // The generator the emitter draws from.
     ParticleRandom& random() { return random_; }
 
-private:
+  private:
     // Draws one particle; false when it has no life (and so takes no room in the pool).
     bool emit(Vec2 origin);
     void move(Particle& p, float dt) const;

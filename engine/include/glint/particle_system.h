@@ -42,7 +42,7 @@ namespace glint {
 enum class ParticlePositionType { Free, Relative, Grouped };
 
 class ParticleSystem : public Node {
-public:
+  public:
     // ------------------------------------------------------------------ creation
 
     // A system from a description file (through the search paths); null (logged) when the file
@@ -104,7 +104,7 @@ public:
     void update(float dt) override;
     void draw(RenderContext& ctx, const DrawState& self) override;
 
-private:
+  private:
     // Where particles emitted now start, in the space the position type keeps them in.
     Vec2 emissionOrigin() const;
 

@@ -25,7 +25,7 @@
 namespace glint {
 
 class PlistValue {
-public:
+  public:
     enum class Type { Null, Dict, Array, String, Integer, Real, Bool, Date, Data };
     using Dict = std::map<std::string, PlistValue, std::less<>>;
     using Array = std::vector<PlistValue>;
@@ -35,7 +35,9 @@ public:
     static PlistValue makeArray() { return PlistValue(Type::Array); }
     static PlistValue makeString(std::string s) { return PlistValue(Type::String, std::move(s)); }
     static PlistValue makeDate(std::string s) { return PlistValue(Type::Date, std::move(s)); }
-    static PlistValue makeData(std::string base64) { return PlistValue(Type::Data, std::move(base64)); }
+    static PlistValue makeData(std::string base64) {
+        return PlistValue(Type::Data, std::move(base64));
+    }
     static PlistValue makeInteger(int64_t v);
     static PlistValue makeReal(double v);
     static PlistValue makeBool(bool v);
@@ -72,7 +74,7 @@ public:
 
     bool operator==(const PlistValue& o) const = default;
 
-private:
+  private:
     explicit PlistValue(Type t, std::string s = {}) : type_(t), text_(std::move(s)) {}
 
     Type type_ = Type::Null;
@@ -88,7 +90,8 @@ private:
 // root element is itself a value, without <plist>, is accepted too).
 std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string* error = nullptr);
 // Reads a file through the search paths and parses it; failures are logged with the path.
-std::optional<PlistValue> loadPropertyListFile(const std::string& name, std::string* error = nullptr);
+std::optional<PlistValue> loadPropertyListFile(const std::string& name,
+                                               std::string* error = nullptr);
 // The XML text of a value, with the usual header and DOCTYPE.
 std::string writePropertyList(const PlistValue& root);
 

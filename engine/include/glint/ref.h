@@ -21,7 +21,7 @@ namespace glint {
 
 // Base of every reference-counted engine object.
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
@@ -47,7 +47,7 @@ public:
     // reports the object's death to them.
     void markObserved() { observed_ = true; }
 
-private:
+  private:
     void releaseLast();
 
     uint32_t refs_ = 1;
@@ -68,7 +68,7 @@ T* autoreleased(T* object) {
 
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     // Shares ownership of an existing object (retains it).
@@ -125,7 +125,7 @@ public:
     operator T*() const { return p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 
@@ -134,7 +134,7 @@ namespace detail {
 // Something that keeps raw pointers to Refs without owning them and must forget an object when
 // it is destroyed (the scheduler, the action manager).
 class RefObserver {
-public:
+  public:
     RefObserver();
     RefObserver(const RefObserver&) = delete;
     RefObserver& operator=(const RefObserver&) = delete;

@@ -17,7 +17,7 @@ namespace glint::detail {
 
 template <class Record>
 class RefIndex {
-public:
+  public:
     // The record of `key`, or null.
     Record* find(const Ref* key) const {
         auto it = map_.find(key);
@@ -46,7 +46,7 @@ public:
         spare_.push_back(map_.extract(it));
     }
 
-private:
+  private:
     using Map = std::unordered_map<const Ref*, Record*>;
     Map map_;
     std::vector<typename Map::node_type> spare_;

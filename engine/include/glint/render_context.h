@@ -59,7 +59,7 @@ struct DrawState {
 
 // Implemented by renderers; receives everything the scene graph draws in one frame.
 class RenderContext {
-public:
+  public:
     virtual ~RenderContext() = default;
     // Called by the director before the running scene is visited.
     virtual void beginFrame() {}

@@ -25,10 +25,11 @@
 namespace glint {
 
 class RenderTexture : public Node {
-public:
+  public:
     // A transparent w x h render texture (autoreleased); null (logged) for a size outside
     // 1..kMaxImageSide. `format` is accepted and ignored (always RGBA8888).
-    static RenderTexture* create(int w, int h, PixelFormat format = PixelFormat::RGBA8888, bool depthStencil = false);
+    static RenderTexture* create(int w, int h, PixelFormat format = PixelFormat::RGBA8888,
+                                 bool depthStencil = false);
 
     RenderTexture(int w, int h, bool depthStencil);
     bool init() override;
@@ -56,7 +57,7 @@ public:
     // when nothing could be read or written.
     bool saveToFile(const std::string& path);
 
-private:
+  private:
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     bool drawing_ = false;

@@ -56,13 +56,13 @@ struct RenderStats {
 
 // How a run's fragments are coloured; chosen from the texture's format.
 enum class ShaderKind : uint8_t {
-    Textured,        // texture colour times vertex colour
-    AlphaMask,       // A8 texture, premultiplied: vertex colour times the texture's alpha
+    Textured,           // texture colour times vertex colour
+    AlphaMask,          // A8 texture, premultiplied: vertex colour times the texture's alpha
     AlphaMaskStraight,  // A8 texture, straight alpha: vertex colour, alpha times the texture's
 };
 
 class Renderer : public RenderContext {
-public:
+  public:
     // The largest number of quads kept before the batch is drawn (16-bit indices).
     static constexpr size_t kMaxBatchQuads = 8192;
 
@@ -86,7 +86,8 @@ public:
     // Draws what is batched and closes the screen pass (and any pass left open, with a warning).
     void endFrame() override;
     // Batches quads in world points; `texture` null means solid colour.
-    void drawQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) override;
+    void drawQuads(const Texture* texture, BlendFunc blend, const Quad* quads,
+                   size_t count) override;
 
     // The view the screen pass uses (View::shared() unless set).
     void setView(const View* view) { view_ = view; }
@@ -158,19 +159,19 @@ public:
     // Counters of the last finished frame.
     const RenderStats& lastFrameStats() const { return lastFrame_; }
 
-protected:
+  protected:
     Renderer();
 
     // A target being drawn to; the backend fills `framebuffer` and the size.
     struct Pass {
         const Texture* target = nullptr;  // null: the window
         uint32_t framebuffer = 0;
-        int width = 0, height = 0;        // of the target, pixels
-        PixelRect viewport;               // where the canvas lies on the target
-        Rect canvas;                      // what the viewport shows, in points
-        bool usesView = false;            // points map to pixels through the view
-        std::vector<Rect> scissors;       // clips in points, innermost last
-        std::optional<Rect> directClip;   // set through setClipRect(), wins over the stack
+        int width = 0, height = 0;       // of the target, pixels
+        PixelRect viewport;              // where the canvas lies on the target
+        Rect canvas;                     // what the viewport shows, in points
+        bool usesView = false;           // points map to pixels through the view
+        std::vector<Rect> scissors;      // clips in points, innermost last
+        std::optional<Rect> directClip;  // set through setClipRect(), wins over the stack
     };
     // A run of quads drawn with one call.
     struct Run {
@@ -188,7 +189,8 @@ protected:
 
     // Backend hooks. Vertices of `quadCount` quads start at `vertices`; runs index into them.
     virtual TextureBinding bindingFor(const Texture* texture) = 0;
-    virtual void drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs, size_t runCount) = 0;
+    virtual void drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs,
+                          size_t runCount) = 0;
     // Makes `pass` the target of drawing: framebuffer, viewport, projection, scissor.
     virtual void applyPass(const Pass& pass) = 0;
     virtual void applyScissor(const std::optional<PixelRect>& pixels) = 0;
@@ -200,7 +202,7 @@ protected:
 
     RenderStats stats_;
 
-private:
+  private:
     // Opens a pass over the window (target null) or `target`; the pass is reused storage, so
     // opening and closing passes every frame allocates nothing.
     Pass* openPass(Texture* target);

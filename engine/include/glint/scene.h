@@ -15,7 +15,7 @@ namespace glint {
 
 // The root node of a screen.
 class Scene : public Node {
-public:
+  public:
     // A new empty scene the size of the design canvas (autoreleased).
     static Scene* create();
 

@@ -52,7 +52,7 @@ inline bool timeReached(double elapsed, double target) {
 // Names one timer of a target so it can be replaced or unscheduled: made from a member function
 // pointer (`&Board::tick`) or from a text (`ScheduleKey::named("blink")`).
 class ScheduleKey {
-public:
+  public:
     constexpr ScheduleKey() = default;
 
     // Key of a member function; the class is part of the key.
@@ -69,13 +69,13 @@ public:
     // Whether this is the empty key.
     bool isNull() const { return words_[0] == 0 && words_[1] == 0 && words_[2] == 0; }
 
-private:
+  private:
     uint64_t words_[3] = {0, 0, 0};
 };
 
 // Runs the callbacks of a frame. The director owns one; a subclass may replace it.
 class Scheduler : public Ref, private detail::RefObserver {
-public:
+  public:
     // A new, empty scheduler (autoreleased).
     static Scheduler* create();
 
@@ -126,7 +126,7 @@ public:
     // Number of live timers and updates (for diagnostics and tests).
     size_t callbackCount() const;
 
-private:
+  private:
     struct Timer {
         ScheduleKey key;
         ScheduleCallback fn;

@@ -35,18 +35,18 @@ class Renderer;
 // How the window is made.
 struct WindowDef {
     std::string title = "Orvanta Burst";
-    Size canvas{768.f, 1280.f};   // the aspect a default-sized window keeps
-    int width = 0, height = 0;    // window size in screen points; 0 fits the desktop
+    Size canvas{768.f, 1280.f};  // the aspect a default-sized window keeps
+    int width = 0, height = 0;   // window size in screen points; 0 fits the desktop
     bool resizable = true;
     bool vsync = true;
-    bool hidden = false;           // no window on screen (tests)
-    bool allowOffscreen = false;   // accept SDL's offscreen driver when there is no display (tests)
-    bool messageBoxes = true;      // show message boxes natively (a helper process)
-    bool audio = true;             // sound through SDL_mixer; false keeps the audio engine silent
+    bool hidden = false;          // no window on screen (tests)
+    bool allowOffscreen = false;  // accept SDL's offscreen driver when there is no display (tests)
+    bool messageBoxes = true;     // show message boxes natively (a helper process)
+    bool audio = true;            // sound through SDL_mixer; false keeps the audio engine silent
 };
 
 class SdlWindow {
-public:
+  public:
     // Opens the window, its GL context and renderer and attaches them to the director; null
     // and an error text when there is no display or no usable GL.
     static std::unique_ptr<SdlWindow> open(const WindowDef& def, std::string* error = nullptr);
@@ -74,7 +74,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     explicit SdlWindow(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
 };

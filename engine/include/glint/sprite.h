@@ -24,7 +24,7 @@ class SpriteBatchNode;
 
 // A textured, coloured rectangle node.
 class Sprite : public Node {
-public:
+  public:
     // An empty sprite without a texture (autoreleased).
     static Sprite* create();
     // A sprite showing the whole texture (autoreleased).
@@ -88,7 +88,7 @@ public:
     Quad makeQuad(const DrawState& state) const;
     void draw(RenderContext& ctx, const DrawState& self) override;
 
-private:
+  private:
     void updateOffset();
 
     RefPtr<SpriteFrame> frame_;

@@ -21,12 +21,13 @@
 namespace glint {
 
 class SpriteBatchNode : public Node {
-public:
+  public:
     static constexpr size_t kDefaultCapacity = 29;
 
     // A batch for the texture of an image file (through the texture cache); null when the
     // image cannot be loaded.
-    static SpriteBatchNode* create(const std::string& imageFile, size_t capacity = kDefaultCapacity);
+    static SpriteBatchNode* create(const std::string& imageFile,
+                                   size_t capacity = kDefaultCapacity);
     // A batch for `texture`; null for a null texture.
     static SpriteBatchNode* createWithTexture(Texture* texture, size_t capacity = kDefaultCapacity);
 
@@ -42,7 +43,7 @@ public:
     void removeChild(Node* child, bool cleanup = true) override;
     void removeAllChildren(bool cleanup = true) override;
 
-private:
+  private:
     RefPtr<Texture> texture_;
     size_t capacity_;
 };

@@ -21,7 +21,7 @@ namespace glint {
 
 // A texture region plus its trim data.
 class SpriteFrame : public Ref {
-public:
+  public:
     // A frame over `rect` of `texture`; an empty originalSize means "the rect's size".
     static SpriteFrame* create(Texture* texture, const Rect& rect, bool rotated = false,
                                Point offset = {}, Size originalSize = {});
@@ -52,7 +52,7 @@ public:
     // Replaces the untrimmed size.
     void setOriginalSize(Size size) { originalSize_ = size; }
 
-private:
+  private:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;

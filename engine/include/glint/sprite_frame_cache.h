@@ -30,7 +30,7 @@
 namespace glint {
 
 class SpriteFrameCache {
-public:
+  public:
     // The process-wide cache.
     static SpriteFrameCache& shared();
 
@@ -43,7 +43,8 @@ public:
     // already loaded is not read again (true).
     bool addSpriteFramesWithFile(const std::string& sheet, std::string* error = nullptr);
     // The same with a texture the caller loaded already.
-    bool addSpriteFramesWithFile(const std::string& sheet, Texture* texture, std::string* error = nullptr);
+    bool addSpriteFramesWithFile(const std::string& sheet, Texture* texture,
+                                 std::string* error = nullptr);
     // Whether a sheet's frames are all registered.
     bool isSheetLoaded(const std::string& sheet) const;
 
@@ -62,14 +63,15 @@ public:
     size_t removeUnusedSpriteFrames();
     void removeAll();
 
-private:
+  private:
     bool load(const std::string& sheet, Texture* texture, std::string* error);
     void forgetName(const std::string& name);
 
-    std::map<std::string, RefPtr<SpriteFrame>, std::less<>> frames_;  // found by views, no key built
-    std::map<std::string, std::string> sheetOfFrame_;          // frame name -> sheet path
+    std::map<std::string, RefPtr<SpriteFrame>, std::less<>>
+        frames_;                                                  // found by views, no key built
+    std::map<std::string, std::string> sheetOfFrame_;             // frame name -> sheet path
     std::map<std::string, std::set<std::string>> framesOfSheet_;  // sheet path -> frame names
-    std::set<std::string> loadedSheets_;                       // resolved sheet paths
+    std::set<std::string> loadedSheets_;                          // resolved sheet paths
 };
 
 }  // namespace glint

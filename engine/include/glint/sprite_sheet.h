@@ -27,11 +27,11 @@ namespace glint {
 
 // One frame of a sheet.
 struct SheetFrame {
-    std::string name;    // the key in "frames"
-    Rect rect;           // region on the texture, see the conventions above
+    std::string name;  // the key in "frames"
+    Rect rect;         // region on the texture, see the conventions above
     bool rotated = false;
-    Vec2 offset;         // trim offset, y up
-    Size originalSize;   // the untrimmed size
+    Vec2 offset;        // trim offset, y up
+    Size originalSize;  // the untrimmed size
 };
 
 // What a sheet file says.
@@ -46,11 +46,13 @@ struct SpriteSheet {
 // format is unsupported or a frame lacks or garbles a required value.
 std::optional<SpriteSheet> parseSpriteSheet(const PlistValue& root, std::string* error = nullptr);
 // Reads the sheet through the search paths and interprets it; failures are logged with the path.
-std::optional<SpriteSheet> loadSpriteSheetFile(const std::string& name, std::string* error = nullptr);
+std::optional<SpriteSheet> loadSpriteSheetFile(const std::string& name,
+                                               std::string* error = nullptr);
 
 // The frame names of a sheet's "frames" dictionary without interpreting the frames: what
 // registering a sheet (no texture, no frame data) needs. nullopt when there is no dictionary.
-std::optional<std::vector<std::string>> sheetFrameNames(const PlistValue& root, std::string* error = nullptr);
+std::optional<std::vector<std::string>> sheetFrameNames(const PlistValue& root,
+                                                        std::string* error = nullptr);
 
 // The texture of a sheet whose full path is sheetPath: textureFileName relative to the sheet's
 // directory, or, when it is empty, the sheet path with its extension replaced by ".png".

@@ -61,7 +61,7 @@ struct GlyphMetrics {
 
 // Implemented by each font kind; asked once per character laid out.
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     // Metrics of one character.
     virtual GlyphMetrics glyphMetrics(char32_t codepoint) const = 0;
@@ -77,7 +77,7 @@ struct PlacedGlyph {
     char32_t codepoint = 0;
     uint32_t textIndex = 0;  // index of the character in the decoded text
     uint32_t line = 0;
-    float penX = 0.f;        // pen position from the line's start, kerning applied
+    float penX = 0.f;  // pen position from the line's start, kerning applied
 };
 
 // One line: a run of glyphs and its width.
@@ -92,14 +92,15 @@ struct TextLines {
     std::vector<PlacedGlyph> glyphs;
     std::vector<TextLine> lines;  // empty for an empty text; "a\n" has two lines
     float widestLine = 0.f;
-    uint32_t missingGlyphs = 0;   // characters the font could not show
-    char32_t firstMissing = 0;    // the first of them, for a diagnostic
+    uint32_t missingGlyphs = 0;  // characters the font could not show
+    char32_t firstMissing = 0;   // the first of them, for a diagnostic
 
     void clear();
 };
 
 // Breaks `text` into lines; `maxWidth` <= 0 wraps only at '\n'.
-void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxWidth, TextLines& out);
+void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxWidth,
+                TextLines& out);
 
 // Whether a character lets a line wrap on either side of it (Chinese, Japanese, Korean scripts
 // and their full-width forms).

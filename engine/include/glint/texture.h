@@ -32,13 +32,13 @@ namespace glint {
 
 // What a renderer attaches to a texture (its GPU copy); destroyed with the texture.
 class TextureResource {
-public:
+  public:
     virtual ~TextureResource() = default;
 };
 
 // An image a sprite can show.
 class Texture : public Ref {
-public:
+  public:
     // The format textures made from images get unless told otherwise.
     static PixelFormat defaultPixelFormat();
     // Sets that format (the framework asks for RGBA4444 at start-up).
@@ -50,7 +50,8 @@ public:
     // or oversized image.
     static Texture* createWithImage(const Image& image, std::string debugName = {});
     // The same in an explicit format.
-    static Texture* createWithImage(const Image& image, PixelFormat format, std::string debugName = {});
+    static Texture* createWithImage(const Image& image, PixelFormat format,
+                                    std::string debugName = {});
     // Straight-alpha 8-bit RGBA pixels, `w` x `h`, rows top first; null (logged) when empty.
     static Texture* createWithPixels(const uint8_t* rgba, int w, int h, PixelFormat format,
                                      std::string debugName = {});
@@ -103,9 +104,11 @@ public:
 
     // ---- for renderers: the GPU copy, replaced by whichever renderer draws the texture
     TextureResource* gpuResource() const { return gpu_.get(); }
-    void setGpuResource(std::unique_ptr<TextureResource> resource) const { gpu_ = std::move(resource); }
+    void setGpuResource(std::unique_ptr<TextureResource> resource) const {
+        gpu_ = std::move(resource);
+    }
 
-private:
+  private:
     bool setPixels(const uint8_t* rgba, int w, int h);
 
     int width_ = 0;

@@ -23,7 +23,7 @@
 namespace glint {
 
 class TextureCache {
-public:
+  public:
     // The process-wide cache.
     static TextureCache& shared();
 
@@ -49,7 +49,7 @@ public:
     void removeAllTextures();
     size_t count() const { return textures_.size(); }
 
-private:
+  private:
     std::string keyFor(const std::string& name) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;

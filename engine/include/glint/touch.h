@@ -15,9 +15,9 @@ namespace glint {
 
 // A finger on the screen.
 class Touch : public Ref {
-public:
-    explicit Touch(int id, Point location) : id_(id), location_(location), previous_(location),
-                                             start_(location) {}
+  public:
+    explicit Touch(int id, Point location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
 
     // The backend's id of the finger.
     int id() const { return id_; }
@@ -42,7 +42,7 @@ public:
         location_ = location;
     }
 
-private:
+  private:
     int id_;
     Point location_;
     Point previous_;
@@ -54,12 +54,12 @@ enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // Passed along with every touch callback.
 class Event {
-public:
+  public:
     explicit Event(TouchPhase phase) : phase_(phase) {}
     // The step being dispatched.
     TouchPhase phase() const { return phase_; }
 
-private:
+  private:
     TouchPhase phase_;
 };
 

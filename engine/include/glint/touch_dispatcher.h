@@ -34,7 +34,7 @@ using TouchList = std::span<Touch* const>;
 
 // Receives touches one at a time.
 class TargetedTouchDelegate {
-public:
+  public:
     virtual ~TargetedTouchDelegate() = default;
     // A finger went down; return true to claim it.
     virtual bool touchBegan(Touch* touch, Event* event) = 0;
@@ -48,7 +48,7 @@ public:
 
 // Receives all touches of an event together.
 class StandardTouchDelegate {
-public:
+  public:
     virtual ~StandardTouchDelegate() = default;
     // Fingers went down.
     virtual void touchesBegan(TouchList, Event*) {}
@@ -62,7 +62,7 @@ public:
 
 // Routes fingers from the backend to delegates.
 class TouchDispatcher {
-public:
+  public:
     TouchDispatcher();
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -119,7 +119,7 @@ public:
     // Whether new touches are delivered.
     bool isDispatchEnabled() const { return enabled_; }
 
-private:
+  private:
     struct Targeted {
         TargetedTouchDelegate* delegate;
         Ref* owner;  // retained when the delegate is a Ref

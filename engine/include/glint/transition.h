@@ -26,7 +26,7 @@ namespace glint {
 
 // Base of all transitions: plays for a duration, then hands over to the incoming scene.
 class TransitionScene : public Scene {
-public:
+  public:
     ~TransitionScene() override;
     bool isTransition() const override { return true; }
 
@@ -51,7 +51,7 @@ public:
     void visit(RenderContext& ctx, const DrawState& parent) override;
     void update(float dt) override;
 
-protected:
+  protected:
     TransitionScene(float duration, Scene* incoming);
     // Places the scenes for progress `t` (0..1); the base leaves them where they are.
     virtual void layout(float t);
@@ -64,7 +64,7 @@ protected:
     // Where the outgoing scene rests.
     Point outgoingRestPosition() const { return outStart_; }
 
-private:
+  private:
     void restorePositions();
 
     RefPtr<Scene> in_;
@@ -78,7 +78,7 @@ private:
 
 // The incoming scene slides in from one edge, pushing the outgoing scene out of the other.
 class SlideInTransition : public TransitionScene {
-public:
+  public:
     // The edge the incoming scene comes from.
     enum class Edge { Left, Right, Top, Bottom };
 
@@ -91,11 +91,11 @@ public:
     // Whether the slide runs along the x axis.
     bool isHorizontal() const { return edge_ == Edge::Left || edge_ == Edge::Right; }
 
-protected:
+  protected:
     SlideInTransition(float duration, Scene* incoming, Edge from);
     void layout(float t) override;
 
-private:
+  private:
     Edge edge_;
 };
 

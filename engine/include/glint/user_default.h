@@ -29,7 +29,7 @@ struct sqlite3;
 namespace glint {
 
 class UserDefault {
-public:
+  public:
     // The store of the game: "UserDefault.sqlite" in the writable directory, opened on first use.
     static UserDefault& shared();
     // Flushes and closes the shared store; the next shared() opens it again.
@@ -66,7 +66,7 @@ public:
     size_t pendingCount() const;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     // A pending change: a value, or monostate for a removal.
     using Value = std::variant<std::monostate, int64_t, double, std::string>;
     struct Lookup;

@@ -26,7 +26,7 @@ struct PixelRect {
 };
 
 class View {
-public:
+  public:
     // The view of the game's window (the one the director owns).
     static View& shared();
 
@@ -58,7 +58,7 @@ public:
     // nearest pixel so that neighbouring rectangles neither overlap nor leave a gap.
     PixelRect scissorPixels(const Rect& points) const;
 
-private:
+  private:
     void update();
 
     Size frame_;

@@ -32,9 +32,10 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     if (action->isRunning()) {
-        logError("ActionManager::addAction: action %p already runs on node %p; clone() it to "
-                 "run it again",
-                 static_cast<void*>(action), static_cast<void*>(action->target()));
+        logError(
+            "ActionManager::addAction: action %p already runs on node %p; clone() it to "
+            "run it again",
+            static_cast<void*>(action), static_cast<void*>(action->target()));
         return;
     }
     Element* e = find(target);

@@ -8,8 +8,7 @@ namespace glint {
 namespace {
 
 std::vector<RefPtr<FiniteTimeAction>> collect(const FiniteTimeAction* const* begin,
-                                              const FiniteTimeAction* const* end,
-                                              const char* who) {
+                                              const FiniteTimeAction* const* end, const char* who) {
     std::vector<RefPtr<FiniteTimeAction>> out;
     out.reserve(size_t(end - begin));
     for (auto it = begin; it != end; ++it) {
@@ -150,8 +149,7 @@ double Spawn::advance(double dt) {
 // ------------------------------------------------------------------------------ repeat
 
 Repeat::Repeat(FiniteTimeAction* action, unsigned times)
-    : FiniteTimeAction(float(double(action->duration()) * times)), inner_(action),
-      times_(times) {}
+    : FiniteTimeAction(float(double(action->duration()) * times)), inner_(action), times_(times) {}
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     if (!action) {

@@ -58,12 +58,12 @@ void logMessage(LogLevel level, const char* fmt, va_list args) {
     }
 }
 
-#define GLINT_LOG_FN(name, level)              \
-    void name(const char* fmt, ...) {          \
-        va_list args;                          \
-        va_start(args, fmt);                   \
-        logMessage(level, fmt, args);          \
-        va_end(args);                          \
+#define GLINT_LOG_FN(name, level)     \
+    void name(const char* fmt, ...) { \
+        va_list args;                 \
+        va_start(args, fmt);          \
+        logMessage(level, fmt, args); \
+        va_end(args);                 \
     }
 
 GLINT_LOG_FN(logInfo, LogLevel::Info)

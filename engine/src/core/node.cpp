@@ -23,9 +23,7 @@ bool drawsBefore(const Node* a, const Node* b) {
 
 uint8_t mul8(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); }
 
-Color3B mulColor(Color3B a, Color3B b) {
-    return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)};
-}
+Color3B mulColor(Color3B a, Color3B b) { return {mul8(a.r, b.r), mul8(a.g, b.g), mul8(a.b, b.b)}; }
 
 // Children are notified from a copy so callbacks may change the list while it is walked; a
 // child that left meanwhile is skipped. Effects enter and leave the scene all through play, so
@@ -82,8 +80,7 @@ bool Node::isAncestorOf(const Node* other) const {
 
 void Node::addChild(Node* child, int z, int tag) {
     if (!child) {
-        logError("Node::addChild: null child (parent %p, tag %d)", static_cast<void*>(this),
-                 tag);
+        logError("Node::addChild: null child (parent %p, tag %d)", static_cast<void*>(this), tag);
         return;
     }
     if (child->parent_) {
@@ -402,10 +399,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::instance().actionManager()->removeAllActionsFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
-    if (action && action->target() == this) Director::instance().actionManager()->removeAction(action);
+    if (action && action->target() == this)
+        Director::instance().actionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {

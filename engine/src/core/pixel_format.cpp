@@ -83,14 +83,16 @@ void convertLoop(const uint8_t* in, size_t count, uint8_t* out, bool premultiply
 
 }  // namespace
 
-std::vector<uint8_t> convertFromRGBA8(const uint8_t* in, size_t count, PixelFormat format, bool premultiply) {
+std::vector<uint8_t> convertFromRGBA8(const uint8_t* in, size_t count, PixelFormat format,
+                                      bool premultiply) {
     std::vector<uint8_t> out(count * size_t(bytesPerPixel(format)));
     uint8_t* o = out.data();
     premultiply = premultiply && pixelFormatHasAlpha(format);
     switch (format) {
         case PixelFormat::RGBA8888:
             convertLoop(in, count, o, premultiply, [](uint8_t* o, size_t i, Texel t) {
-                o[i * 4] = uint8_t(t.r), o[i * 4 + 1] = uint8_t(t.g), o[i * 4 + 2] = uint8_t(t.b), o[i * 4 + 3] = uint8_t(t.a);
+                o[i * 4] = uint8_t(t.r), o[i * 4 + 1] = uint8_t(t.g), o[i * 4 + 2] = uint8_t(t.b),
+                      o[i * 4 + 3] = uint8_t(t.a);
             });
             break;
         case PixelFormat::RGB888:
@@ -98,12 +100,16 @@ std::vector<uint8_t> convertFromRGBA8(const uint8_t* in, size_t count, PixelForm
             break;
         case PixelFormat::RGBA4444:
             convertLoop(in, count, o, premultiply, [](uint8_t* o, size_t i, Texel t) {
-                store16(o, i, uint16_t(down<4>(t.r) << 12 | down<4>(t.g) << 8 | down<4>(t.b) << 4 | down<4>(t.a)));
+                store16(o, i,
+                        uint16_t(down<4>(t.r) << 12 | down<4>(t.g) << 8 | down<4>(t.b) << 4 |
+                                 down<4>(t.a)));
             });
             break;
         case PixelFormat::RGB5A1:
             convertLoop(in, count, o, premultiply, [](uint8_t* o, size_t i, Texel t) {
-                store16(o, i, uint16_t(down<5>(t.r) << 11 | down<5>(t.g) << 6 | down<5>(t.b) << 1 | (t.a >= 128)));
+                store16(o, i,
+                        uint16_t(down<5>(t.r) << 11 | down<5>(t.g) << 6 | down<5>(t.b) << 1 |
+                                 (t.a >= 128)));
             });
             break;
         case PixelFormat::RGB565:
@@ -127,12 +133,14 @@ std::vector<uint8_t> convertToRGBA8(const uint8_t* in, size_t count, PixelFormat
             case PixelFormat::RGB888: std::memcpy(o, in + i * 3, 3); break;
             case PixelFormat::RGBA4444: {
                 uint16_t v = load16(in, i);
-                o[0] = up<4>(v >> 12), o[1] = up<4>(v >> 8 & 15), o[2] = up<4>(v >> 4 & 15), o[3] = up<4>(v & 15);
+                o[0] = up<4>(v >> 12), o[1] = up<4>(v >> 8 & 15), o[2] = up<4>(v >> 4 & 15),
+                o[3] = up<4>(v & 15);
                 break;
             }
             case PixelFormat::RGB5A1: {
                 uint16_t v = load16(in, i);
-                o[0] = up<5>(v >> 11), o[1] = up<5>(v >> 6 & 31), o[2] = up<5>(v >> 1 & 31), o[3] = (v & 1) ? 255 : 0;
+                o[0] = up<5>(v >> 11), o[1] = up<5>(v >> 6 & 31), o[2] = up<5>(v >> 1 & 31),
+                o[3] = (v & 1) ? 255 : 0;
                 break;
             }
             case PixelFormat::RGB565: {

@@ -100,10 +100,9 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, ScheduleC
         pendingUpdates_.push_back(std::move(u));
         return;
     }
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), u,
-                                [](const Update& a, const Update& b) {
-                                    return a.priority < b.priority;
-                                });
+    auto pos =
+        std::upper_bound(updates_.begin(), updates_.end(), u,
+                         [](const Update& a, const Update& b) { return a.priority < b.priority; });
     updates_.insert(pos, std::move(u));
 }
 
@@ -283,10 +282,9 @@ void Scheduler::tick(float dt) {
 void Scheduler::mergePending() {
     if (!pendingUpdates_.empty()) {
         for (Update& u : pendingUpdates_) {
-            auto pos = std::upper_bound(updates_.begin(), updates_.end(), u,
-                                        [](const Update& a, const Update& b) {
-                                            return a.priority < b.priority;
-                                        });
+            auto pos = std::upper_bound(
+                updates_.begin(), updates_.end(), u,
+                [](const Update& a, const Update& b) { return a.priority < b.priority; });
             updates_.insert(pos, std::move(u));
         }
         pendingUpdates_.clear();

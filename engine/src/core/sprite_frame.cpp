@@ -15,7 +15,10 @@ SpriteFrame* SpriteFrame::createWhole(Texture* texture) {
 
 SpriteFrame::SpriteFrame(Texture* texture, const Rect& rect, bool rotated, Point offset,
                          Size originalSize)
-    : texture_(texture), rect_(rect), rotated_(rotated), offset_(offset),
+    : texture_(texture),
+      rect_(rect),
+      rotated_(rotated),
+      offset_(offset),
       originalSize_(originalSize) {}
 
 }  // namespace glint

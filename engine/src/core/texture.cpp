@@ -28,14 +28,17 @@ Texture* Texture::createWithImage(const Image& image, std::string debugName) {
 }
 
 Texture* Texture::createWithImage(const Image& image, PixelFormat format, std::string debugName) {
-    if (image.pixels.size() < size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
+    if (image.pixels.size() <
+        size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
         logError("texture %s: the image holds fewer pixels than its size", debugName.c_str());
         return nullptr;
     }
-    return createWithPixels(image.pixels.data(), image.width, image.height, format, std::move(debugName));
+    return createWithPixels(image.pixels.data(), image.width, image.height, format,
+                            std::move(debugName));
 }
 
-Texture* Texture::createWithPixels(const uint8_t* rgba, int w, int h, PixelFormat format, std::string debugName) {
+Texture* Texture::createWithPixels(const uint8_t* rgba, int w, int h, PixelFormat format,
+                                   std::string debugName) {
     auto* t = new Texture(0, 0, std::move(debugName));
     t->format_ = format;
     if (!rgba || !t->setPixels(rgba, w, h)) {
@@ -45,12 +48,15 @@ Texture* Texture::createWithPixels(const uint8_t* rgba, int w, int h, PixelForma
     return autoreleased(t);
 }
 
-Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh, bool depthStencil, std::string debugName) {
+Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh, bool depthStencil,
+                                     std::string debugName) {
     if (!sizeOk(pixelsWide, pixelsHigh)) {
-        logError("render target %s: size %dx%d is out of range", debugName.c_str(), pixelsWide, pixelsHigh);
+        logError("render target %s: size %dx%d is out of range", debugName.c_str(), pixelsWide,
+                 pixelsHigh);
         return nullptr;
     }
-    Texture* t = new Texture(pixelsWide, pixelsHigh, debugName.empty() ? "render target" : std::move(debugName));
+    Texture* t = new Texture(pixelsWide, pixelsHigh,
+                             debugName.empty() ? "render target" : std::move(debugName));
     t->renderTarget_ = true;
     t->depthStencil_ = depthStencil;
     return autoreleased(t);
@@ -83,7 +89,8 @@ bool Texture::updateWithImage(const Image& image) {
         logError("texture %s: a render target has no pixels to replace", name_.c_str());
         return false;
     }
-    if (image.pixels.size() < size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
+    if (image.pixels.size() <
+        size_t(std::max(0, image.width)) * size_t(std::max(0, image.height)) * 4) {
         logError("texture %s: the image holds fewer pixels than its size", name_.c_str());
         return false;
     }

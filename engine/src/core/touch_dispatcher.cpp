@@ -9,7 +9,7 @@ namespace {
 
 // Keeps a delegate that is an engine object alive across its own callback.
 class Hold {
-public:
+  public:
     explicit Hold(Ref* r) : r_(r) {
         if (r_) r_->retain();
     }
@@ -19,7 +19,7 @@ public:
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
-private:
+  private:
     Ref* r_;
 };
 
@@ -343,8 +343,8 @@ void TouchDispatcher::touchMove(int id, Point location) {
         size_t n = targeted_.size();
         for (size_t i = 0; i < n; ++i) {
             Targeted& t = targeted_[i];
-            if (t.dead || std::find(t.claimed.begin(), t.claimed.end(), touch.get()) ==
-                              t.claimed.end()) {
+            if (t.dead ||
+                std::find(t.claimed.begin(), t.claimed.end(), touch.get()) == t.claimed.end()) {
                 continue;
             }
             Hold hold(t.owner);
@@ -389,7 +389,9 @@ void TouchDispatcher::finishTouch(int id, Point location, TouchPhase phase) {
     if (spareTouches_.size() < kSpareTouches) spareTouches_.push_back(std::move(touch));
 }
 
-void TouchDispatcher::touchUp(int id, Point location) { finishTouch(id, location, TouchPhase::Ended); }
+void TouchDispatcher::touchUp(int id, Point location) {
+    finishTouch(id, location, TouchPhase::Ended);
+}
 
 void TouchDispatcher::touchCancel(int id, Point location) {
     finishTouch(id, location, TouchPhase::Cancelled);

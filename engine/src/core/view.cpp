@@ -49,10 +49,12 @@ void View::update() {
     scaleX_ = sx;
     scaleY_ = sy;
     viewportSize_ = Size(design_.width * sx, design_.height * sy);
-    viewportOrigin_ = Vec2((frame_.width - viewportSize_.width) * 0.5f, (frame_.height - viewportSize_.height) * 0.5f);
+    viewportOrigin_ = Vec2((frame_.width - viewportSize_.width) * 0.5f,
+                           (frame_.height - viewportSize_.height) * 0.5f);
     if (policy_ == ResolutionPolicy::NoBorder) {
         visibleSize_ = Size(frame_.width / sx, frame_.height / sy);
-        visibleOrigin_ = Vec2((design_.width - visibleSize_.width) * 0.5f, (design_.height - visibleSize_.height) * 0.5f);
+        visibleOrigin_ = Vec2((design_.width - visibleSize_.width) * 0.5f,
+                              (design_.height - visibleSize_.height) * 0.5f);
     } else {
         visibleSize_ = design_;
         visibleOrigin_ = Vec2();
@@ -75,7 +77,8 @@ PixelRect roundedRect(double x0, double y0, double x1, double y1) {
 }  // namespace
 
 PixelRect View::viewport() const {
-    return roundedRect(viewportOrigin_.x, viewportOrigin_.y, viewportOrigin_.x + viewportSize_.width,
+    return roundedRect(viewportOrigin_.x, viewportOrigin_.y,
+                       viewportOrigin_.x + viewportSize_.width,
                        viewportOrigin_.y + viewportSize_.height);
 }
 
@@ -94,7 +97,8 @@ PixelRect View::scissorPixels(const Rect& points) const {
     double w = std::max(0.f, points.size.width), h = std::max(0.f, points.size.height);
     double x = points.origin.x, y = points.origin.y;
     return roundedRect(x * scaleX_ + viewportOrigin_.x, y * scaleY_ + viewportOrigin_.y,
-                       (x + w) * scaleX_ + viewportOrigin_.x, (y + h) * scaleY_ + viewportOrigin_.y);
+                       (x + w) * scaleX_ + viewportOrigin_.x,
+                       (y + h) * scaleY_ + viewportOrigin_.y);
 }
 
 }  // namespace glint

@@ -59,7 +59,7 @@ Line splitLine(std::string_view s) {
 }
 
 class Parser {
-public:
+  public:
     bool parse(std::string_view text, BMFontConfig& font) {
         bool haveCommon = false;
         size_t pos = 0;
@@ -74,8 +74,7 @@ public:
             else if (line.tag == "common") {
                 ok = readCommon(line, font);
                 haveCommon = true;
-            }
-            else if (line.tag == "page") ok = readPage(line, font);
+            } else if (line.tag == "page") ok = readPage(line, font);
             else if (line.tag == "char") ok = readChar(line, font);
             else if (line.tag == "kerning") ok = readKerning(line, font);
             if (!ok) return false;
@@ -88,14 +87,14 @@ public:
             if (font.pages[i].empty()) return fail("page " + std::to_string(i) + " has no file");
         for (const auto& [id, g] : font.glyphs)
             if (g.page < 0 || static_cast<size_t>(g.page) >= font.pages.size())
-                return fail("glyph " + std::to_string(id) + " is on page " + std::to_string(g.page) +
-                            ", which the font does not have");
+                return fail("glyph " + std::to_string(id) + " is on page " +
+                            std::to_string(g.page) + ", which the font does not have");
         return true;
     }
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool readInfo(const Line& line, BMFontConfig& font) {
         if (auto* face = line.get("face")) font.face = std::string(*face);
         if (!optionalInt(line, "size", font.fontSize)) return false;
@@ -114,9 +113,9 @@ private:
 
     bool readCommon(const Line& line, BMFontConfig& font) {
         int pages = -1;
-        if (!optionalInt(line, "lineHeight", font.lineHeight) || !optionalInt(line, "base", font.base) ||
-            !optionalInt(line, "scaleW", font.scaleW) || !optionalInt(line, "scaleH", font.scaleH) ||
-            !optionalInt(line, "pages", pages))
+        if (!optionalInt(line, "lineHeight", font.lineHeight) ||
+            !optionalInt(line, "base", font.base) || !optionalInt(line, "scaleW", font.scaleW) ||
+            !optionalInt(line, "scaleH", font.scaleH) || !optionalInt(line, "pages", pages))
             return false;
         if (font.scaleW < 0 || font.scaleH < 0) return fail("negative page size");
         if (pages > kMaxPages) return fail("more than " + std::to_string(kMaxPages) + " pages");
@@ -129,8 +128,10 @@ private:
         if (!requiredInt(line, "id", id)) return false;
         auto* file = line.get("file");
         if (!file || file->empty()) return fail("page without a file");
-        if (id < 0 || id >= kMaxPages) return fail("page id " + std::to_string(id) + " out of range");
-        if (static_cast<size_t>(id) >= font.pages.size()) font.pages.resize(static_cast<size_t>(id) + 1);
+        if (id < 0 || id >= kMaxPages)
+            return fail("page id " + std::to_string(id) + " out of range");
+        if (static_cast<size_t>(id) >= font.pages.size())
+            font.pages.resize(static_cast<size_t>(id) + 1);
         font.pages[static_cast<size_t>(id)] = std::string(*file);
         return true;
     }
@@ -138,18 +139,22 @@ private:
     bool readChar(const Line& line, BMFontConfig& font) {
         int id = 0, x = 0, y = 0, w = 0, h = 0;
         BMFontGlyph g;
-        if (!requiredInt(line, "id", id) || !optionalInt(line, "x", x) || !optionalInt(line, "y", y) ||
-            !optionalInt(line, "width", w) || !optionalInt(line, "height", h) ||
-            !optionalInt(line, "xoffset", g.xOffset) || !optionalInt(line, "yoffset", g.yOffset) ||
+        if (!requiredInt(line, "id", id) || !optionalInt(line, "x", x) ||
+            !optionalInt(line, "y", y) || !optionalInt(line, "width", w) ||
+            !optionalInt(line, "height", h) || !optionalInt(line, "xoffset", g.xOffset) ||
+            !optionalInt(line, "yoffset", g.yOffset) ||
             !optionalInt(line, "xadvance", g.xAdvance) || !optionalInt(line, "page", g.page))
             return false;
-        if (id < 0 || static_cast<uint32_t>(id) > kMaxCodePoint) return fail("glyph id " + std::to_string(id) + " is not a code point");
-        if (x < 0 || y < 0 || w < 0 || h < 0) return fail("glyph " + std::to_string(id) + " has a negative rectangle");
+        if (id < 0 || static_cast<uint32_t>(id) > kMaxCodePoint)
+            return fail("glyph id " + std::to_string(id) + " is not a code point");
+        if (x < 0 || y < 0 || w < 0 || h < 0)
+            return fail("glyph " + std::to_string(id) + " has a negative rectangle");
         if ((font.scaleW > 0 && x + static_cast<int64_t>(w) > font.scaleW) ||
             (font.scaleH > 0 && y + static_cast<int64_t>(h) > font.scaleH))
             return fail("glyph " + std::to_string(id) + " lies outside its page");
         g.id = static_cast<uint32_t>(id);
-        g.rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+        g.rect = Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                      static_cast<float>(h));
         font.glyphs[g.id] = g;
         return true;
     }
@@ -160,7 +165,8 @@ private:
             !requiredInt(line, "amount", amount))
             return false;
         if (first < 0 || second < 0) return fail("kerning of a negative code point");
-        font.kernings[(static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(second)] = amount;
+        font.kernings[(static_cast<uint64_t>(first) << 32) | static_cast<uint32_t>(second)] =
+            amount;
         return true;
     }
 
@@ -173,7 +179,8 @@ private:
     bool optionalInt(const Line& line, std::string_view key, int& out) {
         auto* v = line.get(key);
         if (!v) return true;
-        if (!toInt(*v, out)) return fail(std::string(key) + "=\"" + std::string(*v) + "\" is not an integer");
+        if (!toInt(*v, out))
+            return fail(std::string(key) + "=\"" + std::string(*v) + "\" is not an integer");
         return true;
     }
 
@@ -212,7 +219,8 @@ std::optional<BMFontConfig> loadBMFontFile(const std::string& name, std::string*
     std::string path = FileUtils::shared().fullPathForName(name);
     std::optional<BMFontConfig> font;
     if (auto bytes = readFileBytes(path, &why))
-        font = parseBMFont(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+        font = parseBMFont(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
     if (!font) {
         logError("bitmap font %s: %s", path.c_str(), why.c_str());
         if (error) *error = why;

@@ -6,7 +6,7 @@ namespace glint {
 namespace {
 
 class BMFontMetrics final : public TextMetrics {
-public:
+  public:
     explicit BMFontMetrics(const BMFontConfig& font) : font_(font) {}
 
     GlyphMetrics glyphMetrics(char32_t c) const override {
@@ -18,13 +18,14 @@ public:
         return font_.kernings.empty() ? 0.f : float(font_.kerning(left, right));
     }
 
-private:
+  private:
     const BMFontConfig& font_;
 };
 
 }  // namespace
 
-void layoutBMFontText(const BMFontConfig& font, std::string_view utf8, const BMFontLayoutDef& def, BMFontLayout& out) {
+void layoutBMFontText(const BMFontConfig& font, std::string_view utf8, const BMFontLayoutDef& def,
+                      BMFontLayout& out) {
     decodeUtf8(utf8, out.decoded);
     BMFontMetrics metrics(font);
     breakLines(out.decoded, metrics, def.maxWidth, out.lines);
@@ -48,8 +49,8 @@ void layoutBMFontText(const BMFontConfig& font, std::string_view utf8, const BMF
             if (!g || g->rect.size.width <= 0.f || g->rect.size.height <= 0.f) continue;
             float top = float(pg.line) * lineHeight + float(g->yOffset);
             Rect dest(dx + pg.penX + float(g->xOffset) + def.imageOffset.x,
-                      boxHeight - top - g->rect.size.height + def.imageOffset.y,
-                      g->rect.size.width, g->rect.size.height);
+                      boxHeight - top - g->rect.size.height + def.imageOffset.y, g->rect.size.width,
+                      g->rect.size.height);
             out.quads.push_back({pg.textIndex, g->page, g->rect, dest});
         }
     }

@@ -70,8 +70,9 @@ struct FaceChain {
 
 struct FontLibrary::Impl {
     FT_Library ft = nullptr;
-    std::vector<std::string> directories{"/usr/share/fonts/truetype/liberation/", "/usr/share/fonts/truetype/wqy/",
-                                         "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/"};
+    std::vector<std::string> directories{
+        "/usr/share/fonts/truetype/liberation/", "/usr/share/fonts/truetype/wqy/",
+        "/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/truetype/"};
     std::map<std::string, std::string> aliases;  // lower-case name -> file name
     std::vector<std::string> fallbacks{"wqy-microhei.ttc", "DejaVuSans.ttf"};
     std::set<std::string> warnedNames;
@@ -85,13 +86,19 @@ struct FontLibrary::Impl {
         const char* sans = "LiberationSans-Regular.ttf";
         const char* sansBold = "LiberationSans-Bold.ttf";
         const char* cjk = "wqy-microhei.ttc";
-        for (const char* n : {"", "arial", "arialmt", "helvetica", "sans", "sans-serif", "marker felt", "thonburi"})
+        for (const char* n :
+             {"", "arial", "arialmt", "helvetica", "sans", "sans-serif", "marker felt", "thonburi"})
             aliases[n] = sans;
-        for (const char* n : {"arial bold", "arial-boldmt", "helvetica-bold", "helvetica bold"}) aliases[n] = sansBold;
-        for (const char* n : {"times", "times new roman", "serif"}) aliases[n] = "LiberationSerif-Regular.ttf";
-        for (const char* n : {"courier", "courier new", "monospace"}) aliases[n] = "LiberationMono-Regular.ttf";
-        for (const char* n : {"simhei", "simsun", "microsoft yahei", "heiti sc", "stheitisc-light", "droid sans fallback",
-                              "\xe9\xbb\x91\xe4\xbd\x93", "\xe5\xae\x8b\xe4\xbd\x93", "\xe5\xbe\xae\xe8\xbd\xaf\xe9\x9b\x85\xe9\xbb\x91"})
+        for (const char* n : {"arial bold", "arial-boldmt", "helvetica-bold", "helvetica bold"})
+            aliases[n] = sansBold;
+        for (const char* n : {"times", "times new roman", "serif"})
+            aliases[n] = "LiberationSerif-Regular.ttf";
+        for (const char* n : {"courier", "courier new", "monospace"})
+            aliases[n] = "LiberationMono-Regular.ttf";
+        for (const char* n :
+             {"simhei", "simsun", "microsoft yahei", "heiti sc", "stheitisc-light",
+              "droid sans fallback", "\xe9\xbb\x91\xe4\xbd\x93", "\xe5\xae\x8b\xe4\xbd\x93",
+              "\xe5\xbe\xae\xe8\xbd\xaf\xe9\x9b\x85\xe9\xbb\x91"})
             aliases[n] = cjk;  // 黑体, 宋体, 微软雅黑
         aliases["dejavu sans"] = "DejaVuSans.ttf";
     }
@@ -154,7 +161,8 @@ struct FontLibrary::Impl {
         const FT_Size_Metrics& m = sized->face->size->metrics;
         sized->metrics.ascender = float(m.ascender) / 64.f;
         sized->metrics.descender = float(-m.descender) / 64.f;
-        sized->metrics.lineHeight = std::max(float(m.height) / 64.f, sized->metrics.ascender + sized->metrics.descender);
+        sized->metrics.lineHeight =
+            std::max(float(m.height) / 64.f, sized->metrics.ascender + sized->metrics.descender);
         if (faces.size() >= kMaxSizedFaces) dropOldestFace();
         faces.emplace_back(key, std::move(sized));
         return faces.back().second.get();
@@ -163,7 +171,8 @@ struct FontLibrary::Impl {
     void dropOldestFace() {
         SizedFace* victim = faces.front().second.get();
         for (auto it = chains.begin(); it != chains.end();) {
-            bool uses = std::find(it->second.faces.begin(), it->second.faces.end(), victim) != it->second.faces.end();
+            bool uses = std::find(it->second.faces.begin(), it->second.faces.end(), victim) !=
+                        it->second.faces.end();
             it = uses ? chains.erase(it) : std::next(it);
         }
         for (auto& [index, g] : victim->glyphs) glyphBytes -= g.coverage.size();
@@ -184,7 +193,8 @@ struct FontLibrary::Impl {
         if (!primary.empty()) paths.push_back(primary);
         for (const std::string& file : fallbacks) {
             std::string path = findFile(file);
-            if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+            if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end())
+                paths.push_back(path);
         }
         for (const std::string& path : paths)
             if (SizedFace* f = sizedFace(path, size)) c.faces.push_back(f);
@@ -215,7 +225,9 @@ struct FontLibrary::Impl {
                 for (int y = 0; y < g.height; ++y) {
                     const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
                     for (int x = 0; x < g.width; ++x) {
-                        uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_GRAY ? row[x] : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
+                        uint8_t v = bm.pixel_mode == FT_PIXEL_MODE_GRAY
+                                        ? row[x]
+                                        : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
                         g.coverage[size_t(y) * g.width + x] = v;
                     }
                 }
@@ -230,7 +242,7 @@ struct FontLibrary::Impl {
 
 // Answers layout's questions from a face chain, rendering (and caching) glyphs as it goes.
 class FontLibrary::Impl::ChainMetrics final : public TextMetrics {
-public:
+  public:
     ChainMetrics(FontLibrary::Impl& lib, FaceChain& chain) : lib_(lib), chain_(chain) {}
 
     // The face and glyph that show `c`: the first face that has it, else the primary's box.
@@ -282,7 +294,7 @@ public:
         return m;
     }
 
-private:
+  private:
     FontLibrary::Impl& lib_;
     FaceChain& chain_;
     mutable uint32_t usedFaces_ = 1;
@@ -321,16 +333,21 @@ void FontLibrary::setFallbackFonts(std::vector<std::string> fileNames) {
     impl_->chains.clear();
 }
 
-std::string FontLibrary::resolveFontFile(const std::string& name) const { return impl_->resolve(name, false); }
+std::string FontLibrary::resolveFontFile(const std::string& name) const {
+    return impl_->resolve(name, false);
+}
 
-std::optional<Image> FontLibrary::renderText(std::string_view utf8, const TextRenderDef& def, std::string* error) {
+std::optional<Image> FontLibrary::renderText(std::string_view utf8, const TextRenderDef& def,
+                                             std::string* error) {
     auto fail = [&](std::string why) -> std::optional<Image> {
         if (error) *error = std::move(why);
         return std::nullopt;
     };
     if (!std::isfinite(def.fontSize) || def.fontSize < 1.f || def.fontSize > kMaxFontSize)
-        return fail("font size " + std::to_string(def.fontSize) + " is outside 1.." + std::to_string(int(kMaxFontSize)));
-    if (!validSize(def.dimensions.width, float(kMaxImageSide)) || !validSize(def.dimensions.height, float(kMaxImageSide)))
+        return fail("font size " + std::to_string(def.fontSize) + " is outside 1.." +
+                    std::to_string(int(kMaxFontSize)));
+    if (!validSize(def.dimensions.width, float(kMaxImageSide)) ||
+        !validSize(def.dimensions.height, float(kMaxImageSide)))
         return fail("text dimensions must be numbers in 0.." + std::to_string(kMaxImageSide));
 
     std::string why;
@@ -345,11 +362,13 @@ std::optional<Image> FontLibrary::renderText(std::string_view utf8, const TextRe
     FontLineMetrics lm = metrics.lineMetrics();
     float textHeight = std::ceil(float(lines.lines.size()) * lm.lineHeight);
 
-    double width = def.dimensions.width > 0.f ? std::ceil(def.dimensions.width) : std::ceil(lines.widestLine);
+    double width =
+        def.dimensions.width > 0.f ? std::ceil(def.dimensions.width) : std::ceil(lines.widestLine);
     double height = def.dimensions.height > 0.f ? std::ceil(def.dimensions.height) : textHeight;
     if (width > kMaxImageSide || height > kMaxImageSide)
-        return fail("the text would need an image of " + std::to_string(long(width)) + " x " + std::to_string(long(height)) +
-                    " pixels, more than " + std::to_string(kMaxImageSide) + " on a side");
+        return fail("the text would need an image of " + std::to_string(long(width)) + " x " +
+                    std::to_string(long(height)) + " pixels, more than " +
+                    std::to_string(kMaxImageSide) + " on a side");
     Image image(int(width), int(height), Color4B{255, 255, 255, 0});
     if (image.empty()) return image;
 
@@ -366,9 +385,11 @@ std::optional<Image> FontLibrary::renderText(std::string_view utf8, const TextRe
             int xBegin = std::max(0, -gx), xEnd = std::min(g.width, image.width - gx);
             int yBegin = std::max(0, -gy), yEnd = std::min(g.height, image.height - gy);
             for (int y = yBegin; y < yEnd; ++y) {
-                uint8_t* dst = image.pixels.data() + (size_t(gy + y) * image.width + size_t(gx)) * 4;
+                uint8_t* dst =
+                    image.pixels.data() + (size_t(gy + y) * image.width + size_t(gx)) * 4;
                 const uint8_t* src = g.coverage.data() + size_t(y) * g.width;
-                for (int x = xBegin; x < xEnd; ++x) dst[x * 4 + 3] = std::max(dst[x * 4 + 3], src[x]);
+                for (int x = xBegin; x < xEnd; ++x)
+                    dst[x * 4 + 3] = std::max(dst[x * 4 + 3], src[x]);
             }
         }
     }
@@ -393,7 +414,8 @@ size_t FontLibrary::cachedGlyphCount() const {
     return n;
 }
 
-std::optional<Image> renderText(std::string_view utf8, const TextRenderDef& def, std::string* error) {
+std::optional<Image> renderText(std::string_view utf8, const TextRenderDef& def,
+                                std::string* error) {
     return FontLibrary::shared().renderText(utf8, def, error);
 }
 

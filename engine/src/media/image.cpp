@@ -66,13 +66,15 @@ Image::Image(int w, int h, Color4B fill) : width(std::max(0, w)), height(std::ma
 
 Color4B Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
-    const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    const uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Image::setPixel(int x, int y, Color4B c) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+    uint8_t* p =
+        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -97,7 +99,8 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* er
     auto image = std::make_unique<Image>();
     auto rows = std::make_unique<std::vector<png_bytep>>();
 
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state->error, onPngError, onPngWarning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, &state->error, onPngError, onPngWarning);
     if (!png) {
         if (error) *error = "out of memory";
         return std::nullopt;
@@ -105,7 +108,9 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* er
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-        if (error) *error = "malformed PNG: " + (state->error.empty() ? std::string("unknown error") : state->error);
+        if (error)
+            *error = "malformed PNG: " +
+                     (state->error.empty() ? std::string("unknown error") : state->error);
         return std::nullopt;
     }
     png_set_read_fn(png, state.get(), readFromMemory);
@@ -119,14 +124,16 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* er
     // data could ever hold is refused before its buffer is allocated.
     double rawBytes = (static_cast<double>(png_get_rowbytes(png, info)) + 1.0) * h;
     if (rawBytes > static_cast<double>(size) * 1100.0 + 4096.0) {
-        state->error = "image data too short for its " + std::to_string(w) + "x" + std::to_string(h) + " size";
+        state->error =
+            "image data too short for its " + std::to_string(w) + "x" + std::to_string(h) + " size";
         png_error(png, "short");
     }
     if (depth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
     if (!(colorType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
         png_set_filler(png, 0xff, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
@@ -140,7 +147,8 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* er
     image->height = static_cast<int>(h);
     image->pixels.resize(static_cast<size_t>(w) * h * 4);
     rows->resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) (*rows)[y] = image->pixels.data() + static_cast<size_t>(y) * w * 4;
+    for (png_uint_32 y = 0; y < h; ++y)
+        (*rows)[y] = image->pixels.data() + static_cast<size_t>(y) * w * 4;
     png_read_image(png, rows->data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -151,7 +159,8 @@ std::optional<Image> loadPngFile(const std::string& name, std::string* error) {
     std::string why;
     std::string path = FileUtils::shared().fullPathForName(name);
     std::optional<Image> image;
-    if (auto bytes = readFileBytes(path, &why)) image = decodePng(bytes->data(), bytes->size(), &why);
+    if (auto bytes = readFileBytes(path, &why))
+        image = decodePng(bytes->data(), bytes->size(), &why);
     if (!image) {
         logError("image %s: %s", path.c_str(), why.c_str());
         if (error) *error = why;
@@ -160,7 +169,8 @@ std::optional<Image> loadPngFile(const std::string& name, std::string* error) {
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {
-    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4) return {};
+    if (image.empty() || image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
+        return {};
     auto out = std::make_unique<std::vector<uint8_t>>();
     auto pngError = std::make_unique<std::string>();
     EncodeState state{out.get()};
@@ -169,7 +179,8 @@ std::vector<uint8_t> encodePng(const Image& image) {
         rows[static_cast<size_t>(y)] =
             const_cast<png_bytep>(image.pixels.data() + static_cast<size_t>(y) * image.width * 4);
 
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, pngError.get(), onPngError, onPngWarning);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, pngError.get(), onPngError, onPngWarning);
     if (!png) return {};
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
@@ -178,8 +189,9 @@ std::vector<uint8_t> encodePng(const Image& image) {
         return {};
     }
     png_set_write_fn(png, &state, writeToMemory, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 6);
     png_write_info(png, info);
     png_write_image(png, rows.data());

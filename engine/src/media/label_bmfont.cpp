@@ -5,7 +5,9 @@
 namespace glint {
 namespace {
 
-uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127u) / 255u); }
+uint8_t mul8(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127u) / 255u);
+}
 
 std::string describeCharacter(char32_t c) {
     char buf[16];
@@ -15,8 +17,8 @@ std::string describeCharacter(char32_t c) {
 
 }  // namespace
 
-LabelBMFont* LabelBMFont::createWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width,
-                                         TextHAlign align, Vec2 imageOffset) {
+LabelBMFont* LabelBMFont::createWithFont(std::string_view text, std::shared_ptr<const BMFont> font,
+                                         float width, TextHAlign align, Vec2 imageOffset) {
     auto* label = new LabelBMFont();
     if (!label->initWithFont(text, std::move(font), width, align, imageOffset)) {
         delete label;
@@ -27,8 +29,8 @@ LabelBMFont* LabelBMFont::createWithFont(std::string_view text, std::shared_ptr<
 
 LabelBMFont::LabelBMFont() { setAnchorPoint(Point(0.5f, 0.5f)); }
 
-bool LabelBMFont::initWithFont(std::string_view text, std::shared_ptr<const BMFont> font, float width, TextHAlign align,
-                               Vec2 imageOffset) {
+bool LabelBMFont::initWithFont(std::string_view text, std::shared_ptr<const BMFont> font,
+                               float width, TextHAlign align, Vec2 imageOffset) {
     if (!font) {
         logError("LabelBMFont: no font given");
         return false;
@@ -77,11 +79,14 @@ void LabelBMFont::relayout() {
     localQuads_.resize(layout_.quads.size());
     for (size_t i = 0; i < layout_.quads.size(); ++i) {
         const BMFontGlyphQuad& g = layout_.quads[i];
-        const Texture* page = size_t(g.page) < font_->pages.size() ? font_->pages[size_t(g.page)].get() : nullptr;
+        const Texture* page =
+            size_t(g.page) < font_->pages.size() ? font_->pages[size_t(g.page)].get() : nullptr;
         // Texture coordinates come from the texture's real size, which may differ from the
         // scaleW/scaleH the font declares.
-        float tw = page && page->pixelsWide() > 0 ? float(page->pixelsWide()) : float(std::max(config.scaleW, 1));
-        float th = page && page->pixelsHigh() > 0 ? float(page->pixelsHigh()) : float(std::max(config.scaleH, 1));
+        float tw = page && page->pixelsWide() > 0 ? float(page->pixelsWide())
+                                                  : float(std::max(config.scaleW, 1));
+        float th = page && page->pixelsHigh() > 0 ? float(page->pixelsHigh())
+                                                  : float(std::max(config.scaleH, 1));
         float u0 = g.source.minX() / tw, u1 = g.source.maxX() / tw;
         float v0 = g.source.minY() / th, v1 = g.source.maxY() / th;
         const Rect& d = g.dest;
@@ -112,12 +117,15 @@ Color3B LabelBMFont::characterColor(size_t index) const {
     return {t.r, t.g, t.b};
 }
 
-uint8_t LabelBMFont::characterOpacity(size_t index) const { return index < charTints_.size() ? charTints_[index].a : 255; }
+uint8_t LabelBMFont::characterOpacity(size_t index) const {
+    return index < charTints_.size() ? charTints_[index].a : 255;
+}
 
 BlendFunc LabelBMFont::blendFunc() const {
     if (blendSet_) return blend_;
     const Texture* page = font_ && !font_->pages.empty() ? font_->pages[0].get() : nullptr;
-    return !page || page->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::straightAlpha();
+    return !page || page->hasPremultipliedAlpha() ? BlendFunc::premultiplied()
+                                                  : BlendFunc::straightAlpha();
 }
 
 void LabelBMFont::draw(RenderContext& ctx, const DrawState& self) {
@@ -132,8 +140,8 @@ void LabelBMFont::draw(RenderContext& ctx, const DrawState& self) {
             const BMFontGlyphQuad& g = layout_.quads[i];
             if (size_t(g.page) != page) continue;
             const Color4B& tint = charTints_[g.textIndex];
-            Color4B c{mul8(self.color.r, tint.r), mul8(self.color.g, tint.g), mul8(self.color.b, tint.b),
-                      mul8(self.opacity, tint.a)};
+            Color4B c{mul8(self.color.r, tint.r), mul8(self.color.g, tint.g),
+                      mul8(self.color.b, tint.b), mul8(self.opacity, tint.a)};
             Quad q = localQuads_[i];
             for (Vertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
                 v->pos = self.world.apply(v->pos);

@@ -32,8 +32,8 @@ std::shared_ptr<const BMFont> BMFontCache::font(const std::string& fontFile) {
     return font;
 }
 
-LabelBMFont* LabelBMFont::create(std::string_view text, const std::string& fontFile, float width, TextHAlign align,
-                                 Vec2 imageOffset) {
+LabelBMFont* LabelBMFont::create(std::string_view text, const std::string& fontFile, float width,
+                                 TextHAlign align, Vec2 imageOffset) {
     auto* label = new LabelBMFont();
     if (!label->initWithString(text, fontFile, width, align, imageOffset)) {
         delete label;
@@ -42,8 +42,8 @@ LabelBMFont* LabelBMFont::create(std::string_view text, const std::string& fontF
     return autoreleased(label);
 }
 
-bool LabelBMFont::initWithString(std::string_view text, const std::string& fontFile, float width, TextHAlign align,
-                                 Vec2 imageOffset) {
+bool LabelBMFont::initWithString(std::string_view text, const std::string& fontFile, float width,
+                                 TextHAlign align, Vec2 imageOffset) {
     std::shared_ptr<const BMFont> font = BMFontCache::shared().font(fontFile);
     if (!font) {
         logError("LabelBMFont: font %s could not be loaded", fontFile.c_str());

@@ -4,8 +4,8 @@
 
 namespace glint {
 
-LabelTTF* LabelTTF::create(std::string_view text, const std::string& fontName, float fontSize, Size dimensions,
-                           TextHAlign hAlign, TextVAlign vAlign) {
+LabelTTF* LabelTTF::create(std::string_view text, const std::string& fontName, float fontSize,
+                           Size dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     auto* label = new LabelTTF();
     if (!label->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign)) {
         delete label;
@@ -16,8 +16,8 @@ LabelTTF* LabelTTF::create(std::string_view text, const std::string& fontName, f
 
 LabelTTF::LabelTTF() = default;
 
-bool LabelTTF::initWithString(std::string_view text, const std::string& fontName, float fontSize, Size dimensions,
-                              TextHAlign hAlign, TextVAlign vAlign) {
+bool LabelTTF::initWithString(std::string_view text, const std::string& fontName, float fontSize,
+                              Size dimensions, TextHAlign hAlign, TextVAlign vAlign) {
     return render(text, {fontName, fontSize, dimensions, hAlign, vAlign});
 }
 
@@ -35,9 +35,11 @@ bool LabelTTF::render(std::string_view text, const TextRenderDef& def) {
         setTextureRect(Rect(0, 0, image->width, image->height));
         return true;
     }
-    Texture* texture = Texture::createWithImage(*image, PixelFormat::A8, "text: " + text_.substr(0, 32));
+    Texture* texture =
+        Texture::createWithImage(*image, PixelFormat::A8, "text: " + text_.substr(0, 32));
     if (!texture) {
-        logError("LabelTTF \"%s\": no texture for a %d x %d text", text_.c_str(), image->width, image->height);
+        logError("LabelTTF \"%s\": no texture for a %d x %d text", text_.c_str(), image->width,
+                 image->height);
         return false;
     }
     setTexture(texture);

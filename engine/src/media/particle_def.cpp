@@ -9,7 +9,7 @@ namespace glint {
 namespace {
 
 class KeyReader {
-public:
+  public:
     KeyReader(const PlistValue& root, std::string& error) : root_(root), error_(error) {}
 
     // Reads a number (absent: 0); records the first key that is present but not a finite number.
@@ -38,7 +38,7 @@ public:
 
     bool has(const char* key) const { return root_.find(key) != nullptr; }
 
-private:
+  private:
     const PlistValue& root_;
     std::string& error_;
 };
@@ -66,7 +66,8 @@ std::optional<ParticleDef> parseParticleDef(const PlistValue& root, std::string*
     float type = r.number("emitterType");
     if (!why.empty()) return failed();
     if (!(count >= 1.f && count <= static_cast<float>(kMaxParticles))) {
-        why = "maxParticles " + root.find("maxParticles")->asString() + " is outside 1.." + std::to_string(kMaxParticles);
+        why = "maxParticles " + root.find("maxParticles")->asString() + " is outside 1.." +
+              std::to_string(kMaxParticles);
         return failed();
     }
     if (type != 0.f && type != 1.f) {
@@ -95,7 +96,8 @@ std::optional<ParticleDef> parseParticleDef(const PlistValue& root, std::string*
     d.endSpinVariance = r.number("rotationEndVariance");
     d.sourcePosition = r.vec("sourcePositionx", "sourcePositiony");
     d.sourcePositionVariance = r.vec("sourcePositionVariancex", "sourcePositionVariancey");
-    for (auto [key, out] : {std::pair{"blendFuncSource", &d.blendSource}, std::pair{"blendFuncDestination", &d.blendDestination}}) {
+    for (auto [key, out] : {std::pair{"blendFuncSource", &d.blendSource},
+                            std::pair{"blendFuncDestination", &d.blendDestination}}) {
         if (!r.has(key)) continue;
         float factor = r.number(key);
         if (!(factor >= 0.f && factor <= 65535.f)) {
@@ -124,10 +126,10 @@ std::optional<ParticleDef> parseParticleDef(const PlistValue& root, std::string*
     rad.rotatePerSecondVariance = r.number("rotatePerSecondVariance");
 
     // Without an explicit rate the emitter keeps the pool full: one life's worth of particles.
-    if (r.has("emissionRate"))
-        d.emissionRate = r.number("emissionRate");
+    if (r.has("emissionRate")) d.emissionRate = r.number("emissionRate");
     else
-        d.emissionRate = d.life > 0.f ? static_cast<float>(d.maxParticles) / d.life : static_cast<float>(d.maxParticles);
+        d.emissionRate = d.life > 0.f ? static_cast<float>(d.maxParticles) / d.life
+                                      : static_cast<float>(d.maxParticles);
     if (d.emissionRate < 0.f) d.emissionRate = 0.f;
 
     d.textureFileName = r.text("textureFileName");
@@ -145,7 +147,8 @@ std::optional<ParticleDef> loadParticleDefFile(const std::string& name, std::str
     }
     auto def = parseParticleDef(*root, &why);
     if (!def) {
-        logError("particle description %s: %s", FileUtils::shared().fullPathForName(name).c_str(), why.c_str());
+        logError("particle description %s: %s", FileUtils::shared().fullPathForName(name).c_str(),
+                 why.c_str());
         if (error) *error = why;
     }
     return def;

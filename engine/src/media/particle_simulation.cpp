@@ -37,8 +37,8 @@ uint32_t ParticleRandom::next() {
 
 Color4F Particle::color() const {
     float t = progress();
-    return {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t), lerp(startColor.b, endColor.b, t),
-            lerp(startColor.a, endColor.a, t)};
+    return {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t),
+            lerp(startColor.b, endColor.b, t), lerp(startColor.a, endColor.a, t)};
 }
 
 float Particle::rotation(bool followsDirection) const {
@@ -84,9 +84,11 @@ void ParticleSimulation::update(float dt, Vec2 origin) {
         double window = dt;
         if (def_.duration >= 0.f) {
             double left = double(def_.duration) - elapsed_;
-            window = def_.duration == 0.f && elapsed_ == 0.0 ? double(dt) : std::clamp(left, 0.0, double(dt));
+            window = def_.duration == 0.f && elapsed_ == 0.0 ? double(dt)
+                                                             : std::clamp(left, 0.0, double(dt));
         }
-        if (count_ < pool_.size() && def_.emissionRate > 0.f) emitCounter_ += window * double(def_.emissionRate);
+        if (count_ < pool_.size() && def_.emissionRate > 0.f)
+            emitCounter_ += window * double(def_.emissionRate);
         // The tolerance keeps rounding from losing a particle when rate x dt is a whole number.
         // Particles drawn without a life take no room, so they are counted too: after a pool's
         // worth of them the step's remaining emissions are dropped (an absurd rate would
@@ -107,7 +109,9 @@ void ParticleSimulation::update(float dt, Vec2 origin) {
 
 bool ParticleSimulation::emit(Vec2 origin) {
     const ParticleDef& d = def_;
-    auto vary = [this](float base, float variance) { return base + variance * random_.minusOneToOne(); };
+    auto vary = [this](float base, float variance) {
+        return base + variance * random_.minusOneToOne();
+    };
     auto varyColor = [&](const Color4F& base, const Color4F& variance) {
         float r = clamp01(vary(base.r, variance.r));
         float g = clamp01(vary(base.g, variance.g));
@@ -145,7 +149,8 @@ bool ParticleSimulation::emit(Vec2 origin) {
         float endRadius = vary(r.endRadius, r.endRadiusVariance);
         p.endRadius = r.endRadius == -1.f ? p.startRadius : endRadius;
         p.degreesPerSecond = vary(r.rotatePerSecond, r.rotatePerSecondVariance);
-        p.pos = p.offset + Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * p.startRadius;
+        p.pos = p.offset +
+                Vec2(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad)) * p.startRadius;
     }
     // A particle without a life is drawn never; its random draws still happen, so the sequence
     // of the particles after it does not depend on it.
@@ -160,7 +165,8 @@ void ParticleSimulation::move(Particle& p, float dt) const {
         float len = rel.length();
         Vec2 radial = len > 0.f ? rel / len : Vec2();
         Vec2 tangential(-radial.y, radial.x);
-        Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + def_.gravityMode.gravity;
+        Vec2 accel =
+            radial * p.radialAccel + tangential * p.tangentialAccel + def_.gravityMode.gravity;
         p.velocity += accel * dt;
         p.pos += p.velocity * dt;
     } else {

@@ -21,7 +21,9 @@ uint64_t nextSeed() {
     return z ^ (z >> 31);
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 
 }  // namespace
 
@@ -56,7 +58,8 @@ bool ParticleSystem::initWithDef(const ParticleDef& def, Texture* texture) {
 
 void ParticleSystem::setSettings(const ParticleDef& def) {
     if (def.maxParticles < 1 || def.maxParticles > kMaxParticles)
-        logWarning("ParticleSystem: %d particles is outside 1..%d; clamped", def.maxParticles, kMaxParticles);
+        logWarning("ParticleSystem: %d particles is outside 1..%d; clamped", def.maxParticles,
+                   kMaxParticles);
     sim_.setDef(def);
     quads_.reserve(sim_.capacity());
 }
@@ -105,11 +108,12 @@ void ParticleSystem::draw(RenderContext& ctx, const DrawState& self) {
     AffineTransform originToWorld;  // Free: origins are world points already
     if (positionType_ == ParticlePositionType::Relative)
         originToWorld = world.concat(nodeToParentTransform().inverse());
-    else if (positionType_ == ParticlePositionType::Grouped)
-        originToWorld = world;
+    else if (positionType_ == ParticlePositionType::Grouped) originToWorld = world;
 
-    const bool followsDirection = sim_.def().mode == EmitterMode::Gravity && sim_.def().gravityMode.rotationIsDir;
-    const float tintR = self.color.r / 255.f, tintG = self.color.g / 255.f, tintB = self.color.b / 255.f;
+    const bool followsDirection =
+        sim_.def().mode == EmitterMode::Gravity && sim_.def().gravityMode.rotationIsDir;
+    const float tintR = self.color.r / 255.f, tintG = self.color.g / 255.f,
+                tintB = self.color.b / 255.f;
     const float tintA = self.opacity / 255.f;
 
     quads_.clear();
@@ -125,7 +129,8 @@ void ParticleSystem::draw(RenderContext& ctx, const DrawState& self) {
         Vec2 right = world.applyVector(Vec2(c, s));
         Vec2 up = world.applyVector(Vec2(-s, c));
         Color4F col = p.color();
-        Color4B vc{toByte(col.r * tintR), toByte(col.g * tintG), toByte(col.b * tintB), toByte(col.a * tintA)};
+        Color4B vc{toByte(col.r * tintR), toByte(col.g * tintG), toByte(col.b * tintB),
+                   toByte(col.a * tintA)};
         Quad q;
         q.bl = {center - right - up, vc, 0.f, 1.f};
         q.br = {center + right - up, vc, 1.f, 1.f};
@@ -135,7 +140,8 @@ void ParticleSystem::draw(RenderContext& ctx, const DrawState& self) {
     }
     if (quads_.empty()) return;
     BlendFunc blend = blendFunc();
-    if (texture_ && texture_->hasPremultipliedAlpha() && blend.src == kGlSrcAlpha) blend.src = kGlOne;
+    if (texture_ && texture_->hasPremultipliedAlpha() && blend.src == kGlSrcAlpha)
+        blend.src = kGlOne;
     ctx.drawQuads(texture_.get(), blend, quads_.data(), quads_.size());
 }
 

@@ -22,15 +22,20 @@ Texture* descriptionTexture(const ParticleDef& def, const std::string& descripti
         const std::string key = descriptionPath + "#textureImageData";
         if (Texture* t = cache.textureForKey(key)) return t;
         std::string error;
-        if (auto image = decodeParticleImageData(def.textureImageData, &error)) return cache.addImage(*image, key);
-        logError("particle description %s: %s; particles are drawn as squares", descriptionPath.c_str(), error.c_str());
+        if (auto image = decodeParticleImageData(def.textureImageData, &error))
+            return cache.addImage(*image, key);
+        logError("particle description %s: %s; particles are drawn as squares",
+                 descriptionPath.c_str(), error.c_str());
         return nullptr;
     }
     if (named.empty())
-        logWarning("particle description %s names no texture; particles are drawn as squares", descriptionPath.c_str());
+        logWarning("particle description %s names no texture; particles are drawn as squares",
+                   descriptionPath.c_str());
     else
-        logError("particle description %s: texture %s could not be loaded; particles are drawn as squares",
-                 descriptionPath.c_str(), named.c_str());
+        logError(
+            "particle description %s: texture %s could not be loaded; particles are drawn as "
+            "squares",
+            descriptionPath.c_str(), named.c_str());
     return nullptr;
 }
 

@@ -17,7 +17,8 @@ bool isPng(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> inflateBytes(const uint8_t* data, size_t size, size_t maxBytes, std::string* error) {
+std::optional<std::vector<uint8_t>> inflateBytes(const uint8_t* data, size_t size, size_t maxBytes,
+                                                 std::string* error) {
     z_stream zs{};
     if (inflateInit2(&zs, 15 + 32) != Z_OK) {  // +32: accept both gzip and zlib headers
         if (error) *error = "zlib could not start";
@@ -30,10 +31,12 @@ std::optional<std::vector<uint8_t>> inflateBytes(const uint8_t* data, size_t siz
     while (rc == Z_OK) {
         if (out.size() >= maxBytes) {
             inflateEnd(&zs);
-            if (error) *error = "compressed data expands beyond " + std::to_string(maxBytes) + " bytes";
+            if (error)
+                *error = "compressed data expands beyond " + std::to_string(maxBytes) + " bytes";
             return std::nullopt;
         }
-        size_t chunk = std::min<size_t>(std::max<size_t>(size * 4, 64 * 1024), maxBytes - out.size());
+        size_t chunk =
+            std::min<size_t>(std::max<size_t>(size * 4, 64 * 1024), maxBytes - out.size());
         size_t before = out.size();
         out.resize(before + chunk);
         zs.next_out = out.data() + before;
@@ -46,7 +49,9 @@ std::optional<std::vector<uint8_t>> inflateBytes(const uint8_t* data, size_t siz
     std::string message = zs.msg ? zs.msg : "zlib error";
     inflateEnd(&zs);
     if (rc != Z_STREAM_END) {
-        if (error) *error = rc == Z_BUF_ERROR ? "compressed data is truncated" : "compressed data is damaged (" + message + ")";
+        if (error)
+            *error = rc == Z_BUF_ERROR ? "compressed data is truncated"
+                                       : "compressed data is damaged (" + message + ")";
         return std::nullopt;
     }
     return out;
@@ -62,10 +67,8 @@ std::optional<Image> decodeParticleImageData(std::string_view base64, std::strin
     if (!packed) return fail("not Base64 text");
     if (packed->empty()) return fail("empty");
     std::optional<std::vector<uint8_t>> png;
-    if (isPng(*packed))
-        png = std::move(packed);
-    else
-        png = inflateBytes(packed->data(), packed->size(), kMaxEmbeddedImageBytes, &why);
+    if (isPng(*packed)) png = std::move(packed);
+    else png = inflateBytes(packed->data(), packed->size(), kMaxEmbeddedImageBytes, &why);
     if (!png) return fail(why);
     auto image = decodePng(png->data(), png->size(), &why);
     if (!image) return fail(why);

@@ -57,7 +57,7 @@ std::string numberText(float v) {
 // XML -> value tree
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view source) : source_(source) {}
 
     bool convert(const pugi::xml_node& node, PlistValue& out, int depth) {
@@ -74,11 +74,26 @@ public:
             }
             return true;
         }
-        if (name == "string") { out = PlistValue::makeString(textOf(node)); return true; }
-        if (name == "date") { out = PlistValue::makeDate(textOf(node)); return true; }
-        if (name == "data") { out = PlistValue::makeData(textOf(node)); return true; }
-        if (name == "true") { out = PlistValue::makeBool(true); return true; }
-        if (name == "false") { out = PlistValue::makeBool(false); return true; }
+        if (name == "string") {
+            out = PlistValue::makeString(textOf(node));
+            return true;
+        }
+        if (name == "date") {
+            out = PlistValue::makeDate(textOf(node));
+            return true;
+        }
+        if (name == "data") {
+            out = PlistValue::makeData(textOf(node));
+            return true;
+        }
+        if (name == "true") {
+            out = PlistValue::makeBool(true);
+            return true;
+        }
+        if (name == "false") {
+            out = PlistValue::makeBool(false);
+            return true;
+        }
         if (name == "integer") {
             std::string text = textOf(node);
             int64_t i = 0;
@@ -96,7 +111,8 @@ public:
         if (name == "real") {
             std::string text = textOf(node);
             double d = 0.0;
-            if (!parseWhole(text, d)) return fail(node, "<real> holds \"" + text + "\", not a number");
+            if (!parseWhole(text, d))
+                return fail(node, "<real> holds \"" + text + "\", not a number");
             out = PlistValue::makeReal(d);
             return true;
         }
@@ -105,7 +121,7 @@ public:
 
     const std::string& error() const { return error_; }
 
-private:
+  private:
     bool convertDict(const pugi::xml_node& node, PlistValue& out, int depth) {
         out = PlistValue::makeDict();
         std::string key;
@@ -118,7 +134,8 @@ private:
                 haveKey = true;
                 continue;
             }
-            if (!haveKey) return fail(child, "value <" + std::string(child.name()) + "> without a <key>");
+            if (!haveKey)
+                return fail(child, "value <" + std::string(child.name()) + "> without a <key>");
             PlistValue value;
             if (!convert(child, value, depth + 1)) return false;
             out.set(key, std::move(value));
@@ -131,7 +148,8 @@ private:
     static std::string textOf(const pugi::xml_node& node) {
         std::string text;
         for (auto child = node.first_child(); child; child = child.next_sibling())
-            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+            if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                text += child.value();
         return text;
     }
 
@@ -193,7 +211,8 @@ bool parsePair(std::string_view s, double& a, double& b) {
     // Geometry is kept in floats: a number that would turn into infinity there (or any other
     // absurd coordinate) makes the string malformed, as it does for a sheet's plain numbers.
     auto usable = [](double v) { return std::isfinite(v) && std::fabs(v) <= kMaxGeometry; };
-    return parseWhole(s.substr(0, comma), a) && parseWhole(s.substr(comma + 1), b) && usable(a) && usable(b);
+    return parseWhole(s.substr(0, comma), a) && parseWhole(s.substr(comma + 1), b) && usable(a) &&
+           usable(b);
 }
 
 }  // namespace
@@ -289,13 +308,15 @@ PlistValue& PlistValue::append(PlistValue value) {
 
 std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string* error) {
     pugi::xml_document doc;
-    auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    auto result =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result) {
         if (error) {
             int line = 1;
             for (ptrdiff_t i = 0; i < result.offset && static_cast<size_t>(i) < xml.size(); ++i)
                 if (xml[static_cast<size_t>(i)] == '\n') ++line;
-            *error = "line " + std::to_string(line) + ": malformed XML (" + result.description() + ")";
+            *error =
+                "line " + std::to_string(line) + ": malformed XML (" + result.description() + ")";
         }
         return std::nullopt;
     }
@@ -331,7 +352,8 @@ std::optional<PlistValue> loadPropertyListFile(const std::string& name, std::str
     std::string path = FileUtils::shared().fullPathForName(name);
     std::optional<PlistValue> value;
     if (auto text = readFileBytes(path, &why))
-        value = parsePropertyList(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), &why);
+        value = parsePropertyList(
+            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), &why);
     if (!value) {
         logError("property list %s: %s", path.c_str(), why.c_str());
         if (error) *error = why;

@@ -22,7 +22,8 @@ SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture, size_t cap
     return createNode<SpriteBatchNode>(texture, capacity);
 }
 
-SpriteBatchNode::SpriteBatchNode(Texture* texture, size_t capacity) : texture_(texture), capacity_(capacity) {}
+SpriteBatchNode::SpriteBatchNode(Texture* texture, size_t capacity)
+    : texture_(texture), capacity_(capacity) {}
 
 SpriteBatchNode::~SpriteBatchNode() {
     for (Node* child : children())
@@ -36,7 +37,8 @@ void SpriteBatchNode::addChild(Node* child, int z, int tag) {
         return;
     }
     if (sprite && sprite->texture() != texture_.get()) {
-        logError("sprite batch of %s: a sprite of another texture (%s) cannot be added", texture_->debugName().c_str(),
+        logError("sprite batch of %s: a sprite of another texture (%s) cannot be added",
+                 texture_->debugName().c_str(),
                  sprite->texture() ? sprite->texture()->debugName().c_str() : "none");
         return;
     }

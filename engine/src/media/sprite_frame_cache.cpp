@@ -15,7 +15,8 @@ namespace {
 bool insideTexture(const SheetFrame& f, const Texture& t) {
     float w = f.rotated ? f.rect.size.height : f.rect.size.width;
     float h = f.rotated ? f.rect.size.width : f.rect.size.height;
-    return f.rect.origin.x >= 0 && f.rect.origin.y >= 0 && f.rect.origin.x + w <= float(t.pixelsWide()) &&
+    return f.rect.origin.x >= 0 && f.rect.origin.y >= 0 &&
+           f.rect.origin.x + w <= float(t.pixelsWide()) &&
            f.rect.origin.y + h <= float(t.pixelsHigh());
 }
 
@@ -30,7 +31,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet, std::st
     return load(sheet, nullptr, error);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet, Texture* texture, std::string* error) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& sheet, Texture* texture,
+                                               std::string* error) {
     if (!texture) {
         std::string why = "sprite sheet " + sheet + ": no texture given";
         logError("%s", why.c_str());
@@ -57,7 +59,8 @@ bool SpriteFrameCache::load(const std::string& sheet, Texture* texture, std::str
     std::string why;
     std::optional<PlistValue> root;
     if (auto bytes = readFileBytes(path, &why))
-        root = parsePropertyList(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
+        root = parsePropertyList(
+            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
     if (!root) return fail(why);
     std::optional<SpriteSheet> parsed = parseSpriteSheet(*root, &why);
     if (!parsed) return fail(why);
@@ -66,12 +69,15 @@ bool SpriteFrameCache::load(const std::string& sheet, Texture* texture, std::str
     if (!texture) {
         std::string texturePath = sheetTexturePath(path, parsed->textureFileName);
         texture = TextureCache::shared().addImage(texturePath);
-        if (!texture) return fail("its texture " + texturePath + " cannot be loaded; the sheet stays unloaded");
+        if (!texture)
+            return fail("its texture " + texturePath +
+                        " cannot be loaded; the sheet stays unloaded");
         keep = texture;
     }
     for (const SheetFrame& f : parsed->frames) {
         if (!insideTexture(f, *texture))
-            return fail("frame \"" + f.name + "\" reaches outside its " + std::to_string(texture->pixelsWide()) + "x" +
+            return fail("frame \"" + f.name + "\" reaches outside its " +
+                        std::to_string(texture->pixelsWide()) + "x" +
                         std::to_string(texture->pixelsHigh()) + " texture");
     }
 
@@ -79,7 +85,8 @@ bool SpriteFrameCache::load(const std::string& sheet, Texture* texture, std::str
     removeSpriteFramesFromFile(path);
     std::set<std::string>& names = framesOfSheet_[path];
     for (const SheetFrame& f : parsed->frames) {
-        SpriteFrame* frame = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
+        SpriteFrame* frame =
+            SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
         forgetName(f.name);
         frames_[f.name] = frame;
         sheetOfFrame_[f.name] = path;

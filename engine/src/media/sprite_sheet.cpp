@@ -9,7 +9,7 @@ namespace glint {
 namespace {
 
 class FrameReader {
-public:
+  public:
     FrameReader(const std::string& name, const PlistValue& dict, std::string& error)
         : name_(name), dict_(dict), error_(error) {}
 
@@ -22,7 +22,8 @@ public:
             return true;
         }
         double d = v->asDouble(std::nan(""));
-        if (!std::isfinite(d) || std::fabs(d) > 1e9) return fail(std::string("has no number in \"") + key + "\"");
+        if (!std::isfinite(d) || std::fabs(d) > 1e9)
+            return fail(std::string("has no number in \"") + key + "\"");
         out = static_cast<float>(d);
         return true;
     }
@@ -38,18 +39,20 @@ public:
         return false;
     }
 
-private:
+  private:
     const std::string& name_;
     const PlistValue& dict_;
     std::string& error_;
 };
 
-bool readFormat0(const std::string& name, const PlistValue& dict, SheetFrame& f, std::string& error) {
+bool readFormat0(const std::string& name, const PlistValue& dict, SheetFrame& f,
+                 std::string& error) {
     FrameReader r(name, dict, error);
     float x, y, w, h, ox, oy, ow, oh;
     if (!r.number("x", x, true) || !r.number("y", y, true) || !r.number("width", w, true) ||
-        !r.number("height", h, true) || !r.number("offsetX", ox, false) || !r.number("offsetY", oy, false) ||
-        !r.number("originalWidth", ow, false, w) || !r.number("originalHeight", oh, false, h))
+        !r.number("height", h, true) || !r.number("offsetX", ox, false) ||
+        !r.number("offsetY", oy, false) || !r.number("originalWidth", ow, false, w) ||
+        !r.number("originalHeight", oh, false, h))
         return false;
     if (w < 0 || h < 0) return r.fail("has a negative size");
     f.rect = Rect(x, y, w, h);
@@ -119,12 +122,14 @@ std::optional<SpriteSheet> parseSpriteSheet(const PlistValue& root, std::string*
                 return failed();
             }
             if (f < 0 || f > 2) {
-                why = "unknown sheet format \"" + format->asString() + "\" (formats 0 to 2 are supported)";
+                why = "unknown sheet format \"" + format->asString() +
+                      "\" (formats 0 to 2 are supported)";
                 return failed();
             }
             sheet.format = static_cast<int>(f);
         }
-        if (const PlistValue* texture = meta->find("textureFileName")) sheet.textureFileName = texture->asString();
+        if (const PlistValue* texture = meta->find("textureFileName"))
+            sheet.textureFileName = texture->asString();
     }
 
     sheet.frames.reserve(frames->dict().size());
@@ -135,7 +140,8 @@ std::optional<SpriteSheet> parseSpriteSheet(const PlistValue& root, std::string*
         }
         SheetFrame f;
         f.name = name;
-        bool ok = sheet.format == 0 ? readFormat0(name, dict, f, why) : readFormat12(name, dict, sheet.format, f, why);
+        bool ok = sheet.format == 0 ? readFormat0(name, dict, f, why)
+                                    : readFormat12(name, dict, sheet.format, f, why);
         if (!ok) return failed();
         sheet.frames.push_back(std::move(f));
     }
@@ -151,13 +157,15 @@ std::optional<SpriteSheet> loadSpriteSheetFile(const std::string& name, std::str
     }
     auto sheet = parseSpriteSheet(*root, &why);
     if (!sheet) {
-        logError("sprite sheet %s: %s", FileUtils::shared().fullPathForName(name).c_str(), why.c_str());
+        logError("sprite sheet %s: %s", FileUtils::shared().fullPathForName(name).c_str(),
+                 why.c_str());
         if (error) *error = why;
     }
     return sheet;
 }
 
-std::optional<std::vector<std::string>> sheetFrameNames(const PlistValue& root, std::string* error) {
+std::optional<std::vector<std::string>> sheetFrameNames(const PlistValue& root,
+                                                        std::string* error) {
     std::string why;
     const PlistValue* frames = framesOf(root, why);
     if (!frames) {

@@ -75,24 +75,44 @@ namespace {
 // Punctuation that must stay with the character before it.
 bool isClosingPunctuation(char32_t c) {
     switch (c) {
-        case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F:
-        case 0xFF1A: case 0xFF1B: case 0xFF09: case 0xFF3D: case 0xFF5D: case 0x300D:
-        case 0x300F: case 0x3011: case 0x3009: case 0x300B: case 0x201D: case 0x2019:
-        case 0x2026: case 0x30FC:
-            return true;
-        default:
-            return false;
+        case 0x3001:
+        case 0x3002:
+        case 0xFF0C:
+        case 0xFF0E:
+        case 0xFF01:
+        case 0xFF1F:
+        case 0xFF1A:
+        case 0xFF1B:
+        case 0xFF09:
+        case 0xFF3D:
+        case 0xFF5D:
+        case 0x300D:
+        case 0x300F:
+        case 0x3011:
+        case 0x3009:
+        case 0x300B:
+        case 0x201D:
+        case 0x2019:
+        case 0x2026:
+        case 0x30FC: return true;
+        default: return false;
     }
 }
 
 // Punctuation that must stay with the character after it.
 bool isOpeningPunctuation(char32_t c) {
     switch (c) {
-        case 0xFF08: case 0xFF3B: case 0xFF5B: case 0x300C: case 0x300E: case 0x3010:
-        case 0x3008: case 0x300A: case 0x201C: case 0x2018:
-            return true;
-        default:
-            return false;
+        case 0xFF08:
+        case 0xFF3B:
+        case 0xFF5B:
+        case 0x300C:
+        case 0x300E:
+        case 0x3010:
+        case 0x3008:
+        case 0x300A:
+        case 0x201C:
+        case 0x2018: return true;
+        default: return false;
     }
 }
 
@@ -108,7 +128,8 @@ void TextLines::clear() {
     firstMissing = 0;
 }
 
-void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxWidth, TextLines& out) {
+void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxWidth,
+                TextLines& out) {
     out.clear();
     if (text.empty()) return;
     const bool wrapping = maxWidth > 0.f;
@@ -149,9 +170,10 @@ void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxW
             float x = prev ? pen + metrics.kerning(prev, c) : pen;
             float right = x + std::max(m.advance, m.inkRight);
             bool lineHasGlyphs = out.glyphs.size() > lineFirst;
-            bool breakBefore = lineHasGlyphs && !space &&
-                               (prevSpace || (isWrappableCjk(c) && !isClosingPunctuation(c)) ||
-                                (isWrappableCjk(prev) && !isOpeningPunctuation(prev) && !isClosingPunctuation(c)));
+            bool breakBefore =
+                lineHasGlyphs && !space &&
+                (prevSpace || (isWrappableCjk(c) && !isClosingPunctuation(c)) ||
+                 (isWrappableCjk(prev) && !isOpeningPunctuation(prev) && !isClosingPunctuation(c)));
             if (wrapping && !space && lineHasGlyphs && right > maxWidth) {
                 // Wrap here when allowed, else at the last opportunity, else inside the word.
                 if (!breakBefore && breakGlyph > lineFirst) {
@@ -176,8 +198,10 @@ void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxW
 
         // Spaces where a line wraps are not drawn on either line.
         if (wrappedHere)
-            while (out.glyphs.size() > lineFirst && isSpace(out.glyphs.back().codepoint)) out.glyphs.pop_back();
-        out.lines.push_back({static_cast<uint32_t>(lineFirst), static_cast<uint32_t>(out.glyphs.size() - lineFirst), width});
+            while (out.glyphs.size() > lineFirst && isSpace(out.glyphs.back().codepoint))
+                out.glyphs.pop_back();
+        out.lines.push_back({static_cast<uint32_t>(lineFirst),
+                             static_cast<uint32_t>(out.glyphs.size() - lineFirst), width});
         out.widestLine = std::max(out.widestLine, width);
         if (!endedByNewline && !wrappedHere) break;
     }

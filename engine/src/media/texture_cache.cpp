@@ -10,7 +10,9 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
-std::string TextureCache::keyFor(const std::string& name) const { return FileUtils::shared().fullPathForName(name); }
+std::string TextureCache::keyFor(const std::string& name) const {
+    return FileUtils::shared().fullPathForName(name);
+}
 
 Texture* TextureCache::addImage(const std::string& name) {
     if (name.empty()) {

@@ -15,7 +15,9 @@ namespace {
 
 constexpr int kChannels = 32;
 
-int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
+int mixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -41,7 +43,8 @@ void AudioEngine::record(const char* verb, const std::string& argument) {
 std::vector<std::string> AudioEngine::calls() const {
     std::vector<std::string> out;
     out.reserve(callCount_);
-    for (size_t i = 0; i < callCount_; ++i) out.emplace_back(calls_[(firstCall_ + i) % kMaxRecordedCalls].text);
+    for (size_t i = 0; i < callCount_; ++i)
+        out.emplace_back(calls_[(firstCall_ + i) % kMaxRecordedCalls].text);
     return out;
 }
 
@@ -130,7 +133,9 @@ bool AudioEngine::loadMusic(const std::string& path) {
 
 void AudioEngine::preloadBackgroundMusic(const std::string& file) {
     record("preloadBackgroundMusic", file);
-    if (const std::string& path = resolve(file, "music"); !path.empty() && musicState_ == MusicState::Stopped) loadMusic(path);
+    if (const std::string& path = resolve(file, "music");
+        !path.empty() && musicState_ == MusicState::Stopped)
+        loadMusic(path);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
@@ -226,7 +231,8 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     Mix_Chunk* chunk = chunkFor(path);
     if (!chunk) return 0;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) return 0;  // every channel busy
+    if (channel < 0 || channel >= static_cast<int>(channelIds_.size()))
+        return 0;  // every channel busy
     Mix_Volume(channel, mixVolume(effectsVolume_));
     channelIds_[static_cast<size_t>(channel)] = id;
     return id;

@@ -18,7 +18,9 @@ int64_t wallClockMicros() {
 
 double wallClockSeconds() { return static_cast<double>(wallClockMicros()) / 1e6; }
 
-void setWallClockSource(WallClockSource source) { g_wallSource.store(source, std::memory_order_release); }
+void setWallClockSource(WallClockSource source) {
+    g_wallSource.store(source, std::memory_order_release);
+}
 
 int64_t monotonicMicros() {
     using namespace std::chrono;

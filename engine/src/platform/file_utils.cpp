@@ -2,13 +2,13 @@
 
 #include "glint/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace glint {
 namespace {
@@ -54,10 +54,8 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string p = withTrailingSlash(path);
-    if (front)
-        searchPaths_.insert(searchPaths_.begin(), p);
-    else
-        searchPaths_.push_back(p);
+    if (front) searchPaths_.insert(searchPaths_.begin(), p);
+    else searchPaths_.push_back(p);
     searchPathsVersion_.fetch_add(1, std::memory_order_release);
 }
 
@@ -111,7 +109,8 @@ std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name
     return readFileBytes(fullPathForName(name), error);
 }
 
-std::optional<std::string> FileUtils::readString(const std::string& name, std::string* error) const {
+std::optional<std::string> FileUtils::readString(const std::string& name,
+                                                 std::string* error) const {
     auto bytes = readBytes(name, error);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
@@ -172,7 +171,8 @@ std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path, std::
     return data;
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size, std::string* error) {
+bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                         std::string* error) {
     std::string temp = path + ".tmp-" + std::to_string(::getpid());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -227,7 +227,8 @@ bool makeDirectories(const std::string& path) {
         size_t next = path.find('/', pos);
         if (next == std::string::npos) next = path.size();
         current = path.substr(0, next);
-        if (!current.empty() && ::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (!current.empty() && ::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
         pos = next + 1;
     }
     struct stat st;

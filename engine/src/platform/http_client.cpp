@@ -76,7 +76,8 @@ HttpResponse finish(CURL* easy, Transfer& t, CURLcode code) {
     } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         out.error = "the answer is larger than " + std::to_string(t.maxBytes) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        out.error = std::string("timed out: ") + (t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
+        out.error = std::string("timed out: ") +
+                    (t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
     } else {
         out.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code);
     }
@@ -207,7 +208,9 @@ void HttpClient::workerLoop() {
                 release(multi, it->second);
                 active.erase(it);
             }
-            jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [id](const Job& j) { return j.id == id; }), jobs.end());
+            jobs.erase(
+                std::remove_if(jobs.begin(), jobs.end(), [id](const Job& j) { return j.id == id; }),
+                jobs.end());
         }
         for (auto& job : jobs) {
             auto* t = new Transfer;

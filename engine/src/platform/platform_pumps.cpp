@@ -12,7 +12,8 @@ void installPlatformPumps(Director& director) {
     static Director* installedOn = nullptr;
     if (installedOn == &director) return;
     installedOn = &director;
-    director.addFramePump(PumpPhase::BeforeUpdate, [] { HttpClient::shared().dispatchCompleted(); });
+    director.addFramePump(PumpPhase::BeforeUpdate,
+                          [] { HttpClient::shared().dispatchCompleted(); });
 }
 
 void shutdownPlatformServices() {

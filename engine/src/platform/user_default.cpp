@@ -5,12 +5,12 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <unistd.h>
 
 namespace glint {
 
@@ -47,8 +47,10 @@ double leadingNumber(const std::string& s) {
 
 int64_t clampToInt(double v) {
     if (!(v == v)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
     return static_cast<int64_t>(v);
 }
 
@@ -59,7 +61,7 @@ std::string realToText(double v) {
 }
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) {
         rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
     }
@@ -69,7 +71,7 @@ public:
     int prepared() const { return rc_; }
     sqlite3_stmt* get() const { return stmt_; }
 
-private:
+  private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_ERROR;
 };
@@ -82,7 +84,8 @@ private:
 UserDefault& UserDefault::shared() {
     std::lock_guard<std::mutex> lock(sharedMutex());
     auto& store = sharedStore();
-    if (!store) store = std::make_unique<UserDefault>(FileUtils::shared().writablePathFor(kFileName));
+    if (!store)
+        store = std::make_unique<UserDefault>(FileUtils::shared().writablePathFor(kFileName));
     return *store;
 }
 
@@ -102,23 +105,26 @@ UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
 UserDefault::~UserDefault() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!pending_.empty() && !writePending())
-        logError("user defaults: %zu change(s) could not be written to %s", pending_.size(), path_.c_str());
+        logError("user defaults: %zu change(s) could not be written to %s", pending_.size(),
+                 path_.c_str());
     close();
 }
 
 bool UserDefault::open() {
     if (db_) return true;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 2000);
             // synchronous=FULL makes every commit durable when it returns; WAL keeps a commit
             // atomic without rewriting the main file in place.
-            rc = sqlite3_exec(db_,
-                              "PRAGMA journal_mode=WAL;"
-                              "PRAGMA synchronous=FULL;"
-                              "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value);",
-                              nullptr, nullptr, nullptr);
+            rc =
+                sqlite3_exec(db_,
+                             "PRAGMA journal_mode=WAL;"
+                             "PRAGMA synchronous=FULL;"
+                             "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value);",
+                             nullptr, nullptr, nullptr);
         }
         if (rc == SQLITE_OK) {
             Statement check(db_, "PRAGMA quick_check;");
@@ -127,8 +133,9 @@ bool UserDefault::open() {
                 rc = sqlite3_step(check.get());
                 if (rc == SQLITE_ROW) {
                     const auto* text = sqlite3_column_text(check.get(), 0);
-                    rc = text && std::string(reinterpret_cast<const char*>(text)) == "ok" ? SQLITE_OK
-                                                                                          : SQLITE_CORRUPT;
+                    rc = text && std::string(reinterpret_cast<const char*>(text)) == "ok"
+                             ? SQLITE_OK
+                             : SQLITE_CORRUPT;
                 }
             }
         }
@@ -151,8 +158,10 @@ void UserDefault::close() {
 }
 
 void UserDefault::replaceDamagedStore(const char* why) {
-    logWarning("user defaults: %s is damaged (%s); it is moved to %s.damaged and replaced by an empty store",
-               path_.c_str(), why ? why : "unknown error", path_.c_str());
+    logWarning(
+        "user defaults: %s is damaged (%s); it is moved to %s.damaged and replaced by an empty "
+        "store",
+        path_.c_str(), why ? why : "unknown error", path_.c_str());
     close();
     std::string aside = path_ + ".damaged";
     if (std::rename(path_.c_str(), aside.c_str()) != 0) ::unlink(path_.c_str());
@@ -177,8 +186,14 @@ bool UserDefault::readStored(const std::string& key, Lookup& out) {
         if (rc == SQLITE_ROW) {
             sqlite3_stmt* s = select.get();
             switch (sqlite3_column_type(s, 0)) {
-                case SQLITE_INTEGER: out.kind = Lookup::Integer; out.i = sqlite3_column_int64(s, 0); break;
-                case SQLITE_FLOAT: out.kind = Lookup::Real; out.d = sqlite3_column_double(s, 0); break;
+                case SQLITE_INTEGER:
+                    out.kind = Lookup::Integer;
+                    out.i = sqlite3_column_int64(s, 0);
+                    break;
+                case SQLITE_FLOAT:
+                    out.kind = Lookup::Real;
+                    out.d = sqlite3_column_double(s, 0);
+                    break;
                 case SQLITE_NULL: out.kind = Lookup::Missing; break;
                 default: {
                     out.kind = Lookup::Text;
@@ -282,11 +297,17 @@ void UserDefault::setValue(const std::string& key, Value value) {
     pending_[key] = std::move(value);
 }
 
-void UserDefault::setBool(const std::string& key, bool value) { setValue(key, int64_t{value ? 1 : 0}); }
+void UserDefault::setBool(const std::string& key, bool value) {
+    setValue(key, int64_t{value ? 1 : 0});
+}
 void UserDefault::setInt(const std::string& key, int value) { setValue(key, int64_t{value}); }
-void UserDefault::setFloat(const std::string& key, float value) { setValue(key, static_cast<double>(value)); }
+void UserDefault::setFloat(const std::string& key, float value) {
+    setValue(key, static_cast<double>(value));
+}
 void UserDefault::setDouble(const std::string& key, double value) { setValue(key, value); }
-void UserDefault::setString(const std::string& key, const std::string& value) { setValue(key, value); }
+void UserDefault::setString(const std::string& key, const std::string& value) {
+    setValue(key, value);
+}
 void UserDefault::remove(const std::string& key) { setValue(key, std::monostate{}); }
 
 size_t UserDefault::pendingCount() const {
@@ -298,8 +319,8 @@ bool UserDefault::flush() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (pending_.empty()) return true;
     if (writePending()) return true;
-    logError("user defaults: flush of %zu change(s) to %s failed; they stay pending", pending_.size(),
-             path_.c_str());
+    logError("user defaults: flush of %zu change(s) to %s failed; they stay pending",
+             pending_.size(), path_.c_str());
     return false;
 }
 
@@ -313,7 +334,8 @@ bool UserDefault::writePending() {
             rc = upsert.prepared() != SQLITE_OK ? upsert.prepared() : erase.prepared();
             for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
                 const std::string& key = it->first;
-                sqlite3_stmt* s = std::holds_alternative<std::monostate>(it->second) ? erase.get() : upsert.get();
+                sqlite3_stmt* s =
+                    std::holds_alternative<std::monostate>(it->second) ? erase.get() : upsert.get();
                 sqlite3_reset(s);
                 sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
                 if (auto* i = std::get_if<int64_t>(&it->second)) {

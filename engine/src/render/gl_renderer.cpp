@@ -83,7 +83,8 @@ struct GLDevice {
 };
 
 struct GLTextureResource final : TextureResource {
-    GLTextureResource(std::shared_ptr<GLDevice> d, const Texture* t) : device(std::move(d)), texture(t) {
+    GLTextureResource(std::shared_ptr<GLDevice> d, const Texture* t)
+        : device(std::move(d)), texture(t) {
         device->resources.insert(this);
     }
     ~GLTextureResource() override {
@@ -111,29 +112,33 @@ struct GLTextureResource final : TextureResource {
 uint64_t gNextDeviceId = 1;
 
 class GLRenderer final : public Renderer {
-public:
-    explicit GLRenderer(std::shared_ptr<GLDevice> device) : device_(std::move(device)), gl(device_->gl) {}
+  public:
+    explicit GLRenderer(std::shared_ptr<GLDevice> device)
+        : device_(std::move(device)), gl(device_->gl) {}
     ~GLRenderer() override;
 
     bool init(std::string* error);
     const char* backendName() const override { return "opengl"; }
     std::string description() const override { return description_; }
-    bool prepareTexture(const Texture* texture) override { return texture && bindingFor(texture).name != 0; }
+    bool prepareTexture(const Texture* texture) override {
+        return texture && bindingFor(texture).name != 0;
+    }
     void finish() override {
         flush();
         gl.Finish();
     }
 
-protected:
+  protected:
     TextureBinding bindingFor(const Texture* texture) override;
-    void drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs, size_t runCount) override;
+    void drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs,
+                  size_t runCount) override;
     void applyPass(const Pass& pass) override;
     void applyScissor(const std::optional<PixelRect>& pixels) override;
     void clearTarget(Color4F color) override;
     bool openTargetPass(Texture* target, Pass& pass) override;
     bool readTarget(const PixelRect& rect, uint8_t* rgba) override;
 
-private:
+  private:
     GLuint compile(GLenum type, const char* source, std::string* error);
     // Filtering and edge clamping of the bound texture (NPOT textures on ES 2 must clamp).
     void setSampling(bool smooth) {
@@ -145,8 +150,7 @@ private:
     }
     // Forgets errors left by earlier calls, so the check after a call reports that call.
     void clearErrors() {
-        for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i) {
-        }
+        for (int i = 0; i < 16 && gl.GetError() != GL_NO_ERROR; ++i) {}
     }
     bool upload(const Texture* texture, GLTextureResource& res);
     GLTextureResource* resourceFor(const Texture* texture);
@@ -161,7 +165,7 @@ private:
     GLuint programs_[kShaderCount] = {};
     GLint projectionUniform_[kShaderCount] = {};
     uint64_t projectionSet_[kShaderCount] = {};  // which projection each program holds
-    uint64_t projection_ = 1;                     // bumped whenever the pass changes
+    uint64_t projection_ = 1;                    // bumped whenever the pass changes
     float projectionValue_[4] = {1, 1, 0, 0};
     GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
 
@@ -178,7 +182,8 @@ private:
 // Set-up and tear-down
 
 GLuint GLRenderer::compile(GLenum type, const char* source, std::string* error) {
-    std::string header = es_ ? "#version 100\n" : "#version 120\n#define lowp\n#define mediump\n#define highp\n";
+    std::string header =
+        es_ ? "#version 100\n" : "#version 120\n#define lowp\n#define mediump\n#define highp\n";
     if (es_ && type == GL_FRAGMENT_SHADER) header += "precision mediump float;\n";
     const char* parts[] = {header.c_str(), source};
     GLuint shader = gl.CreateShader(type);
@@ -256,10 +261,12 @@ bool GLRenderer::init(std::string* error) {
     }
     gl.GenBuffers(1, &indexBuffer_);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(), GL_STATIC_DRAW);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                  indices.data(), GL_STATIC_DRAW);
     gl.GenBuffers(1, &vertexBuffer_);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchQuads * sizeof(Quad)), nullptr, GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchQuads * sizeof(Quad)), nullptr,
+                  GL_STREAM_DRAW);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     gl.GenTextures(1, &whiteTexture_);
@@ -314,7 +321,8 @@ bool GLRenderer::upload(const Texture* texture, GLTextureResource& res) {
         return false;
     }
     if (w > maxTextureSize_ || h > maxTextureSize_) {
-        logError("renderer: texture %s is %dx%d, larger than this GPU's %d", name.c_str(), w, h, int(maxTextureSize_));
+        logError("renderer: texture %s is %dx%d, larger than this GPU's %d", name.c_str(), w, h,
+                 int(maxTextureSize_));
         return false;
     }
     if (pixels.size() < size_t(w) * size_t(h) * size_t(bytesPerPixel(texture->pixelFormat()))) {
@@ -331,8 +339,8 @@ bool GLRenderer::upload(const Texture* texture, GLTextureResource& res) {
     UploadFormat f = uploadFormat(texture->pixelFormat());
     gl.TexImage2D(GL_TEXTURE_2D, 0, GLint(f.format), w, h, 0, f.format, f.type, pixels.data());
     if (GLenum e = gl.GetError(); e != GL_NO_ERROR) {
-        logError("renderer: GL error %u uploading texture %s (%dx%d %s)", unsigned(e), name.c_str(), w, h,
-                 pixelFormatName(texture->pixelFormat()));
+        logError("renderer: GL error %u uploading texture %s (%dx%d %s)", unsigned(e), name.c_str(),
+                 w, h, pixelFormatName(texture->pixelFormat()));
         return false;
     }
     stats_.textureUploads += 1;
@@ -342,7 +350,8 @@ bool GLRenderer::upload(const Texture* texture, GLTextureResource& res) {
 Renderer::TextureBinding GLRenderer::bindingFor(const Texture* texture) {
     if (!texture) return {whiteTexture_, ShaderKind::Textured};
     // Sprites of one sheet follow each other; skip the lookup while the texture repeats.
-    if (texture == device_->cachedTexture && texture->version() == cachedVersion_) return cachedBinding_;
+    if (texture == device_->cachedTexture && texture->version() == cachedVersion_)
+        return cachedBinding_;
 
     GLTextureResource* res = resourceFor(texture);
     TextureBinding binding;
@@ -358,7 +367,8 @@ Renderer::TextureBinding GLRenderer::bindingFor(const Texture* texture) {
         binding.name = res->name;
     }
     if (texture->pixelFormat() == PixelFormat::A8)
-        binding.shader = texture->hasPremultipliedAlpha() ? ShaderKind::AlphaMask : ShaderKind::AlphaMaskStraight;
+        binding.shader = texture->hasPremultipliedAlpha() ? ShaderKind::AlphaMask
+                                                          : ShaderKind::AlphaMaskStraight;
     if (binding.name) {
         device_->cachedTexture = texture;
         cachedVersion_ = texture->version();
@@ -400,14 +410,18 @@ bool GLRenderer::openTargetPass(Texture* target, Pass& pass) {
             gl.GenRenderbuffers(1, &res->depthStencil);
             gl.BindRenderbuffer(GL_RENDERBUFFER, res->depthStencil);
             gl.RenderbufferStorage(GL_RENDERBUFFER, kDepth24Stencil8, w, h);
-            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, res->depthStencil);
-            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, res->depthStencil);
-            if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE || gl.GetError() != GL_NO_ERROR) {
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                       res->depthStencil);
+            gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                       res->depthStencil);
+            if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+                gl.GetError() != GL_NO_ERROR) {
                 // Nothing the engine draws needs them; the colour target alone still works.
                 logWarning("renderer: render target %s gets no depth and stencil buffers here",
                            target->debugName().c_str());
                 gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
-                gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+                gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                           0);
                 gl.DeleteRenderbuffers(1, &res->depthStencil);
                 res->depthStencil = 0;
                 clearErrors();
@@ -416,8 +430,8 @@ bool GLRenderer::openTargetPass(Texture* target, Pass& pass) {
         GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
         GLenum err = gl.GetError();
         if (status != GL_FRAMEBUFFER_COMPLETE || err != GL_NO_ERROR) {
-            logError("renderer: render target %s is incomplete (status 0x%x, error %u)", target->debugName().c_str(),
-                     unsigned(status), unsigned(err));
+            logError("renderer: render target %s is incomplete (status 0x%x, error %u)",
+                     target->debugName().c_str(), unsigned(status), unsigned(err));
             res->release();
             return false;
         }
@@ -466,10 +480,12 @@ void GLRenderer::clearTarget(Color4F c) {
     gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
-void GLRenderer::drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs, size_t runCount) {
+void GLRenderer::drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs,
+                          size_t runCount) {
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     // A fresh store each flush: the driver need not wait for draws still reading the old one.
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchQuads * sizeof(Quad)), nullptr, GL_STREAM_DRAW);
+    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchQuads * sizeof(Quad)), nullptr,
+                  GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quadCount * sizeof(Quad)), vertices);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     const GLsizei stride = sizeof(Vertex);
@@ -493,8 +509,8 @@ void GLRenderer::drawRuns(const Vertex* vertices, size_t quadCount, const Run* r
         }
         if (projectionSet_[shader] != projection_) {
             projectionSet_[shader] = projection_;
-            gl.Uniform4f(projectionUniform_[shader], projectionValue_[0], projectionValue_[1], projectionValue_[2],
-                         projectionValue_[3]);
+            gl.Uniform4f(projectionUniform_[shader], projectionValue_[0], projectionValue_[1],
+                         projectionValue_[2], projectionValue_[3]);
         }
         if (r.texture != boundTexture_) {
             boundTexture_ = r.texture;

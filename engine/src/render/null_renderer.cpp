@@ -15,11 +15,13 @@ struct NullTextureResource final : TextureResource {
 };
 
 class NullRenderer final : public Renderer {
-public:
+  public:
     const char* backendName() const override { return "null"; }
-    bool prepareTexture(const Texture* texture) override { return texture && bindingFor(texture).name != 0; }
+    bool prepareTexture(const Texture* texture) override {
+        return texture && bindingFor(texture).name != 0;
+    }
 
-protected:
+  protected:
     TextureBinding bindingFor(const Texture* texture) override {
         if (!texture) return {kWhite, ShaderKind::Textured};
         auto* res = dynamic_cast<NullTextureResource*>(texture->gpuResource());
@@ -30,7 +32,8 @@ protected:
         }
         ShaderKind shader = ShaderKind::Textured;
         if (texture->pixelFormat() == PixelFormat::A8)
-            shader = texture->hasPremultipliedAlpha() ? ShaderKind::AlphaMask : ShaderKind::AlphaMaskStraight;
+            shader = texture->hasPremultipliedAlpha() ? ShaderKind::AlphaMask
+                                                      : ShaderKind::AlphaMaskStraight;
         return {res->name, shader};
     }
     void drawRuns(const Vertex*, size_t, const Run*, size_t) override {}
@@ -49,7 +52,7 @@ protected:
         return true;
     }
 
-private:
+  private:
     static constexpr uint32_t kWhite = 1;
     uint32_t nextName_ = 2;
 };

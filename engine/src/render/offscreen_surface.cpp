@@ -22,8 +22,8 @@ bool hasExtension(const char* list, const char* name) {
 
 EGLDisplay openDisplay(std::string& why) {
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
     auto tryDisplay = [&](EGLDisplay d, const char* what) -> EGLDisplay {
         if (d == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
         EGLint major = 0, minor = 0;
@@ -32,18 +32,21 @@ EGLDisplay openDisplay(std::string& why) {
         return EGL_NO_DISPLAY;
     };
     if (getPlatformDisplay && hasExtension(client, "EGL_MESA_platform_surfaceless")) {
-        EGLDisplay d = tryDisplay(getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
-                                  "the surfaceless platform");
+        EGLDisplay d = tryDisplay(
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr),
+            "the surfaceless platform");
         if (d != EGL_NO_DISPLAY) return d;
     }
-    auto queryDevices = reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
+    auto queryDevices =
+        reinterpret_cast<PFNEGLQUERYDEVICESEXTPROC>(eglGetProcAddress("eglQueryDevicesEXT"));
     if (getPlatformDisplay && queryDevices && hasExtension(client, "EGL_EXT_platform_device")) {
         EGLDeviceEXT devices[4];
         EGLint count = 0;
         if (queryDevices(4, devices, &count)) {
             for (EGLint i = 0; i < count; ++i) {
-                EGLDisplay d = tryDisplay(getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr),
-                                          "a device display");
+                EGLDisplay d =
+                    tryDisplay(getPlatformDisplay(EGL_PLATFORM_DEVICE_EXT, devices[i], nullptr),
+                               "a device display");
                 if (d != EGL_NO_DISPLAY) return d;
             }
         }
@@ -53,13 +56,15 @@ EGLDisplay openDisplay(std::string& why) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int width, int height, std::string* error) {
+std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int width, int height,
+                                                           std::string* error) {
     auto fail = [&](const std::string& why) -> std::unique_ptr<OffscreenSurface> {
         if (error) *error = "offscreen surface: " + why;
         return nullptr;
     };
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
-        return fail("size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+        return fail("size " + std::to_string(width) + "x" + std::to_string(height) +
+                    " is out of range");
 
     if (gDisplay == EGL_NO_DISPLAY) {
         std::string why;
@@ -72,8 +77,18 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::create(int width, int height
     s->height_ = height;
 
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return fail("EGL has no OpenGL ES");
-    const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                    EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+    const EGLint configAttribs[] = {EGL_SURFACE_TYPE,
+                                    EGL_PBUFFER_BIT,
+                                    EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES2_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
+                                    EGL_ALPHA_SIZE,
+                                    8,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint configs = 0;

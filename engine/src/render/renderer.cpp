@@ -113,7 +113,8 @@ void Renderer::beginFrame() {
 void Renderer::endFrame() {
     if (!inFrame_) return;
     flush();
-    if (depth_ > 1) logWarning("renderer: %zu render target(s) left open at the end of a frame", depth_ - 1);
+    if (depth_ > 1)
+        logWarning("renderer: %zu render target(s) left open at the end of a frame", depth_ - 1);
     while (depth_ > 0) closePass();
     inFrame_ = false;
     lastFrame_ = stats_;
@@ -121,12 +122,14 @@ void Renderer::endFrame() {
 
 bool Renderer::beginTarget(Texture* target) {
     if (!target || !target->isRenderTarget()) {
-        logError("renderer: %s is not a render target", target ? target->debugName().c_str() : "null");
+        logError("renderer: %s is not a render target",
+                 target ? target->debugName().c_str() : "null");
         return false;
     }
     for (size_t i = 0; i < depth_; ++i) {
         if (passes_[i].target == target) {
-            logError("renderer: render target %s is already being drawn to", target->debugName().c_str());
+            logError("renderer: render target %s is already being drawn to",
+                     target->debugName().c_str());
             return false;
         }
     }
@@ -185,8 +188,8 @@ void Renderer::drawQuads(const Texture* texture, BlendFunc blend, const Quad* qu
             used = 0;
         }
         size_t n = std::min(count, kMaxBatchQuads - used);
-        if (runs_.empty() || runs_.back().texture != binding.name || runs_.back().shader != binding.shader ||
-            !(runs_.back().blend == blend)) {
+        if (runs_.empty() || runs_.back().texture != binding.name ||
+            runs_.back().shader != binding.shader || !(runs_.back().blend == blend)) {
             runs_.push_back({binding.name, blend, binding.shader, uint32_t(used), 0});
         }
         Vertex* out = &vertices_[used * 4];
@@ -240,10 +243,9 @@ void Renderer::setClipRect(const Rect* worldRect) {
     }
     flush();
     if (worldRect)
-        p->directClip = Rect(worldRect->origin,
-                             Size(std::max(0.f, worldRect->size.width), std::max(0.f, worldRect->size.height)));
-    else
-        p->directClip.reset();
+        p->directClip = Rect(worldRect->origin, Size(std::max(0.f, worldRect->size.width),
+                                                     std::max(0.f, worldRect->size.height)));
+    else p->directClip.reset();
     reapplyScissor();
 }
 
@@ -253,7 +255,8 @@ void Renderer::pushScissor(const Rect& worldPoints) {
         logError("renderer: pushScissor() outside a frame or render target");
         return;
     }
-    Rect r(worldPoints.origin, Size(std::max(0.f, worldPoints.size.width), std::max(0.f, worldPoints.size.height)));
+    Rect r(worldPoints.origin,
+           Size(std::max(0.f, worldPoints.size.width), std::max(0.f, worldPoints.size.height)));
     if (!p->scissors.empty()) r = r.intersection(p->scissors.back());
     flush();
     p->scissors.push_back(r);
@@ -324,8 +327,8 @@ std::optional<Image> Renderer::readPixels(const PixelRect& rect) {
             result = std::move(image);
         }
     } else {
-        logError("renderer: read-back rectangle %dx%d at (%d,%d) lies outside the %dx%d target", rect.width,
-                 rect.height, rect.x, rect.y, p.width, p.height);
+        logError("renderer: read-back rectangle %dx%d at (%d,%d) lies outside the %dx%d target",
+                 rect.width, rect.height, rect.x, rect.y, p.width, p.height);
     }
     if (opened) closePass();
     return result;

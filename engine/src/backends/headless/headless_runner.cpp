@@ -7,7 +7,9 @@
 
 namespace glint {
 
-HeadlessRunner::HeadlessRunner(Director& director) : director_(director) { installPlatformPumps(director); }
+HeadlessRunner::HeadlessRunner(Director& director) : director_(director) {
+    installPlatformPumps(director);
+}
 
 bool HeadlessRunner::launch(Application& app) {
     app_ = &app;
@@ -36,11 +38,10 @@ void HeadlessRunner::send(const InputEvent& e) {
 void HeadlessRunner::script(uint64_t frame, const InputEvent& event) {
     Scripted s{std::max(frame, frame_ + 1), order_++, event};
     // Keep the script sorted by (frame, order) so delivery is a walk from the front.
-    auto pos = std::upper_bound(script_.begin(), script_.end(), s,
-                                [](const Scripted& a, const Scripted& b) {
-                                    return a.frame != b.frame ? a.frame < b.frame
-                                                              : a.order < b.order;
-                                });
+    auto pos = std::upper_bound(
+        script_.begin(), script_.end(), s, [](const Scripted& a, const Scripted& b) {
+            return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+        });
     script_.insert(pos, s);
 }
 

@@ -4,13 +4,13 @@
 
 #include <SDL.h>
 
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace glint::sdl {
 namespace {
@@ -44,12 +44,14 @@ bool MessageBoxProcess::start(ShowFunction show) {
     if (running()) return true;
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, fds) != 0) {
-        logWarning("message boxes: no socket pair (%s); boxes are only logged", std::strerror(errno));
+        logWarning("message boxes: no socket pair (%s); boxes are only logged",
+                   std::strerror(errno));
         return false;
     }
     pid_t pid = fork();
     if (pid < 0) {
-        logWarning("message boxes: cannot fork the helper (%s); boxes are only logged", std::strerror(errno));
+        logWarning("message boxes: cannot fork the helper (%s); boxes are only logged",
+                   std::strerror(errno));
         close(fds[0]);
         close(fds[1]);
         return false;

@@ -10,13 +10,13 @@
 
 #include "glint/message_box.h"
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace glint::sdl {
 
 class MessageBoxProcess {
-public:
+  public:
     MessageBoxProcess() = default;
     ~MessageBoxProcess() { stop(); }
     MessageBoxProcess(const MessageBoxProcess&) = delete;
@@ -35,7 +35,7 @@ public:
     // The helper's process id while running, else -1.
     pid_t helperPid() const { return child_; }
 
-private:
+  private:
     int socket_ = -1;
     pid_t child_ = -1;
 };

@@ -53,7 +53,8 @@ namespace {
 // The default window: as tall as fits comfortably on the desktop, with the canvas's aspect.
 void defaultWindowSize(Size canvas, int& w, int& h) {
     SDL_Rect usable{0, 0, 1280, 800};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = {0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        usable = {0, 0, 1280, 800};
     float aspect = canvas.height > 0 ? canvas.width / canvas.height : 0.6f;
     float maxW = float(usable.w) * 0.9f, maxH = float(usable.h) * 0.9f;
     float height = std::min(maxH, canvas.height > 0 ? canvas.height : maxH);
@@ -88,14 +89,16 @@ bool SdlWindow::Impl::createContext(bool es, int width, int height, std::string&
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     flags |= def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width, height, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     context = SDL_GL_CreateContext(window);
     if (!context) {
-        error = std::string(es ? "no OpenGL ES 2 context: " : "no OpenGL 2.1 context: ") + SDL_GetError();
+        error = std::string(es ? "no OpenGL ES 2 context: " : "no OpenGL 2.1 context: ") +
+                SDL_GetError();
         SDL_DestroyWindow(window);
         window = nullptr;
         return false;
@@ -115,7 +118,8 @@ bool SdlWindow::Impl::open(std::string& error) {
     sdlStarted = true;
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !def.allowOffscreen) {
-        error = "no display to open a window on (SDL fell back to its " + driver + " driver); set DISPLAY or run under xvfb-run";
+        error = "no display to open a window on (SDL fell back to its " + driver +
+                " driver); set DISPLAY or run under xvfb-run";
         return false;
     }
 
@@ -301,8 +305,7 @@ int SdlWindow::run(Application& app) {
         logError("window: the application refused to launch");
         return 1;
     }
-    while (runFrame()) {
-    }
+    while (runFrame()) {}
     return 0;
 }
 
