@@ -21,9 +21,9 @@
 //
 // With ORVANTA_ALLOC_TRACE=N the cascade and bot benchmarks print the call stacks of the first
 // N allocations after their first run (heap_counter.h).
-#include "PageFush.h"
+#include "board/game_preview.h"
 #include "board_bot.h"
-#include "game_preview.h"
+#include "screens/PageFush.h"
 
 #include "glint/file_utils.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "PageData.h"
-#include "PageShop.h"
 #include "kexovo.h"
 #include "quiet_logs.h"
+#include "record/PageData.h"
+#include "screens/PageShop.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     silenceLogs();

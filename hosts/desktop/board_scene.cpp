@@ -2,13 +2,13 @@
 
 #include "KXLabelBMFont.h"
 #include "KXScene.h"
-#include "PageData.h"
-#include "PageFush.h"
 #include "arg_number.h"
+#include "board/game.h"
+#include "board/game_preview.h"
 #include "board_bot.h"
-#include "game.h"
-#include "game_preview.h"
 #include "kexovo.h"
+#include "record/PageData.h"
+#include "screens/PageFush.h"
 
 #include "glint/application.h"
 #include "glint/clock.h"

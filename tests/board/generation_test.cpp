@@ -1,12 +1,12 @@
 // Level generation through the real start-up sequence: every level, mode and variant, the
 // level formulas on the board, determinism, the start booster, rings, ice and the restart.
-#include "PageData.h"
 #include "assert_log.h"
+#include "board/game_frames.h"
+#include "board/game_preview.h"
+#include "board/game_rules.h"
 #include "board_fixture.h"
-#include "game_frames.h"
-#include "game_preview.h"
-#include "game_rules.h"
 #include "kexovo.h"
+#include "record/PageData.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"

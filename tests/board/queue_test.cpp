@@ -1,8 +1,8 @@
 // The ring container the board's pools and queues are made of.
 #include "assert_log.h"
+#include "board/h_class.h"
 #include "glint/clock.h"
 #include "glint/message_box.h"
-#include "h_class.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Board shapes: the table patterns on boards of every height, punched holes, refill sources and
 // the fixed shapes of variants 0 and 2.
-#include "game_shapes.h"
+#include "board/game_shapes.h"
 #include "kexovo.h"
 
 #include <gtest/gtest.h>

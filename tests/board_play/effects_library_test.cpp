@@ -1,8 +1,8 @@
 // The effects library: entrance pops, cloud drift, and the clearing burst that leaves nothing
 // behind.
-#include "JXaction_class.h"
 #include "KXSprite.h"
-#include "game_fx.h"
+#include "board/JXaction_class.h"
+#include "board/game_fx.h"
 #include "play_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // effects, drop items that no effect destroys, and the swap combinations of boosters and super
 // pieces.
 #include "KXSprite.h"
-#include "game_frames.h"
+#include "board/game_frames.h"
 #include "play_fixture.h"
 
 #include "glint/sprite_frame.h"

@@ -2,7 +2,7 @@
 // and their rules, ice growth, and the level clock that keeps time through cascades.
 #include "play_fixture.h"
 
-#include "game_shapes.h"
+#include "board/game_shapes.h"
 
 #include "glint/particle_system.h"
 

@@ -1,8 +1,8 @@
 // Hints and dead boards: the move finder's codes, the idle hint, the dead-board check with the
 // reshuffle wheel and the reshuffle, and the rate limit of tips.
-#include "PageFush.h"
-#include "game_frames.h"
+#include "board/game_frames.h"
 #include "play_fixture.h"
+#include "screens/PageFush.h"
 
 #include "KXScene.h"
 

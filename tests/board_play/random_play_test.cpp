@@ -1,8 +1,8 @@
 // Thousands of moves by bots on every variant and mode with fixed seeds, the board's invariants
 // checked after every frame: the board must hold together whatever is played on it.
-#include "PageFush.h"
 #include "board_invariants.h"
 #include "play_fixture.h"
+#include "screens/PageFush.h"
 
 #include "glint/clock.h"
 

@@ -1,7 +1,7 @@
 // The reshuffle wheel: it spins, stops on a digit and goes back to the game; a digit drawn
 // before in the attempt ends it.
-#include "PageFush.h"
 #include "play_fixture.h"
+#include "screens/PageFush.h"
 
 #include "KXScene.h"
 #include "kx_scene_stack.h"

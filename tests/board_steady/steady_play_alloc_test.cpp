@@ -5,10 +5,10 @@
 //
 // The one thing left out is the reshuffle of a dead board: it pushes the wheel, a page of its
 // own built when it is shown (board_play_bench counts its allocations).
-#include "PageFush.h"
 #include "allocation_counter.h"
+#include "board/game_preview.h"
 #include "board_bot.h"
-#include "game_preview.h"
+#include "screens/PageFush.h"
 
 #include "glint/clock.h"
 #include "glint/file_utils.h"

@@ -1,6 +1,6 @@
 // Lives: regeneration on the wall clock and spending a life.
-#include "PageShop.h"
-#include "PlayerRecord.h"
+#include "record/PlayerRecord.h"
+#include "screens/PageShop.h"
 
 #include <gtest/gtest.h>
 

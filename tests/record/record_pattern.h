@@ -2,7 +2,7 @@
 // be told to be exactly one of the records saved, not a mix of two.
 #pragma once
 
-#include "PlayerRecord.h"
+#include "record/PlayerRecord.h"
 
 #include <cstdint>
 #include <cstring>

@@ -6,8 +6,8 @@
 //   record_store_tool dump      prints the loaded record as hex
 //   record_store_tool exit K    changes the shared record to pattern K without saving, then
 //                               ends the program the way the engine does
-#include "PageData.h"
 #include "glint/director.h"
+#include "record/PageData.h"
 
 #include <cstdio>
 #include <cstdlib>

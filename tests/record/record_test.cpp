@@ -1,5 +1,5 @@
 // The saved record: layout and the defaults of a new player.
-#include "PlayerRecord.h"
+#include "record/PlayerRecord.h"
 
 #include <gtest/gtest.h>
 

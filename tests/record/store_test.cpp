@@ -1,10 +1,10 @@
 // The stored record: first start, blobs of the wrong length or undecodable text, save then load
 // in another process, and a kill at any moment of a save.
-#include "PageData.h"
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
 #include "kexovo.h"
 #include "private_store.h"
+#include "record/PageData.h"
 #include "record_pattern.h"
 
 #include <gtest/gtest.h>

@@ -11,8 +11,8 @@
 // pieces in place, so every cell is idle and every piece at rest in its cell.
 #pragma once
 
-#include "game.h"
-#include "game_preview.h"
+#include "board/game.h"
+#include "board/game_preview.h"
 
 #include "glint/file_utils.h"
 

@@ -1,9 +1,9 @@
 // level: the board of a level right after its start-up sequence, as the game generates it from
 // a seed — shape, pieces, ice, refill flow and rings — and, with --draw, a picture of it.
+#include "board/game_preview.h"
+#include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
-#include "game_preview.h"
-#include "game_rules.h"
 #include "level_draw.h"
 
 #include "glint/file_utils.h"

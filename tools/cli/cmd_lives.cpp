@@ -1,8 +1,8 @@
 // lives: the lives rules at a given wall-clock second, optionally after spending one.
-#include "PageShop.h"
-#include "PlayerRecord.h"
 #include "cli.h"
 #include "game_args.h"
+#include "record/PlayerRecord.h"
+#include "screens/PageShop.h"
 
 #include <climits>
 

@@ -1,7 +1,7 @@
 // record: the saved record of a new player, and what a stored blob decodes to.
-#include "PageData.h"
-#include "PlayerRecord.h"
 #include "cli.h"
+#include "record/PageData.h"
+#include "record/PlayerRecord.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "level_draw.h"
 
-#include "game.h"
+#include "board/game.h"
 
 #include "glint/color_layer.h"
 #include "glint/director.h"

@@ -9,7 +9,7 @@
 // Depends on: the board controller (mGame) and the engine's touch dispatcher.
 #pragma once
 
-#include "game.h"
+#include "board/game.h"
 
 #include "glint/headless_runner.h"
 

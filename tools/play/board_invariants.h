@@ -10,7 +10,7 @@
 // Depends on: the board controller (mGame) only.
 #pragma once
 
-#include "game.h"
+#include "board/game.h"
 
 #include <cstdint>
 #include <string>

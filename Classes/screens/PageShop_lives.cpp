@@ -1,8 +1,8 @@
 #include "PageShop.h"
 
-#include "PageData.h"
-#include "PlayerRecord.h"
 #include "kexovo.h"
+#include "record/PageData.h"
+#include "record/PlayerRecord.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 #include "game_preview.h"
 
 #include "KXPositionsOfPlist.h"
-#include "PageData.h"
 #include "game_frames.h"
 #include "kexovo.h"
+#include "record/PageData.h"
 
 #include "glint/director.h"
 

@@ -5,11 +5,11 @@
 // start booster · spare pieces · drop-in · finish and the booster introduction.
 #include "game.h"
 
-#include "PageGame.h"
 #include "game_frames.h"
 #include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
+#include "screens/PageGame.h"
 
 #include "glint/director.h"
 

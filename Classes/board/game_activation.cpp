@@ -5,12 +5,12 @@
 // prop_ts · up_prop_num.
 #include "game.h"
 
-#include "PageGame.h"
 #include "game_frames.h"
 #include "game_fx.h"
 #include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
+#include "screens/PageGame.h"
 
 #include "glint/actions.h"
 #include "glint/sprite_frame.h"

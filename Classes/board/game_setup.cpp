@@ -1,10 +1,10 @@
 // mGame: geometry, level rules read from the record, creation, init and the restart.
 #include "game.h"
 
-#include "PageData.h"
 #include "game_frames.h"
 #include "game_rules.h"
 #include "kexovo.h"
+#include "record/PageData.h"
 
 #include "glint/director.h"
 

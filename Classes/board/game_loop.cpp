@@ -1,9 +1,9 @@
 // mGame: the per-frame callbacks that run once the start-up sequence has finished.
 #include "game.h"
 
-#include "PageGame.h"
 #include "game_fx.h"
 #include "kexovo.h"
+#include "screens/PageGame.h"
 
 void mGame::action_up(float) {
     for (int i = 0; i < disposals.size(); ++i) {

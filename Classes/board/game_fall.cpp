@@ -10,11 +10,11 @@
 // cascade runs, and never faster than the wall clock.
 #include "game.h"
 
-#include "PageFush.h"
-#include "PageGame.h"
 #include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
+#include "screens/PageFush.h"
+#include "screens/PageGame.h"
 
 #include "glint/actions.h"
 

@@ -1,12 +1,12 @@
 #include "PageFush.h"
 
 #include "KXPositionsOfPlist.h"
-#include "PageData.h"
 #include "PageGame.h"
-#include "game_frames.h"
-#include "game_fx.h"
+#include "board/game_frames.h"
+#include "board/game_fx.h"
 #include "kexovo.h"
 #include "kx_screen_capture.h"
+#include "record/PageData.h"
 
 #include "glint/actions.h"
 #include "glint/audio.h"

@@ -1,9 +1,9 @@
 #include "JXaction_class.h"
 
 #include "KXSprite.h"
-#include "PageData.h"
 #include "kexovo.h"
 #include "kx_particle_cache.h"
+#include "record/PageData.h"
 
 #include "glint/actions.h"
 #include "glint/audio.h"
