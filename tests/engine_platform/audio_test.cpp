@@ -2,8 +2,9 @@
 
 #include "glint/file_utils.h"
 
-#include "../support/allocation_counter.h"
-#include "test_support.h"
+#include "heap_counter.h"
+#include "log_capture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,7 @@ TEST_F(AudioTest, PlayingAFoundEffectAllocatesNothingAndTheRecordKeepsTheLatestC
     ASSERT_NE(audio.playEffect(effect), 0u);
     size_t allocations = 0;
     {
-        glint_test::CountAllocations count;
+        heap_counter::CountAllocations count;
         for (size_t i = 0; i < glint::kMaxRecordedCalls + 10; ++i) audio.playEffect(effect);
         audio.stopAllEffects();
         allocations = count.count();

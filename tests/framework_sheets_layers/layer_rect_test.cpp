@@ -9,7 +9,7 @@
 #include "glint/color_layer.h"
 #include "glint/director.h"
 #include "glint/scene.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ class ClipRecorder : public glint::RenderContext {
     std::vector<std::optional<Rect>> clips;
 };
 
-class LayerRectTest : public WidgetsTest {
+class LayerRectTest : public SheetsTest {
   protected:
     std::vector<std::optional<Rect>> draw(glint::Node* root) {
         ClipRecorder recorder;

@@ -1,6 +1,6 @@
-// Shared set-up of the widget tests: the services fixture (private directory, clock, captured
-// boxes and log) plus a fresh director and empty sheet registries for every case, and writers
-// for small sprite sheets and their textures.
+// Shared set-up of the sheet, sprite and layer tests: the services fixture (private directory,
+// clock, captured boxes and log) plus a fresh director and empty sheet registries for every
+// case, and writers for small sprite sheets and their textures.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ struct SheetSpec {
     std::vector<SheetFrameSpec> frames;
 };
 
-class WidgetsTest : public ServicesTest {
+class SheetsTest : public ServicesTest {
   protected:
     void SetUp() override;
     void TearDown() override;

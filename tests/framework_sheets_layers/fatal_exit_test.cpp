@@ -13,11 +13,11 @@
 #include "glint/texture.h"
 #include "kx_particle_cache.h"
 #include "kx_resource_cache.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
-class FatalExitTest : public WidgetsTest {
+class FatalExitTest : public SheetsTest {
   protected:
     // In a child process: runs a scene, fills the caches, triggers the fault, then runs the loop
     // as a host does until the director ends; exits 0 only if it ended after exactly one box.

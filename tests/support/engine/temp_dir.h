@@ -1,8 +1,6 @@
-// Small helpers shared by the engine's platform and media tests: a scratch directory that
-// removes itself, a log capture, and file writing.
+// A scratch directory that removes itself, and file writing, for tests that read and write real
+// files.
 #pragma once
-
-#include "glint/log.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,31 +41,5 @@ inline void writeFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary);
     out << content;
 }
-
-// Collects what the engine logs while alive; restores the previous sink afterwards.
-class LogCapture {
-  public:
-    LogCapture() {
-        previous_ = glint::setLogSink([this](glint::LogLevel level, const std::string& text) {
-            entries.push_back({level, text});
-        });
-    }
-    ~LogCapture() { glint::setLogSink(previous_); }
-
-    bool contains(glint::LogLevel level, const std::string& fragment) const {
-        for (const auto& e : entries)
-            if (e.level == level && e.text.find(fragment) != std::string::npos) return true;
-        return false;
-    }
-
-    struct Entry {
-        glint::LogLevel level;
-        std::string text;
-    };
-    std::vector<Entry> entries;
-
-  private:
-    glint::LogSink previous_;
-};
 
 }  // namespace glint_test

@@ -8,22 +8,22 @@
 #include "KXLabelBMFont.h"
 #include "glint/file_utils.h"
 #include "glint/label_bmfont.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
 using glint::Point;
 
-class LabelTest : public WidgetsTest {
+class LabelTest : public SheetsTest {
   protected:
     void SetUp() override {
-        WidgetsTest::SetUp();
+        SheetsTest::SetUp();
         glint::FileUtils::shared().setSearchPaths({ORVANTA_ASSET_DIR});
     }
     void TearDown() override {
         for (const char* key : {"font/d-32.fnt", "d-32", "font/d-32", "d-64", "t/d-32", "font/d"})
             kx_setFNTanchorDeltaY(key, 0);
-        WidgetsTest::TearDown();
+        SheetsTest::TearDown();
     }
     // The anchor the engine lays the node out with.
     static Point engineAnchor(const glint::Node* n) {

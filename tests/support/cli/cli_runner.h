@@ -1,14 +1,13 @@
-// Runs the real orvanta-cli binary and captures what it printed.
+// Runs the real orvanta-cli binary and captures what it printed. Linking support_cli also
+// builds orvanta-cli first.
 #pragma once
 
 #include <string>
 #include <vector>
 
-struct CliRun {
-    std::string out;
-    std::string err;
-    int status = -1;  // exit status, or -1 when the process did not exit normally
-};
+#include "child_process.h"
+
+using CliRun = ChildRun;
 
 CliRun runCli(const std::vector<std::string>& args);
 

@@ -15,6 +15,7 @@
 namespace {
 // Relaxed: only the total matters, and benchmarks with worker threads must not race on it.
 std::atomic<size_t> g_allocations{0};
+thread_local size_t t_allocations = 0;
 
 // How many more stacks to print; read once from the environment.
 long traceBudget() {
@@ -44,14 +45,16 @@ void traceOne(std::size_t size) {
 
 void* allocate(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (t_tracing) traceOne(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-size_t orvanta_bench::heapAllocations() { return g_allocations.load(std::memory_order_relaxed); }
-void orvanta_bench::traceAllocations(bool on) { t_tracing = on && traceBudget() > 0; }
+size_t heap_counter::allocations() { return g_allocations.load(std::memory_order_relaxed); }
+size_t heap_counter::threadAllocations() { return t_allocations; }
+void heap_counter::trace(bool on) { t_tracing = on && traceBudget() > 0; }
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

@@ -6,17 +6,17 @@
 
 #include "glint/director.h"
 #include "kx_resource_cache.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
-class ResourceCacheTest : public WidgetsTest {
+class ResourceCacheTest : public SheetsTest {
   protected:
     void TearDown() override {
         // The director's end runs the exit hook that frees the cache.
         glint::Director::instance().reset();
         EXPECT_TRUE(kx_get_all_resource_file_cache().empty());
-        WidgetsTest::TearDown();
+        SheetsTest::TearDown();
     }
     static std::string bytesOf(const KXFileCache& e) {
         return e.data ? std::string(reinterpret_cast<const char*>(e.data), size_t(e.length))

@@ -10,7 +10,7 @@
 #include "glint/director.h"
 #include "glint/scene.h"
 #include "kx_geometry.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ class Listener : public glint::Ref {
     std::string tag_;
 };
 
-class SpriteTest : public WidgetsTest {
+class SpriteTest : public SheetsTest {
   protected:
     void SetUp() override {
-        WidgetsTest::SetUp();
+        SheetsTest::SetUp();
         texture = glint::Texture::create(256, 256, "frames");
         for (int i = 0; i < 6; ++i)
             frames.push_back(SpriteFrame::create(texture, glint::Rect(i * 40.f, 0, 40, 40)));

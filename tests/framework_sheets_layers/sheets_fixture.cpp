@@ -1,4 +1,4 @@
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 #include <filesystem>
 
@@ -12,7 +12,7 @@
 
 using glint::PlistValue;
 
-void WidgetsTest::SetUp() {
+void SheetsTest::SetUp() {
     ServicesTest::SetUp();
     // Every case starts an hour after the last box of the one before, so none is suppressed.
     static int64_t hours = 0;
@@ -21,13 +21,13 @@ void WidgetsTest::SetUp() {
     __kx_plist_registry_reset();
 }
 
-void WidgetsTest::TearDown() {
+void SheetsTest::TearDown() {
     glint::Director::instance().reset();
     __kx_plist_registry_reset();
     ServicesTest::TearDown();
 }
 
-void WidgetsTest::useWindow(glint::Size frame) {
+void SheetsTest::useWindow(glint::Size frame) {
     glint::View& view = glint::Director::instance().view();
     view.setFrameSize(frame);
     view.setDesignResolution({768, 1280}, glint::ResolutionPolicy::NoBorder);
@@ -35,7 +35,7 @@ void WidgetsTest::useWindow(glint::Size frame) {
     kx_content_size_pos_init();
 }
 
-void WidgetsTest::writeSheet(const std::string& name, const SheetSpec& sheet) {
+void SheetsTest::writeSheet(const std::string& name, const SheetSpec& sheet) {
     PlistValue frames = PlistValue::makeDict();
     for (const SheetFrameSpec& f : sheet.frames) {
         PlistValue d = PlistValue::makeDict();
@@ -69,13 +69,13 @@ void WidgetsTest::writeSheet(const std::string& name, const SheetSpec& sheet) {
     writeFile(name, glint::writePropertyList(root));
 }
 
-void WidgetsTest::writePng(const std::string& name, int w, int h) {
+void SheetsTest::writePng(const std::string& name, int w, int h) {
     std::filesystem::path path = dir / name;
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(glint::savePngFile(glint::Image(w, h, {200, 100, 50, 255}), path.string()));
 }
 
-void WidgetsTest::writeSheetWithTexture(const std::string& name, const SheetSpec& sheet) {
+void SheetsTest::writeSheetWithTexture(const std::string& name, const SheetSpec& sheet) {
     writeSheet(name, sheet);
     writePng(glint::replaceExtension(name, ".png"), 256, 256);
 }

@@ -13,7 +13,7 @@
 #include "glint/director.h"
 #include "glint/scene.h"
 #include "kx_geometry.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
@@ -36,16 +36,16 @@ class Claimer : public glint::Layer {
     int began = 0;
 };
 
-class OverlaysTest : public WidgetsTest {
+class OverlaysTest : public SheetsTest {
   protected:
     void SetUp() override {
-        WidgetsTest::SetUp();
+        SheetsTest::SetUp();
         // A 9:16 phone: the pos area is the visible 720 x 1280 at (24, 0).
         useWindow({1080, 1920});
     }
     void TearDown() override {
         __kx_scanline_hide();
-        WidgetsTest::TearDown();
+        SheetsTest::TearDown();
     }
 };
 

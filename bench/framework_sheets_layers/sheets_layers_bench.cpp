@@ -1,6 +1,6 @@
 // Cost of the sprite-sheet registry, the state sprite and the scissor stack.
 //
-//   build/bin/framework_widgets_b_bench
+//   build/bin/framework_sheets_layers_bench
 //   RegisterPack        kx_reg_plist of the eight sheets of the asset pack (frame names only),
 //                       as at every start-up
 //   LoadPack            loading all eight sheets: textures, engine frames, layout frames, points
@@ -90,14 +90,14 @@ void SpriteStep(benchmark::State& state) {
         s->update(0.013f * float(n % 30));  // not all in step
         sprites.push_back(s);
     }
-    const size_t before = orvanta_bench::heapAllocations();
+    const size_t before = heap_counter::allocations();
     uint64_t updates = 0;
     for (auto _ : state) {
         for (auto& s : sprites) s->update(1.f / 60.f);
         ++updates;
     }
     state.counters["allocs/frame"] = benchmark::Counter(
-        double(orvanta_bench::heapAllocations() - before) / double(updates ? updates : 1));
+        double(heap_counter::allocations() - before) / double(updates ? updates : 1));
 }
 BENCHMARK(SpriteStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -15,14 +15,14 @@
 #include "glint/message_box.h"
 #include "glint/scene.h"
 #include "kx_geometry.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
 using glint::Point;
 using glint::Size;
 
-class RegistryTest : public WidgetsTest {
+class RegistryTest : public SheetsTest {
   protected:
     KXPositionsOfPlist* registry() { return KXPositionsOfPlist::shareKXPositionsOfPlist(); }
     // Runs a scene so that ending the director shows in the runner.

@@ -9,17 +9,17 @@
 #include "glint/director.h"
 #include "glint/node.h"
 #include "glint/view.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
 using glint::Rect;
 
-class ScissorTest : public WidgetsTest {
+class ScissorTest : public SheetsTest {
   protected:
     void TearDown() override {
         while (stack()->count()) stack()->pop();
-        WidgetsTest::TearDown();
+        SheetsTest::TearDown();
     }
     static KXScissorStack* stack() { return KXScissorStack::shareKXScissorStack(); }
 };

@@ -9,13 +9,13 @@
 #include "glint/property_list.h"
 #include "glint/texture.h"
 #include "kx_particle_cache.h"
-#include "widgets_fixture.h"
+#include "sheets_fixture.h"
 
 namespace {
 
 using glint::PlistValue;
 
-class ParticleCacheTest : public WidgetsTest {
+class ParticleCacheTest : public SheetsTest {
   protected:
     // A gravity-mode description of `count` particles with a texture beside it.
     void writeDescription(const std::string& name, int count) {
