@@ -55,6 +55,9 @@ Server::~Server() { stop(); }
 
 bool Server::start(std::string* error) {
     http_ = std::make_unique<httplib::Server>();
+    // Games post once every few minutes: a connection serves one answer, so stopping the
+    // server never waits for an idle connection.
+    http_->set_keep_alive_max_count(1);
     http_->Post(
         options_.path, [this](const httplib::Request& request, httplib::Response& response) {
             std::map<std::string, std::string> form(request.params.begin(), request.params.end());
