@@ -94,9 +94,9 @@ void PageGame::showUsed() {
     label->setPosition(bar.x, bar.y - 5);
     label->setScale(1.f);
     label->setOpacity(0);
-    label->runAction(glint::Sequence::create({glint::FadeIn::create(0.1f),
-                                              glint::DelayTime::create(0.4f),
-                                              glint::FadeOut::create(0.1f)}));
+    label->runAction(
+        glint::Sequence::create({glint::FadeIn::create(0.1f), glint::DelayTime::create(0.4f),
+                                 glint::FadeOut::create(0.1f)}));
 }
 
 void PageGame::showFailed(KXMenu* button) {
@@ -141,9 +141,9 @@ void PageGame::_begin_ts(int j) {
     KXSprite* hand = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p34-14.png");
     const glint::Point at = picture->position();
     hand->setPosition(at.x, at.y - 70);
-    hand->runAction(glint::RepeatForever::create(glint::Sequence::create(
-        {glint::MoveTo::create(0.3f, glint::Point(at.x, at.y - 40)),
-         glint::MoveTo::create(0.3f, glint::Point(at.x, at.y - 70))})));
+    hand->runAction(glint::RepeatForever::create(
+        glint::Sequence::create({glint::MoveTo::create(0.3f, glint::Point(at.x, at.y - 40)),
+                                 glint::MoveTo::create(0.3f, glint::Point(at.x, at.y - 70))})));
     addChild(hand, 52);
     tipHand = hand;
 }
@@ -151,8 +151,8 @@ void PageGame::_begin_ts(int j) {
 void PageGame::_end_ts() {
     if (tipStep == 0) return;
     menuLock = 0;
-    for (glint::Node* node : {static_cast<glint::Node*>(tipDim), tipPicture, tipLabel, tipSunburst,
-                              tipHand})
+    for (glint::Node* node :
+         {static_cast<glint::Node*>(tipDim), tipPicture, tipLabel, tipSunburst, tipHand})
         if (node) node->removeFromParent();
     tipDim = nullptr;
     tipPicture = tipLabel = tipSunburst = tipHand = nullptr;

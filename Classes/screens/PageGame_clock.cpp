@@ -4,8 +4,8 @@
 
 #include "PageFush.h"
 #include "board/game.h"
-#include "board/hNode.h"
 #include "board/game_rules.h"
+#include "board/hNode.h"
 #include "kexovo.h"
 #include "record/PageData.h"
 
@@ -113,11 +113,10 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
         if (used != 0) {
             const uint32_t before = endState;
             const uint32_t t = static_cast<uint32_t>(target);
-            const bool reached =
-                mode == 0   ? static_cast<uint32_t>(score) >= t
-                : mode == 1 ? static_cast<uint32_t>(c1) >= t
-                            : static_cast<uint32_t>(c1) >= t / 2 &&
-                                  static_cast<uint32_t>(c2) >= t - t / 2;
+            const bool reached = mode == 0   ? static_cast<uint32_t>(score) >= t
+                                 : mode == 1 ? static_cast<uint32_t>(c1) >= t
+                                             : static_cast<uint32_t>(c1) >= t / 2 &&
+                                                   static_cast<uint32_t>(c2) >= t - t / 2;
             if (endState <= 15 && reached) {
                 endState = 16;
                 panelKind = 1;
@@ -232,10 +231,10 @@ void PageGame::showMovesLeft(int used, int shown) {
         twin->setColor(kRed);
         topLayer->addChild(twin, 3, kMovesTwinTag);
     }
-    budgetLabel->runAction(glint::RepeatForever::create(glint::Sequence::create(
-        {glint::FadeOut::create(0.5f), glint::FadeIn::create(0.5f)})));
-    twin->runAction(glint::RepeatForever::create(glint::Sequence::create(
-        {glint::FadeIn::create(0.5f), glint::FadeOut::create(0.5f)})));
+    budgetLabel->runAction(glint::RepeatForever::create(
+        glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.5f)})));
+    twin->runAction(glint::RepeatForever::create(
+        glint::Sequence::create({glint::FadeIn::create(0.5f), glint::FadeOut::create(0.5f)})));
 }
 
 void PageGame::showTimeLeft(int shown) {
@@ -255,11 +254,11 @@ void PageGame::showTimeLeft(int shown) {
         }
         twin->setString(text);
         twin->stopAllActions();
-        twin->runAction(glint::Sequence::create(
-            {glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)}));
+        twin->runAction(
+            glint::Sequence::create({glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)}));
         budgetLabel->stopAllActions();
-        budgetLabel->runAction(glint::Sequence::create(
-            {glint::FadeOut::create(0.5f), glint::FadeIn::create(0.4f)}));
+        budgetLabel->runAction(
+            glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.4f)}));
         hNode::s_fsPM(kBeep);
     } else if (twin) {
         twin->stopAllActions();

@@ -113,7 +113,8 @@ void PageGame::buildTexts() {
     scoreLabel = hudLabel("", kHudColour);
     budgetLabel = hudLabel("", kHudColour);
     goalLabel1 = hudLabel("", kHudColour);
-    for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel, goalLabel1}) topLayer->addChild(l, 3);
+    for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel, goalLabel1})
+        topLayer->addChild(l, 3);
     doubleBadge = hudLabel("x2", kRed);
     doubleBadge->setVisible(false);
     topLayer->addChild(doubleBadge, 6);
@@ -178,9 +179,9 @@ void PageGame::buildWallet() {
     static constexpr float kLabelShift[3][2] = {{0, -5}, {5, -5}, {0, -5}};
     KXLabelBMFont** labels[3] = {&livesLabel, &goldLabel, &jewelLabel};
     for (int i = 0; i < 3; ++i) {
-        KXMenu* button = KXMenu::create(nullptr, kFrames[i], this,
-                                        menu_new_selector(__FILE__, __LINE__, "MenuCall",
-                                                          kxmenu_selector(PageGame::MenuCall)));
+        KXMenu* button = KXMenu::create(
+            nullptr, kFrames[i], this,
+            menu_new_selector(__FILE__, __LINE__, "MenuCall", kxmenu_selector(PageGame::MenuCall)));
         kx_a_to_b(kTopAnchor, topAnchor, kFrames[i], button);
         topLayer->addChild(button, 4, kLivesTag + i);
         KXLabelBMFont* label = hudLabel("", kWhite);
@@ -205,9 +206,9 @@ void PageGame::buildBoosterBar() {
     for (int k = 0; k < 6; ++k) {
         char frame[16];
         std::snprintf(frame, sizeof frame, "p8-%02d.png1", k + 2);
-        KXMenu* button = KXMenu::create(nullptr, frame, this,
-                                        menu_new_selector(__FILE__, __LINE__, "callprop",
-                                                          kxmenu_selector(PageGame::callprop)));
+        KXMenu* button = KXMenu::create(
+            nullptr, frame, this,
+            menu_new_selector(__FILE__, __LINE__, "callprop", kxmenu_selector(PageGame::callprop)));
         kx_a_to_b(kTopAnchor, topAnchor, frame, button);
         const glint::Point at(button->position().x + 5, button->position().y);
         button->setPosition(at);
@@ -227,9 +228,9 @@ void PageGame::buildBoosterBar() {
             lock->setScale(0.75f);
             lock->setAnchorPoint(glint::Point(0.5f, 0.9f));
             lock->setPosition(at.x + 15, at.y - 15);
-            std::vector<glint::FiniteTimeAction*> swing = {
-                glint::DelayTime::create(0.4f * k), glint::DelayTime::create(0.4f * (5 - k)),
-                glint::RotateTo::create(0.15f, 30.f)};
+            std::vector<glint::FiniteTimeAction*> swing = {glint::DelayTime::create(0.4f * k),
+                                                           glint::DelayTime::create(0.4f * (5 - k)),
+                                                           glint::RotateTo::create(0.15f, 30.f)};
             for (float angle : {-30.f, 30.f, -30.f, 30.f, -30.f, 30.f, -30.f})
                 swing.push_back(glint::RotateTo::create(0.3f, angle));
             swing.push_back(glint::RotateTo::create(0.15f, 0.f));
@@ -273,9 +274,9 @@ void PageGame::buildBottomRow() {
     for (int i = 0; i < 6; ++i) {
         char frame[16];
         starBarFrame(frame, i + 4);
-        KXMenu* button = KXMenu::create(nullptr, frame, this,
-                                        menu_new_selector(__FILE__, __LINE__, "MenuCall",
-                                                          kxmenu_selector(PageGame::MenuCall)));
+        KXMenu* button = KXMenu::create(
+            nullptr, frame, this,
+            menu_new_selector(__FILE__, __LINE__, "MenuCall", kxmenu_selector(PageGame::MenuCall)));
         kx_a_to_b(kBottomAnchor, bottomAnchor, frame, button);
         bottomLayer->addChild(button, 6, kMapTag + i);
         JXaction_class::action1(button, 0.1f * i, true);

@@ -3,8 +3,8 @@
 #include "PageGame.h"
 
 #include "PageShop.h"
-#include "board/hNode.h"
 #include "board/game.h"
+#include "board/hNode.h"
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"

@@ -33,8 +33,7 @@ constexpr int kPanelGuardPriority = -130;
 }  // namespace
 
 // A button of the panel p, placed against its background bg.
-KXMenu* PageGame::panelButton(glint::Layer* p, glint::Node* bg, const char* frame, int tag,
-                              int z) {
+KXMenu* PageGame::panelButton(glint::Layer* p, glint::Node* bg, const char* frame, int tag, int z) {
     KXMenu* button = KXMenu::create(
         nullptr, frame, this,
         menu_new_selector(__FILE__, __LINE__, "overCall", kxmenu_selector(PageGame::overCall)));
@@ -65,8 +64,8 @@ void PageGame::OverLayer() {
     PlayerRecord& r = *PageData::shareData();
     const int entry = PlayerRecord::tableIndex(board->modeOf(), board->levelOf());
     if (entry >= 0)
-        r.bestScore[entry] = static_cast<int32_t>(
-            std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
+        r.bestScore[entry] =
+            static_cast<int32_t>(std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
 
     glint::Layer* p = glint::Layer::create();
     KXMenu* guard = KXMenu::create(
@@ -279,10 +278,10 @@ void PageGame::tooFewJewels() {
     const glint::Color3B own = priceColour_;
     priceLabel_->stopAllActions();
     priceLabel_->setColor(own);
-    priceLabel_->runAction(glint::Repeat::create(
-        glint::Sequence::create(
-            {glint::TintTo::create(0.15f, kRed), glint::TintTo::create(0.15f, own)}),
-        2));
+    priceLabel_->runAction(
+        glint::Repeat::create(glint::Sequence::create({glint::TintTo::create(0.15f, kRed),
+                                                       glint::TintTo::create(0.15f, own)}),
+                              2));
 }
 
 void PageGame::playAgain() {

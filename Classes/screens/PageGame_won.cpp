@@ -24,8 +24,9 @@ constexpr glint::Color3B kBestColour{247, 116, 255};
 glint::FiniteTimeAction* soundAfter(PageGame* page, float delay, int n) {
     return glint::Sequence::create(
         {glint::DelayTime::create(delay),
-         glint::CallWithData::create([page](glint::Node* node, void* d) { page->playmusic_xx(node, d); },
-                                     reinterpret_cast<void*>(static_cast<intptr_t>(n)))});
+         glint::CallWithData::create(
+             [page](glint::Node* node, void* d) { page->playmusic_xx(node, d); },
+             reinterpret_cast<void*>(static_cast<intptr_t>(n)))});
 }
 
 }  // namespace
@@ -40,8 +41,8 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     const int entry = PlayerRecord::tableIndex(board->modeOf(), L);
     if (entry >= 0) {
         r.stars[entry] = static_cast<uint8_t>(std::max<int>(r.stars[entry], s));
-        r.bestScore[entry] = static_cast<int32_t>(
-            std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
+        r.bestScore[entry] =
+            static_cast<int32_t>(std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
         if (r.bestResult[entry] == 0 || static_cast<uint32_t>(r.bestResult[entry]) > shownUsed)
             r.bestResult[entry] = static_cast<int32_t>(shownUsed);
     }
@@ -71,7 +72,8 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
         p->addChild(trail, 5);
     }
     for (int n : {3, 2}) {
-        if (starSparks_[n - 1] && starSparks_[n - 1]->parent()) starSparks_[n - 1]->removeFromParent();
+        if (starSparks_[n - 1] && starSparks_[n - 1]->parent())
+            starSparks_[n - 1]->removeFromParent();
         starSparks_[n - 1] = nullptr;
     }
     starSparks_[0] = nullptr;
@@ -91,8 +93,7 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     level->setPosition(plate->position().x + 155, plate->position().y - 5);
     p->addChild(level, 3);
 
-    KXSprite* stats =
-        panelPicture(p, bg, board->modeOf() == 2 ? "p14-04.png1" : "p14-03.png1", 2);
+    KXSprite* stats = panelPicture(p, bg, board->modeOf() == 2 ? "p14-04.png1" : "p14-03.png1", 2);
     kx_a_to_b("p10-02.png1", bg, "p14-03.png1", stats);
     const int gold = GameRules::goldReward(L, s), jewels = GameRules::jewelReward(L, s);
     struct Line {
@@ -128,8 +129,8 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     r.gold += gold;
     r.jewels += jewels;
 
-    for (auto [frame, tag] : {std::pair{"p14-05.png1", int(kWonAgainTag)},
-                              std::pair{"p14-06.png1", int(kNextTag)}}) {
+    for (auto [frame, tag] :
+         {std::pair{"p14-05.png1", int(kWonAgainTag)}, std::pair{"p14-06.png1", int(kNextTag)}}) {
         KXMenu* button = panelButton(p, bg, frame, tag, 5);
         JXaction_class::lizi(p, button->position(), 5);
     }

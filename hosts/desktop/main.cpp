@@ -13,9 +13,9 @@
 #include "demo_scene.h"
 #include "glint/application.h"
 #include "glint/audio.h"
+#include "glint/backends/headless_runner.h"
+#include "glint/backends/sdl_window.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
-#include "glint/sdl_window.h"
 #include "glint/view.h"
 #include "level_scene.h"
 

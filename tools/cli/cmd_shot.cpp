@@ -28,16 +28,16 @@ std::vector<ShotScreen>& registry() {
 glint::Size parseSize(const std::string& text) {
     int w = 0, h = 0;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
-        w > 4096 || h > 4096)
+    if (std::sscanf(text.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 || w > 4096 ||
+        h > 4096)
         throw CliError("--size must be WIDTHxHEIGHT in pixels (64-4096 each), not '" + text + "'");
     return glint::Size(static_cast<float>(w), static_cast<float>(h));
 }
 
 void runShot(std::vector<std::string> tokens, JsonWriter& out) {
-    std::map<std::string, int> options = {{"--screen", 1}, {"--out", 1},  {"--index", 1},
+    std::map<std::string, int> options = {{"--screen", 1}, {"--out", 1},     {"--index", 1},
                                           {"--mode", 1},   {"--variant", 1}, {"--seed", 1},
-                                          {"--frames", 1}, {"--record", 1}, {"--size", 1}};
+                                          {"--frames", 1}, {"--record", 1},  {"--size", 1}};
     for (const ShotScreen& s : registry())
         for (const auto& [name, values] : s.options) options.emplace(name, values);
     Args args(std::move(tokens), options);
@@ -64,7 +64,8 @@ void runShot(std::vector<std::string> tokens, JsonWriter& out) {
     const uint64_t frames = static_cast<uint64_t>(optionalInteger(args, "--frames", 1, 100000, 60));
     if (std::optional<std::string> text = args.value("--record")) {
         PlayerRecord record;
-        if (!PageData::decode(*text, record)) throw CliError("--record is not a whole saved record");
+        if (!PageData::decode(*text, record))
+            throw CliError("--record is not a whole saved record");
         request.record = record;
     }
 

@@ -23,10 +23,10 @@ namespace cli {
 
 struct ShotRequest {
     glint::Size window{768.f, 1280.f};
-    LevelSetup level;                   // --index, --mode, --variant, --seed
-    std::optional<PlayerRecord> record; // --record; a new player's when not given
-    const Args* args = nullptr;         // for the screen's own options
-    std::shared_ptr<void> keep;         // set by the builder
+    LevelSetup level;                    // --index, --mode, --variant, --seed
+    std::optional<PlayerRecord> record;  // --record; a new player's when not given
+    const Args* args = nullptr;          // for the screen's own options
+    std::shared_ptr<void> keep;          // set by the builder
 };
 
 struct ShotScreen {
@@ -43,9 +43,7 @@ struct ShotScreenRegistrar {
     explicit ShotScreenRegistrar(ShotScreen screen);
 };
 
-#define ORVANTA_SHOT_SCREEN(ident, screen)                \
-    static const ::cli::ShotScreenRegistrar ident##_shot { \
-        screen                                            \
-    }
+#define ORVANTA_SHOT_SCREEN(ident, screen) \
+    static const ::cli::ShotScreenRegistrar ident##_shot { screen }
 
 }  // namespace cli

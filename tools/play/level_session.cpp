@@ -66,7 +66,9 @@ bool LevelSession::open(const ScreenDef& def, std::string* error) {
 
 PageGame* LevelSession::page() const { return PageGame::pgame; }
 
-mGame* LevelSession::board() const { return PageGame::pgame ? PageGame::pgame->gameBoard() : nullptr; }
+mGame* LevelSession::board() const {
+    return PageGame::pgame ? PageGame::pgame->gameBoard() : nullptr;
+}
 
 void LevelSession::frames(uint64_t n) {
     glint::Director& d = glint::Director::instance();

@@ -83,7 +83,8 @@ bool ScreenPlayer::follow(PageGame& page) {
     panelSeen_ = nullptr;
     mGame& board = *page.gameBoard();
     if (!board.started()) return true;
-    if (board.startBoosterOf() != 0 || (page.tipStepOf() & 15) >= 4) return followIntroduction(page);
+    if (board.startBoosterOf() != 0 || (page.tipStepOf() & 15) >= 4)
+        return followIntroduction(page);
     introFrames_ = 0;
     if (!playing(page.levelClock())) return true;
     ++waitFrames_;
