@@ -9,10 +9,15 @@
 
 #include <cstdint>
 
+class KXScene;
 struct PlayerRecord;
 
 class PageShop {
   public:
+    // The shop's launch steps with its scene factory; the caller sets shopPage and shopReturn
+    // and pushes the result. Null while the shop screen is not part of the game yet.
+    static KXScene* __scene2(const char* file, int line);
+
     static constexpr int kLifePeriod = 300;
 
     // Brings the player's lives up to date with the wall clock and returns the stock.

@@ -1,5 +1,5 @@
-// orvanta: the desktop host. It opens the game window on the board (board_scene.h; until the
-// game's screens are wired in, a level's board is what there is to play). --demo runs the
+// orvanta: the desktop host. It opens the game window on the in-level screen (level_scene.h;
+// until the title and the map are wired in, a level is what there is to play). --demo runs the
 // engine demo in the window instead: a few hundred animated sprites, sparks where the mouse
 // presses, the back key (Escape) sliding an overlay in. --headless runs the same demo without a
 // window for a fixed number of frames with scripted touches and back-key presses, then prints a
@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "arg_number.h"
-#include "board_scene.h"
 #include "demo_scene.h"
 #include "desktop_bridge.h"
 #include "glint/application.h"
@@ -19,6 +18,7 @@
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/view.h"
+#include "level_scene.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void usage(FILE* out) {
         out,
         "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
         "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
-        "       orvanta [--board LEVEL MODE VARIANT SEED] ...   (the board; orvanta --help)\n"
+        "       orvanta [--level LEVEL MODE VARIANT SEED] ...   (a level; orvanta --help)\n"
         "  --demo opens the game window running the engine demo: press the mouse for\n"
         "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
         "  --headless         run the demo without a window and print a summary\n"
@@ -140,7 +140,7 @@ int runWindow(const Options& options) {
 
 int main(int argc, char** argv) {
     orvanta::desktop::installBridge();
-    if (int rc = runBoardSceneIfAsked(argc, argv); rc >= 0) return rc;
+    if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
     if (!options.headless) return runWindow(options);
