@@ -166,8 +166,9 @@ void PageMain::addMenu() {
     };
     glint::Point gold, jewels, lives;
     for (const Entry& e : entries) {
-        glint::Node* node = e.handler ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
-                                      : screen::picture(e.name);
+        glint::Node* node = e.handler
+                                ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
+                                : screen::picture(e.name);
         addChild(node, kMenuZ);
         JXaction_class::lizi(this, node->position(), kMenuZ);
         JXaction_class::action1(node, e.delay, true);

@@ -155,9 +155,9 @@ void PageMain::show_gamelayer() {
     panel->setPosition(0.f, 0.f);
     addChild(panel, kPanelZ);
     panel->setScale(0.f);
-    panel->runAction(glint::Sequence::create(
-        {glint::ScaleTo::create(0.1f, 1.2f), glint::ScaleTo::create(0.1f, 0.9f),
-         glint::ScaleTo::create(0.1f, 1.f)}));
+    panel->runAction(glint::Sequence::create({glint::ScaleTo::create(0.1f, 1.2f),
+                                              glint::ScaleTo::create(0.1f, 0.9f),
+                                              glint::ScaleTo::create(0.1f, 1.f)}));
     setTouchEnabled(false);
     guard->release();
     guard->holdFor(kPanelPopTime);

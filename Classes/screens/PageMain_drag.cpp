@@ -51,13 +51,15 @@ void PageMain::touchEnded(glint::Touch* touch, glint::Event*) {
         touching = 0;
         return;
     }
-    mapLayer->runAction(glint::Sequence::create(
-        {glint::MoveTo::create(kBounceTime, inside), glint::Call::create([this] { eup_layer(); })}));
+    mapLayer->runAction(glint::Sequence::create({glint::MoveTo::create(kBounceTime, inside),
+                                                 glint::Call::create([this] { eup_layer(); })}));
 }
 
 // A drag the system takes away (the window losing focus) ends like a release, so the map comes
 // back into its bounds and takes touches again.
-void PageMain::touchCancelled(glint::Touch* touch, glint::Event* event) { touchEnded(touch, event); }
+void PageMain::touchCancelled(glint::Touch* touch, glint::Event* event) {
+    touchEnded(touch, event);
+}
 
 void PageMain::eup_layer() { touching = 0; }
 
@@ -77,8 +79,8 @@ void PageMain::my_up(float) {
     if (frameCount < kReleaseHandled - 1) {
         if (frameCount < kFlickFrames) {
             const float dx = touchEnd.x - touchStart.x, dy = touchEnd.y - touchStart.y;
-            const bool vertical = std::fabs(dx) >= 0.25f ? std::fabs(dy / dx) > 5.f
-                                                         : std::fabs(dy) > 5.f;
+            const bool vertical =
+                std::fabs(dx) >= 0.25f ? std::fabs(dy / dx) > 5.f : std::fabs(dy) > 5.f;
             if (vertical)
                 g_velocity = std::clamp(dy / static_cast<float>(frameCount), -kMaxSpeed, kMaxSpeed);
         }

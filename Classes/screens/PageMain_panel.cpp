@@ -6,11 +6,11 @@
 
 #include "PageGame.h"
 #include "PageShop.h"
+#include "anchor_helpers.h"
 #include "board/JXaction_class.h"
 #include "board/game.h"
 #include "board/game_rules.h"
 #include "board/hNode.h"
-#include "anchor_helpers.h"
 #include "h_call.h"
 #include "kexovo.h"
 #include "record/PageData.h"

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kBackdropZ = -24576;
 constexpr int kPageZ = 3;
-constexpr float kPageTime = 0.3f;   // a page popping up (or down)
+constexpr float kPageTime = 0.3f;    // a page popping up (or down)
 constexpr float kLeaveDelay = 0.5f;  // from closing the last page to leaving
 
 }  // namespace

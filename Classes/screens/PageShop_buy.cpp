@@ -35,8 +35,7 @@ bool inCatalogue(int kind, int pack) {
 
 // The big lives pack is dearer until it has lifted the ceiling once.
 int pricePack(int kind, int pack) {
-    if (kind == PageShop::kLivesKind && pack == 1 && PageData::shareData()->maxLives <= 8)
-        return 2;
+    if (kind == PageShop::kLivesKind && pack == 1 && PageData::shareData()->maxLives <= 8) return 2;
     return pack;
 }
 
@@ -45,7 +44,8 @@ void save() { PageData::shareInstance()->save(); }
 }  // namespace
 
 int PageShop::getPrice(int kind, int pack, std::string* text) {
-    const int price = inCatalogue(kind, pack) ? kPrice[pricePack(kind, pack)][kind - kFirstKind] : 0;
+    const int price =
+        inCatalogue(kind, pack) ? kPrice[pricePack(kind, pack)][kind - kFirstKind] : 0;
     if (text) *text = std::to_string(price);
     return price;
 }

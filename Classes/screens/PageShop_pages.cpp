@@ -71,8 +71,8 @@ glint::Layer* PageShop::allBg(glint::Layer** layerOut, int kind, glint::Node** b
     if (big && kind != kOverviewPage) {
         const char* wallet[2] = {"p18-01.png1", "p18-02.png1"};
         for (int i = 0; i < 2; ++i) {
-            KXSprite* plate = place(page, background, backgroundName, wallet[i],
-                                    screen::picture(wallet[i]), 9);
+            KXSprite* plate =
+                place(page, background, backgroundName, wallet[i], screen::picture(wallet[i]), 9);
             labelAt(page, plate, glint::Vec2(15.f, 0.f), "", screen::kYellow, 1.f, 10,
                     i == 0 ? kGoldTag : kJewelTag);
         }
@@ -94,9 +94,9 @@ glint::Layer* PageShop::GetBegin() {
         tile->setTag(260 + k);
         JXaction_class::action1(tile, 0.1f * k, true);
         JXaction_class::lizi(page, tile->position(), 3);
-        KXLabelBMFont* stock = labelAt(page, tile, glint::Vec2(49.f, -23.f),
-                                       std::to_string(r.boosters[k]), screen::kWhite, 1.f, 4,
-                                       kStockTag + k);
+        KXLabelBMFont* stock =
+            labelAt(page, tile, glint::Vec2(49.f, -23.f), std::to_string(r.boosters[k]),
+                    screen::kWhite, 1.f, 4, kStockTag + k);
         stock->setVisible(r.boosterUnlocked[k] != 0);
         if (!r.boosterUnlocked[k]) {
             KXSprite* lock = swingingLock(60.f);

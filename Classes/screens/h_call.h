@@ -44,8 +44,14 @@ class call_fun : public call_type {
 
     call_fun(glint::Node* key, R* receiver, N1* node1, N2* node2, Fn1 fn1, Fn2 fn2, int delay1,
              int delay2)
-        : key_(key), receiver_(receiver), node1_(node1), node2_(node2), fn1_(fn1), fn2_(fn2),
-          delay1_(delay1), delay2_(delay2) {}
+        : key_(key),
+          receiver_(receiver),
+          node1_(node1),
+          node2_(node2),
+          fn1_(fn1),
+          fn2_(fn2),
+          delay1_(delay1),
+          delay2_(delay2) {}
 
     bool beginUp() override {
         if (running_ || !key_ || !receiver_ || !fn1_) return false;

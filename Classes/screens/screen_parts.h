@@ -33,8 +33,9 @@ inline KXSprite* picture(const char* frameName) {
 // A button of one frame that calls (target->*handler)(button) when clicked, autoreleased.
 template <class T>
 KXMenu* button(const char* frameName, T* target, void (T::*handler)(KXMenu*)) {
-    return KXMenu::create(nullptr, frameName, target,
-                          menu_new_selector(nullptr, 0, nullptr, static_cast<SEL_KXMenuHandler>(handler)));
+    return KXMenu::create(
+        nullptr, frameName, target,
+        menu_new_selector(nullptr, 0, nullptr, static_cast<SEL_KXMenuHandler>(handler)));
 }
 
 // A bitmap-font label, autoreleased.
