@@ -54,7 +54,8 @@ bool PageLives::init() {
     }
     KXSprite* panel = screen::picture(kPanel);
     addChild(panel, -9);
-    place(this, panel, "p10-01.png1", screen::button("p10-01.png1", this, &PageLives::CallBack), 9);
+    close_ = place(this, panel, "p10-01.png1",
+                   screen::button("p10-01.png1", this, &PageLives::CallBack), 9);
     KXSprite* plate = place(this, panel, "p17-02.png1", screen::picture("p17-02.png1"), 3);
 
     char text[16];
@@ -64,7 +65,8 @@ bool PageLives::init() {
     countdownLabel->setPosition(plate->position());
     addChild(countdownLabel, 5);
 
-    place(this, panel, "p17-03.png1", screen::button("p17-03.png1", this, &PageLives::CallMenu), 6);
+    buy_ = place(this, panel, "p17-03.png1",
+                 screen::button("p17-03.png1", this, &PageLives::CallMenu), 6);
     schedule(&PageLives::my_up, kTick, glint::kRepeatForever, kTick);
     guard = hNode::takeOver(this);
     setKeypadEnabled(true);

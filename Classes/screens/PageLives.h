@@ -35,6 +35,8 @@ class PageLives : public glint::Layer {
     // "%02d:%02d" of the seconds to the next life.
     static void countdownText(char* out, int size);
     KXLabelBMFont* countdown() const { return countdownLabel; }
+    KXMenu* closeButton() const { return close_; }
+    KXMenu* buyButton() const { return buy_; }
     hNode* clickGuard() const { return guard; }
 
   private:
@@ -42,5 +44,7 @@ class PageLives : public glint::Layer {
     void leave();
 
     KXLabelBMFont* countdownLabel = nullptr;
+    KXMenu* close_ = nullptr;
+    KXMenu* buy_ = nullptr;
     hNode* guard = nullptr;
 };

@@ -104,6 +104,7 @@ class PageMain : public glint::Layer {
     bool isTouching() const { return touching != 0; }
     int panelBoosterAt(int slot) const { return panelBooster[slot]; }
     hNode* clickGuard() const { return guard; }
+    KXLabelBMFont* livesText() const { return livesLabel; }
 
   private:
     void addLevel(int i, int region);

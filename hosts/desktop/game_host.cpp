@@ -72,10 +72,10 @@ int parse(int argc, char** argv, GameOptions& o) {
                 return 2;
             }
         } else {
-            std::fprintf(stderr, "orvanta: %s '%s'\n",
-                         hasValue || arg.rfind("--", 0) != 0 ? "unknown option"
-                                                             : "missing value for",
-                         argv[i]);
+            std::fprintf(
+                stderr, "orvanta: %s '%s'\n",
+                hasValue || arg.rfind("--", 0) != 0 ? "unknown option" : "missing value for",
+                argv[i]);
             usage(stderr);
             return 2;
         }
@@ -103,8 +103,8 @@ std::string dataFolder(const GameOptions& o) {
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec || !std::filesystem::is_directory(o.dataDir)) {
-        std::fprintf(stderr, "orvanta: cannot use '%s' as the data folder: %s\n",
-                     o.dataDir.c_str(), ec ? ec.message().c_str() : "not a folder");
+        std::fprintf(stderr, "orvanta: cannot use '%s' as the data folder: %s\n", o.dataDir.c_str(),
+                     ec ? ec.message().c_str() : "not a folder");
         return {};
     }
     return o.dataDir;

@@ -1,6 +1,9 @@
 #include "screen_fixture.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "KXPositionsOfPlist.h"
 #include "kexovo.h"
@@ -81,6 +84,24 @@ void ScreenTest::frames(int n) {
     }
 }
 
+int ScreenTest::runProcess(const std::function<int()>& body) {
+    // The new process reads the record from the store, as a restarted game does; this one lets
+    // go of both first (an open store must not be shared across a fork).
+    PageData::purgeInstance();
+    glint::UserDefault::closeShared();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int rc = body();
+        glint::Director::instance().shutdown();
+        glint::UserDefault::closeShared();
+        ::_exit(rc);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 std::string ScreenTest::screenName() const {
     auto* scene = dynamic_cast<KXScene*>(glint::Director::instance().runningScene());
     return scene ? scene->getSceneName() : "";
@@ -120,6 +141,9 @@ std::string ScreenTest::savePicture(const std::string& name) {
     EXPECT_TRUE(glint::savePngFile(pixels(), out.string()));
     return out.string();
 }
+
+int64_t ScreenTest::wallClock() { return g_clockMicros; }
+void ScreenTest::setWallClock(int64_t micros) { g_clockMicros = micros; }
 
 PlayerRecord ScreenTest::defaults() {
     PlayerRecord r;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,11 @@ class ScreenTest : public ::testing::Test {
         return false;
     }
 
+    // Runs body in a process of its own (forked from this one, so it starts from the same set-up)
+    // that ends as the game ends — the director shut down, the exit hooks run — and returns the
+    // process's exit status: body's result, or -1 when it did not exit normally.
+    int runProcess(const std::function<int()>& body);
+
     // The running screen's layer when it is a T (null otherwise, and during a transition).
     template <class T>
     T* page() const {
@@ -68,6 +74,12 @@ class ScreenTest : public ::testing::Test {
     glint::Image pixels();
     // Saves them under the build tree's screens/ folder for a person to look at; the path.
     std::string savePicture(const std::string& name);
+
+    // The test's wall clock (microseconds since the epoch); every frame moves it on by 1/60 s.
+    static int64_t wallClock();
+    static void setWallClock(int64_t micros);
+    // Seconds of it, as the lives rules count them.
+    static int64_t wallSeconds() { return wallClock() / 1000000; }
 
     static PlayerRecord defaults();
     static PlayerRecord& record();
