@@ -18,3 +18,9 @@ void __doMyFGEvent();
 bool kx_isApkUsingExtention();
 // Usage report of a scene change; does nothing on this platform.
 void kx_platform_log_scene_event(const char* sceneName);
+// The advert opportunity at the start of every level (the argument is ignored).
+void kx_show_ad_or_moreapps(int ignored);
+// Shares a screenshot with a GBK text (null counts as empty).
+void kx_share_screen_gbk(const char* text);
+// Opens the publisher's page of more games.
+void kx_show_moreapps();

@@ -77,7 +77,9 @@ TEST_F(MapTest, OnlyReachedLevelsAreButtonsAndOnlyReachedRegionsAreDrawn) {
             ASSERT_NE(number, nullptr) << i;
             const glint::Color3B white{255, 255, 255}, purple{102, 0, 255};
             EXPECT_EQ(number->getColor(), open ? purple : white) << i;
-            if (!open) EXPECT_EQ(node->color(), (glint::Color3B{166, 166, 166})) << i;
+            if (!open) {
+                EXPECT_EQ(node->color(), (glint::Color3B{166, 166, 166})) << i;
+            }
         }
         TearDown();
         SetUp();
@@ -186,7 +188,7 @@ TEST_F(MapTest, ThePanelShowsTheBestResultOrDashes) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, "--:--"}, {1, 0, "--:--"}, {2, 0, "----"},
+        {0, 0, "--:--"},  {1, 0, "--:--"},   {2, 0, "----"},
         {0, 75, "01:15"}, {1, 600, "10:00"}, {2, 23, "23"},
     };
     for (const Case& c : cases) {
@@ -201,7 +203,8 @@ TEST_F(MapTest, ThePanelShowsTheBestResultOrDashes) {
         glint::Layer* panel = map->GameLayer(30);
         bool shown = false;
         for (glint::Node* n : panel->children())
-            if (auto* l = dynamic_cast<KXLabelBMFont*>(n); l && std::string(l->getString()) == c.text)
+            if (auto* l = dynamic_cast<KXLabelBMFont*>(n);
+                l && std::string(l->getString()) == c.text)
                 shown = true;
         EXPECT_TRUE(shown) << c.mode << " " << c.best << " " << c.text;
     }
@@ -234,7 +237,9 @@ TEST_F(MapTest, DragsAndFlingsEndInsideTheBoundsAtEverySpeed) {
         // A release past the ends bounces back first; the fling (if any) follows it.
         for (int i = 0; i < 20 && map->isTouching(); ++i) frames(1);
         const float speed = map->isTouching() ? 0.f : map->flingVelocity();
-        if (c.firstSpeed != 0.f) EXPECT_NEAR(speed, c.firstSpeed, 0.25f);
+        if (c.firstSpeed != 0.f) {
+            EXPECT_NEAR(speed, c.firstSpeed, 0.25f);
+        }
         for (int i = 0; i < 400; ++i) {
             const glint::Point p = map->map()->position();
             ASSERT_TRUE(bounds.contains(p)) << "frame " << i << " at " << p.x << ", " << p.y;

@@ -18,8 +18,8 @@
 #include "app/AppDelegate.h"
 #include "record/PlayerRecord.h"
 
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/image.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"

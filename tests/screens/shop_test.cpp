@@ -23,9 +23,14 @@ struct Field {
     size_t offset, size;
 };
 constexpr Field kFields[] = {
-    {"gold", 812, 4},        {"jewels", 816, 4},           {"lives", 820, 4},
-    {"maxLives", 824, 4},    {"lifeTimer", 828, 4},        {"boosters", 832, 24},
-    {"boosterUnlocked", 2136, 6}, {"tipsDue", 2144, 4},
+    {"gold", 812, 4},
+    {"jewels", 816, 4},
+    {"lives", 820, 4},
+    {"maxLives", 824, 4},
+    {"lifeTimer", 828, 4},
+    {"boosters", 832, 24},
+    {"boosterUnlocked", 2136, 6},
+    {"tipsDue", 2144, 4},
 };
 
 std::set<std::string> changedFields(const PlayerRecord& a, const PlayerRecord& b) {
@@ -83,20 +88,29 @@ TEST_F(ShopTest, APurchaseChangesExactlyWhatItsPriceAndContentNameAndIsSavedAtOn
         void (*check)(const PlayerRecord&);
     };
     const Case cases[] = {
-        {"booster 0, 3 for 100 gold", [](PlayerRecord& r) { r.gold = 100; }, 4, 256 + 16 + 4,
+        {"booster 0, 3 for 100 gold",
+         [](PlayerRecord& r) { r.gold = 100; },
+         4,
+         256 + 16 + 4,
          {"gold", "boosters"},
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.gold, 0);
              EXPECT_EQ(r.boosters[0], 4 + 3);
          }},
-        {"booster 5, 14 for 470 gold", [](PlayerRecord& r) { r.gold = 500; }, 9, 256 + 48 + 9,
+        {"booster 5, 14 for 470 gold",
+         [](PlayerRecord& r) { r.gold = 500; },
+         9,
+         256 + 48 + 9,
          {"gold", "boosters"},
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.gold, 30);
              EXPECT_EQ(r.boosters[5], 3 + 14);
          }},
-        {"unlocking booster 1 early for 200 of 250 gold", [](PlayerRecord& r) { r.gold = 250; },
-         21, 256 + 5, {"gold", "boosters", "boosterUnlocked", "tipsDue"},
+        {"unlocking booster 1 early for 200 of 250 gold",
+         [](PlayerRecord& r) { r.gold = 250; },
+         21,
+         256 + 5,
+         {"gold", "boosters", "boosterUnlocked", "tipsDue"},
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.gold, 50);
              EXPECT_EQ(r.boosters[1], 3 + 4);
@@ -109,13 +123,18 @@ TEST_F(ShopTest, APurchaseChangesExactlyWhatItsPriceAndContentNameAndIsSavedAtOn
              r.lives = 0;
              r.lifeTimer = 1'800'000'000;
          },
-         3, PageShop::kRefillTag, {"jewels", "lives"},
+         3,
+         PageShop::kRefillTag,
+         {"jewels", "lives"},
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.jewels, 0);
              EXPECT_EQ(r.lives, 6);
          }},
-        {"the big pack at a ceiling of 6: 400 jewels", [](PlayerRecord& r) { r.jewels = 450; },
-         3, PageShop::kBigPackTag, {"jewels", "lives", "maxLives"},
+        {"the big pack at a ceiling of 6: 400 jewels",
+         [](PlayerRecord& r) { r.jewels = 450; },
+         3,
+         PageShop::kBigPackTag,
+         {"jewels", "lives", "maxLives"},
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.jewels, 50);
              EXPECT_EQ(r.lives, 6 + 9);
@@ -128,15 +147,25 @@ TEST_F(ShopTest, APurchaseChangesExactlyWhatItsPriceAndContentNameAndIsSavedAtOn
              r.lives = 8;
              r.lifeTimer = 1'800'000'000;
          },
-         3, PageShop::kBigPackTag, {"jewels", "lives"},
+         3,
+         PageShop::kBigPackTag,
+         {"jewels", "lives"},
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.jewels, 0);
              EXPECT_EQ(r.lives, 17);
          }},
         // Refused: short of gold or jewels, or a stock too high for the offer.
-        {"99 gold for a pack of 100", [](PlayerRecord& r) { r.gold = 99; }, 4, 256 + 16 + 4, {},
+        {"99 gold for a pack of 100",
+         [](PlayerRecord& r) { r.gold = 99; },
+         4,
+         256 + 16 + 4,
+         {},
          nullptr},
-        {"199 gold for an early unlock", [](PlayerRecord& r) { r.gold = 199; }, 23, 256 + 7, {},
+        {"199 gold for an early unlock",
+         [](PlayerRecord& r) { r.gold = 199; },
+         23,
+         256 + 7,
+         {},
          nullptr},
         {"99 jewels for the refill",
          [](PlayerRecord& r) {
@@ -144,17 +173,28 @@ TEST_F(ShopTest, APurchaseChangesExactlyWhatItsPriceAndContentNameAndIsSavedAtOn
              r.lives = 0;
              r.lifeTimer = 1'800'000'000;
          },
-         3, PageShop::kRefillTag, {}, nullptr},
-        {"the refill with 7 lives", [](PlayerRecord& r) {
+         3,
+         PageShop::kRefillTag,
+         {},
+         nullptr},
+        {"the refill with 7 lives",
+         [](PlayerRecord& r) {
              r.jewels = 1000;
              r.lives = 7;
          },
-         3, PageShop::kRefillTag, {}, nullptr},
-        {"the big pack with 9 lives", [](PlayerRecord& r) {
+         3,
+         PageShop::kRefillTag,
+         {},
+         nullptr},
+        {"the big pack with 9 lives",
+         [](PlayerRecord& r) {
              r.jewels = 1000;
              r.lives = 9;
          },
-         3, PageShop::kBigPackTag, {}, nullptr},
+         3,
+         PageShop::kBigPackTag,
+         {},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
