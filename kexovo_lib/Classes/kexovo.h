@@ -16,12 +16,17 @@
 // Scenes and widgets: start-up (kx_init.h), screen geometry (kx_geometry.h), the scene stack
 // and its slides (KXScene.h, kx_scene_stack.h, KXTransitionSlideIn.h, KX_LaunchScene.h),
 // buttons and their touch-counter overlay (KXMenu.h, KXMenuLayoutBG.h), scrolling
-// (KXScrollView.h, KXScrollLayer.h); advert and platform entry points still to be filled by the
-// bridge (kx_ad.h); the sprite-sheet registry and layout points (KXPositionsOfPlist.h), the state
-// sprite (KXSprite.h), the bitmap-font label (KXLabelBMFont.h), the file and particle caches
-// (kx_resource_cache.h, kx_particle_cache.h), clipping (KXScissorStack.h, KXLayerRect.h),
-// screenshots (kx_screen_capture.h), render textures (KXRenderTexture.h), the hint overlay and the
-// measuring grid (KXRectHints.h, KXScanLineLayer.h), fatal configuration errors (kx_fatal.h).
+// (KXScrollView.h, KXScrollLayer.h); the sprite-sheet registry and layout points
+// (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the bitmap-font label (KXLabelBMFont.h),
+// the file and particle caches (kx_resource_cache.h, kx_particle_cache.h), clipping
+// (KXScissorStack.h, KXLayerRect.h), screenshots (kx_screen_capture.h), render textures
+// (KXRenderTexture.h), the hint overlay and the measuring grid (KXRectHints.h, KXScanLineLayer.h),
+// fatal configuration errors (kx_fatal.h).
+//
+// Platform: the host settings (kx_settings.h), the bridge to the host application and its Java
+// signatures (kx_platform.h, kx_jni_sig.h), adverts and the configuration server (kx_ad.h,
+// kx_ad_config.h, kx_http.h, kx_http_answer.h), share, rate, more apps and the privacy button
+// (kx_share.h, KXMenuAndroidPrivacyPolicy.h).
 #pragma once
 
 #include "KXLabelBMFont.h"
@@ -37,6 +42,7 @@
 #include "kx_resource_cache.h"
 
 #include "KXMenu.h"
+#include "KXMenuAndroidPrivacyPolicy.h"
 #include "KXMenuLayoutBG.h"
 #include "KXScene.h"
 #include "KXScrollLayer.h"
@@ -44,14 +50,21 @@
 #include "KXTransitionSlideIn.h"
 #include "KX_LaunchScene.h"
 #include "kx_ad.h"
+#include "kx_ad_config.h"
 #include "kx_geometry.h"
 #include "kx_init.h"
 #include "kx_scene_stack.h"
 
 #include "kx_data.h"
+#include "kx_http.h"
+#include "kx_http_answer.h"
 #include "kx_ini.h"
+#include "kx_jni_sig.h"
 #include "kx_log.h"
+#include "kx_platform.h"
 #include "kx_random.h"
 #include "kx_runtime.h"
 #include "kx_screen_capture.h"
+#include "kx_settings.h"
+#include "kx_share.h"
 #include "kx_text.h"
