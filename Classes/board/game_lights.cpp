@@ -30,10 +30,10 @@ int ringIndex(int direction) {
 
 // The palette of the lights; three colours occur twice.
 constexpr glint::Color3B kPalette[19] = {
-    {255, 0, 0},     {0, 255, 255},   {0, 255, 0},   {255, 0, 255}, {0, 0, 255},
-    {255, 255, 0},   {255, 255, 255}, {255, 128, 0}, {128, 255, 255}, {128, 255, 0},
-    {255, 128, 255}, {128, 0, 255},   {255, 255, 128}, {255, 0, 128}, {0, 255, 128},
-    {0, 255, 128},   {255, 0, 128},   {0, 128, 255}, {255, 128, 0}};
+    {255, 0, 0},     {0, 255, 255},   {0, 255, 0},     {255, 0, 255},   {0, 0, 255},
+    {255, 255, 0},   {255, 255, 255}, {255, 128, 0},   {128, 255, 255}, {128, 255, 0},
+    {255, 128, 255}, {128, 0, 255},   {255, 255, 128}, {255, 0, 128},   {0, 255, 128},
+    {0, 255, 128},   {255, 0, 128},   {0, 128, 255},   {255, 128, 0}};
 
 }  // namespace
 
@@ -174,8 +174,8 @@ void mGame::prop_xz_b() {
     if (n == 0) return;
     glint::SpriteFrame* frame = gameFrame("spr/p34-08.png");
     if (!lightBatch) {
-        lightBatch = glint::SpriteBatchNode::createWithTexture(frame ? frame->texture() : nullptr,
-                                                              1000);
+        lightBatch =
+            glint::SpriteBatchNode::createWithTexture(frame ? frame->texture() : nullptr, 1000);
         if (!lightBatch) return;
         lightBatch->setTag(kLightBatchTag);
         lightBatch->setPosition(glint::Point(0.f, 0.f));
@@ -184,8 +184,8 @@ void mGame::prop_xz_b() {
     if (!lightBatch->parent()) fxLayer->addChild(lightBatch.get());
     for (int i = 0; i < n; ++i) {
         if (i == lightsMade) {
-            lights[i] = BoosterLight::create(frame, points[i], points[(i + 1) % n],
-                                             points[(i + 2) % n]);
+            lights[i] =
+                BoosterLight::create(frame, points[i], points[(i + 1) % n], points[(i + 2) % n]);
             lights[i]->setTag(kFirstLightTag + i);
             lightBatch->addChild(lights[i]);
             ++lightsMade;

@@ -80,7 +80,8 @@ void mGame::shuffleOut(int chunk) {
             const glint::Point exit(left ? -300.f : 1060.f,
                                     static_cast<float>(p.y * 80) + _ms_orgin.y);
             const bool upper = exit.y > static_cast<float>(h * 40) + _ms_orgin.y;
-            static constexpr int kVia[4][3] = {{BL, BR, TR}, {TL, TR, BR}, {BR, BL, TL}, {TR, TL, BL}};
+            static constexpr int kVia[4][3] = {
+                {BL, BR, TR}, {TL, TR, BR}, {BR, BL, TL}, {TR, TL, BL}};
             const int* via = kVia[(left ? 0 : 2) + (upper ? 0 : 1)];
             const glint::Point path[5] = {piece->position(), corner[via[0]], corner[via[1]],
                                           corner[via[2]], exit};

@@ -92,7 +92,7 @@ TEST(Boosters, TheUpgradeTurnsTheTouchedPieceIntoTheNextOfItsKind) {
         int kind, flag;
         int upgradedFlag;  // -1: nothing changes and the lights keep running
     };
-    const Case cases[] = {{3, 0, 1}, {3, 1, 2}, {3, 2, 3}, {3, 3, 4}, {8, 1, 2},
+    const Case cases[] = {{3, 0, 1}, {3, 1, 2},  {3, 2, 3},  {3, 3, 4}, {8, 1, 2},
                           {8, 2, 3}, {3, 4, -1}, {8, 3, -1}, {9, 0, -1}};
     for (const Case& c : cases) {
         PlayFixture f(calm({}));
@@ -272,7 +272,7 @@ TEST(Boosters, TheShuffleEmptiesAndRefillsTheBoardAndThenPlayGoesOn) {
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) EXPECT_EQ(f.at(POS(x, y)), nullptr) << x << "," << y;
     EXPECT_EQ(f.board->itemPoolQueue().front()->type, 9);  // the drop item waits to drop in
-    EXPECT_EQ(f.board->use_prop(5), 0);                      // within the first 180 steps
+    EXPECT_EQ(f.board->use_prop(5), 0);                    // within the first 180 steps
     ASSERT_TRUE(f.until([&] { return f.board->shuffleStepOf() == 144; }, 100));
     int specials = 0;
     for (int y = 0; y < 9; ++y)

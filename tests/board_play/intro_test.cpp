@@ -17,7 +17,8 @@ class Intro {
         setup.rows = 9;
         ok = preview.start(setup);
         board = preview.board();
-        if (ok) for (int k = 0; k < 6; ++k) PageData::shareData()->boosters[k] = 3;
+        if (ok)
+            for (int k = 0; k < 6; ++k) PageData::shareData()->boosters[k] = 3;
     }
     glint::TouchDispatcher& touches() { return glint::Director::instance().touchDispatcher(); }
     void tap(const POS& p) {
