@@ -58,7 +58,7 @@ TEST_F(GuardTest, HoldsRefuseEveryPressUntilTheyEnd) {
     guard->hold();
     frames(30);
     EXPECT_FALSE(guard->lock(true));
-    guard->release();
+    guard->unhold();
     EXPECT_TRUE(guard->lock(true));
 
     frames(10);
