@@ -67,18 +67,23 @@ endfunction()
 # orvanta_bench(<name> SOURCES <file>... LIBS <target>...)
 function(orvanta_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  # Every benchmark counts heap allocations (bench/support/heap_counter.h).
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/bench/support/heap_counter.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/bench/support)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  # Every benchmark counts heap allocations (tests/support/heap_counter/heap_counter.h).
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} support_heap_counter benchmark::benchmark)
   target_compile_definitions(${name} PRIVATE ORVANTA_ASSET_DIR="${ORVANTA_ASSET_DIR}")
 endfunction()
 
-# Adds every immediate subdirectory of the current source dir that has a CMakeLists.txt.
+# orvanta_add_subdirectories([EXCLUDE <name>...]): adds every immediate subdirectory of the
+# current source dir that has a CMakeLists.txt, but for the excluded names.
 function(orvanta_add_subdirectories)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child IN LISTS children)
+    get_filename_component(childName ${child} NAME)
+    if(childName IN_LIST ARG_EXCLUDE)
+      continue()
+    endif()
     if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
       add_subdirectory(${child})
     endif()

@@ -109,11 +109,11 @@ void MyUpCascade(benchmark::State& state) {
         rowsOfOneColour(*preview.board());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const size_t before = orvanta_bench::heapAllocations();
-        orvanta_bench::traceAllocations(frames > 0);  // after the first cascade's warm-up
+        const size_t before = heap_counter::allocations();
+        heap_counter::trace(frames > 0);  // after the first cascade's warm-up
         frames += cascade(preview);
-        orvanta_bench::traceAllocations(false);
-        allocations += orvanta_bench::heapAllocations() - before;
+        heap_counter::trace(false);
+        allocations += heap_counter::allocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["frames"] =
@@ -176,14 +176,14 @@ void PlayByBot(benchmark::State& state) {
     const int reshufflesBefore = board.reshuffleCount();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const size_t before = orvanta_bench::heapAllocations();
-        orvanta_bench::traceAllocations(frames > 0);  // after the first minute's warm-up
+        const size_t before = heap_counter::allocations();
+        heap_counter::trace(frames > 0);  // after the first minute's warm-up
         for (int i = 0; i < 3600; ++i) {
             player.step();
             preview.runFrames(1);
         }
-        orvanta_bench::traceAllocations(false);
-        allocations += orvanta_bench::heapAllocations() - before;
+        heap_counter::trace(false);
+        allocations += heap_counter::allocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += 3600;
     }
@@ -211,7 +211,7 @@ void ReshuffleDeadBoard(benchmark::State& state) {
         paintDead(board);
         const int before = board.reshuffleCount();
         state.ResumeTiming();
-        const size_t start = orvanta_bench::heapAllocations();
+        const size_t start = heap_counter::allocations();
         // The board finds no move, the wheel comes up (the board leaves the running scene),
         // and once it has gone the rings refill the board.
         int frame = 0;
@@ -224,7 +224,7 @@ void ReshuffleDeadBoard(benchmark::State& state) {
         runUntil([&] { return board.reshuffleCount() != before; });
         runUntil([&] { return !board.isRunning(); });
         runUntil([&] { return board.isRunning() && !board.isReshuffling(); });
-        allocations += orvanta_bench::heapAllocations() - start;
+        allocations += heap_counter::allocations() - start;
         state.PauseTiming();
         if (frame == 3000) return state.SkipWithError("the dead board was not reshuffled");
         ++reshuffles;
@@ -238,14 +238,14 @@ BENCHMARK(ReshuffleDeadBoard)->Name("Reshuffle/dead-board")->Unit(benchmark::kMi
 void FrameSettled(benchmark::State& state) {
     LevelPreview preview;
     if (!settledBoard(preview)) return state.SkipWithError("no settled board");
-    const size_t before = orvanta_bench::heapAllocations();
+    const size_t before = heap_counter::allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         preview.runFrames(1);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        double(orvanta_bench::heapAllocations() - before) / double(frames ? frames : 1);
+        double(heap_counter::allocations() - before) / double(frames ? frames : 1);
 }
 BENCHMARK(FrameSettled)->Name("Frame/settled")->Unit(benchmark::kMicrosecond);
 

@@ -11,12 +11,12 @@
 #include "screens/PageFush.h"
 
 #include "glint/application.h"
+#include "glint/backends/sdl_window.h"
 #include "glint/clock.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/image.h"
 #include "glint/renderer.h"
-#include "glint/sdl_window.h"
 #include "glint/view.h"
 
 #include <cstdio>

@@ -15,9 +15,9 @@
 #include "desktop_bridge.h"
 #include "glint/application.h"
 #include "glint/audio.h"
+#include "glint/backends/headless_runner.h"
+#include "glint/backends/sdl_window.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
-#include "glint/sdl_window.h"
 #include "glint/view.h"
 
 namespace {

@@ -5,9 +5,9 @@
 //
 // The one thing left out is the reshuffle of a dead board: it pushes the wheel, a page of its
 // own built when it is shown (board_play_bench counts its allocations).
-#include "allocation_counter.h"
 #include "board/game_preview.h"
 #include "board_bot.h"
+#include "heap_counter.h"
 #include "screens/PageFush.h"
 
 #include "glint/clock.h"
@@ -92,7 +92,7 @@ class SteadyPlay {
             const bool wasReshuffling = !b.isRunning() || b.isReshuffling();
             size_t counted;
             {
-                glint_test::CountAllocations count;
+                heap_counter::CountAllocations count;
                 player_->step();
                 preview_.runFrames(1);
                 counted = count.count();

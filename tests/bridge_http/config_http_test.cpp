@@ -9,13 +9,13 @@
 #include <mutex>
 #include <thread>
 
-#include "allocation_counter.h"
 #include "bridge_fixture.h"
 #include "config_server.h"
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/http_client.h"
 #include "glint/user_default.h"
+#include "heap_counter.h"
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST_F(ConfigHttpTest, AFrameThatReceivesAnAnswerAllocatesOnlyWhatItsRulesNeed) 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            glint_test::CountAllocations count;
+            heap_counter::CountAllocations count;
             runner.runFrame();
             if (glint::HttpClient::shared().pendingCount() == 0) return count.count();
         }

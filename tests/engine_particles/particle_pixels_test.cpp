@@ -1,5 +1,5 @@
 // Real pixels: a particle system drawn by the GL renderer into an offscreen surface.
-#include "../engine_render/render_fixture.h"
+#include "render_fixture.h"
 
 #include "glint/color_layer.h"
 #include "glint/particle_system.h"

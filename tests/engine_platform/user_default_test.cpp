@@ -1,6 +1,7 @@
 #include "glint/user_default.h"
 
-#include "test_support.h"
+#include "log_capture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Applying configuration answers: the rules (stored), the remote stop, the promotions.
 #include "bridge_fixture.h"
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/user_default.h"
 
 namespace {

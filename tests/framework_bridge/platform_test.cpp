@@ -2,8 +2,8 @@
 #include <thread>
 
 #include "bridge_fixture.h"
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/user_default.h"
 
 namespace {

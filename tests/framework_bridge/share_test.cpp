@@ -1,6 +1,6 @@
 // Share message and picture, rating, more apps, the privacy policy and its button.
 #include "bridge_fixture.h"
-#include "glint/headless_runner.h"
+#include "glint/backends/headless_runner.h"
 #include "glint/image.h"
 
 namespace {
