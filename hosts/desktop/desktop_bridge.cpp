@@ -7,7 +7,7 @@
 #include "desktop_dialog.h"
 #include "glint/file_utils.h"
 #include "glint/log.h"
-#include "shell/kx_callback.h"
+#include "app/kx_callback.h"
 
 namespace orvanta::desktop {
 namespace {
