@@ -3,8 +3,13 @@
 // screen itself joins this class with the in-level screen's work.
 #pragma once
 
+class KXScene;
+
 class PageGame {
   public:
+    // The in-level screen in a scene-stack entry named "PageGame" (autoreleased).
+    static KXScene* kx_clone();
+
     // The live in-level screen, or null.
     static PageGame* pgame;
     // Number of live in-level screens (pgame is cleared when it falls to 0).

@@ -250,21 +250,14 @@ class BoardApp : public glint::Application {
 void usage(FILE* out = stderr) {
     std::fprintf(
         out,
-        "usage: orvanta [--board LEVEL MODE VARIANT SEED] [--bot] [--frames N [--shot FILE.png]] "
+        "usage: orvanta --board LEVEL MODE VARIANT SEED [--bot] [--frames N [--shot FILE.png]] "
         "[--allow-offscreen]\n"
         "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
-        "  Without --board the first level opens on a seed from the clock, printed so the same\n"
-        "  board can be played again. LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items,\n"
+        "  The board of one level: LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items,\n"
         "  VARIANT 0-4, SEED 0-4294967295.\n"
         "  Drag a piece onto a neighbour, or click two neighbours, to swap them.\n"
         "  --bot lets the greedy bot play; --frames N closes the window after N frames, and\n"
         "  --shot FILE.png then saves its last frame.\n");
-}
-
-// A seed nobody has to choose: the wall clock's microseconds, folded into 32 bits.
-uint32_t clockSeed() {
-    const uint64_t us = static_cast<uint64_t>(glint::wallClockMicros());
-    return static_cast<uint32_t>(us ^ (us >> 32));
 }
 
 }  // namespace
@@ -276,6 +269,7 @@ int runBoardSceneIfAsked(int argc, char** argv) {
         if (arg == "--demo" || arg == "--headless") return -1;
         if (arg == "--board") at = i;
     }
+    if (at < 0) return -1;
     BoardOptions o;
     if (at >= 0 &&
         (at + 4 >= argc || !parseNumber(std::string_view(argv[at + 1]), 0, 104, &o.level) ||
@@ -310,14 +304,6 @@ int runBoardSceneIfAsked(int argc, char** argv) {
             usage();
             return 2;
         }
-    }
-    if (at < 0) {
-        o.seed = clockSeed();
-        std::printf(
-            "Orvanta Burst: level 1, mode 0, variant 0, seed %u (again: orvanta --board 0 0 0 "
-            "%u)\n",
-            o.seed, o.seed);
-        std::fflush(stdout);
     }
     if (!o.shot.empty() && o.frames == 0) {
         std::fprintf(stderr, "orvanta: --shot needs --frames\n");

@@ -1,9 +1,8 @@
-// orvanta: the desktop host. It opens the game window on the board (board_scene.h; until the
-// game's screens are wired in, a level's board is what there is to play). --demo runs the
-// engine demo in the window instead: a few hundred animated sprites, sparks where the mouse
-// presses, the back key (Escape) sliding an overlay in. --headless runs the same demo without a
-// window for a fixed number of frames with scripted touches and back-key presses, then prints a
-// summary.
+// orvanta: the desktop host. It opens the game window on the title page (game_host.h); --board
+// opens one level's board (board_scene.h). --demo runs the engine demo in the window instead: a
+// few hundred animated sprites, sparks where the mouse presses, the back key (Escape) sliding an
+// overlay in. --headless runs the same demo without a window for a fixed number of frames with
+// scripted touches and back-key presses, then prints a summary.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "board_scene.h"
 #include "demo_scene.h"
 #include "desktop_bridge.h"
+#include "game_host.h"
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/headless_runner.h"
@@ -141,6 +141,7 @@ int runWindow(const Options& options) {
 int main(int argc, char** argv) {
     orvanta::desktop::installBridge();
     if (int rc = runBoardSceneIfAsked(argc, argv); rc >= 0) return rc;
+    if (int rc = runGameIfAsked(argc, argv); rc >= 0) return rc;
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
     if (!options.headless) return runWindow(options);
