@@ -216,6 +216,10 @@ class mGame : private mGameData, public glint::Layer {
     void propts_end();
     // Reports the booster pieces waiting in the item pool to the in-level screen.
     void up_prop_num();
+    // Applies booster k from the bar: 1 used, 0 refused.
+    int use_prop(int k);
+    // Records the running introduction as done and lets play start.
+    void end_ts();
 
     // ------------------------------------------------------------------ falling and refills
     // (game_fall.cpp)

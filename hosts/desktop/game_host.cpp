@@ -11,21 +11,16 @@
 #include "glint/image.h"
 #include "glint/renderer.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace {
 
 struct GameOptions {
-    std::string dataDir;  // empty: the user's pref path
     uint64_t frames = 0;  // 0: until the window closes
     std::string shot;     // a PNG of the last frame, with --frames
     bool allowOffscreen = false;
@@ -35,7 +30,7 @@ void usage(FILE* out) {
     std::fprintf(out,
                  "usage: orvanta [--data-dir DIR] [--frames N [--shot FILE.png]] "
                  "[--allow-offscreen]\n"
-                 "       orvanta --board ... | --demo ... | --headless ...   (other modes)\n"
+                 "       orvanta --level ... | --demo ... | --headless ...   (other modes)\n"
                  "  Opens the game on its title page. The record and the store are kept in the\n"
                  "  user's data folder, or in DIR with --data-dir (made when missing).\n"
                  "  --frames N closes the window after N frames and keeps running without focus;\n"
@@ -45,8 +40,7 @@ void usage(FILE* out) {
 bool asksForAnotherMode(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--board" || arg == "--level" || arg == "--demo" || arg == "--headless")
-            return true;
+        if (arg == "--level" || arg == "--demo" || arg == "--headless") return true;
     }
     return false;
 }
@@ -61,8 +55,6 @@ int parse(int argc, char** argv, GameOptions& o) {
             return -1;
         } else if (arg == "--allow-offscreen") {
             o.allowOffscreen = true;
-        } else if (arg == "--data-dir" && hasValue) {
-            o.dataDir = argv[++i];
         } else if (arg == "--shot" && hasValue) {
             o.shot = argv[++i];
         } else if (arg == "--frames" && hasValue) {
@@ -85,29 +77,6 @@ int parse(int argc, char** argv, GameOptions& o) {
         return 2;
     }
     return 0;
-}
-
-// The folder the record and the store live in; empty (and a message) when there is none.
-std::string dataFolder(const GameOptions& o) {
-    if (o.dataDir.empty()) {
-        char* pref = SDL_GetPrefPath("Orvanta", "Orvanta Burst");
-        if (!pref) {
-            std::fprintf(stderr, "orvanta: no user data folder (%s); choose one with --data-dir\n",
-                         SDL_GetError());
-            return {};
-        }
-        std::string folder = pref;
-        SDL_free(pref);
-        return folder;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(o.dataDir, ec);
-    if (ec || !std::filesystem::is_directory(o.dataDir)) {
-        std::fprintf(stderr, "orvanta: cannot use '%s' as the data folder: %s\n", o.dataDir.c_str(),
-                     ec ? ec.message().c_str() : "not a folder");
-        return {};
-    }
-    return o.dataDir;
 }
 
 int64_t g_clockOffset = 0;
@@ -179,9 +148,6 @@ int runGameIfAsked(int argc, char** argv) {
     GameOptions o;
     if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
     if (!applyClockOffset()) return 2;
-    const std::string folder = dataFolder(o);
-    if (folder.empty()) return 2;
-    glint::FileUtils::shared().setWritablePath(folder);
     glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
 
     glint::WindowDef def;

@@ -3,6 +3,12 @@
 // One header per service or widget; this front door includes them all. Names keep the
 // framework's own conventions: free functions kx_..., internal ones __kx_..., classes KX....
 //
+// Errors, one way through the whole framework: nothing is thrown. A call that cannot do its
+// work gives its neutral answer (null, false, 0, empty text) and says why in GBK text: a
+// message box (kx_log.h; one per 0.5 s, the rest only logged) for what a developer must fix,
+// a log line (__KXLOG) for what is harmless; content or set-up that leaves the app
+// unusable is fatal (kx_fatal.h): the message, then the director ends.
+//
 // Services: random numbers and clock (kx_random.h), diagnostics and message boxes (kx_log.h),
 // text and encodings (kx_text.h), data files, scrambling and Base64 (kx_data.h), INI files
 // (kx_ini.h), exit hooks, the frame-time clamp and action helpers (kx_runtime.h).

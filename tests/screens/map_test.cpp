@@ -77,7 +77,9 @@ TEST_F(MapTest, OnlyReachedLevelsAreButtonsAndOnlyReachedRegionsAreDrawn) {
             ASSERT_NE(number, nullptr) << i;
             const glint::Color3B white{255, 255, 255}, purple{102, 0, 255};
             EXPECT_EQ(number->getColor(), open ? purple : white) << i;
-            if (!open) EXPECT_EQ(node->color(), (glint::Color3B{166, 166, 166})) << i;
+            if (!open) {
+                EXPECT_EQ(node->color(), (glint::Color3B{166, 166, 166})) << i;
+            }
         }
         TearDown();
         SetUp();
@@ -235,7 +237,9 @@ TEST_F(MapTest, DragsAndFlingsEndInsideTheBoundsAtEverySpeed) {
         // A release past the ends bounces back first; the fling (if any) follows it.
         for (int i = 0; i < 20 && map->isTouching(); ++i) frames(1);
         const float speed = map->isTouching() ? 0.f : map->flingVelocity();
-        if (c.firstSpeed != 0.f) EXPECT_NEAR(speed, c.firstSpeed, 0.25f);
+        if (c.firstSpeed != 0.f) {
+            EXPECT_NEAR(speed, c.firstSpeed, 0.25f);
+        }
         for (int i = 0; i < 400; ++i) {
             const glint::Point p = map->map()->position();
             ASSERT_TRUE(bounds.contains(p)) << "frame " << i << " at " << p.x << ", " << p.y;

@@ -29,6 +29,7 @@ void ScreenTest::SetUp() {
           ("screens-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
+    __kx_scene_stack_reset();
     glint::Director::instance().reset();
     __kx_plist_registry_reset();
     glint::UserDefault::closeShared();
@@ -39,6 +40,7 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+    __kx_scene_stack_reset();
     glint::Director::instance().reset();
     glint::Director::instance().setRenderContext(nullptr);
     __kx_plist_registry_reset();
