@@ -2,7 +2,7 @@
 // application's own launch on a window of a chosen shape, frames of 1/60 s, touches on what the
 // screen shows, and (when asked) real pixels from an offscreen GL surface.
 //
-//   ScreenTest::launch({720, 1280});          // the title page of a new player
+//   GameTest::launch({720, 1280});          // the title page of a new player
 //   tapNode(page<PageFirst>()->buttonAt(0));  // play: to the map
 //   frames(60);
 #pragma once
@@ -24,7 +24,7 @@
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
 
-class ScreenTest : public ::testing::Test {
+class GameTest : public ::testing::Test {
   public:
     // Window shapes: 9:16 (the design's own width is cropped) and 3:4 (its height is).
     static constexpr glint::Size kTall{720.f, 1280.f};

@@ -1,7 +1,7 @@
 // The whole road a new player takes, through touches and frames only: the title page, the map,
 // level 1's panel, the level played by the bot to its won panel, "next level", the marker's walk
 // on to level 2 and its panel; then the game ends and starts again on the same data folder.
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include "KXMenu.h"
 #include "KXSprite.h"
@@ -28,7 +28,7 @@ enum Road {
 
 }  // namespace
 
-TEST_F(ScreenTest, ANewPlayerWinsLevelOneAndTheMapOpensLevelTwoAcrossARestart) {
+TEST_F(GameTest, ANewPlayerWinsLevelOneAndTheMapOpensLevelTwoAcrossARestart) {
     const int firstRun = runProcess([&] {
         launch();
         frames(40);

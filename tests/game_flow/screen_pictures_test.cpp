@@ -1,4 +1,4 @@
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include "screens/PageFirst.h"
 #include "screens/PageHelp.h"
@@ -8,7 +8,7 @@
 
 #include "KXMenu.h"
 
-TEST_F(ScreenTest, TitleAndMapDrawn) {
+TEST_F(GameTest, TitleAndMapDrawn) {
     launch(kTall, true);
     frames(200);
     savePicture("title-9x16.png");
@@ -22,7 +22,7 @@ TEST_F(ScreenTest, TitleAndMapDrawn) {
     savePicture("panel-9x16.png");
 }
 
-TEST_F(ScreenTest, ShopPagesDrawn) {
+TEST_F(GameTest, ShopPagesDrawn) {
     launch(kTall, true);
     frames(30);
     tapNode(page<PageFirst>()->buttonAt(0));
@@ -40,7 +40,7 @@ TEST_F(ScreenTest, ShopPagesDrawn) {
     record().boosterUnlocked[0] = 0;
 }
 
-TEST_F(ScreenTest, LivesAndHelpDrawn) {
+TEST_F(GameTest, LivesAndHelpDrawn) {
     PlayerRecord r = defaults();
     r.lives = 0;
     r.lifeTimer = 1'800'000'000 - 100;
