@@ -1,6 +1,6 @@
 #include "game_host.h"
 
-#include "app/AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "arg_number.h"
 #include "board/game_preview.h"
 

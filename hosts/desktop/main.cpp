@@ -12,6 +12,7 @@
 #include "arg_number.h"
 #include "data_folder.h"
 #include "demo_scene.h"
+#include "desktop_bridge.h"
 #include "game_host.h"
 #include "glint/application.h"
 #include "glint/audio.h"
@@ -148,6 +149,7 @@ bool asksForTheDemo(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orvanta::desktop::installBridge();
     if (!asksForTheDemo(argc, argv)) {
         if (int rc = takeDataFolder(argc, argv)) return rc;
         if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;

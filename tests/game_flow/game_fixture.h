@@ -15,7 +15,7 @@
 #include <string>
 
 #include "KXScene.h"
-#include "app/AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "record/PlayerRecord.h"
 
 #include "glint/backends/headless_runner.h"
