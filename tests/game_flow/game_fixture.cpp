@@ -72,7 +72,6 @@ void GameTest::launch(glint::Size frame, bool draw) {
         ASSERT_TRUE(surface) << error;
         renderer = glint::createGLRenderer(&glint::OffscreenSurface::procAddress, &error);
         ASSERT_TRUE(renderer) << error;
-        glint::Director::instance().setRenderContext(renderer.get());
     }
     app = std::make_unique<AppDelegate>();
     ASSERT_TRUE(runner.launch(*app));
@@ -132,9 +131,18 @@ void GameTest::drag(glint::Point a, glint::Point b, int steps) {
 }
 
 glint::Image GameTest::pixels() {
-    glint::Director::instance().drawScene();
-    std::optional<glint::Image> img = renderer ? renderer->readPixels() : std::nullopt;
+    std::optional<glint::Image> img;
+    withRenderer([&] {
+        glint::Director::instance().drawScene();
+        if (renderer) img = renderer->readPixels();
+    });
     return img ? *img : glint::Image();
+}
+
+void GameTest::withRenderer(const std::function<void()>& fn) {
+    glint::Director::instance().setRenderContext(renderer.get());
+    fn();
+    glint::Director::instance().setRenderContext(nullptr);
 }
 
 std::string GameTest::savePicture(const std::string& name) {

@@ -49,9 +49,8 @@ TEST_F(GameTest, ANewPlayerWinsLevelOneAndTheMapOpensLevelTwoAcrossARestart) {
         if (player.endedOn() != "won") return int(kNotWon);
         frames(120);  // the stars have popped in
         PageGame* level = page<PageGame>();
-        glint::Node* next = level && level->panel()
-                                ? level->panel()->childByTag(PageGame::kNextTag)
-                                : nullptr;
+        glint::Node* next =
+            level && level->panel() ? level->panel()->childByTag(PageGame::kNextTag) : nullptr;
         if (!next) return int(kNoNextButton);
         tapNode(next);
         frames(2);
