@@ -147,10 +147,13 @@ class LayoutTest : public GameTest {
             SCOPED_TRACE(label->getString());
             const glint::Rect box = worldBox(label);
             EXPECT_TRUE(inside(box, visible())) << "off the screen";
-            if (plate) EXPECT_TRUE(inside(box, worldBox(plate))) << "outside " << labelsWithin;
+            if (plate) {
+                EXPECT_TRUE(inside(box, worldBox(plate))) << "outside " << labelsWithin;
+            }
             // A text that sits on a plate or a button beside it fits on the smallest of them.
-            if (glint::Node* under = smallestUnder(label))
+            if (glint::Node* under = smallestUnder(label)) {
                 EXPECT_TRUE(inside(box, worldBox(under))) << "sticks out of its plate";
+            }
             EXPECT_TRUE(drawnOnTop(label, shown)) << "hidden behind something";
         }
         savePicture(picture);
