@@ -11,6 +11,7 @@
 
 #include "arg_number.h"
 #include "demo_scene.h"
+#include "desktop_bridge.h"
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/headless_runner.h"
@@ -138,6 +139,7 @@ int runWindow(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    orvanta::desktop::installBridge();
     if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
