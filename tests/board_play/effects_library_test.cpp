@@ -90,16 +90,15 @@ TEST(EffectsLibrary, TheBoardsBurstsPlayAgainForTheNextPieces) {
     auto bursts = [&] {
         std::vector<PieceBurst*> out;
         for (glint::Node* n : layer->children())
-            if (auto* b = dynamic_cast<PieceBurst*>(n)) out.push_back(b);
+            if (auto* b = dynamic_cast<PieceBurst*>(n); b && b->busy()) out.push_back(b);
         return out;
     };
     ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > 0; }, 40));
     f.frames(14);  // the vanishing starts 0.2 s after the clear
     const std::vector<PieceBurst*> first = bursts();
     ASSERT_EQ(first.size(), 3u);
-    for (PieceBurst* b : first) EXPECT_TRUE(b->busy());
     f.frames(90);
-    for (PieceBurst* b : first) EXPECT_FALSE(b->busy());
+    EXPECT_TRUE(bursts().empty());
     ASSERT_TRUE(f.settle());
     for (int x = 0; x < 3; ++x) f.piece(POS(x, 3), 6, 0);
     const int before = f.board->scoreOf();
