@@ -5,6 +5,9 @@
 // pictures are kept in the build tree (screen-shots/) to be looked at.
 #include "screen_fixture.h"
 
+#include "kexovo.h"
+#include "screens/PageFush.h"
+
 #include "glint/image.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
@@ -222,6 +225,45 @@ TEST_F(ScreenPixels, EveryPanelShowsItsButtonsOverTheBoard) {
                 elements.push_back({"button " + std::to_string(tag), panelButton(tag)});
             expectShown(elements, name);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The reshuffle wheel over the level: its title, disc, pointer and digits lie inside the window
+// at 9:16 and 3:4, and the level shows dimmed behind it.
+TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
+    for (glint::Size window : {k916, k34}) {
+        const std::string name = window.width == k916.width ? "wheel-9x16" : "wheel-3x4";
+        SCOPED_TRACE(name);
+        startDrawn({10, 0, 0, 3}, window);
+        glint::Director::instance().setRenderContext(renderer.get());
+        const glint::Image level = picture();
+        kx_push_scene_from_normal(PageFush::__scene1());
+        frames(50);
+        glint::Director::instance().setRenderContext(nullptr);
+        ASSERT_EQ(LevelSession::runningScreen(), "PageFush");
+        const glint::Image wheel = picture();
+        keep(wheel, name);
+        glint::Node* page = glint::Director::instance().runningScene()->children()[0];
+        int shown = 0;
+        for (glint::Node* child : page->children()) {
+            if (!child->isVisible() || child->contentSize().width <= 0 || child->zOrder() < -1000)
+                continue;
+            const glint::Rect box = windowBox(child);
+            EXPECT_GE(box.minX(), 0.f);
+            EXPECT_GE(box.minY(), 0.f);
+            EXPECT_LE(box.maxX(), window.width);
+            EXPECT_LE(box.maxY(), window.height);
+            ++shown;
+        }
+        EXPECT_GE(shown, 23);  // title, disc, pointer, ten small and ten wheel digits
+        // Behind the wheel the level is darker than it was.
+        const glint::Color4B before = level.pixel(20, int(window.height) - 20);
+        const glint::Color4B after = wheel.pixel(20, int(window.height) - 20);
+        EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b);
     }
 }
 
