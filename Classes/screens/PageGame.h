@@ -47,7 +47,7 @@ class mGame;
 
 // The screen's plain state, zero-filled before the layer is constructed.
 struct PageGameData {
-    mGame* board;  // child at draw order 5
+    mGame* board;  // in a layer clipped to the span between the bars, at draw order 5
     glint::Layer* topLayer;
     glint::Layer* bottomLayer;
     KXSprite* topAnchor;  // hidden reference points of the two bars
@@ -183,6 +183,7 @@ class PageGame : private PageGameData, public glint::Layer {
     KXLabelBMFont* queuedCount(int k) const { return queuedLabels[k]; }
     glint::Node* boosterLock(int k) const { return boosterLocks[k]; }
     KXSprite* starSprite(int i) const { return starSprites[i]; }
+    KXSprite* starProgress() const { return starBar; }
     KXLabelBMFont* badge() const { return doubleBadge; }
     KXLabelBMFont* walletLabel(int i) const {
         return i == 0 ? livesLabel : i == 1 ? goldLabel : jewelLabel;

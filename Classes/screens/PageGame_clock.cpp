@@ -125,7 +125,10 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
             if (before <= 8) updateStars(score, used, c1, c2);
         }
     }
-    shown_ = Shown{score, used, c1, c2, target};
+    // A report that moved the budget to its next stage is not kept: the next report, even an
+    // identical one, still checks the goal, so a goal reached in the same report as the budget's
+    // end wins the level before the board has settled and asked for the offer.
+    if (!staged) shown_ = Shown{score, used, c1, c2, target};
 }
 
 void PageGame::updateStars(int score, int used, int c1, int c2) {

@@ -73,6 +73,11 @@ void PageGame::buildBars() {
 
     float T = topAnchor->position().y - topAnchor->contentSize().height * 0.5f;
     float B = bottomAnchor->position().y + bottomAnchor->contentSize().height * 0.5f;
+    // The board shows only between the bars: pieces entering from above pass under the top
+    // bar, bursts falling from the bottom row go under the bottom bar.
+    const glint::Point vo = kx_view_origin();
+    KXLayerRect* between = KXLayerRect::create(vo.x, B - 2, kx_view_size().width, T - B + 4);
+    addChild(between, 5);
     if (B - T < 720) {
         bottomLayer->setPosition(bottomLayer->position().x, bottomLayer->position().y - 2);
         topLayer->setPosition(topLayer->position().x, topLayer->position().y + 2);
@@ -83,7 +88,7 @@ void PageGame::buildBars() {
     mGame::setScopeY(bottom, top);
     board = mGame::create();
     if (!board) return;
-    addChild(board, 5);
+    between->addChild(board);
     fitBoard(bottom, top);
 }
 
