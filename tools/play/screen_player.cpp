@@ -69,8 +69,19 @@ bool ScreenPlayer::step() {
         taps_.clear();
         nextTap_ = 0;
     }
-    // The reshuffle wheel (or a page over the level) plays by itself.
-    if (LevelSession::runningScreen() != "PageGame") return true;
+    const std::string screen = LevelSession::runningScreen();
+    if (screen != "PageGame") {
+        // A won level may push the shop over its won panel (a booster unlocked); the shop waits
+        // for a touch, but the attempt is over all the same.
+        const int kind = page->panelKindOf();
+        if (screen != "PageFush" && page->panel() && page->isPanelOpen() &&
+            (kind == 1 || kind == 3)) {
+            ended_ = panelName(kind);
+            return false;
+        }
+        // The reshuffle wheel plays by itself and returns to the level.
+        return true;
+    }
     if (nextTap_ < taps_.size()) {
         tap(taps_[nextTap_++]);
         return true;
