@@ -17,15 +17,6 @@ constexpr int kPanelSettle = 40;
 // Frames between two booster presses at least.
 constexpr int kBoosterGap = 180;
 
-const char* panelName(int kind) {
-    switch (kind) {
-        case 0: return "pause";
-        case 1: return "won";
-        case 2: return "offer";
-        default: return "lost";
-    }
-}
-
 // The number a label shows (0 when it shows none).
 int shownNumber(KXLabelBMFont* label) { return label ? std::atoi(label->getString()) : 0; }
 
@@ -35,6 +26,15 @@ bool playing(uint32_t clock) {
 }
 
 }  // namespace
+
+const char* panelName(int kind) {
+    switch (kind) {
+        case 0: return "pause";
+        case 1: return "won";
+        case 2: return "offer";
+        default: return "lost";
+    }
+}
 
 ScreenPlayer::ScreenPlayer(const AttemptDef& def) : def_(def), bot_(def.style, def.seed) {}
 
@@ -198,20 +198,11 @@ void ScreenPlayer::check(uint64_t frame) {
     if (invariants_) invariants_->check(frame);
 }
 
-AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
-    ScreenPlayer player(def);
+AttemptResult readAttempt(LevelSession& session) {
     AttemptResult r;
-    uint64_t frames = 0;
-    while (frames < def.maxFrames && player.step()) {
-        session.frames(1);
-        ++frames;
-        player.check(frames);
-    }
-    r.frames = frames;
-    r.panel = player.endedOn();
+    r.frames = session.frameCount();
     if (PageGame* page = session.page()) {
-        if (r.panel == "none" && page->panel() && page->isPanelOpen())
-            r.panel = panelName(page->panelKindOf());
+        if (page->panel() && page->isPanelOpen()) r.panel = panelName(page->panelKindOf());
         r.won = r.panel == "won";
         r.stars = page->starsOf();
         r.score = page->scoreShown();
@@ -221,6 +212,24 @@ AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
             r.target = board->targetOf();
             r.reshuffles = board->reshuffleCount();
         }
+    }
+    return r;
+}
+
+AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
+    ScreenPlayer player(def);
+    uint64_t frames = 0;
+    while (frames < def.maxFrames && player.step()) {
+        session.frames(1);
+        ++frames;
+        player.check(frames);
+        if (def.afterFrame) def.afterFrame(frames);
+    }
+    AttemptResult r = readAttempt(session);
+    r.frames = frames;
+    if (player.endedOn() != "none") {
+        r.panel = player.endedOn();
+        r.won = r.panel == "won";
     }
     r.moves = player.moves();
     r.boostersUsed = player.boostersUsed();
