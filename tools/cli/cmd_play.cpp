@@ -1,10 +1,13 @@
 // play: one attempt at a level, played by a bot on the real in-level screen through touches,
-// to the panel it ends on, with the board's invariants checked after every frame.
+// to the panel it ends on, with the board's invariants checked after every frame; with
+// --record-replay its replay goes to a file (replay_file.h).
+#include "attempt_json.h"
 #include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
 #include "level_session.h"
 #include "record/PageData.h"
+#include "replay_run.h"
 #include "screen_player.h"
 
 #include "glint/log.h"
@@ -25,7 +28,8 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
                                        {"--max-frames", 1},
                                        {"--boosters", 0},
                                        {"--play-on", 0},
-                                       {"--record", 1}});
+                                       {"--record", 1},
+                                       {"--record-replay", 1}});
     args.finish();
     ScreenDef def;
     def.level.level =
@@ -60,22 +64,20 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
-    LevelSession session;
     std::string error;
-    if (!session.open(def, &error)) throw cli::CliError(error);
-    const AttemptResult r = playAttempt(session, attempt);
+    AttemptResult r;
+    if (std::optional<std::string> path = args.value("--record-replay")) {
+        Replay replay;
+        if (!recordAttempt(def, attempt, r, replay, error)) throw cli::CliError(error);
+        if (!writeReplayFile(*path, replay, error)) throw cli::CliError(error);
+    } else {
+        LevelSession session;
+        if (!session.open(def, &error)) throw cli::CliError(error);
+        r = playAttempt(session, attempt);
+    }
 
     out.beginObject();
-    out.key("won").boolean(r.won);
-    out.field("stars", r.stars).field("score", r.score).field("used", r.used);
-    out.field("budget", r.budget).field("target", r.target);
-    out.field("frames", r.frames).field("moves", r.moves).field("reshuffles", r.reshuffles);
-    out.field("boostersUsed", r.boostersUsed);
-    out.field("panel", r.panel);
-    out.key("violations").beginArray();
-    for (const std::string& v : r.violations) out.string(v);
-    out.endArray();
-    out.field("violationCount", static_cast<uint64_t>(r.violationCount));
+    cli::attemptFields(out, r);
     out.endObject();
 }
 
@@ -83,5 +85,6 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 ORVANTA_CLI_COMMAND(play, "play",
                     "play --index L --mode M --variant V --seed S [--bot greedy|random] "
-                    "[--max-frames N] [--boosters] [--play-on] [--record BASE64]",
+                    "[--max-frames N] [--boosters] [--play-on] [--record BASE64] "
+                    "[--record-replay FILE]",
                     runPlay);
