@@ -21,6 +21,7 @@
 #include "glint/director.h"
 #include "glint/view.h"
 #include "level_scene.h"
+#include "replay_scene.h"
 
 namespace {
 
@@ -151,6 +152,7 @@ bool asksForTheDemo(int argc, char** argv) {
 int main(int argc, char** argv) {
     orvanta::desktop::installBridge();
     if (!asksForTheDemo(argc, argv)) {
+        if (int rc = runReplayIfAsked(argc, argv); rc >= 0) return rc;
         if (int rc = takeDataFolder(argc, argv)) return rc;
         if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
         if (int rc = runGameIfAsked(argc, argv); rc >= 0) return rc;
