@@ -6,6 +6,7 @@
 #include "cli.h"
 #include "game_args.h"
 #include "level_session.h"
+#include "play_setup.h"
 #include "record/PageData.h"
 #include "replay_run.h"
 #include "screen_player.h"
@@ -15,9 +16,6 @@
 #include <string>
 
 namespace {
-
-// The wall clock of every attempt starts at the same second (2026-01-01 00:00:00 UTC).
-constexpr int64_t kClockStart = 1767225600;
 
 void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
     cli::Args args(std::move(tokens), {{"--index", 1},
@@ -31,36 +29,28 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
                                        {"--record", 1},
                                        {"--record-replay", 1}});
     args.finish();
-    ScreenDef def;
-    def.level.level =
+    PlayChoices choices;
+    choices.level.level =
         static_cast<int>(cli::requiredInteger(args, "--index", 0, GameRules::kLevelCount - 1));
-    def.level.mode =
+    choices.level.mode =
         static_cast<int>(cli::requiredInteger(args, "--mode", 0, GameRules::kModeCount - 1));
-    def.level.variant =
+    choices.level.variant =
         static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
-    def.level.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
-    def.virtualClockStart = kClockStart;
-
-    AttemptDef attempt;
-    attempt.seed = def.level.seed;
-    const std::string bot = args.value("--bot").value_or("greedy");
-    if (bot == "greedy") attempt.style = BoardBot::Style::Greedy;
-    else if (bot == "random") attempt.style = BoardBot::Style::Random;
-    else throw cli::CliError("--bot must be greedy or random, not '" + bot + "'");
-    attempt.maxFrames =
+    choices.level.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
+    choices.bot = cli::botStyle(args);
+    choices.maxFrames =
         static_cast<uint64_t>(cli::optionalInteger(args, "--max-frames", 1, 100000000, 200000));
-    attempt.boosters = args.has("--boosters");
-    attempt.playOn = args.has("--play-on");
-
-    PlayerRecord record;
-    record.reset();
-    if (std::optional<std::string> text = args.value("--record"))
+    choices.boosters = args.has("--boosters");
+    choices.playOn = args.has("--play-on");
+    if (std::optional<std::string> text = args.value("--record")) {
+        PlayerRecord record;
         if (!PageData::decode(*text, record))
             throw cli::CliError("--record is not a whole saved record");
-    // A bot that may use boosters finds them all unlocked.
-    if (attempt.boosters)
-        for (uint8_t& unlocked : record.boosterUnlocked) unlocked = 1;
-    def.record = record;
+        choices.record = record;
+    }
+    ScreenDef def;
+    AttemptDef attempt;
+    preparePlay(choices, def, attempt);
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
