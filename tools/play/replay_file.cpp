@@ -2,15 +2,13 @@
 
 #include "board/game_rules.h"
 #include "record/PageData.h"
+#include "whole_file.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
-#include <system_error>
 
 namespace {
 
@@ -279,22 +277,8 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
 }
 
 bool readReplayFile(const std::string& path, Replay& out, std::string& error) {
-    std::error_code ec;
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > kMaxFileBytes) {
-        error = path + " is too large for a replay";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        error = "cannot read " + path;
-        return false;
-    }
+    std::string text;
+    if (!readWholeFile(path, kMaxFileBytes, text, error)) return false;
     if (!parseReplay(text, out, error)) {
         error = path + ": " + error;
         return false;
@@ -303,24 +287,5 @@ bool readReplayFile(const std::string& path, Replay& out, std::string& error) {
 }
 
 bool writeReplayFile(const std::string& path, const Replay& replay, std::string& error) {
-    const std::string text = replayText(replay);
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) ||
-            !out.flush()) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            error = "cannot write " + path;
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        error = "cannot write " + path + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, replayText(replay), error);
 }
