@@ -1,8 +1,8 @@
 // sim_plan: which attempts a difficulty run plays — every level of a range, in every mode the
 // level can be played in, K runs each — and the seed and board shape of each, derived from the
 // run's seed alone. An attempt is named by its place in the plan (its index); a shard K/N is
-// every N-th attempt from the K-th on, so the parts are equal to one attempt and each holds
-// every level.
+// every N-th attempt from the K-th on, so the parts are equal to one attempt and each spans
+// the whole range of levels (the long attempts of the hard levels are shared out too).
 //
 //   SimDef def;  def.firstLevel = 1; def.lastLevel = 105; def.runs = 20; def.seed = 7;
 //   std::vector<PlannedAttempt> all = planAttempts(def);
