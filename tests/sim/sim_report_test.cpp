@@ -251,9 +251,12 @@ TEST(SimFiles, AWholeRunsFolderHoldsItsTablesAndChartAShardsOnlyItsAttempts) {
               "14,13,0,30,1.0000,1.900,1.0000,1.0000,1.0000,free\n"
               "15,14,1,10,1.0000,1.900,1.0000,,,free\n");
 
+    // A shard written over a whole run's folder keeps no tables of the whole run.
     const SimPart p = part(def, 1, 2);
+    std::filesystem::rename(dir.file("whole"), dir.file("shard"));
     ASSERT_TRUE(writeSimFolder(dir.file("shard"), p.def, p.attempts, p.outcomes, error));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("shard/levels.csv")));
+    for (const char* f : {"levels.csv", "curve.csv", "curve.png"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(std::string("shard/") + f))) << f;
     SimDef read;
     std::vector<PlannedAttempt> attempts;
     std::vector<AttemptOutcome> outcomes;

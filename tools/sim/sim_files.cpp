@@ -338,7 +338,12 @@ bool writeSimFolder(const std::string& dir, const SimDef& def,
     if (!writeWholeFile(at + "run.txt", manifestText(def), error) ||
         !writeWholeFile(at + "attempts.csv", attemptsCsv(attempts, outcomes), error))
         return false;
-    if (def.shards != 1) return true;
+    if (def.shards != 1) {
+        // A whole run's tables left in the folder would not be this part's.
+        for (const char* name : {"levels.csv", "curve.csv", "curve.png"})
+            std::filesystem::remove(at + name, ec);
+        return true;
+    }
     const SimReport report = buildReport(def, attempts, outcomes);
     return writeWholeFile(at + "levels.csv", levelsCsv(report), error) &&
            writeWholeFile(at + "curve.csv", curveCsv(report), error) &&

@@ -15,7 +15,8 @@
 //   curve.png     the chart of the curve (sim_chart.h)
 //
 // A whole run (shard 1/1, or the merge of every shard) writes all five; a shard writes run.txt
-// and attempts.csv, which is all a merge needs. The files are text with "\n" line ends and
+// and attempts.csv, which is all a merge needs (and removes a whole run's three others, which
+// would not be its own). The files are text with "\n" line ends and
 // numbers in fixed formats, so equal runs give equal bytes.
 //
 // Depends on: sim_plan, sim_workers, sim_report, sim_chart.
