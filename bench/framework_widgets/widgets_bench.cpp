@@ -14,8 +14,8 @@
 
 #include <string>
 
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/log.h"
 #include "glint/sprite.h"
 #include "glint/view.h"

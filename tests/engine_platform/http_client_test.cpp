@@ -1,7 +1,7 @@
 #include "glint/http_client.h"
 
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/scene.h"
 #include "heap_counter.h"
 

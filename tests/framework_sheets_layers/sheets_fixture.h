@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "glint/backends/headless_runner.h"
 #include "glint/geometry.h"
-#include "glint/headless_runner.h"
 #include "services_fixture.h"
 
 // One frame of a test sheet, as a packer writes it.

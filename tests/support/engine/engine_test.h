@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "glint/backends/headless_runner.h"
 #include "glint/glint.h"
-#include "glint/headless_runner.h"
 
 namespace glint::test {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "glint/backends/headless_runner.h"
 #include "glint/glint.h"
-#include "glint/headless_runner.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
 

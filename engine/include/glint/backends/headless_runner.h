@@ -42,21 +42,14 @@ struct InputEvent {
     int touchId = 0;  // finger for touch events
     Point location;   // design point for touch events
 
-    // A finger going down.
     static InputEvent down(int id, Point p) { return {Kind::TouchDown, id, p}; }
-    // A finger moving.
     static InputEvent move(int id, Point p) { return {Kind::TouchMove, id, p}; }
-    // A finger lifting.
     static InputEvent up(int id, Point p) { return {Kind::TouchUp, id, p}; }
     // A finger taken away by the system.
     static InputEvent cancel(int id, Point p) { return {Kind::TouchCancel, id, p}; }
-    // The back key.
     static InputEvent back() { return {Kind::Back, 0, {}}; }
-    // The menu key.
     static InputEvent menu() { return {Kind::Menu, 0, {}}; }
-    // The app going to the background.
     static InputEvent background() { return {Kind::Background, 0, {}}; }
-    // The app coming back.
     static InputEvent foreground() { return {Kind::Foreground, 0, {}}; }
 };
 
