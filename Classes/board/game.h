@@ -51,6 +51,7 @@ class ScoreLabel;
 #include "glint/color_layer.h"
 #include "glint/layer.h"
 #include "glint/sprite.h"
+#include "glint/sprite_batch_node.h"
 #include "glint/touch.h"
 
 #include <cstdint>
@@ -213,13 +214,44 @@ class mGame : private mGameData, public glint::Layer {
     static int prop_dire(const POS& a, const POS& b);
     // Replaces a cell's piece with newPiece in place, holding play for 0.5 s.
     void prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece);
-    void propts_end();
+
+    // ------------------------------------------------------------------ boosters
+    // (game_booster.cpp, game_lights.cpp, game_shuffle.cpp, game_intro.cpp)
+    //
+    // Booster k of the bar: 0, 1, 2 put a cross, colour or area booster piece into the refill
+    // stream, 3 upgrades the next piece touched, 4 doubles points for 15 s, 5 shuffles the
+    // board. Stocks are the record's (PlayerRecord.boosters); refusals are silent, the screen
+    // reports them.
+
+    // Applies booster k: 1 used, 0 refused. While an introduction runs only the introduced bar
+    // booster acts, without taking stock, and 0 is returned.
+    int use_prop(int k);
     // Reports the booster pieces waiting in the item pool to the in-level screen.
     void up_prop_num();
-    // Applies booster k from the bar: 1 used, 0 refused.
-    int use_prop(int k);
-    // Records the running introduction as done and lets play start.
+    // Starts the selection lights running along the outline of the playable board.
+    void prop_xz_b();
+    // Stops and hides them; no upgrade is armed any more.
+    void prop_xz_e();
+    // Appends the four light points of one side of a cell (keypad side: 2 below, 6 right,
+    // 8 above, 4 left, counter-clockwise from its first corner) to the light path.
+    void prop_ptp(const POS& cell, int side);
+    // A new colour cycle for one light, after the palette order is reshuffled.
+    glint::Action* changeColor();
+    // One step of the shuffle booster (192 frames: the pieces leave in sixteenths, the cells
+    // are refilled in sixteenths, then play goes on).
+    void use_fush(float dt);
+    // The end of an in-place upgrade: play goes on.
+    void propts_end();
+
+    // The start-booster introduction: its end (the tip is recorded done and play starts), the
+    // end of the on-board introductions 1 and 3, and of introduction 2 with the swap of the
+    // booster and neighbour n (kind 1: the booster was dragged there, 2: the neighbour was
+    // dragged onto the booster, 0: picked by taps).
     void end_ts();
+    void end_ts_1_3();
+    void end_ts2(int n, int kind);
+    // The pointing ring of introduction 2, every frame.
+    void ts_up(float dt);
 
     // ------------------------------------------------------------------ falling and refills
     // (game_fall.cpp)
@@ -299,6 +331,25 @@ class mGame : private mGameData, public glint::Layer {
     // Reshuffles started since the board was made.
     int reshuffleCount() const { return reshuffles; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
+    // Position i of the board's random order of positions (made at the start).
+    const POS& shuffledAt(int i) const { return shuffled[i >= 0 && i < 128 ? i : 0]; }
+    // Whether the board takes touches now (not while a booster holds them off).
+    bool takesTouches() const { return isTouchEnabled() && !touchesHeld; }
+    bool boosterArmedOf() const { return boosterArmed != 0; }
+    bool boosterBusyOf() const { return boosterBusy != 0; }
+    int lastBoosterOf() const { return lastBooster; }
+    uint32_t shuffleStepOf() const { return shuffleStep; }
+    int introPickOf() const { return introPick; }
+    // The points the selection lights run through (built on their first show).
+    const hc_queue<glint::Point>& lightPath() const { return points; }
+    // The light sprites made so far (one per point of the path).
+    int lightCount() const { return lightsMade; }
+    glint::Sprite* light(int i) const { return i >= 0 && i < lightsMade ? lights[i] : nullptr; }
+    mSaga* introBooster() const { return boosterSprite; }
+    mSaga* introCopy(int i) const { return i >= 0 && i < 4 ? boosterCopies[i] : nullptr; }
+    glint::Sprite* introRing() const { return ring; }
+    glint::Sprite* introHighlight() const { return highlight; }
+    glint::Layer* introDim() const { return dimLayer; }
 
   private:
     mGame();
@@ -342,8 +393,44 @@ class mGame : private mGameData, public glint::Layer {
     void bonusPraise();
     void effectParticle(const char* file, const glint::Point& at);
     void beam(bool horizontal, const POS& from, const POS& to);
+    // A resting beam of a cross effect, on the effect layer.
+    BeamSprite* makeBeam(bool horizontal);
     ScoreLabel* scoreLabel(bool big);
     void dispose(glint::Node* node);
+    // Fills the pools of what the board shows again and again (bursts, particle systems, score
+    // labels, tips, beams, renewable pieces) before play, so that play makes none.
+    void warmPools();
+    // The oldest node with `tag` still queued for removal whose animation is over, taken off
+    // the queue to be shown again; null when there is none.
+    glint::Node* reclaim(int tag);
+    // Schedules a method of the board every frame (a lambda that holds only the board, so
+    // stopping and restarting the main loop allocates nothing).
+    template <void (mGame::*Method)(float)>
+    void everyFrame() {
+        schedule(glint::ScheduleKey(Method), [this](float dt) { (this->*Method)(dt); });
+    }
+    // Booster helpers (game_booster.cpp, game_lights.cpp, game_shuffle.cpp, game_intro.cpp).
+    bool upgradeAt(const POS& cell);
+    // A restart ends what a booster left under way: the shuffle, an upgrade's hold, the lights.
+    void stopBoosters();
+    // The upgrade's blinking markers go.
+    void hideMarkers();
+    bool specialPending();
+    void buildLightPath();
+    void shufflePalette();
+    void shuffleOut(int chunk);
+    void shuffleIn(int chunk);
+    bool introTouchBegan(const POS& cell);
+    void introTouchMoved(const glint::Point& at, const POS& cell);
+    void introTouchEnded();
+    void showHighlight(const POS& cell);
+    void removeIntroNode(glint::Node*& node);
+    template <class T>
+    void removeIntroNode(T*& node) {
+        glint::Node* n = node;
+        removeIntroNode(n);
+        node = nullptr;
+    }
     // A piece of kind and flag at pos: a retired one renewed, else a new one (autoreleased).
     mSaga* makePiece(int type, int flag, const POS& pos);
     // Takes a piece out of the scene and keeps it for makePiece.
@@ -386,6 +473,22 @@ class mGame : private mGameData, public glint::Layer {
     static constexpr int kMaxBursts = 96;
     PieceBurst* bursts[kMaxBursts] = {};  // the clearing bursts, played again
     int burstCount = 0;
+    int nextBurst = 0;  // the oldest of a full set of bursts, to play again
+
+    // The selection lights: their batch, one sprite per point of the path (made on the first
+    // show and shown again), and the palette order changeColor reshuffles.
+    static constexpr int kLightBatchTag = 34559, kFirstLightTag = 34560;
+    glint::RefPtr<glint::SpriteBatchNode> lightBatch;
+    BoosterLight* lights[hc_queue<glint::Point>::kCapacity] = {};
+    int lightsMade = 0;
+    // Touches held off by an upgrade's hold or the shuffle: the board stays registered with the
+    // dispatcher and refuses them, so holding them makes no new registration.
+    bool touchesHeld = false;
+    glint::RefPtr<glint::Action> markerBlinks[3];  // the upgrade's markers, blinking
+    uint8_t paletteOrder[19] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    // The pointing ring of introduction 2: calls since it last moved, and the next neighbour.
+    int ringCalls = 0;
+    int ringCursor = 0;
 
     // Kept across the calls of one board's start-up (a fresh board starts them anew).
     int deletePass = 0;     // deleteGood's pass: 0 fix types, 1 check exits, 2 done

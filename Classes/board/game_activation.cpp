@@ -2,7 +2,7 @@
 // colour effects, and the in-place replacement of a piece the boosters use.
 //
 // Index: removeChain (the queue) · clearing one cell · the three effects · beams · prop_dire ·
-// prop_ts · up_prop_num.
+// prop_ts.
 #include "game.h"
 
 #include "game_frames.h"
@@ -143,16 +143,34 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
 }
 
 // The beam of a cross effect, stretched over the playable span of its row or column.
+namespace {
+
+const char* const kRowBeam[3] = {"p34-01.png", "p34-02.png", "p34-03.png"};
+const char* const kColumnBeam[3] = {"p34-04.png", "p34-05.png", "p34-06.png"};
+
+// A beam shows for 0.3 s.
+glint::FiniteTimeAction* beamRun() {
+    return glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()});
+}
+
+}  // namespace
+
+BeamSprite* mGame::makeBeam(bool horizontal) {
+    BeamSprite* b = BeamSprite::create();
+    addRunState(b, horizontal ? kRowBeam : kColumnBeam, 3, 0.1f);
+    b->setTag(horizontal ? kRowBeamTag : kColumnBeamTag);
+    b->setVisible(false);
+    b->prepare(beamRun);
+    fxLayer->addChild(b, 10);
+    return b;
+}
+
 void mGame::beam(bool horizontal, const POS& from, const POS& to) {
-    static const char* const kRow[3] = {"p34-01.png", "p34-02.png", "p34-03.png"};
-    static const char* const kColumn[3] = {"p34-04.png", "p34-05.png", "p34-06.png"};
     hc_queue<BeamSprite*>& resting = restingBeams[horizontal ? 0 : 1];
     BeamSprite* b = resting.empty() ? nullptr : resting.pop_front();
+    if (!b) b = static_cast<BeamSprite*>(reclaim(horizontal ? kRowBeamTag : kColumnBeamTag));
     if (!b) {
-        b = BeamSprite::create();
-        addRunState(b, horizontal ? kRow : kColumn, 3, 0.1f);
-        b->setTag(horizontal ? kRowBeamTag : kColumnBeamTag);
-        fxLayer->addChild(b, 10);
+        b = makeBeam(horizontal);
     } else {
         fxLayer->reorderChild(b, 10);  // drawn over the effects before it, as a new one would be
         b->setStateName("run");
@@ -161,16 +179,14 @@ void mGame::beam(bool horizontal, const POS& from, const POS& to) {
     b->setPosition((a.x + z.x) * 0.5f, (a.y + z.y) * 0.5f);
     b->setScale(1.f);
     const int cells = horizontal ? to.x - from.x + 1 : to.y - from.y + 1;
-    glint::SpriteFrame* frame = gameFrame(horizontal ? kRow[0] : kColumn[0]);
+    glint::SpriteFrame* frame = gameFrame(horizontal ? kRowBeam[0] : kColumnBeam[0]);
     const float length =
         frame ? (horizontal ? frame->originalSize().width : frame->originalSize().height) : 0.f;
     if (length > 0) {
         if (horizontal) b->setScaleX(cells * 80.f / length);
         else b->setScaleY(cells * 80.f / length);
     }
-    b->replay([] {
-        return glint::Sequence::create({glint::DelayTime::create(0.3f), glint::Hide::create()});
-    });
+    b->replay(beamRun);
     queueDisposal(b, 60);
 }
 
@@ -189,20 +205,22 @@ void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
     _gData& c = board[cell];
     boosterBusy = 1;
     if (oldPiece) {
-        for (mSaga* m : markers) {
+        for (int i = 0; i < 3; ++i) {
+            mSaga* m = markers[i];
             if (!m) continue;
+            // Each marker's blink is made once and run again at every upgrade.
+            if (!markerBlinks[i])
+                markerBlinks[i] = glint::RepeatForever::create(glint::Sequence::create(
+                    {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f),
+                     glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)}));
             m->stopAllActions();
             m->setPosition(oldPiece->position());
             m->setOpacity(0);
             m->setVisible(true);
-            m->runAction(glint::RepeatForever::create(glint::Sequence::create(
-                {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f),
-                 glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)})));
+            m->runAction(markerBlinks[i].get());
         }
         oldPiece->stopActionByTag(mSaga::kMoveTag);
-        oldPiece->runAction(
-            glint::Sequence::create({glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f),
-                                     glint::FadeOut::create(0.1f), glint::Place::create(m_outp)}));
+        oldPiece->runBlinkOut();
         _gpush(oldPiece, false);
     }
     if (newPiece) {
@@ -214,31 +232,7 @@ void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
     effectParticle("sagaup.plist", ptp(cell));
     settled = 0;
     unschedule(&mGame::my_up);
-    setTouchEnabled(false);
+    touchesHeld = true;
     scheduleOnce(
         glint::ScheduleKey(&mGame::propts_end), [this](float) { propts_end(); }, 0.5f);
-}
-
-void mGame::propts_end() {
-    boosterBusy = 0;
-    settled = 1;
-    for (mSaga* m : markers) {
-        if (!m) continue;
-        m->stopAllActions();
-        m->setVisible(false);
-    }
-    schedule(&mGame::my_up);
-    setTouchEnabled(true);
-}
-
-void mGame::up_prop_num() {
-    int cross = 0, colour = 0, area = 0;
-    for (int i = 0; i < itemPool.size(); ++i) {
-        const mSaga* p = itemPool[i];
-        if (!p || p->type != 8) continue;
-        if (p->flag == 2) ++cross;
-        else if (p->flag == 3) ++colour;
-        else if (p->flag == 1) ++area;
-    }
-    PageGame::setProp(cross, colour, area);
 }

@@ -81,7 +81,7 @@ void mGame::my_up(float dt) {
             unschedule(&mGame::my_up);
             fushCounter = kFushIdle;
             ++reshuffles;
-            schedule(&mGame::fushAll);
+            everyFrame<&mGame::fushAll>();
             kx_push_scene_from_normal(PageFush::__scene1());
             return;
         }

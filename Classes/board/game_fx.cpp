@@ -24,10 +24,10 @@ namespace {
 // A move to a point aimed anew for every flight.
 class AimedMove : public glint::MoveTo {
   public:
-    AimedMove() : MoveTo(0.4f, glint::Point()) {}
+    explicit AimedMove(float duration) : MoveTo(duration, glint::Point()) {}
     void aim(glint::Point at) { end_ = at; }
     AimedMove* clone() const override {
-        AimedMove* c = glint::autoreleased(new AimedMove());
+        AimedMove* c = glint::autoreleased(new AimedMove(duration_));
         c->aim(end_);
         return c;
     }
@@ -42,25 +42,54 @@ void endEffect(glint::ParticleSystem* system) {
 
 }  // namespace
 
-ParticlePool::System& ParticlePool::freeSystem(const char* file, glint::Node* layer, int z) {
-    Kind* kind = nullptr;
+void ParticlePool::makeFlight(System& s) {
+    glint::ParticleSystem* system = s.system.get();
+    AimedMove* move = glint::autoreleased(new AimedMove(0.4f));
+    s.move = move;
+    s.flight = glint::Sequence::create({move, glint::DelayTime::create(0.25f),
+                                        glint::Call::create([system] { endEffect(system); })});
+}
+
+ParticlePool::Kind& ParticlePool::kind(const char* file) {
     for (Kind& k : kinds_)
-        if (std::strcmp(k.file, file) == 0) kind = &k;
-    if (!kind) {
-        kinds_.push_back(Kind{file, {}});
-        kind = &kinds_.back();
-    }
-    for (System& s : kind->systems) {
+        if (std::strcmp(k.file, file) == 0) return k;
+    kinds_.push_back(Kind{file, {}});
+    kinds_.back().systems.reserve(kMaxSystems);
+    return kinds_.back();
+}
+
+ParticlePool::System& ParticlePool::freeSystem(const char* file, glint::Node* layer, int z) {
+    Kind* k = &kind(file);
+    for (System& s : k->systems) {
         glint::ParticleSystem* p = s.system.get();
         if (p->isActive() || p->particleCount() != 0 || p->runningActionCount() != 0) continue;
         if (p->parent() == layer) layer->reorderChild(p, z);
         else layer->addChild(p, z);  // a description that could not be read leaves at once
         return s;
     }
+    if (k->systems.size() >= kMaxSystems) {
+        // Every system is busy: the one that started longest ago gives way.
+        System& s = k->systems[k->next++ % k->systems.size()];
+        s.system->stopAllActions();
+        if (s.system->parent() == layer) layer->reorderChild(s.system.get(), z);
+        else layer->addChild(s.system.get(), z);
+        return s;
+    }
     glint::ParticleSystem* fresh = kx_particle_clone(file);
-    kind->systems.push_back(System{fresh, nullptr, nullptr});
+    k->systems.push_back(System{fresh, nullptr, nullptr});
     layer->addChild(fresh, z);
-    return kind->systems.back();
+    return k->systems.back();
+}
+
+void ParticlePool::reserve(const char* file, glint::Node* layer, int z, int count, bool flying) {
+    Kind& k = kind(file);
+    while (k.systems.size() < static_cast<size_t>(count) && k.systems.size() < kMaxSystems) {
+        glint::ParticleSystem* fresh = kx_particle_clone(file);
+        fresh->stopSystem();
+        k.systems.push_back(System{fresh, nullptr, nullptr});
+        if (flying) makeFlight(k.systems.back());
+        layer->addChild(fresh, z);
+    }
 }
 
 void ParticlePool::play(const char* file, glint::Node* layer, glint::Point at, int z,
@@ -71,12 +100,7 @@ void ParticlePool::play(const char* file, glint::Node* layer, glint::Point at, i
     system->setPosition(at);
     system->resetSystem();
     if (!flyTo) return;
-    if (!s.flight) {
-        AimedMove* move = glint::autoreleased(new AimedMove());
-        s.move = move;
-        s.flight = glint::Sequence::create({move, glint::DelayTime::create(0.25f),
-                                            glint::Call::create([system] { endEffect(system); })});
-    }
+    if (!s.flight) makeFlight(s);
     static_cast<AimedMove*>(s.move)->aim(*flyTo);
     system->runAction(s.flight.get());
 }
@@ -94,6 +118,9 @@ ScoreLabel* ScoreLabel::create(const char* font) {
     label->initWithString("888888", font, -1.f, glint::TextHAlign::Left, glint::Point());
     label->setString("");
     label->setVisible(false);
+    AimedMove* flight = glint::autoreleased(new AimedMove(0.75f));
+    label->flight_ = flight;
+    label->fly_ = glint::Spawn::create({flight, glint::FadeOut::create(0.75f)});
     label->grow_[0] = glint::ScaleTo::create(0.5f, 1.0f);
     label->grow_[1] = glint::ScaleTo::create(0.5f, 1.25f);
     return label;
@@ -109,11 +136,7 @@ void ScoreLabel::show(const char* text, glint::Color3B colour, glint::Point at, 
     setPosition(at);
     setScale(grow > 0 ? 0.75f : 1.f);
     setVisible(true);
-    if (!fly_ || to != flyTo_) {
-        flyTo_ = to;
-        fly_ =
-            glint::Spawn::create({glint::MoveTo::create(0.75f, to), glint::FadeOut::create(0.75f)});
-    }
+    static_cast<AimedMove*>(flight_)->aim(to);
     runAction(fly_.get());
     if (grow > 0) {
         runAction(grow_[grow > 1.f ? 1 : 0].get());
@@ -184,9 +207,11 @@ bool PieceBurst::init() {
             side == 0 ? static_cast<glint::FiniteTimeAction*>(glint::Hide::create())
                       : glint::Sequence::create({glint::Hide::create(),
                                                  glint::Call::create([this] { busy_ = false; })});
-        halfRun_[side] = glint::Sequence::create(
-            {glint::DelayTime::create(0.5f), glint::Show::create(), motion, end});
+        halfRun_[side] = glint::Sequence::create({glint::Show::create(), motion, end});
     }
+    // The halves start moving, with distances drawn then, as the flash goes.
+    start_ = glint::Sequence::create(
+        {glint::DelayTime::create(0.5f), glint::Call::create([this] { startHalves(); })});
     return true;
 }
 
@@ -204,6 +229,7 @@ glint::SpriteFrame* PieceBurst::halfFrame(const mSaga* piece, int side) {
 void PieceBurst::play(const mSaga* piece) {
     busy_ = true;
     setPosition(piece->position());
+    stopAllActions();
     flash_->stopAllActions();
     flash_->setStateName("AAA");
     flash_->runAction(flashRun_.get());
@@ -214,8 +240,15 @@ void PieceBurst::play(const mSaga* piece) {
         half->setPosition(glint::Point());
         half->setRotation(0.f);
         half->setVisible(false);
-        // The distances of the library's halves: a jiggle out and back, then a fall that
-        // leaves the screen downwards.
+    }
+    runAction(start_.get());
+}
+
+void PieceBurst::startHalves() {
+    // The left half's distances are drawn first, then the right half's, each as the library's
+    // halves draw them: a jiggle out and back, then a fall that leaves the screen downwards.
+    for (int side = 0; side < 2; ++side) {
+        glint::Sprite* half = halves_[side];
         const float s = side == 0 ? -1.f : 1.f;
         const int a = kx_rand_int(5, 20), a2 = kx_rand_int(5, 20);
         const int b = kx_rand_int(60, 150), b2 = kx_rand_int(60, 150), c = kx_rand_int(5, 20),
@@ -226,4 +259,91 @@ void PieceBurst::play(const mSaga* piece) {
         for (int i = 0; i < 5; ++i) static_cast<ShiftBy*>(shifts_[side][i])->aim(deltas[i]);
         half->runAction(halfRun_[side].get());
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The selection lights
+
+namespace {
+
+constexpr float kTintTime = 0.13f;
+
+uint8_t mix8(uint8_t a, uint8_t b, float t) {
+    if (t >= 1.f) return b;
+    return static_cast<uint8_t>(std::lround(float(a) + (float(b) - float(a)) * t));
+}
+
+// Tints to colours[0], then colours[1] ... colours[7], 0.13 s each, and again from colours[0]:
+// a for-ever sequence of eight tints whose colours can be aimed anew.
+class ColourCycle : public glint::Action {
+  public:
+    explicit ColourCycle(const glint::Color3B* colours) { aim(colours); }
+    void aim(const glint::Color3B* colours) {
+        for (int i = 0; i < 8; ++i) colours_[i] = colours[i];
+    }
+    ColourCycle* clone() const override { return glint::autoreleased(new ColourCycle(colours_)); }
+    void startWithTarget(glint::Node* target) override {
+        Action::startWithTarget(target);
+        from_ = target->color();
+        segment_ = 0;
+        elapsed_ = 0.0;
+    }
+    void step(float dt) override {
+        elapsed_ += dt;
+        while (glint::timeReached(elapsed_, kTintTime)) {
+            elapsed_ = std::max(0.0, elapsed_ - kTintTime);
+            from_ = colours_[segment_];
+            target_->setColor(from_);
+            segment_ = (segment_ + 1) % 8;
+        }
+        const float t = static_cast<float>(elapsed_ / kTintTime);
+        const glint::Color3B& to = colours_[segment_];
+        target_->setColor({mix8(from_.r, to.r, t), mix8(from_.g, to.g, t), mix8(from_.b, to.b, t)});
+    }
+    bool isDone() const override { return false; }
+
+  private:
+    glint::Color3B colours_[8];
+    glint::Color3B from_;
+    int segment_ = 0;
+    double elapsed_ = 0.0;
+};
+
+}  // namespace
+
+glint::Action* colourCycle(const glint::Color3B* colours) {
+    return glint::autoreleased(new ColourCycle(colours));
+}
+
+void aimColourCycle(glint::Action* cycle, const glint::Color3B* colours) {
+    if (auto* c = dynamic_cast<ColourCycle*>(cycle)) c->aim(colours);
+}
+
+BoosterLight* BoosterLight::create(glint::SpriteFrame* frame, glint::Point at, glint::Point next,
+                                   glint::Point afterNext) {
+    BoosterLight* light = glint::createNode<BoosterLight>();
+    if (frame) light->setFrame(frame);
+    light->at_ = at;
+    light->setPosition(at);
+    light->setVisible(false);
+    light->run_ = glint::RepeatForever::create(glint::Sequence::create(
+        {glint::MoveTo::create(0.1f, next), glint::MoveTo::create(0.1f, afterNext),
+         glint::FadeOut::create(0.f), glint::Place::create(at), glint::FadeIn::create(0.f)}));
+    return light;
+}
+
+void BoosterLight::start(glint::Action* cycle, const glint::Color3B* colours) {
+    stopAllActions();
+    if (cycle) cycle_ = cycle;
+    else if (cycle_) aimColourCycle(cycle_.get(), colours);
+    setPosition(at_);
+    setOpacity(255);
+    setVisible(true);
+    runAction(run_.get());
+    if (cycle_) runAction(cycle_.get());
+}
+
+void BoosterLight::rest() {
+    stopAllActions();
+    setVisible(false);
 }

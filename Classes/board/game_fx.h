@@ -28,6 +28,11 @@ class ParticlePool {
     // ends 0.25 s after it arrived.
     void play(const char* file, glint::Node* layer, glint::Point at, int z,
               const glint::Point* flyTo = nullptr);
+    // Makes systems of a file until `count` rest on `layer` (with their flight when `flying`),
+    // so that play makes none.
+    void reserve(const char* file, glint::Node* layer, int z, int count, bool flying = false);
+    // Systems kept per file: past this many effects at once, the oldest starts again.
+    static constexpr size_t kMaxSystems = 32;
     // Forgets every system (their layer was emptied).
     void clear() { kinds_.clear(); }
 
@@ -40,7 +45,10 @@ class ParticlePool {
     struct Kind {
         const char* file;  // compared by content: callers pass literals
         std::vector<System> systems;
+        size_t next = 0;  // the oldest of a full kind, to start again
     };
+    Kind& kind(const char* file);
+    static void makeFlight(System& s);
     System& freeSystem(const char* file, glint::Node* layer, int z);
 
     std::vector<Kind> kinds_;
@@ -59,10 +67,15 @@ class ReplayedSprite : public Base {
     // on the first show.
     template <class Make>
     void replay(Make make) {
-        if (!run_) run_ = make();
+        prepare(make);
         this->stopAllActions();
         this->setVisible(true);
         this->runAction(run_.get());
+    }
+    // Makes the animation now (once), so that the first show makes nothing.
+    template <class Make>
+    void prepare(Make make) {
+        if (!run_) run_ = make();
     }
     // Stops and hides the sprite until its next show.
     void rest() {
@@ -91,14 +104,16 @@ class ScoreLabel : public KXLabelBMFont {
 
   private:
     glint::RefPtr<glint::Action> fly_;
+    glint::Action* flight_ = nullptr;       // the move inside fly_, aimed at each show
     glint::RefPtr<glint::Action> grow_[2];  // to 1.0 and to 1.25
-    glint::Point flyTo_;
 };
 
 // The burst of a cleared piece as the effects library draws it (JXaction_class::xiaochuGame): a
 // flash for 0.5 s, then the piece's two halves tumbling away to the left and right for 0.75 s.
 // Its sprites and motions are kept and played again for the next piece, with new random
-// distances each time; the halves' moves add up, so a half jiggles while it falls.
+// distances each time, drawn from the framework's generator when the halves start (so the
+// generator's sequence is the library's); the halves' moves add up, so a half jiggles while it
+// falls.
 class PieceBurst : public glint::Node {
   public:
     static PieceBurst* create();
@@ -111,12 +126,41 @@ class PieceBurst : public glint::Node {
   private:
     // The halves of a colour piece's picture (kind 1-7, flag 0-4), looked up once.
     glint::SpriteFrame* halfFrame(const mSaga* piece, int side);
+    // Draws the halves' distances and sets them moving, 0.5 s into the burst.
+    void startHalves();
 
     glint::RefPtr<glint::SpriteFrame> halfFrames_[8][5][2];
     KXSprite* flash_ = nullptr;
     glint::Sprite* halves_[2] = {};
     glint::RefPtr<glint::Action> flashRun_;
+    glint::RefPtr<glint::Action> start_;
     glint::RefPtr<glint::Action> halfRun_[2];
     glint::Action* shifts_[2][5] = {};  // per half: two jiggles, three falls
     bool busy_ = false;
 };
+
+// One of the booster's selection lights: it runs from its point of the outline through the next
+// two, jumps back and runs again, while its colour cycles through eight colours of 0.13 s.
+// Both motions are made on its first show and run again on later ones (the colours aimed anew),
+// so arming a booster again makes no new node or action.
+class BoosterLight : public glint::Sprite {
+  public:
+    // A hidden light on `frame` for the run at -> next -> afterNext.
+    static BoosterLight* create(glint::SpriteFrame* frame, glint::Point at, glint::Point next,
+                                glint::Point afterNext);
+    // Shows the light at its point running its course; `cycle` (made by the board's
+    // changeColor, for the first show) or, on later shows, `colours` (eight) for its tints.
+    void start(glint::Action* cycle, const glint::Color3B* colours);
+    // Stops and hides the light.
+    void rest();
+
+  private:
+    glint::Point at_;
+    glint::RefPtr<glint::Action> run_;
+    glint::RefPtr<glint::Action> cycle_;
+};
+
+// A for-ever cycle of tints of 0.13 s each through eight colours, whose colours can be aimed
+// anew before it runs again.
+glint::Action* colourCycle(const glint::Color3B* colours);
+void aimColourCycle(glint::Action* cycle, const glint::Color3B* colours);

@@ -369,19 +369,23 @@ void mGame::dropIn(int step) {
 
 void mGame::finishInit() {
     clearEffects();
+    warmPools();
     PageGame::setGameData(0, 0, 0, 0);
     unschedule(&mGame::next_init);
+    // An introduction holds play until it ends (end_ts starts the main loop).
     if (startBooster >= 1 && startBooster <= 3 && boosterSprite) {
         startBoosterIntro();
         PageGame::begin_ts(startBooster);
+    } else if (startBooster >= 4 && startBooster <= 6) {
+        PageGame::begin_ts(startBooster);
     } else {
-        schedule(&mGame::my_up);
+        everyFrame<&mGame::my_up>();
     }
     setTouchEnabled(true);
     frame = 0;
     lastMoveFrame = 0;
     startPlay();
-    schedule(&mGame::action_up);
+    everyFrame<&mGame::action_up>();
 }
 
 void mGame::startBoosterIntro() {
@@ -406,6 +410,9 @@ void mGame::startBoosterIntro() {
         highlight->setVisible(false);
         addChild(highlight, 83);
         ring->setAnchorPoint(glint::Point(0.5f, 1.f));
+        introPick = 0;
+        ringCalls = 0;
+        everyFrame<&mGame::ts_up>();
     } else {
         glint::Point at = ring->position();
         ring->runAction(glint::RepeatForever::create(

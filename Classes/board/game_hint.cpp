@@ -174,7 +174,7 @@ void mGame::fushAll(float) {
     if (++fushCounter >= 60) {
         fushCounter = kFushIdle;
         unschedule(&mGame::fushAll);
-        schedule(&mGame::my_up);
+        everyFrame<&mGame::my_up>();
     }
 }
 
@@ -191,6 +191,7 @@ bool mGame::showTip(int n, const glint::Point& point) {
     char name[16];
     std::snprintf(name, sizeof name, "p9-0%d.png", (n & 7) + 1);
     TipSprite* tip = restingTips.empty() ? nullptr : restingTips.pop_front();
+    if (!tip) tip = static_cast<TipSprite*>(reclaim(kTipTag));
     if (!tip) {
         tip = TipSprite::create();
         tip->setTag(kTipTag);

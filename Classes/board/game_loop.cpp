@@ -2,8 +2,11 @@
 #include "game.h"
 
 #include "game_fx.h"
+#include "hNode.h"
 #include "kexovo.h"
 #include "screens/PageGame.h"
+
+#include "glint/actions.h"
 
 void mGame::action_up(float) {
     for (int i = 0; i < disposals.size(); ++i) {
@@ -24,6 +27,63 @@ void mGame::action_up(float) {
     if (!budgetWarned && !bonusMode && used + (mode == 2 ? 5 : 10) == budget)
         budgetWarned = showTip(6, kx_pos_mm(0, 0));
     PageGame::setGameData(score, used, goalA, goalB);
+}
+
+void mGame::warmPools() {
+    // Every effect the board plays, the refill sounds 50-58 among them.
+    for (int n : {1, 2, 3, 5, 6, 7, 9, 16, 17, 21, 22, 23, 24, 25, 28}) hNode::s_preloadPM(n);
+    for (int n = 50; n <= 58; ++n) hNode::s_preloadPM(n);
+    while (burstCount < kMaxBursts) {
+        bursts[burstCount] = PieceBurst::create();
+        boardLayer->addChild(bursts[burstCount++], 60);
+    }
+    particles.reserve("ptx.plist", fxLayer, 10, 32);
+    particles.reserve("bao.plist", fxLayer, 10, 32);
+    particles.reserve("flower.plist", fxLayer, 10, 32, true);
+    particles.reserve("sagaup.plist", fxLayer, 10, 2);
+    if (mode == 1) particles.reserve("ice.plist", fxLayer, 10, 16);
+    // A score label lives 60 frames: a cleared board with double score shows two a cell.
+    static constexpr int kLabels[2] = {160, 16};
+    for (int big = 0; big < 2; ++big) {
+        while (restingLabels[big].size() < kLabels[big]) {
+            ScoreLabel* label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
+            label->setTag(big ? kBigLabelTag : kLabelTag);
+            fxLayer->addChild(label);
+            restingLabels[big].push_back(label);
+        }
+    }
+    for (int column = 0; column < 2; ++column)
+        while (restingBeams[column].size() < 8) restingBeams[column].push_back(makeBeam(!column));
+    // Pieces to renew as specials, ice and delivery marks before the first ones retire.
+    while (retiredPieces.size() < 32) {
+        mSaga* piece = mSaga::create(1, 0, POS::Zero());
+        if (!piece) break;
+        piece->retain();
+        retiredPieces.push_back(piece);
+    }
+    // The engine keeps the records of finished animations for the next ones: animating every
+    // piece and pooled node at once now gives it room for the busiest frame of play.
+    // (The base class runs them, so a piece does not count them among its motions.)
+    auto touch = [](glint::Node* node) {
+        node->glint::Node::runAction(glint::DelayTime::create(0.f));
+    };
+    for (_gData& c : board)
+        if (c.piece) touch(c.piece);
+    for (int i = 0; i < piecePool.size(); ++i) touch(piecePool[i]);
+    for (int big = 0; big < 2; ++big)
+        for (int i = 0; i < restingLabels[big].size(); ++i) touch(restingLabels[big][i]);
+    for (int i = 0; i < burstCount; ++i)
+        for (glint::Node* part : bursts[i]->children()) touch(part);
+}
+
+glint::Node* mGame::reclaim(int tag) {
+    for (int i = 0; i < disposals.size(); ++i) {
+        auto* node = static_cast<glint::Node*>(disposals[i].node);
+        if (!node || node->tag() != tag || node->runningActionCount() != 0) continue;
+        disposals[i].node = nullptr;
+        return node;
+    }
+    return nullptr;
 }
 
 void mGame::queueDisposal(glint::Node* node, int frames) {

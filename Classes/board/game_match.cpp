@@ -148,13 +148,12 @@ void mGame::JXUPData(mSaga* piece) {
     PieceBurst* burst = nullptr;
     for (int i = 0; i < burstCount && !burst; ++i)
         if (!bursts[i]->busy()) burst = bursts[i];
-    if (!burst) {
-        if (burstCount == kMaxBursts)
-            return JXaction_class::xiaochuGame(boardLayer, 60, piece->pictureName(),
-                                               piece->position());
+    if (!burst && burstCount < kMaxBursts) {
         burst = bursts[burstCount++] = PieceBurst::create();
         boardLayer->addChild(burst, 60);
     }
+    // All are playing: the one that started longest ago plays the new one.
+    if (!burst) burst = bursts[nextBurst++ % kMaxBursts];
     burst->play(piece);
 }
 
@@ -212,6 +211,7 @@ void mGame::addScore(const POS& pos, int points) {
 ScoreLabel* mGame::scoreLabel(bool big) {
     hc_queue<ScoreLabel*>& resting = restingLabels[big ? 1 : 0];
     ScoreLabel* label = resting.empty() ? nullptr : resting.pop_front();
+    if (!label) label = static_cast<ScoreLabel*>(reclaim(big ? kBigLabelTag : kLabelTag));
     if (!label) {
         label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
         label->setTag(big ? kBigLabelTag : kLabelTag);

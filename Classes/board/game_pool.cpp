@@ -1,18 +1,29 @@
 // mGame: recycling pieces that leave the board, and the rings that carry them out.
 #include "game.h"
 
+#include <utility>
 #include <vector>
 
 void mGame::_gpush(mSaga* piece, bool keep) {
     lastMoveFrame = frame;
     if (!piece) return;
-    // Room is made before the push, so the pool never reaches 197.
+    // Room is made before the push, so the pool stays below 197: with a piece at rest, the
+    // front or the back one if it is, else the first from the front. Pieces still moving are
+    // kept (a shuffle carries specials out to the front of the pool, and they must come back);
+    // only a pool of moving pieces at its capacity gives up its front one.
     if (piecePool.size() >= 196) {
-        mSaga* dropped = nullptr;
-        if (piecePool.front()->actions == 0) dropped = piecePool.pop_front();
-        else if (piecePool.back()->actions == 0) dropped = piecePool.pop_back();
-        else dropped = piecePool.pop_front();  // its vanishing is cut short
-        if (dropped) retire(dropped);
+        int drop = -1;
+        if (piecePool.front()->actions == 0) drop = 0;
+        else if (piecePool.back()->actions == 0) drop = piecePool.size() - 1;
+        for (int i = 1; drop < 0 && i < piecePool.size() - 1; ++i)
+            if (piecePool[i]->actions == 0) drop = i;
+        if (drop < 0 && piecePool.size() >= hc_queue<mSaga*>::kCapacity - 1) drop = 0;
+        if (drop == piecePool.size() - 1) {
+            retire(piecePool.pop_back());
+        } else if (drop >= 0) {
+            for (int i = drop; i > 0; --i) std::swap(piecePool[i], piecePool[i - 1]);
+            retire(piecePool.pop_front());
+        }
     }
     // Booster pieces wait for their turn to drop in with the drop items.
     const bool item = piece->type == 9 || (keep && piece->type == 8);

@@ -160,7 +160,7 @@ bool mGame::init() {
     boardLayer->addChild(spinner, 100);
 
     bonusMode = 0;
-    schedule(&mGame::next_init);
+    everyFrame<&mGame::next_init>();
 
     target = getTager();
     budget = getTimeStep();
@@ -196,6 +196,7 @@ void mGame::newData() {
     fushCounter = kFushIdle;
     unschedule(&mGame::action_up);
     clearEffects();
+    stopBoosters();
     bonusMode = 0;
 
     // Every piece leaves the board through the rings.
@@ -251,7 +252,7 @@ void mGame::newData() {
     deletePass = 0;
 
     startBooster = startBoosterDue();
-    schedule(&mGame::next_init);
+    everyFrame<&mGame::next_init>();
 }
 
 void mGame::clearEffects() {

@@ -29,21 +29,27 @@ void mGame::showSpinnerAt(const POS& cell) {
 // Touches
 
 bool mGame::touchBegan(glint::Touch* touch, glint::Event*) {
-    if (!settled || bonusMode) return false;
+    if (!settled || bonusMode || touchesHeld) return false;
     const POS cell = ptp(convertTouchToNodeSpace(touch));
-    // A start-booster introduction and an armed booster take touches their own way, with the
-    // boosters; the board makes no swap meanwhile.
-    if (startBooster != 0 || !onBoard(cell)) return false;
+    // A start-booster introduction and an armed booster take touches their own way; the board
+    // makes no swap meanwhile.
+    if (startBooster != 0) return introTouchBegan(cell);
+    if (!onBoard(cell)) return false;
     lastMoveFrame = frame;
-    if (boosterArmed) return false;
+    if (boosterArmed) {
+        // Whichever booster was pressed since, an armed upgrade waits for its piece: the armed
+        // state is the upgrade's alone.
+        upgradeAt(cell);
+        return false;
+    }
     if (chick_dwon(cell) == 1) return true;
     tipRing->setVisible(false);
     return false;
 }
 
 void mGame::touchMoved(glint::Touch* touch, glint::Event*) {
-    if (startBooster != 0) return;
     const glint::Point at = convertTouchToNodeSpace(touch);
+    if (startBooster != 0) return introTouchMoved(at, ptp(at));
     POS f = ptp(at);
     if (f != touchCell && onBoard(f) && !board[f].playable()) {
         // Dragging onto a hole beside a corner means the piece diagonally behind it.
@@ -69,7 +75,7 @@ void mGame::touchMoved(glint::Touch* touch, glint::Event*) {
 }
 
 void mGame::touchEnded(glint::Touch* touch, glint::Event*) {
-    if (startBooster != 0) return;
+    if (startBooster != 0) return introTouchEnded();
     const POS cell = ptp(convertTouchToNodeSpace(touch));
     if (onBoard(cell)) chick_up(cell);
 }

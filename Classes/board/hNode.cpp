@@ -13,12 +13,20 @@
 bool hNode::s_soundOn = true;
 hNode* hNode::only = nullptr;
 
-void hNode::s_fsPM(int n) {
-    if (!s_soundOn || n > 90 || n < 0) return;
-    if (n > 58) n = 58;
-    char file[32];
+namespace {
+
+// The file of effect n (n from 0 to 58).
+void effectFile(int n, char (&file)[32]) {
     if (n == 0) std::snprintf(file, sizeof file, "music/menu.wav");
     else std::snprintf(file, sizeof file, "music/fs_%02d.wav", n);
+}
+
+}  // namespace
+
+void hNode::s_fsPM(int n) {
+    if (!s_soundOn || n > 90 || n < 0) return;
+    char file[32];
+    effectFile(n > 58 ? 58 : n, file);
     glint::AudioEngine::shared().playEffect(file);
 }
 
@@ -37,7 +45,7 @@ hNode* hNode::takeOver(glint::Node* screen) {
             [](void*) {
                 hNode* guard = only;
                 only = nullptr;
-                if (guard) guard->release();
+                if (guard) static_cast<glint::Ref*>(guard)->release();
             },
             nullptr);
     }
@@ -76,6 +84,13 @@ void hNode::holdFor(float seconds) {
 
 void hNode::hold() { holding_ = true; }
 
-void hNode::release() { holding_ = false; }
+void hNode::unhold() { holding_ = false; }
 
 bool hNode::isHeld() const { return holding_ || frameTime() < heldUntil_; }
+
+void hNode::s_preloadPM(int n) {
+    if (n > 90 || n < 0) return;
+    char file[32];
+    effectFile(n > 58 ? 58 : n, file);
+    glint::AudioEngine::shared().preloadEffect(file);
+}

@@ -29,6 +29,8 @@ class hNode : public glint::Node {
     // Plays effect n: 0 is "music/menu.wav", 1-58 "music/fs_NN.wav" (above 58 plays 58), and
     // nothing above 90 or while sound is off.
     static void s_fsPM(int n);
+    // Loads effect n ahead of its first play, so that playing it later finds it ready.
+    static void s_preloadPM(int n);
 
     // The shared guard (created on first use, released by the framework's exit hooks), or null
     // before the first takeOver().
@@ -46,9 +48,10 @@ class hNode : public glint::Node {
 
     // Refuses every press for the next `seconds` of frame time (a longer running hold stays).
     void holdFor(float seconds);
-    // Refuses every press until release() (or the next takeOver()).
+    // Refuses every press until unhold() (or the next takeOver()). Not named release(): that is
+    // the reference count's.
     void hold();
-    void release();
+    void unhold();
     // Whether presses are refused by a hold now.
     bool isHeld() const;
 
@@ -62,6 +65,6 @@ class hNode : public glint::Node {
     int64_t lastPress = 0;  // wall-clock seconds
     int64_t pressTime = 0;
 
-    bool holding_ = false;    // an open hold, until release()
+    bool holding_ = false;    // an open hold, until unhold()
     double heldUntil_ = 0.0;  // frame time at which a timed hold ends
 };

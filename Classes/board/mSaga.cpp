@@ -3,6 +3,7 @@
 #include "game.h"
 #include "game_frames.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <vector>
@@ -80,6 +81,21 @@ class ScaleAim : public glint::ScaleTo {
     }
 };
 
+// A Catmull-Rom path aimed anew for every flight (room for five points is kept).
+class AimedPath : public glint::CatmullRomTo {
+  public:
+    static constexpr int kMaxPoints = 5;
+    AimedPath() : CatmullRomTo(0.75f, {}) { points_.reserve(kMaxPoints); }
+    void aim(const glint::Point* path, int count) {
+        points_.assign(path, path + std::min(count, kMaxPoints));
+    }
+    AimedPath* clone() const override {
+        AimedPath* c = glint::autoreleased(new AimedPath());
+        c->aim(points_.data(), static_cast<int>(points_.size()));
+        return c;
+    }
+};
+
 }  // namespace
 
 mSaga::~mSaga() {
@@ -100,7 +116,20 @@ mSaga* mSaga::create(int type, int flag, const POS& pos) {
     piece->setType(type, flag);
     piece->setPos(pos, false);
     piece->locked = 0;
+    // Tiles stay what they are; any other piece may be renewed as another kind later.
+    if (type != 0) piece->prepare();
     return glint::autoreleased(piece);
+}
+
+void mSaga::prepare() {
+    prepareMotions();
+    if (overlayKept_) return;
+    overlayKept_ = glint::Sprite::createWithFrame(gameFrame("spr/p30-01-01.png"));
+    // The overlay joins the piece when it becomes a super piece: its child list gets room now.
+    if (!overlay) {
+        addChild(overlayKept_.get(), 123);
+        removeChild(overlayKept_.get());
+    }
 }
 
 void mSaga::renew(int newType, int newFlag, const POS& at) {
@@ -359,6 +388,10 @@ void mSaga::prepareCommonMotions() {
     gatherRun_ = counted(
         this, glint::Sequence::create({gather, glint::FadeOut::create(0.2f), putAway(this)}));
     fadeOutRun_ = counted(this, glint::FadeOut::create(0.3f));
+    leaveFadeRun_ = counted(this, glint::FadeOut::create(0.5f));
+    AimedPath* path = glint::autoreleased(new AimedPath());
+    leavePath_ = path;
+    leaveFlightRun_ = counted(this, path);
     pulse_[0] = pulse(1.0f);
     pulse_[1] = pulse(0.8f);
 }
@@ -408,4 +441,23 @@ void mSaga::runPop(float s) {
     for (int i = 0; i < 3; ++i) static_cast<ScaleAim*>(popSteps_[i])->aim(aims[i]);
     runAgain(popRun_.get());
     runAgain(fadeRun_.get());
+}
+
+void mSaga::runLeaveFade() {
+    prepareMotions();
+    runAgain(leaveFadeRun_.get());
+}
+
+void mSaga::runLeaveFlight(const glint::Point* path, int count) {
+    prepareMotions();
+    stopActionByTag(kMoveTag);
+    static_cast<AimedPath*>(leavePath_)->aim(path, count);
+    runAgain(leaveFlightRun_.get());
+}
+
+void mSaga::stopLeaving() {
+    if (!leaveFadeRun_) return;
+    stopAction(leaveFadeRun_.get());
+    stopAction(leaveFlightRun_.get());
+    setOpacity(255);
 }

@@ -47,6 +47,9 @@ class mSaga : public glint::Sprite {
 
     // Changes kind and flag: picture, pulse of specials, the drop item's sparkle.
     void setType(int type, int flag);
+    // Makes what the piece's motions and a super piece's overlay need, so that the piece can
+    // later become any piece without allocating (pieces are made at the start and renewed).
+    void prepare();
 
     // Scale requests: a piece with an overlay scales the overlay for values of 0.5 and more,
     // and a booster piece is drawn at 0.65 of what is asked.
@@ -82,6 +85,12 @@ class mSaga : public glint::Sprite {
     // The spin of the marker left where an item was delivered: a turn while fading, in 0.5 s.
     void runMarkSpin();
     void udlock();
+    // Leaving the board in a shuffle: a fade of 0.5 s (specials and drop items), or a flight of
+    // 0.75 s along a Catmull-Rom path through up to five points; stopLeaving ends either and
+    // shows the piece whole again.
+    void runLeaveFade();
+    void runLeaveFlight(const glint::Point* path, int count);
+    void stopLeaving();
 
     // Runs an action; one of a known duration counts in `actions` until it ends or is stopped
     // (pieces with counted actions are not recycled). Endless ones (pulses) are not counted.
@@ -122,6 +131,9 @@ class mSaga : public glint::Sprite {
     glint::RefPtr<glint::Action> deliveryRun_[3];
     glint::Action* deliveryMove_ = nullptr;  // inside deliveryRun_[2]
     glint::RefPtr<glint::Action> spinRun_;
+    glint::RefPtr<glint::Action> leaveFadeRun_;
+    glint::RefPtr<glint::Action> leaveFlightRun_;
+    glint::Action* leavePath_ = nullptr;  // inside leaveFlightRun_
     glint::RefPtr<glint::Action>
         pulse_[2];  // specials' pulses: low 1.0, and 0.8 for the super piece
     glint::RefPtr<glint::Sprite> overlayKept_;

@@ -56,6 +56,7 @@ bool PageFirst::init() {
     schedule(&PageFirst::my_up);
     guard = hNode::takeOver(this);
     setKeypadEnabled(true);
+    KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03);
     return true;
 }
 
@@ -99,8 +100,8 @@ void PageFirst::CallBack(KXMenu* button) {
             PageData::shareData()->mapFlags &= 4;
             goToScreen(__FILE__, __LINE__, "PageMain", &PageMain::kx_clone);
             break;
-        case kShareTag: break;
-        case kMoreTag: break;
+        case kShareTag: kx_share_screen_gbk(""); break;
+        case kMoreTag: kx_show_moreapps(); break;
         default: break;
     }
 }

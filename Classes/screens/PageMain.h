@@ -95,6 +95,7 @@ class PageMain : public glint::Layer {
     glint::Layer* map() const { return mapLayer; }
     glint::Sprite* marker() const { return playerMarker; }
     glint::Layer* levelPanel() const { return panel; }
+    KXMenu* panelPlayButton() const { return panelPlay_; }
     h_call* delayedCalls() const { return calls; }
     glint::Point levelPoint(int level) const { return levelPoints[level]; }
     // The bounds the map's position stays in at rest.
@@ -142,4 +143,5 @@ class PageMain : public glint::Layer {
     glint::Point touchStart, touchEnd, touchStartLoc, mapStartPos, dragPos;
     float centreX = 0.f, minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
     uint8_t revealPending = 0;
+    KXMenu* panelPlay_ = nullptr;
 };

@@ -119,7 +119,7 @@ void PageMain::eCallPlay() {
     }
     // Nothing will open a panel: the map is the player's again.
     if (calls->busy == 0) {
-        guard->release();
+        guard->unhold();
         setTouchEnabled(true);
     }
 }
@@ -159,7 +159,7 @@ void PageMain::show_gamelayer() {
                                               glint::ScaleTo::create(0.1f, 0.9f),
                                               glint::ScaleTo::create(0.1f, 1.f)}));
     setTouchEnabled(false);
-    guard->release();
+    guard->unhold();
     guard->holdFor(kPanelPopTime);
     if (PageShop::sGetLives() < 1) {
         PageData::shareData()->outOfLives = 0;

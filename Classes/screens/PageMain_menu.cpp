@@ -5,6 +5,7 @@
 #include "PageHelp.h"
 #include "PageShop.h"
 #include "board/hNode.h"
+#include "kexovo.h"
 #include "record/PageData.h"
 #include "screen_launch.h"
 
@@ -32,10 +33,12 @@ void PageMain::CallShop(KXMenu*) {
 
 void PageMain::CallShare(KXMenu*) {
     if (!guard->lock(true)) return;
+    kx_share_screen_gbk("");
 }
 
 void PageMain::CallMore(KXMenu*) {
     if (!guard->lock(true)) return;
+    kx_show_moreapps();
 }
 
 void PageMain::CallHelp(KXMenu*) {

@@ -75,7 +75,7 @@ glint::Layer* PageMain::GameLayer(int level) {
     if (stars >= 1) placed(layer, background, "p11-12.png1", 4);
     placed(layer, background, "p11-11.png1", 3);
 
-    KXMenu* play = screen::button("p11-10.png1", this, &PageMain::GoGame);
+    KXMenu* play = panelPlay_ = screen::button("p11-10.png1", this, &PageMain::GoGame);
     layer->addChild(play, 9);
     JXaction_class::lizi(layer, play->position(), 9);
     JXaction_class::action1(play, 0, true);

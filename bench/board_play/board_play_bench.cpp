@@ -18,11 +18,17 @@
 //                       wheel is a page built when it is pushed, the rings' paths are made anew
 //   Frame/settled       a whole engine frame of settled play; allocs/frame (operator new
 //                       counted)
+//   Booster/shuffle     the shuffle booster from its press until play goes on (192 frames:
+//                       every piece flies out, the board is refilled and scanned); us/frame and
+//                       allocs/frame after the first shuffle
+//   Booster/lights      the upgrade's selection lights shown and hidden again on a board whose
+//                       light path and sprites exist (every light restarted, its colours drawn)
 //
 // With ORVANTA_ALLOC_TRACE=N the cascade and bot benchmarks print the call stacks of the first
 // N allocations after their first run (heap_counter.h).
 #include "board/game_preview.h"
 #include "board_bot.h"
+#include "record/PageData.h"
 #include "screens/PageFush.h"
 
 #include "glint/file_utils.h"
@@ -248,6 +254,58 @@ void FrameSettled(benchmark::State& state) {
         double(heap_counter::allocations() - before) / double(frames ? frames : 1);
 }
 BENCHMARK(FrameSettled)->Name("Frame/settled")->Unit(benchmark::kMicrosecond);
+
+void BoosterShuffle(benchmark::State& state) {
+    LevelPreview preview;
+    if (!settledBoard(preview)) return state.SkipWithError("no settled board");
+    mGame& board = *preview.board();
+    uint64_t frames = 0, measured = 0;
+    size_t allocations = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        preview.runFrames(600);  // the shuffled board's cascades are over
+        PageData::shareData()->boosters[5] = 10;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const size_t before = heap_counter::allocations();
+        if (board.use_prop(5) != 1) return state.SkipWithError("the shuffle was refused");
+        uint64_t n = 0;
+        while (board.shuffleStepOf() <= 192 && n < 400) {
+            preview.runFrames(1);
+            ++n;
+        }
+        if (frames > 0) {  // after the first shuffle's warm-up
+            allocations += heap_counter::allocations() - before;
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            measured += n;
+        }
+        frames += n;
+    }
+    state.counters["us/frame"] = seconds * 1e6 / double(measured ? measured : 1);
+    state.counters["allocs/frame"] = double(allocations) / double(measured ? measured : 1);
+}
+BENCHMARK(BoosterShuffle)->Name("Booster/shuffle")->Unit(benchmark::kMillisecond);
+
+void BoosterLights(benchmark::State& state) {
+    LevelPreview preview;
+    if (!settledBoard(preview)) return state.SkipWithError("no settled board");
+    mGame& board = *preview.board();
+    board.prop_xz_b();
+    board.prop_xz_e();
+    const size_t before = heap_counter::allocations();
+    uint64_t shows = 0;
+    for (auto _ : state) {
+        board.prop_xz_b();
+        board.prop_xz_e();
+        ++shows;
+    }
+    state.counters["lights"] = board.lightCount();
+    state.counters["allocs/show"] =
+        double(heap_counter::allocations() - before) / double(shows ? shows : 1);
+}
+BENCHMARK(BoosterLights)->Name("Booster/lights")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 
 #include <cstdio>
 
-#include "app/kx_callback.h"
 #include "desktop_dialog.h"
 #include "glint/file_utils.h"
 #include "glint/log.h"
+#include "shell/kx_callback.h"
 
 namespace orvanta::desktop {
 namespace {

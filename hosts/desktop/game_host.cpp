@@ -1,8 +1,8 @@
 #include "game_host.h"
 
-#include "app/AppDelegate.h"
 #include "arg_number.h"
 #include "board/game_preview.h"
+#include "shell/AppDelegate.h"
 
 #include "glint/backends/sdl_window.h"
 #include "glint/clock.h"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 struct MoveCase {
@@ -225,21 +227,29 @@ TEST(Hint, TipsComeAtMostOnceInSixtyFrames) {
     PlayFixture f(calm({}));
     ASSERT_TRUE(f.ok);
     f.frames(70);
-    glint::Node* fx = f.board->effectLayer();
-    const size_t before = fx->childCount();
+    // Tip n is picture p9-0<n + 1>, growing and fading on the effect layer.
+    auto showing = [&](int n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p9-0%d.png", n + 1);
+        for (glint::Node* c : f.board->effectLayer()->children())
+            if (auto* s = dynamic_cast<glint::Sprite*>(c);
+                s && s->isVisible() && s->frame() == gameFrame(name) && s->runningActionCount())
+                return true;
+        return false;
+    };
     f.board->spr_ts(0, glint::Point(384, 640));
+    EXPECT_TRUE(showing(0));
     f.frames(30);
     f.board->spr_ts(1, glint::Point(384, 640));
-    EXPECT_EQ(fx->childCount(), before + 1);
+    EXPECT_FALSE(showing(1));
     f.frames(31);
     f.board->spr_ts(2, glint::Point(384, 640));
-    EXPECT_EQ(fx->childCount(), before + 2);
+    EXPECT_TRUE(showing(2));
     // None in a bonus run.
     f.frames(70);
-    const size_t shown = fx->childCount();
     f.board->setBonusMode(1);
     f.board->spr_ts(3, glint::Point(384, 640));
-    EXPECT_EQ(fx->childCount(), shown);
+    EXPECT_FALSE(showing(3));
 }
 
 TEST(Hint, TheRunningOutTipShowsOnceAnAttempt) {

@@ -3,11 +3,15 @@
 // of play — touches, swaps, cascades, specials firing, refills, settled frames — make no heap
 // allocation at all. The count is exact, not a timing.
 //
+// Boosters are used as a player would, one every few moves in turn (the booster pieces, the
+// upgrade of the next piece touched, double score, the shuffle), in the measured frames too.
+//
 // The one thing left out is the reshuffle of a dead board: it pushes the wheel, a page of its
 // own built when it is shown (board_play_bench counts its allocations).
 #include "board/game_preview.h"
 #include "board_bot.h"
 #include "heap_counter.h"
+#include "record/PageData.h"
 #include "screens/PageFush.h"
 
 #include "glint/clock.h"
@@ -33,6 +37,7 @@ struct Played {
     int arrivals = 0;         // pieces that came onto the board (refills and specials)
     int reshuffleFrames = 0;  // frames of a reshuffle, not measured
     int moves = 0;
+    int boostersUsed[6] = {};
     std::string firstAllocatingFrames;  // "frame:count" of the first few that allocated
 };
 
@@ -74,6 +79,7 @@ class SteadyPlay {
         player_ = std::make_unique<BoardPlayer>(*preview_.board(), bot_);
         player_->setMix(25, 0);
         player_->setPatience(20);
+        for (int32_t& stock : PageData::shareData()->boosters) stock = 1000;
     }
     ~SteadyPlay() { glint::setWallClockSource(nullptr); }
 
@@ -90,12 +96,21 @@ class SteadyPlay {
             const bool still = BoardBot::boardStill(b);
             const int reshuffles = b.reshuffleCount();
             const bool wasReshuffling = !b.isRunning() || b.isReshuffling();
+            // A booster every seven moves, each in turn, pressed on a still board.
+            const bool press = still && player_->movesMade() >= nextBoosterMove_;
             size_t counted;
+            int used = 0;
             {
                 heap_counter::CountAllocations count;
+                if (press) used = b.use_prop(nextBooster_);
                 player_->step();
                 preview_.runFrames(1);
                 counted = count.count();
+            }
+            if (press) {
+                out.boostersUsed[nextBooster_] += used;
+                nextBooster_ = (nextBooster_ + 1) % 6;
+                nextBoosterMove_ = player_->movesMade() + 7;
             }
             if (wasReshuffling || !b.isRunning() || b.isReshuffling() ||
                 b.reshuffleCount() != reshuffles) {
@@ -126,6 +141,8 @@ class SteadyPlay {
     BoardBot bot_;
     std::unique_ptr<BoardPlayer> player_;
     int frame_ = 0;
+    int nextBooster_ = 0;
+    int nextBoosterMove_ = 3;
 };
 
 struct Game {
@@ -139,6 +156,7 @@ TEST_P(SteadyPlayTest, TwoMinutesOfPlayAllocateNothingOnceWarm) {
     SteadyPlay game(GetParam().setup);
     ASSERT_TRUE(game.ok);
     game.play(GetParam().warmUpFrames);
+    if (getenv("TRACE_AFTER")) setenv("TRACE_ALLOC", "1", 1);
     const Played p = game.play(2 * 3600);
     // The window holds what play is made of.
     EXPECT_GT(p.frames, 6000);
@@ -147,6 +165,7 @@ TEST_P(SteadyPlayTest, TwoMinutesOfPlayAllocateNothingOnceWarm) {
     EXPECT_GT(p.cascadeFrames, 1000);
     EXPECT_GT(p.specialsMade, 10);
     EXPECT_GT(p.arrivals, 500);
+    for (int k = 0; k < 6; ++k) EXPECT_GT(p.boostersUsed[k], 0) << "booster " << k;
     EXPECT_EQ(p.allocations, 0u) << "frames that allocated (frame:count): "
                                  << p.firstAllocatingFrames;
 }

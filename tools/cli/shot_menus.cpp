@@ -5,7 +5,6 @@
 // who has just lost the last life; with --record it shows that record's lives (and, with a life
 // in stock, leaves for the map as the game does).
 #include "KXScene.h"
-#include "app/AppDelegate.h"
 #include "game_args.h"
 #include "kexovo.h"
 #include "level_session.h"
@@ -16,6 +15,7 @@
 #include "screens/PageMain.h"
 #include "screens/PageShop.h"
 #include "screens/screen_launch.h"
+#include "shell/AppDelegate.h"
 #include "shot_screens.h"
 
 #include "glint/clock.h"

@@ -33,7 +33,11 @@ class BoardBot {
         Random,  // any move that does something
     };
 
-    BoardBot(Style style, uint32_t seed) : style_(style), rng_(seed) {}
+    BoardBot(Style style, uint32_t seed) : style_(style), rng_(seed) {
+        // Room for every move of the largest board, so that a bot's game allocates nothing.
+        moves_.reserve(4 * BoardLimits::kMaxPositions);
+        top_.reserve(4 * BoardLimits::kMaxPositions);
+    }
 
     // Whether the board shows no motion: nothing falls, clears or waits to fire.
     static bool boardStill(mGame& board);

@@ -1,10 +1,10 @@
 // The native methods of org.glint.lib.KXAdmob and org.glint.lib.GlintRenderer, and the
 // library's load hook.
-#include "app/AppDelegate.h"
-#include "app/kx_callback.h"
 #include "glint/director.h"
 #include "jni_host.h"
 #include "kx_jni.h"
+#include "shell/AppDelegate.h"
+#include "shell/kx_callback.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>

@@ -1,4 +1,4 @@
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,9 +24,9 @@ int64_t testClock() { return g_clockMicros; }
 
 }  // namespace
 
-void ScreenTest::SetUp() {
+void GameTest::SetUp() {
     dir = std::filesystem::temp_directory_path() /
-          ("screens-" + std::to_string(::getpid()) + "-" +
+          ("game-flow-" + std::to_string(::getpid()) + "-" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     __kx_scene_stack_reset();
@@ -39,7 +39,7 @@ void ScreenTest::SetUp() {
     glint::AudioEngine::shared().clearCalls();
 }
 
-void ScreenTest::TearDown() {
+void GameTest::TearDown() {
     __kx_scene_stack_reset();
     glint::Director::instance().reset();
     glint::Director::instance().setRenderContext(nullptr);
@@ -52,13 +52,13 @@ void ScreenTest::TearDown() {
     std::filesystem::remove_all(dir);
 }
 
-void ScreenTest::storeRecord(PlayerRecord r) {
+void GameTest::storeRecord(PlayerRecord r) {
     PageData::purgeInstance();
     PageData::shareInstance()->record() = r;
     PageData::shareInstance()->save();
 }
 
-void ScreenTest::launch(glint::Size frame, bool draw) {
+void GameTest::launch(glint::Size frame, bool draw) {
     glint::View& view = glint::Director::instance().view();
     view.setFrameSize(frame);
     view.setDesignResolution({768.f, 1280.f}, glint::ResolutionPolicy::NoBorder);
@@ -72,21 +72,20 @@ void ScreenTest::launch(glint::Size frame, bool draw) {
         ASSERT_TRUE(surface) << error;
         renderer = glint::createGLRenderer(&glint::OffscreenSurface::procAddress, &error);
         ASSERT_TRUE(renderer) << error;
-        glint::Director::instance().setRenderContext(renderer.get());
     }
     app = std::make_unique<AppDelegate>();
     ASSERT_TRUE(runner.launch(*app));
     frames(1);
 }
 
-void ScreenTest::frames(int n) {
+void GameTest::frames(int n) {
     for (int i = 0; i < n; ++i) {
         runner.runFrame();
         g_clockMicros += 16667;
     }
 }
 
-int ScreenTest::runProcess(const std::function<int()>& body) {
+int GameTest::runProcess(const std::function<int()>& body) {
     // The new process reads the record from the store, as a restarted game does; this one lets
     // go of both first (an open store must not be shared across a fork).
     PageData::purgeInstance();
@@ -104,24 +103,24 @@ int ScreenTest::runProcess(const std::function<int()>& body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string ScreenTest::screenName() const {
+std::string GameTest::screenName() const {
     auto* scene = dynamic_cast<KXScene*>(glint::Director::instance().runningScene());
     return scene ? scene->getSceneName() : "";
 }
 
-void ScreenTest::tap(glint::Point p) {
+void GameTest::tap(glint::Point p) {
     runner.touchDown(0, p);
     frames(1);
     runner.touchUp(0, p);
     frames(1);
 }
 
-void ScreenTest::tapNode(const glint::Node* node) {
+void GameTest::tapNode(const glint::Node* node) {
     ASSERT_NE(node, nullptr);
     tap(worldCentre(node));
 }
 
-void ScreenTest::drag(glint::Point a, glint::Point b, int steps) {
+void GameTest::drag(glint::Point a, glint::Point b, int steps) {
     runner.touchDown(0, a);
     frames(1);
     for (int i = 1; i <= steps; ++i) {
@@ -131,29 +130,38 @@ void ScreenTest::drag(glint::Point a, glint::Point b, int steps) {
     runner.touchUp(0, b);
 }
 
-glint::Image ScreenTest::pixels() {
-    glint::Director::instance().drawScene();
-    std::optional<glint::Image> img = renderer ? renderer->readPixels() : std::nullopt;
+glint::Image GameTest::pixels() {
+    std::optional<glint::Image> img;
+    withRenderer([&] {
+        glint::Director::instance().drawScene();
+        if (renderer) img = renderer->readPixels();
+    });
     return img ? *img : glint::Image();
 }
 
-std::string ScreenTest::savePicture(const std::string& name) {
+void GameTest::withRenderer(const std::function<void()>& fn) {
+    glint::Director::instance().setRenderContext(renderer.get());
+    fn();
+    glint::Director::instance().setRenderContext(nullptr);
+}
+
+std::string GameTest::savePicture(const std::string& name) {
     std::filesystem::path out = std::filesystem::path(ORVANTA_BINARY_DIR) / "screens" / name;
     std::filesystem::create_directories(out.parent_path());
     EXPECT_TRUE(glint::savePngFile(pixels(), out.string()));
     return out.string();
 }
 
-int64_t ScreenTest::wallClock() { return g_clockMicros; }
-void ScreenTest::setWallClock(int64_t micros) { g_clockMicros = micros; }
+int64_t GameTest::wallClock() { return g_clockMicros; }
+void GameTest::setWallClock(int64_t micros) { g_clockMicros = micros; }
 
-PlayerRecord ScreenTest::defaults() {
+PlayerRecord GameTest::defaults() {
     PlayerRecord r;
     r.reset();
     return r;
 }
 
-PlayerRecord& ScreenTest::record() { return *PageData::shareData(); }
+PlayerRecord& GameTest::record() { return *PageData::shareData(); }
 
 glint::Rect worldBox(const glint::Node* node) {
     return node->nodeToWorldTransform().applyRect(glint::Rect(glint::Point(), node->contentSize()));

@@ -2,7 +2,7 @@
 // application's own launch on a window of a chosen shape, frames of 1/60 s, touches on what the
 // screen shows, and (when asked) real pixels from an offscreen GL surface.
 //
-//   ScreenTest::launch({720, 1280});          // the title page of a new player
+//   GameTest::launch({720, 1280});          // the title page of a new player
 //   tapNode(page<PageFirst>()->buttonAt(0));  // play: to the map
 //   frames(60);
 #pragma once
@@ -15,8 +15,8 @@
 #include <string>
 
 #include "KXScene.h"
-#include "app/AppDelegate.h"
 #include "record/PlayerRecord.h"
+#include "shell/AppDelegate.h"
 
 #include "glint/backends/headless_runner.h"
 #include "glint/director.h"
@@ -24,7 +24,7 @@
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
 
-class ScreenTest : public ::testing::Test {
+class GameTest : public ::testing::Test {
   public:
     // Window shapes: 9:16 (the design's own width is cropped) and 3:4 (its height is).
     static constexpr glint::Size kTall{720.f, 1280.f};
@@ -36,8 +36,9 @@ class ScreenTest : public ::testing::Test {
 
     // Stores `record` as the player's saved record before the launch.
     void storeRecord(PlayerRecord record);
-    // Opens the window (drawing offscreen when `draw`) and runs the application's launch and its
-    // first frame.
+    // Opens the window (with an offscreen GL surface to draw on when `draw`) and runs the
+    // application's launch and its first frame. Frames are not drawn (that is slow and
+    // changes nothing the game does); pictures are drawn when asked for.
     void launch(glint::Size frame = kTall, bool draw = false);
     void frames(int n);
     // Runs frames until done() holds; false after maxFrames.
@@ -72,6 +73,9 @@ class ScreenTest : public ::testing::Test {
 
     // The window's pixels now (launch with draw).
     glint::Image pixels();
+    // Runs fn with the renderer attached (a screen that captures the one below it as its
+    // backdrop is opened so).
+    void withRenderer(const std::function<void()>& fn);
     // Saves them under the build tree's screens/ folder for a person to look at; the path.
     std::string savePicture(const std::string& name);
 

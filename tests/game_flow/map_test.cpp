@@ -1,6 +1,6 @@
 // The map: which levels it shows open, choosing a level (the walk and its panel), the panel's
 // draw of the mode, dragging and the fling, and the arrival after a won level.
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include "KXLabelBMFont.h"
 #include "KXMenu.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class MapTest : public ScreenTest {
+class MapTest : public GameTest {
   protected:
     // The map of a player with this record, reached from the title page.
     PageMain* openMap(PlayerRecord r) {

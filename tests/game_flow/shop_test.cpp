@@ -1,7 +1,7 @@
 // The shop: what each purchase changes in the record (exactly the fields its price and content
 // name, saved before anything closes), purchases refused for want of gold or jewels or because
 // the stock is high, the page stack and leaving.
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include "KXLabelBMFont.h"
 #include "kexovo.h"
@@ -54,7 +54,7 @@ PlayerRecord stored() {
     return r;
 }
 
-class ShopTest : public ScreenTest {
+class ShopTest : public GameTest {
   protected:
     // The shop on a page, over the title page, coming back to the map.
     PageShop* openShop(PlayerRecord r, int page) {

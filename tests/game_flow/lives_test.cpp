@@ -1,6 +1,6 @@
 // Lives on the screens: the lives page that a player without lives meets, its countdown, how it
 // leaves by itself once a life is back, and lives that came back while the game was not running.
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include "KXLabelBMFont.h"
 #include "kexovo.h"
@@ -16,10 +16,10 @@ namespace {
 
 constexpr int64_t kNow = 1'800'000'000;  // wall-clock seconds at the start of every case
 
-class LivesTest : public ScreenTest {
+class LivesTest : public GameTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        GameTest::SetUp();
         setWallClock(kNow * 1000000);
     }
     // A player without lives whose last one went `ago` seconds before now.

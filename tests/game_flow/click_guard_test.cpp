@@ -1,5 +1,5 @@
 // The shared click guard and the delayed calls, on a bare running scene.
-#include "screen_fixture.h"
+#include "game_fixture.h"
 
 #include "board/hNode.h"
 #include "record/PageData.h"
@@ -10,10 +10,10 @@
 
 namespace {
 
-class GuardTest : public ScreenTest {
+class GuardTest : public GameTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        GameTest::SetUp();
         scene = glint::Scene::create();
         glint::Director::instance().runWithScene(scene);
         frames(1);
@@ -58,7 +58,7 @@ TEST_F(GuardTest, HoldsRefuseEveryPressUntilTheyEnd) {
     guard->hold();
     frames(30);
     EXPECT_FALSE(guard->lock(true));
-    guard->release();
+    guard->unhold();
     EXPECT_TRUE(guard->lock(true));
 
     frames(10);
