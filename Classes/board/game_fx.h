@@ -103,6 +103,7 @@ class ScoreLabel : public KXLabelBMFont {
     void rest();
 
   private:
+    KXLabelBMFont* glow_ = nullptr;  // the halo behind the text, a child
     glint::RefPtr<glint::Action> fly_;
     glint::Action* flight_ = nullptr;       // the move inside fly_, aimed at each show
     glint::RefPtr<glint::Action> grow_[2];  // to 1.0 and to 1.25

@@ -195,9 +195,10 @@ bool mGame::showTip(int n, const glint::Point& point) {
     if (!tip) {
         tip = TipSprite::create();
         tip->setTag(kTipTag);
-        fxLayer->addChild(tip);
+        fxLayer->addChild(tip, kTipZ);
     } else {
-        fxLayer->reorderChild(tip, 0);  // drawn over the effects before it, as a new one would be
+        // Drawn over the effects before it, as a new one would be.
+        fxLayer->reorderChild(tip, kTipZ);
     }
     tip->setFrame(gameFrame(name));
     tip->setPosition(point);

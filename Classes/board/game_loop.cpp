@@ -45,12 +45,8 @@ void mGame::warmPools() {
     // A score label lives 60 frames: a cleared board with double score shows two a cell.
     static constexpr int kLabels[2] = {160, 16};
     for (int big = 0; big < 2; ++big) {
-        while (restingLabels[big].size() < kLabels[big]) {
-            ScoreLabel* label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
-            label->setTag(big ? kBigLabelTag : kLabelTag);
-            fxLayer->addChild(label);
-            restingLabels[big].push_back(label);
-        }
+        while (restingLabels[big].size() < kLabels[big])
+            restingLabels[big].push_back(makeScoreLabel(big != 0));
     }
     for (int column = 0; column < 2; ++column)
         while (restingBeams[column].size() < 8) restingBeams[column].push_back(makeBeam(!column));

@@ -12,6 +12,7 @@
 
 #include "glint/actions.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -192,7 +193,7 @@ void mGame::removed(const POS& pos, bool) {
 void mGame::addScore(const POS& pos, int points) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
-    const glint::Point at = ptp(pos);
+    const glint::Point at = labelPoint(ptp(pos));
     if (doubleScore >= 1) {
         points *= 2;
         scoreLabel(false)->show(" x2", kGreen, glint::Point(at.x, at.y - 5),
@@ -207,17 +208,39 @@ void mGame::addScore(const POS& pos, int points) {
     scoreLabel(points > 1000)->show(text, colour, at, anchor, grow, m_mtp_osocre);
 }
 
+// Where a score label starts: the cell's point, raised above the labels that started there in
+// the last half second (a match's bonus and its centre's points, a cell cleared again), so that
+// labels stand one above the other instead of piling up.
+glint::Point mGame::labelPoint(glint::Point at) {
+    static constexpr float kStep = 26.f;
+    auto taken = [&](float y) {
+        for (const RecentLabel& r : recentLabels)
+            if (r.frame != 0 && realFrames + 1 - r.frame < 30 && std::abs(r.at.x - at.x) < 40.f &&
+                std::abs(r.at.y - y) < 0.5f * kStep)
+                return true;
+        return false;
+    };
+    float y = at.y;
+    for (int k = 0; k < kRecentLabels && taken(y); ++k) y += kStep;
+    recentLabels[nextRecentLabel] = RecentLabel{glint::Point(at.x, y), realFrames + 1};
+    nextRecentLabel = (nextRecentLabel + 1) % kRecentLabels;
+    return glint::Point(at.x, y);
+}
+
 // A score label from the resting ones (a new one when none rests), queued for its 60 frames.
 ScoreLabel* mGame::scoreLabel(bool big) {
     hc_queue<ScoreLabel*>& resting = restingLabels[big ? 1 : 0];
     ScoreLabel* label = resting.empty() ? nullptr : resting.pop_front();
     if (!label) label = static_cast<ScoreLabel*>(reclaim(big ? kBigLabelTag : kLabelTag));
-    if (!label) {
-        label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
-        label->setTag(big ? kBigLabelTag : kLabelTag);
-        fxLayer->addChild(label);
-    }
+    if (!label) label = makeScoreLabel(big);
     queueDisposal(label, 60);
+    return label;
+}
+
+ScoreLabel* mGame::makeScoreLabel(bool big) {
+    ScoreLabel* label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
+    label->setTag(big ? kBigLabelTag : kLabelTag);
+    fxLayer->addChild(label, kLabelZ);
     return label;
 }
 

@@ -144,9 +144,10 @@ bool mGame::init() {
     if (!Layer::init()) return false;
     board.setRows(ghigh);
 
-    const glint::Director& d = glint::Director::instance();
-    boardLayer = KXLayerRect::create(d.visibleOrigin().x, d.visibleOrigin().y,
-                                     d.visibleSize().width, d.visibleSize().height);
+    // Pieces outside the board's rectangle are not seen: refills drop in from above it, and
+    // whatever leaves it (a shuffle's flights, a burst's falling halves) vanishes at its edge.
+    boardLayer =
+        KXLayerRect::create(_ms_orgin.x - 40.f, _ms_orgin.y - 40.f, gwith * 80.f, ghigh * 80.f);
     addChild(boardLayer, 1);
     fxLayer = glint::Layer::create();
     addChild(fxLayer, 2);
