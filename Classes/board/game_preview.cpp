@@ -57,6 +57,17 @@ std::string LevelPreview::assetDirectory() {
     return path.substr(0, path.rfind('/')) + "/assets";
 }
 
+void applyLevelSetup(const LevelSetup& setup) {
+    PlayerRecord& record = *PageData::shareData();
+    record.level = setup.level;
+    record.mode = setup.mode;
+    record.variant = setup.variant;
+    if (setup.startBooster >= 1 && setup.startBooster <= 6)
+        record.tipsDue |= 1u << setup.startBooster;
+    kx_srand(setup.seed);
+    if (setup.mode == 2) mGame::sget_tsflag(true, true);
+}
+
 LevelPreview::~LevelPreview() { glint::Director::instance().reset(); }
 
 bool LevelPreview::screenSpan(int& bottom, int& top) {
@@ -83,15 +94,7 @@ bool LevelPreview::build(const LevelSetup& setup) {
     board_ = nullptr;
 
     PageData::useMemoryOnly();
-    PlayerRecord& record = *PageData::shareData();
-    record.level = setup.level;
-    record.mode = setup.mode;
-    record.variant = setup.variant;
-    if (setup.startBooster >= 1 && setup.startBooster <= 6)
-        record.tipsDue |= 1u << setup.startBooster;
-
-    kx_srand(setup.seed);
-    if (setup.mode == 2) mGame::sget_tsflag(true, true);
+    applyLevelSetup(setup);
 
     int bottom = 0, top = 0;
     bool layout = screenSpan(bottom, top);

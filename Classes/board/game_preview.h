@@ -32,6 +32,11 @@ struct LevelSetup {
     int startBooster = 0;  // 1-6: that booster's tip is due, so the start-up introduces it
 };
 
+// What every start of a level outside the map does before the board is made: the record gets
+// the level, mode and variant (and the due tip of `startBooster`), the generator is seeded, and
+// in mode 2 the drop-item kinds are drawn as the map's level-start panel draws them.
+void applyLevelSetup(const LevelSetup& setup);
+
 class LevelPreview {
   public:
     LevelPreview() = default;

@@ -1,10 +1,96 @@
-// PageGame: the in-level screen. This unit holds the static entries through which the board
-// reaches the screen; each does nothing while no in-level screen exists (pgame is null). The
-// screen itself joins this class with the in-level screen's work.
+// PageGame: the in-level screen. It owns the board controller (mGame) and everything around it:
+// the heads-up display (level, score, budget and goal counters, stars, wallet, the booster bar
+// and the bottom row), the level clock that decides when the level is won or its budget used
+// up, the booster introductions on the bar and the result panels (pause, won, play-on offer,
+// lost).
+//
+// Depends on: the board controller (its counters and pause), the player's record (PageData),
+// the framework's scene stack, layout points, buttons and labels, the game's effect helpers
+// (JXaction_class, hNode) and the roads out of a level (level_exits.h).
+//
+// Design decisions:
+// - The board reaches the screen only through the static entries below; each does nothing
+//   while no in-level screen exists (pgame is null), so the board runs alone in tools and tests.
+// - The board reports its counters every frame (setGameData); the screen keeps the last values
+//   and touches a label only when its text changes, so a frame of steady play allocates nothing.
+// - endState is the level clock: 0 playing; 1, 3, 5, 7 the budget used up for the n-th time
+//   with an offer pending, 2, 4, 6, 8 that offer shown; 9 used up a fifth time (lost, panel
+//   pending), 10 its panel shown; 16 the goal reached (won, panel pending), 17 its panel shown;
+//   32 lost on the reshuffle wheel. The board opens a pending panel once it has settled
+//   (takeEndOfLevel).
+// - Every result panel holds the board still, whichever way it opened (the wheel's lost panel
+//   included), so nothing behind a panel can end the attempt a second time.
+// - The record is saved when a panel opens (the won panel's stars, rewards and unlocks, the lost
+//   panel's life) and right after every purchase and setting, so a process killed at any moment
+//   keeps what the screen showed.
+//
+// The class is split into units of its own: PageGame_scene.cpp (factory, life, back key),
+// PageGame_hud.cpp (building the display), PageGame_clock.cpp (the counters and the level
+// clock), PageGame_menu.cpp (wallet, bottom row, button guard, badge), PageGame_boosters.cpp
+// (the booster bar and its introductions), PageGame_panel.cpp (pause, offer and lost panels and
+// their buttons), PageGame_won.cpp (the won panel, rewards and unlocks) and PageGame_static.cpp
+// (the static entries).
 #pragma once
 
-class PageGame {
+#include "glint/color_layer.h"
+#include "glint/layer.h"
+#include "glint/particle_system.h"
+#include "glint/ref.h"
+
+#include <cstdint>
+
+class KXLabelBMFont;
+class KXMenu;
+class KXScene;
+class KXSprite;
+class mGame;
+
+// The screen's plain state, zero-filled before the layer is constructed.
+struct PageGameData {
+    mGame* board;  // child at draw order 5
+    glint::Layer* topLayer;
+    glint::Layer* bottomLayer;
+    KXSprite* topAnchor;  // hidden reference points of the two bars
+    KXSprite* bottomAnchor;
+    KXLabelBMFont* levelLabel;
+    KXLabelBMFont* scoreLabel;
+    KXLabelBMFont* budgetLabel;
+    KXLabelBMFont* goalLabel1;
+    KXLabelBMFont* goalLabel2;  // mode 2 only
+    KXLabelBMFont* doubleBadge;
+    KXLabelBMFont* livesLabel;
+    KXLabelBMFont* goldLabel;
+    KXLabelBMFont* jewelLabel;
+    KXLabelBMFont* boosterCountLabels[6];
+    glint::Node* boosterLocks[6];  // null once unlocked
+    KXLabelBMFont* queuedLabels[3];
+    KXSprite* starBar;
+    KXSprite* starSprites[3];
+    KXMenu* soundOnButton;
+    KXMenu* soundOffButton;
+    int panelKind;  // 0 pause, 1 won, 2 offer to play on, 3 lost
+    glint::ColorLayer* panelDim;
+    glint::Layer* panelLayer;
+    uint32_t playPrice;
+    uint8_t panelOpen;
+    int8_t starsEarned;
+    uint32_t shownScore;
+    uint32_t shownUsed;  // frozen once endState passes 8
+    uint32_t endState;
+    uint32_t tipStep;  // introduction on the bar (4-6), | 16 once its button was pressed
+    glint::ColorLayer* tipDim;
+    glint::Node* tipPicture;
+    glint::Node* tipSunburst;
+    glint::Node* tipTarget;  // the highlighted bar button (not owned)
+    glint::Node* tipLabel;
+    glint::Node* tipHand;
+    uint8_t menuLock;
+};
+
+class PageGame : private PageGameData, public glint::Layer {
   public:
+    // ------------------------------------------------------------------ static entries
+
     // The live in-level screen, or null.
     static PageGame* pgame;
     // Number of live in-level screens (pgame is cleared when it falls to 0).
@@ -28,4 +114,148 @@ class PageGame {
     static void showDoubleScore(bool on);
     // The reshuffle wheel stopped on a digit drawn before: the attempt is lost.
     static void wheelLost();
+
+    // ------------------------------------------------------------------ scene
+
+    // The screen in a scene-stack entry named "PageGame" for the record's level (autoreleased).
+    static KXScene* __scene1();
+    static KXScene* kx_clone();
+    // The framework's launch steps, then __scene1 (file and line name the caller).
+    static KXScene* __scene2(const char* file, int line);
+
+    bool init() override;
+    void onEnter() override;
+    void keyBackClicked() override;
+    ~PageGame() override;
+
+    // ------------------------------------------------------------------ HUD and level clock
+
+    void _setGameData(int score, int used, int counter1, int counter2);
+    void up_myts();
+    void _setProp(int value, int k);
+    // The budget extension of one paid play-on; recomputed only with refresh.
+    int getAddTs(bool refresh);
+    void setPlayJewe(int offer);
+    uint32_t getPlayJewe() const { return playPrice; }
+    // The HUD button guard: true when the press is accepted.
+    bool lock_menu();
+    void MenuCall(KXMenu* button);
+    void callprop(KXMenu* button);
+    // Plays effect n (the integer in the action's data).
+    void playmusic_xx(glint::Node* node, void* n);
+    // The badge timer, every 0.6 s: the "x2" badge blinks while it is shown.
+    void blinkBadge(float dt);
+
+    // ------------------------------------------------------------------ booster introductions
+
+    void _begin_ts(int j);
+    void _end_ts();
+
+    // ------------------------------------------------------------------ result panels
+
+    void OverLayer();
+    void overCall(KXMenu* button);
+    void overBack(KXMenu* button);
+    void overResume();
+    void nothing(KXMenu* button);
+    uint32_t getPassJewe() const;
+    void pd_uloce_prop();
+
+    // ------------------------------------------------------------------ reading the screen
+
+    mGame* gameBoard() const { return board; }
+    uint32_t levelClock() const { return endState; }
+    int panelKindOf() const { return panelKind; }
+    bool isPanelOpen() const { return panelOpen != 0; }
+    glint::Layer* panel() const { return panelLayer; }
+    glint::Layer* hudTop() const { return topLayer; }
+    glint::Layer* hudBottom() const { return bottomLayer; }
+    int starsOf() const { return starsEarned; }
+    uint32_t scoreShown() const { return shownScore; }
+    uint32_t usedShown() const { return shownUsed; }
+    uint32_t tipStepOf() const { return tipStep; }
+    bool menuLocked() const { return menuLock != 0; }
+    KXLabelBMFont* budgetCounter() const { return budgetLabel; }
+    KXLabelBMFont* scoreCounter() const { return scoreLabel; }
+    KXLabelBMFont* goalCounter(int i) const { return i == 0 ? goalLabel1 : goalLabel2; }
+    KXLabelBMFont* levelText() const { return levelLabel; }
+    KXLabelBMFont* boosterCount(int k) const { return boosterCountLabels[k]; }
+    KXLabelBMFont* queuedCount(int k) const { return queuedLabels[k]; }
+    glint::Node* boosterLock(int k) const { return boosterLocks[k]; }
+    KXSprite* starSprite(int i) const { return starSprites[i]; }
+    KXLabelBMFont* badge() const { return doubleBadge; }
+    KXLabelBMFont* walletLabel(int i) const {
+        return i == 0 ? livesLabel : i == 1 ? goldLabel : jewelLabel;
+    }
+
+    // Tags of the nodes that other parts of the game (and tests) look up.
+    static constexpr int kBoosterBarTag = 123456789;
+    static constexpr int kExtensionTag = 20130, kClockTwinTag = 20135, kMovesTwinTag = 20136,
+                         kUsedTag = 20137, kFailedTag = 20138, kTryLaterTag = 20139;
+    enum HudTag { kLivesTag = 7, kGoldTag = 8, kJewelTag = 9 };
+    enum RowTag { kMapTag = 14, kSoundOnTag, kSoundOffTag, kShareTag, kMoreTag, kPauseTag };
+    enum PanelTag {
+        kResumeTag = 122,
+        kRestartTag = 123,
+        kPauseMapTag = 124,
+        kWonAgainTag = 145,
+        kNextTag = 146,
+        kPlayOnTag = 153,
+        kDeclineTag = 154,
+        kPassTag = 164,
+        kLostAgainTag = 165
+    };
+
+  private:
+    PageGame();
+
+    // Building (PageGame_hud.cpp).
+    void buildBars();
+    // Draws the board smaller when the span between the bars is shorter than its rows.
+    void fitBoard(int bottom, int top);
+    void buildTexts();
+    void buildWallet();
+    void buildBoosterBar();
+    void buildStars();
+    void buildBottomRow();
+    // The budget counter (PageGame_clock.cpp).
+    void showBudget(int used, int remaining, int extension);
+    void showMovesLeft(int used, int shown);
+    void showTimeLeft(int shown);
+    void updateStars(int score, int used, int c1, int c2);
+    void earnStars(int from, int to);
+    void freshStart();
+    // Booster feedback (PageGame_boosters.cpp).
+    void showUsed();
+    void showFailed(KXMenu* button);
+    // Panels (PageGame_panel.cpp, PageGame_won.cpp).
+    void openPauseItems(glint::Layer* p, glint::Node* bg);
+    void openOfferItems(glint::Layer* p, glint::Node* bg);
+    void openLostItems(glint::Layer* p, glint::Node* bg);
+    void openWonItems(glint::Layer* p, glint::Node* bg);
+    KXMenu* panelButton(glint::Layer* p, glint::Node* bg, const char* frame, int tag, int z);
+    KXSprite* panelPicture(glint::Layer* p, glint::Node* bg, const char* frame, int z);
+    void closePanel();
+    // Closes the panel and lets the board go on half a second later.
+    void resume();
+    // The offer refused: the lost panel takes its place.
+    void decline();
+    void tooFewJewels();
+    void playOn();
+    void playAgain();
+    void nextLevel();
+    void holdBoard();
+
+    // The last report, kept so that an unchanged frame returns at once.
+    struct Shown {
+        int score = 0, used = 0, c1 = 0, c2 = 0, target = 0;
+    } shown_;
+    bool budgetOnce_ = false;    // the counter was refreshed for the pending state
+    int extension_ = 0;          // getAddTs's cache
+    int itemKinds_[2] = {0, 0};  // mode 2: the kinds to collect
+    glint::RefPtr<glint::ParticleSystem> starSparks_[3];
+    glint::Node* priceLabel_ = nullptr;  // the offer's or the pass's price on the open panel
+    glint::Color3B priceColour_{255, 255, 255};
+
+    static int64_t s_lastTryLater;  // wall-clock second of the last "Try Later!"
 };

@@ -77,14 +77,14 @@ void IdleFrame(benchmark::State& state) {
     LevelPreview preview;
     preview.start(LevelSetup{60, 1, 1, 5, 13, 0});
     preview.runFrames(60);
-    size_t before = orvanta_bench::heapAllocations();
+    size_t before = heap_counter::allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         preview.runFrames(1);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(orvanta_bench::heapAllocations() - before) /
+        benchmark::Counter(static_cast<double>(heap_counter::allocations() - before) /
                            static_cast<double>(frames ? frames : 1));
 }
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);

@@ -115,11 +115,11 @@ void MyUpCascade(benchmark::State& state) {
         rowsOfOneColour(*preview.board());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const size_t before = orvanta_bench::heapAllocations();
-        orvanta_bench::traceAllocations(frames > 0);  // after the first cascade's warm-up
+        const size_t before = heap_counter::allocations();
+        heap_counter::trace(frames > 0);  // after the first cascade's warm-up
         frames += cascade(preview);
-        orvanta_bench::traceAllocations(false);
-        allocations += orvanta_bench::heapAllocations() - before;
+        heap_counter::trace(false);
+        allocations += heap_counter::allocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["frames"] =
@@ -182,14 +182,14 @@ void PlayByBot(benchmark::State& state) {
     const int reshufflesBefore = board.reshuffleCount();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const size_t before = orvanta_bench::heapAllocations();
-        orvanta_bench::traceAllocations(frames > 0);  // after the first minute's warm-up
+        const size_t before = heap_counter::allocations();
+        heap_counter::trace(frames > 0);  // after the first minute's warm-up
         for (int i = 0; i < 3600; ++i) {
             player.step();
             preview.runFrames(1);
         }
-        orvanta_bench::traceAllocations(false);
-        allocations += orvanta_bench::heapAllocations() - before;
+        heap_counter::trace(false);
+        allocations += heap_counter::allocations() - before;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         frames += 3600;
     }
@@ -217,7 +217,7 @@ void ReshuffleDeadBoard(benchmark::State& state) {
         paintDead(board);
         const int before = board.reshuffleCount();
         state.ResumeTiming();
-        const size_t start = orvanta_bench::heapAllocations();
+        const size_t start = heap_counter::allocations();
         // The board finds no move, the wheel comes up (the board leaves the running scene),
         // and once it has gone the rings refill the board.
         int frame = 0;
@@ -230,7 +230,7 @@ void ReshuffleDeadBoard(benchmark::State& state) {
         runUntil([&] { return board.reshuffleCount() != before; });
         runUntil([&] { return !board.isRunning(); });
         runUntil([&] { return board.isRunning() && !board.isReshuffling(); });
-        allocations += orvanta_bench::heapAllocations() - start;
+        allocations += heap_counter::allocations() - start;
         state.PauseTiming();
         if (frame == 3000) return state.SkipWithError("the dead board was not reshuffled");
         ++reshuffles;
@@ -244,14 +244,14 @@ BENCHMARK(ReshuffleDeadBoard)->Name("Reshuffle/dead-board")->Unit(benchmark::kMi
 void FrameSettled(benchmark::State& state) {
     LevelPreview preview;
     if (!settledBoard(preview)) return state.SkipWithError("no settled board");
-    const size_t before = orvanta_bench::heapAllocations();
+    const size_t before = heap_counter::allocations();
     uint64_t frames = 0;
     for (auto _ : state) {
         preview.runFrames(1);
         ++frames;
     }
     state.counters["allocs/frame"] =
-        double(orvanta_bench::heapAllocations() - before) / double(frames ? frames : 1);
+        double(heap_counter::allocations() - before) / double(frames ? frames : 1);
 }
 BENCHMARK(FrameSettled)->Name("Frame/settled")->Unit(benchmark::kMicrosecond);
 
@@ -268,7 +268,7 @@ void BoosterShuffle(benchmark::State& state) {
         PageData::shareData()->boosters[5] = 10;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        const size_t before = orvanta_bench::heapAllocations();
+        const size_t before = heap_counter::allocations();
         if (board.use_prop(5) != 1) return state.SkipWithError("the shuffle was refused");
         uint64_t n = 0;
         while (board.shuffleStepOf() <= 192 && n < 400) {
@@ -276,7 +276,7 @@ void BoosterShuffle(benchmark::State& state) {
             ++n;
         }
         if (frames > 0) {  // after the first shuffle's warm-up
-            allocations += orvanta_bench::heapAllocations() - before;
+            allocations += heap_counter::allocations() - before;
             seconds +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             measured += n;
@@ -294,7 +294,7 @@ void BoosterLights(benchmark::State& state) {
     mGame& board = *preview.board();
     board.prop_xz_b();
     board.prop_xz_e();
-    const size_t before = orvanta_bench::heapAllocations();
+    const size_t before = heap_counter::allocations();
     uint64_t shows = 0;
     for (auto _ : state) {
         board.prop_xz_b();
@@ -303,7 +303,7 @@ void BoosterLights(benchmark::State& state) {
     }
     state.counters["lights"] = board.lightCount();
     state.counters["allocs/show"] =
-        double(orvanta_bench::heapAllocations() - before) / double(shows ? shows : 1);
+        double(heap_counter::allocations() - before) / double(shows ? shows : 1);
 }
 BENCHMARK(BoosterLights)->Name("Booster/lights")->Unit(benchmark::kMicrosecond);
 

@@ -88,9 +88,9 @@ void frameBench(benchmark::State& state, Load load, bool draw) {
     if (draw) director.setRenderContext(&sink);
     runFrames(240);  // past every first allocation: caches, pools and vectors have grown
 
-    size_t before = orvanta_bench::heapAllocations();
+    size_t before = heap_counter::allocations();
     for (auto _ : state) director.mainLoop(kDt);
-    size_t allocations = orvanta_bench::heapAllocations() - before;
+    size_t allocations = heap_counter::allocations() - before;
 
     state.counters["ns_per_node"] =
         benchmark::Counter(double(state.iterations()) * nodes,

@@ -125,15 +125,14 @@ void drawSprites(benchmark::State& state, Renderer* renderer) {
     for (int i = 0; i < 30; ++i) director.mainLoop(1.f / 60.f);  // warm up: uploads, buffers
     renderer->finish();
 
-    size_t allocations = orvanta_bench::heapAllocations();
+    size_t allocations = heap_counter::allocations();
     for (auto _ : state) {
         director.mainLoop(1.f / 60.f);
         // The time of a frame includes its pixels, not only handing the work to the driver.
         renderer->finish();
     }
     double frames = double(state.iterations());
-    state.counters["allocs/frame"] =
-        double(orvanta_bench::heapAllocations() - allocations) / frames;
+    state.counters["allocs/frame"] = double(heap_counter::allocations() - allocations) / frames;
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
     state.counters["quads"] = renderer->lastFrameStats().quads;
     director.reset();

@@ -14,8 +14,8 @@
 
 #include <string>
 
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/log.h"
 #include "glint/sprite.h"
 #include "glint/view.h"
@@ -94,9 +94,9 @@ BENCHMARK(Placement);
 double idleFrameAllocations(glint::HeadlessRunner& runner) {
     glint::Director::instance().runWithScene(glint::Scene::create());
     runner.runFrames(2);
-    const size_t before = orvanta_bench::heapAllocations();
+    const size_t before = heap_counter::allocations();
     runner.runFrames(10);
-    const double perFrame = double(orvanta_bench::heapAllocations() - before) / 10.0;
+    const double perFrame = double(heap_counter::allocations() - before) / 10.0;
     setUp();
     return perFrame;
 }
@@ -117,9 +117,9 @@ void ScrollFlickFrame(benchmark::State& state) {
         runner.touchUp(0, glint::Point(384, 640));
         runner.runFrame();  // the first frame of a flick sets its timer up; measure a steady one
         state.ResumeTiming();
-        const size_t before = orvanta_bench::heapAllocations();
+        const size_t before = heap_counter::allocations();
         runner.runFrame();
-        allocs += orvanta_bench::heapAllocations() - before;
+        allocs += heap_counter::allocations() - before;
         state.PauseTiming();
         ++frames;
         state.ResumeTiming();

@@ -1,23 +1,26 @@
-// orvanta: the desktop host. It opens the game window on the board (board_scene.h; until the
-// game's screens are wired in, a level's board is what there is to play). --demo runs the
-// engine demo in the window instead: a few hundred animated sprites, sparks where the mouse
-// presses, the back key (Escape) sliding an overlay in. --headless runs the same demo without a
-// window for a fixed number of frames with scripted touches and back-key presses, then prints a
-// summary.
+// orvanta: the desktop host. It opens the game window on the title page (game_host.h); --level
+// opens one level's in-level screen (level_scene.h). Both keep the player's record in the data
+// folder (data_folder.h). --demo runs the engine demo in the window instead: a few hundred
+// animated sprites, sparks where the mouse presses, the back key (Escape) sliding an overlay in.
+// --headless runs the same demo without a window for a fixed number of frames with scripted
+// touches and back-key presses, then prints a summary.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "arg_number.h"
-#include "board_scene.h"
+#include "data_folder.h"
 #include "demo_scene.h"
+#include "desktop_bridge.h"
+#include "game_host.h"
 #include "glint/application.h"
 #include "glint/audio.h"
+#include "glint/backends/headless_runner.h"
+#include "glint/backends/sdl_window.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
-#include "glint/sdl_window.h"
 #include "glint/view.h"
+#include "level_scene.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ void usage(FILE* out) {
         out,
         "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
         "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
-        "       orvanta [--board LEVEL MODE VARIANT SEED] ...   (the board; orvanta --help)\n"
+        "       orvanta [--level LEVEL MODE VARIANT SEED] ...   (a level; orvanta --help)\n"
         "  --demo opens the game window running the engine demo: press the mouse for\n"
         "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
         "  --headless         run the demo without a window and print a summary\n"
@@ -135,10 +138,23 @@ int runWindow(const Options& options) {
     return rc;
 }
 
+bool asksForTheDemo(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--demo" || arg == "--headless") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (int rc = runBoardSceneIfAsked(argc, argv); rc >= 0) return rc;
+    orvanta::desktop::installBridge();
+    if (!asksForTheDemo(argc, argv)) {
+        if (int rc = takeDataFolder(argc, argv)) return rc;
+        if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
+        if (int rc = runGameIfAsked(argc, argv); rc >= 0) return rc;
+    }
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
     if (!options.headless) return runWindow(options);

@@ -101,7 +101,6 @@ class KXMenu : public glint::Menu {
     const char* getSelectorName() const { return selectorName_; }
     const char* getSourceFile() const { return sourceFile_; }
     int getSourceLine() const { return sourceLine_; }
-    // Whether a finger is being tracked.
     bool isTracking() const { return tracking_; }
     // Does nothing in this system.
     void _assignFileLineFromStack(int) {}

@@ -96,7 +96,6 @@ class KXPositionsOfPlist {
     // The registered point and size, (0, 0) when unknown.
     glint::Point pointOf(std::string_view name) const;
     glint::Size sizeOf(std::string_view name) const;
-    // Whether the sheet is loaded.
     bool isLoaded(std::string_view sheet) const { return loaded_.find(sheet) != loaded_.end(); }
 
   private:

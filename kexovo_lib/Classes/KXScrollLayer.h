@@ -74,7 +74,6 @@ class KXScrollLayer : public glint::Layer {
     // Inserts a page at index (clamped), or at the end.
     void addPage(glint::Layer* page, int index);
     void addPage(glint::Layer* page);
-    // Removes a page.
     void removePage(glint::Layer* page);
     void removePageWithNumber(int n);
 

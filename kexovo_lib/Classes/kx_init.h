@@ -9,7 +9,6 @@ inline constexpr int kKXVersionMinor = 168;
 // adverts, texture format, screen geometry, the first configuration post); later calls return
 // at once. Framework functions call it defensively.
 void kx_init();
-// Whether kx_init() has run.
 bool kx_is_initialised();
 // Logs the version the game states, on the first call only; a version other than this
 // framework's shows the mismatch message and ends the director.

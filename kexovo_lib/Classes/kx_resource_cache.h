@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-// One cached file.
 struct KXFileCache {
     unsigned char* data =
         nullptr;       // the file's bytes (a terminating 0 follows them), owned by the cache

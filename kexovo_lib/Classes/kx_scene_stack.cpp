@@ -394,3 +394,5 @@ std::vector<std::string> kx_get_scene_stack_name_array() {
 }
 
 const std::vector<PUSH_INFO>& kx_get_scene_stack() { return g_stack; }
+
+void __kx_scene_stack_reset() { stackAtExit(nullptr); }

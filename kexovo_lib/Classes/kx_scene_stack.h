@@ -121,3 +121,6 @@ std::string kx_get_scene_stack_string();
 std::vector<std::string> kx_get_scene_stack_name_array();
 // The entries, bottom to top (read-only).
 const std::vector<PUSH_INFO>& kx_get_scene_stack();
+// Forgets every entry (the covered scenes leave for good), as at the start of a process: tools
+// and tests that run one game after another in one process.
+void __kx_scene_stack_reset();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "glint/audio.h"
+#include "glint/backends/sdl_audio.h"
 #include "glint/bmfont.h"
 #include "glint/file_utils.h"
 #include "glint/image.h"
@@ -398,7 +399,7 @@ TEST(AssetPack, EverySoundPlaysThroughTheEnginesMixer) {
     glint::FileUtils::shared().setSearchPaths({k_pack.string()});
     {
         glint::AudioEngine audio;
-        audio.init(glint::AudioMode::Device);
+        audio.setDevice(glint::createSdlAudioDevice());
         for (const std::string& f : sound_files()) {
             EXPECT_NE(audio.playEffect(f), 0u) << f;
             audio.stopAllEffects();

@@ -8,9 +8,9 @@
 //
 // The one thing left out is the reshuffle of a dead board: it pushes the wheel, a page of its
 // own built when it is shown (board_play_bench counts its allocations).
-#include "allocation_counter.h"
 #include "board/game_preview.h"
 #include "board_bot.h"
+#include "heap_counter.h"
 #include "record/PageData.h"
 #include "screens/PageFush.h"
 
@@ -101,7 +101,7 @@ class SteadyPlay {
             size_t counted;
             int used = 0;
             {
-                glint_test::CountAllocations count;
+                heap_counter::CountAllocations count;
                 if (press) used = b.use_prop(nextBooster_);
                 player_->step();
                 preview_.runFrames(1);

@@ -66,6 +66,7 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"scramble", "00", "11"},
         {"ini", "/nonexistent/kx.ini", "--key", "a"},
         {"ini", "/tmp", "--key", "a"},             // a directory
+        {"ini", "/proc/self/mem", "--key", "a"},   // opens, but every read fails
         {"ini", ORVANTA_SOURCE_DIR "/README.md"},  // missing --key
         {"ini", "--key", "a"},                     // missing FILE
         // Arguments quoted in the message never break it over two lines.

@@ -1,6 +1,7 @@
 #include "glint/bmfont.h"
 
-#include "../engine_platform/test_support.h"
+#include "log_capture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,8 @@
 
 #include "glint/file_utils.h"
 
-#include "../engine_platform/test_support.h"
+#include "log_capture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "glint/particle_system.h"
 #include "glint/texture_cache.h"
 
-#include "../engine_core/engine_test.h"
-#include "../engine_platform/test_support.h"
 #include "embedded_image.h"
+#include "engine_test.h"
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <map>

@@ -1,9 +1,9 @@
 #include "glint/particle_system.h"
 
-#include "../engine_core/engine_test.h"
-#include "../support/allocation_counter.h"
-#include "../support/quad_recorder.h"
+#include "engine_test.h"
+#include "heap_counter.h"
 #include "plain_def.h"
+#include "quad_recorder.h"
 
 #include <cmath>
 
@@ -204,7 +204,7 @@ TEST_F(ParticleSystemTest, SteadyFramesAllocateNothing) {
     d.angleVariance = 180.f;
     d.gravityMode.speed = 100.f;
     RefPtr<ParticleSystem> system = ParticleSystem::createWithDef(d);
-    glint_test::CountAllocations allocations;
+    heap_counter::CountAllocations allocations;
     for (int frame = 0; frame < 120; ++frame) {
         system->update(1.f / 60);
         system->visit(ctx, DrawState());

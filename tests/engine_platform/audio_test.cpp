@@ -1,9 +1,11 @@
 #include "glint/audio.h"
 
+#include "glint/backends/sdl_audio.h"
 #include "glint/file_utils.h"
 
-#include "../support/allocation_counter.h"
-#include "test_support.h"
+#include "heap_counter.h"
+#include "log_capture.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,6 @@
 #include <thread>
 
 using glint::AudioEngine;
-using glint::AudioMode;
 
 namespace {
 
@@ -42,7 +43,7 @@ class AudioTest : public ::testing::Test {
     }
     void TearDown() override { glint::FileUtils::shared().setSearchPaths(saved_); }
 
-    // The behaviour a caller sees is the same in both modes.
+    // The behaviour a caller sees is the same, silent or with a device.
     void runLifecycle(AudioEngine& audio) {
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
         audio.playBackgroundMusic("music/theme.wav");
@@ -86,7 +87,7 @@ class AudioTest : public ::testing::Test {
 
 TEST_F(AudioTest, SilentModeKeepsStateAndRecordsEveryCall) {
     AudioEngine audio;
-    EXPECT_EQ(audio.mode(), AudioMode::Silent);
+    EXPECT_FALSE(audio.hasDevice());
     runLifecycle(audio);
     std::vector<std::string> expected = {"playBackgroundMusic(loop) music/theme.wav",
                                          "pauseBackgroundMusic",
@@ -111,7 +112,7 @@ TEST_F(AudioTest, DeviceModePlaysThroughTheMixer) {
     // The dummy driver mixes without sound hardware, so this runs on any machine.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     AudioEngine audio;
-    audio.init(AudioMode::Device);
+    audio.setDevice(glint::createSdlAudioDevice());
     glint_test::LogCapture log;
     runLifecycle(audio);
     EXPECT_FALSE(log.contains(glint::LogLevel::Warning, "no audio device"));
@@ -140,7 +141,7 @@ TEST_F(AudioTest, PlayingAFoundEffectAllocatesNothingAndTheRecordKeepsTheLatestC
     ASSERT_NE(audio.playEffect(effect), 0u);
     size_t allocations = 0;
     {
-        glint_test::CountAllocations count;
+        heap_counter::CountAllocations count;
         for (size_t i = 0; i < glint::kMaxRecordedCalls + 10; ++i) audio.playEffect(effect);
         audio.stopAllEffects();
         allocations = count.count();

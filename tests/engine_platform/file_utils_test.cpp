@@ -1,6 +1,6 @@
 #include "glint/file_utils.h"
 
-#include "test_support.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 

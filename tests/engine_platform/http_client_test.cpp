@@ -1,9 +1,9 @@
 #include "glint/http_client.h"
 
-#include "../support/allocation_counter.h"
+#include "glint/backends/headless_runner.h"
 #include "glint/director.h"
-#include "glint/headless_runner.h"
 #include "glint/scene.h"
+#include "heap_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -307,7 +307,7 @@ TEST(HttpClient, HeadlessFramesDeliverAnswersOfTheSharedClient) {
     // Frames with no answer waiting cost the heap nothing, though the pump runs in each.
     runner.runFrames(2);
     {
-        glint_test::CountAllocations allocations;
+        heap_counter::CountAllocations allocations;
         runner.runFrames(30);
         EXPECT_EQ(allocations.count(), 0u);
     }

@@ -2,7 +2,7 @@
 #include "glint/clock.h"
 #include "glint/message_box.h"
 
-#include "test_support.h"
+#include "log_capture.h"
 
 #include <gtest/gtest.h>
 

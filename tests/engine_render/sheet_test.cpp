@@ -2,7 +2,6 @@
 // caches untouched, and a scene drawn from a sheet the test writes itself.
 #include "render_fixture.h"
 
-#include "../engine_text/tiny_font.h"
 #include "glint/color_layer.h"
 #include "glint/file_utils.h"
 #include "glint/label_bmfont.h"
@@ -11,6 +10,7 @@
 #include "glint/sprite_batch_node.h"
 #include "glint/sprite_frame_cache.h"
 #include "glint/texture_cache.h"
+#include "tiny_font.h"
 
 #include <cstdlib>
 #include <filesystem>

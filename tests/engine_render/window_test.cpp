@@ -3,9 +3,9 @@
 // clean close. Runs on the X display when there is one, else on SDL's offscreen driver.
 #include "render_fixture.h"
 
+#include "glint/backends/message_box_process.h"
+#include "glint/backends/sdl_window.h"
 #include "glint/color_layer.h"
-#include "glint/sdl_window.h"
-#include "message_box_process.h"
 
 #include <SDL.h>
 

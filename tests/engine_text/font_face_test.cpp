@@ -1,6 +1,6 @@
 #include "glint/font_face.h"
 
-#include "../engine_platform/test_support.h"
+#include "log_capture.h"
 
 #include <gtest/gtest.h>
 

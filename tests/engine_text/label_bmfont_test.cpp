@@ -1,10 +1,10 @@
 #include "glint/label_bmfont.h"
 #include "glint/texture_cache.h"
 
-#include "../engine_core/engine_test.h"
-#include "../engine_platform/test_support.h"
-#include "../support/allocation_counter.h"
-#include "../support/quad_recorder.h"
+#include "engine_test.h"
+#include "heap_counter.h"
+#include "quad_recorder.h"
+#include "temp_dir.h"
 #include "tiny_font.h"
 
 using glint_test::QuadRecorder;
@@ -112,7 +112,7 @@ TEST_F(LabelBMFontTest, ChangingTheTextEveryFrameAllocatesNothing) {
     const char* texts[] = {"A", "BA", "AB AB", "V", "AB AB AB AB\nAB"};
     std::string text;
     text.reserve(64);
-    glint_test::CountAllocations allocations;
+    heap_counter::CountAllocations allocations;
     for (int frame = 0; frame < 50; ++frame) {
         text = texts[frame % 5];
         label->setString(text);

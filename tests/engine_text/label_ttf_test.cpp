@@ -1,7 +1,7 @@
 #include "glint/label_ttf.h"
 
-#include "../engine_core/engine_test.h"
-#include "../support/quad_recorder.h"
+#include "engine_test.h"
+#include "quad_recorder.h"
 
 namespace glint::test {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "glint/backends/headless_runner.h"
 #include "glint/clock.h"
 #include "glint/glint.h"
-#include "glint/headless_runner.h"
 #include "glint/message_box.h"
 #include "glint/view.h"
 #include "kexovo.h"

@@ -77,4 +77,36 @@ TEST(Lives, EdgesOfTheClockAndTheStock) {
     EXPECT_EQ(r.lives, 0);
 }
 
+TEST(Lives, StayDefinedOnEveryStoredValueAtAnyClock) {
+    // A damaged or edited record, or a clock at the ends of its range: the elapsed time and the
+    // wait saturate instead of wrapping, so far past means "every life back" and far future
+    // "nothing yet".
+    struct Case {
+        const char* what;
+        int32_t lives, maxLives, lifeTimer;
+        int64_t now;
+        int32_t wantLives, wantTimer;
+        int wantWait;
+    };
+    const Case cases[] = {
+        {"timer at the start of time, clock at its end", 0, 6, INT32_MIN, INT64_MAX, 6, 0, 0},
+        {"clock at the start of time", 0, 6, 1, INT64_MIN, 0, 1, INT32_MAX},
+        {"largest timer, clock just above the start of time", 2, 9, INT32_MAX, INT64_MIN + 1, 2,
+         INT32_MAX, INT32_MAX},
+        {"stock and ceiling at the ends of their range", INT32_MIN, INT32_MAX, 1, INT64_MAX,
+         INT32_MAX, 0, 0},
+    };
+    for (const Case& c : cases) {
+        PlayerRecord r = livesRecord(c.lives, c.maxLives, c.lifeTimer);
+        EXPECT_EQ(PageShop::sGetLives(r, c.now), c.wantLives) << c.what;
+        EXPECT_EQ(r.lifeTimer, c.wantTimer) << c.what;
+        EXPECT_EQ(PageShop::sGetTime(r, c.now), c.wantWait) << c.what;
+        PageShop::sSubLives(r, c.now);
+        EXPECT_GE(r.lives, 0) << c.what;
+    }
+    // More periods gone by than an int counts, and still fewer than lives are missing.
+    PlayerRecord r = livesRecord(INT32_MIN, INT32_MAX, 1);
+    EXPECT_EQ(PageShop::sGetLives(r, 1 + int64_t{300} * 3'000'000'000), INT32_MIN + 3'000'000'000);
+}
+
 }  // namespace

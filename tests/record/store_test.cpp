@@ -3,89 +3,27 @@
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
 #include "kexovo.h"
-#include "private_store.h"
 #include "record/PageData.h"
-#include "record_pattern.h"
+#include "record_store_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
-const char* kTool = ORVANTA_BINARY_DIR "/bin/record_store_tool";
-
-// A private writable directory (and so a private store) for each test, shared with the tool.
-class StoreTest : public PrivateStoreTest {
+// A private store for each test, shared with the tool's process.
+class StoreTest : public RecordStoreTest {
   public:
-    StoreTest() : PrivateStoreTest("orvanta-record") {}
-
-    // Starts the tool with the test's writable directory; output goes to `outFile`.
-    pid_t start(const std::vector<std::string>& args, const std::string& outFile) {
-        std::vector<std::string> store = {kTool};
-        store.insert(store.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : store) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envStore = {"ORVANTA_WRITABLE_DIR=" + dir_.string()};
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "ORVANTA_WRITABLE_DIR=", 21) != 0) envStore.push_back(*e);
-        std::vector<char*> env;
-        for (std::string& e : envStore) env.push_back(e.data());
-        env.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, kTool, &actions, nullptr, argv.data(), env.data());
-        posix_spawn_file_actions_destroy(&actions);
-        return rc == 0 ? pid : -1;
-    }
-    // Runs the tool to its end; its standard output.
-    std::string run(const std::vector<std::string>& args) {
-        std::string out = (dir_ / "tool.out").string();
-        std::filesystem::create_directories(dir_);
-        pid_t pid = start(args, out);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        std::ifstream in(out);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // The record another process loads from the store.
-    PlayerRecord loadedElsewhere() {
-        std::string hex = run({"dump"});
-        PlayerRecord r{};
-        EXPECT_EQ(hex.size(), PlayerRecord::kSize * 2 + 1);
-        unsigned char* bytes = reinterpret_cast<unsigned char*>(&r);
-        for (int i = 0; i < PlayerRecord::kSize && 2 * i + 1 < static_cast<int>(hex.size()); ++i)
-            bytes[i] = static_cast<unsigned char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16));
-        return r;
-    }
-    // Stores `n` bytes of a pattern as the record blob, as an older or damaged build might.
-    void storeBlob(int n) {
-        std::vector<unsigned char> bytes(static_cast<size_t>(n), 0x5A);
-        kx_data_save(PageData::kStoreKey, bytes.data(), n);
-        glint::UserDefault::shared().flush();
-    }
+    StoreTest() : RecordStoreTest("orvanta-record") {}
 };
 
 PlayerRecord defaults() {

@@ -127,6 +127,10 @@ struct Command {
 
 const std::vector<Command>& commands();
 
+// Runs a whole command line (args[0] names the command) as orvanta-cli does: status 0 with the
+// object and a newline in out, or status 2 with the one "orvanta-cli: ..." line in err.
+int runCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err);
+
 struct CommandRegistrar {
     explicit CommandRegistrar(Command command);
 };

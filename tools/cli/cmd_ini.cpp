@@ -1,9 +1,9 @@
 // ini: lookups in an INI file (plain or scrambled) by the framework's own loader and rules.
 #include <filesystem>
-#include <fstream>
 
 #include "cli.h"
 #include "glint/clock.h"
+#include "glint/file_utils.h"
 #include "glint/message_box.h"
 #include "kexovo.h"
 
@@ -17,11 +17,12 @@ void runIni(std::vector<std::string> tokens, cli::JsonWriter& out) {
     if (!key) throw cli::CliError("missing --key");
     auto section = args.value("--section");
 
-    // Absolute, so the search paths cannot pick another file of the same name.
+    // Absolute, so the search paths cannot pick another file of the same name. Read once here:
+    // a file that opens but cannot be read (/proc/self/mem) is bad input, not a lookup that the
+    // framework answers with a message.
     std::error_code ec;
     std::string path = std::filesystem::absolute(file, ec).lexically_normal().string();
-    if (ec || !std::filesystem::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary))
-        throw cli::CliError("cannot read " + file);
+    if (ec || !glint::readFileBytes(path)) throw cli::CliError("cannot read " + file);
 
     // A clock standing still: which boxes the 0.5 s rule lets through never depends on timing.
     glint::setWallClockSource([] { return int64_t(0); });

@@ -162,15 +162,13 @@ bool BoardPlayer::step() {
     glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
     if (next_ < script_.size()) {
         const glint::InputEvent e = script_[next_++];
+        // The board may be drawn scaled or moved (a short window): touch where the cell shows.
+        const glint::Point at = board_.convertToWorldSpace(e.location);
         switch (e.kind) {
-            case glint::InputEvent::Kind::TouchDown:
-                touches.touchDown(e.touchId, e.location);
-                break;
-            case glint::InputEvent::Kind::TouchMove:
-                touches.touchMove(e.touchId, e.location);
-                break;
-            case glint::InputEvent::Kind::TouchUp: touches.touchUp(e.touchId, e.location); break;
-            default: touches.touchCancel(e.touchId, e.location); break;
+            case glint::InputEvent::Kind::TouchDown: touches.touchDown(e.touchId, at); break;
+            case glint::InputEvent::Kind::TouchMove: touches.touchMove(e.touchId, at); break;
+            case glint::InputEvent::Kind::TouchUp: touches.touchUp(e.touchId, at); break;
+            default: touches.touchCancel(e.touchId, at); break;
         }
         return true;
     }

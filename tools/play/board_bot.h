@@ -11,7 +11,7 @@
 
 #include "board/game.h"
 
-#include "glint/headless_runner.h"
+#include "glint/backends/headless_runner.h"
 
 #include <cstdint>
 #include <random>

@@ -46,7 +46,6 @@ class Action : public Ref {
     bool isRunning() const { return target_ != nullptr; }
     // Tag for lookup and stopping by tag.
     int tag() const { return tag_; }
-    // Sets the tag.
     void setTag(int tag) { tag_ = tag; }
 
   protected:

@@ -25,7 +25,6 @@ class Sequence : public FiniteTimeAction {
   public:
     // A sequence of `actions` (autoreleased).
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
-    // A sequence of `actions` (autoreleased).
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     Sequence* clone() const override;
     void startWithTarget(Node* target) override;
@@ -44,7 +43,6 @@ class Spawn : public FiniteTimeAction {
   public:
     // Runs `actions` together (autoreleased).
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
-    // Runs `actions` together (autoreleased).
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
     Spawn* clone() const override;
     void startWithTarget(Node* target) override;

@@ -170,7 +170,6 @@ class TintBy : public TintTo {
     int16_t dr_, dg_, db_;
 };
 
-// Waits.
 class DelayTime : public IntervalAction {
   public:
     // Does nothing for `duration` seconds (autoreleased).

@@ -1,13 +1,15 @@
 // Glint audio: background music and sound effects by file name.
 //
-// Depends on: SDL_mixer (behind this header, device mode only), file utilities.
+// Depends on: file utilities, audio_device.h (a backend's device makes the sound).
 //
-// Two modes, picked at run time with init():
-//   Silent - no device is touched; the engine keeps the state a caller can observe (is the music
-//            playing? which effects were started?) so headless runs behave like windowed ones;
-//   Device - SDL_mixer, opened lazily on the first call that needs sound. If the device cannot be
-//            opened the engine warns once and carries on silently.
-// In both modes every call is recorded (the last kMaxRecordedCalls, as "verb argument" strings,
+// Silent or with a device, chosen at run time with setDevice():
+//   Silent - no device (headless runs, tests, a window without sound); the engine keeps the
+//            state a caller can observe (is the music playing? which effects were started?) so
+//            headless runs behave like windowed ones;
+//   Device - a backend's device (SDL_mixer in the window: backends/sdl_audio.h), opened lazily
+//            on the first call that needs sound. If the device cannot be opened the engine warns
+//            once and carries on silently.
+// Either way every call is recorded (the last kMaxRecordedCalls, as "verb argument" strings,
 // e.g. "playEffect music/fs_09.wav", cut at kMaxRecordedCallLength bytes) for tests, and a file
 // that cannot be found or decoded is a logged warning, never a failure of the caller. The game
 // plays effects every few frames, so neither the record nor the lookup of a file found before
@@ -21,19 +23,16 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "glint/audio_device.h"
 
 namespace glint {
-
-enum class AudioMode { Silent, Device };
 
 inline constexpr size_t kMaxRecordedCalls = 4096;
 inline constexpr size_t kMaxRecordedCallLength = 95;
 
 class AudioEngine {
   public:
-    // The game's audio engine (Silent until init says otherwise).
+    // The game's audio engine (silent until a backend gives it a device).
     static AudioEngine& shared();
 
     AudioEngine() = default;
@@ -41,9 +40,10 @@ class AudioEngine {
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // Chooses the mode; switching modes shuts the current one down first.
-    void init(AudioMode mode);
-    AudioMode mode() const { return mode_; }
+    // Makes sound through `device` from now on (null: silent); shuts the current one down
+    // first.
+    void setDevice(std::unique_ptr<AudioDevice> device);
+    bool hasDevice() const { return device_ != nullptr; }
     // Stops every sound, frees what was loaded and closes the device.
     void shutdown();
 
@@ -85,14 +85,13 @@ class AudioEngine {
     };
 
     void record(const char* verb, const std::string& argument = {});
-    // True when the device is open (opening it on first use in Device mode).
+    // True when the device is open (opening it on first use).
     bool device();
     // Resolves a file; "" (after a warning) when it does not exist.
     const std::string& resolve(const std::string& file, const char* what);
-    Mix_Chunk* chunkFor(const std::string& path);
     bool loadMusic(const std::string& path);
 
-    AudioMode mode_ = AudioMode::Silent;
+    std::unique_ptr<AudioDevice> device_;
     bool deviceOpen_ = false;
     bool deviceFailed_ = false;
     std::unique_ptr<RecordedCall[]> calls_;  // a ring of kMaxRecordedCalls, made on first use
@@ -104,11 +103,9 @@ class AudioEngine {
 
     MusicState musicState_ = MusicState::Stopped;
     std::string musicPath_;
-    Mix_Music* music_ = nullptr;
+    bool musicLoaded_ = false;  // the device holds musicPath_ decoded
     float musicVolume_ = 1.f;
 
-    std::map<std::string, Mix_Chunk*> chunks_;
-    std::vector<unsigned> channelIds_;  // device: the effect id each mixing channel plays
     unsigned nextEffectId_ = 1;
     float effectsVolume_ = 1.f;
 };

@@ -29,7 +29,6 @@ class ColorLayer : public Layer {
     void changeHeight(float height);
     // How the colour blends (straight alpha by default).
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
-    // The blend function.
     BlendFunc blendFunc() const { return blend_; }
 
     void draw(RenderContext& ctx, const DrawState& self) override;

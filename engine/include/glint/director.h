@@ -80,7 +80,6 @@ class Director {
     size_t sceneCount() const { return stack_.size(); }
     // The scene at `index` of the stack (0 is the bottom), or null.
     Scene* sceneAt(size_t index) const;
-    // Whether `scene` is in the stack.
     bool isSceneInStack(const Scene* scene) const;
     // Engine-internal: a finished transition hands its place in the stack to its incoming
     // scene, which is already running. Returns false when the stack no longer holds it.
@@ -108,11 +107,9 @@ class Director {
     bool isAnimating() const { return animating_; }
     // Whether a renderer should overlay frame statistics (off by default).
     void setDisplayStats(bool on) { displayStats_ = on; }
-    // Whether frame statistics are wanted.
     bool isDisplayingStats() const { return displayStats_; }
     // Seconds between frames the backend should aim for.
     void setAnimationInterval(double seconds);
-    // Seconds between frames.
     double animationInterval() const { return animationInterval_; }
     // Ends the director at the end of the current frame (or at the next one when called between
     // frames).
@@ -146,7 +143,6 @@ class Director {
     void setScheduler(Scheduler* scheduler);
     // The action manager nodes run their actions on.
     ActionManager* actionManager() const { return actionManager_.get(); }
-    // Touch dispatch.
     TouchDispatcher& touchDispatcher() { return touch_; }
     // Back-key dispatch.
     KeypadDispatcher& keypadDispatcher() { return keypad_; }

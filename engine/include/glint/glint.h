@@ -1,5 +1,12 @@
 // Glint: the engine layer in one include. Prefer the single headers in engine code; the game
-// and the framework may include this.
+// and the framework may include this. Backends (glint/backends/: the SDL window and audio, the
+// headless runner) are not included: only hosts, tools and tests choose one.
+//
+// Errors, one way through the whole engine: nothing is thrown at a caller. Misuse (a null
+// child, removing what is not a child, an action on nothing) is a logged diagnostic (log.h)
+// and a no-op. What depends on the outside world (files, decoding, a device, a GL context)
+// answers null, nullopt or false: the load...File functions log the reason with the file's
+// name, and functions that take a `std::string* error` also hand the reason back.
 #pragma once
 
 #include "glint/action.h"

@@ -22,9 +22,7 @@ namespace glint {
 class KeypadDelegate {
   public:
     virtual ~KeypadDelegate() = default;
-    // The back key was pressed.
     virtual void keyBackClicked() {}
-    // The menu key was pressed.
     virtual void keyMenuClicked() {}
 };
 
@@ -38,11 +36,9 @@ class KeypadDispatcher {
 
     // Registers a delegate; a second registration is ignored.
     void addDelegate(KeypadDelegate* delegate);
-    // Unregisters a delegate.
     void removeDelegate(KeypadDelegate* delegate);
     // Unregisters and releases everybody.
     void removeAllDelegates();
-    // Whether the delegate is registered.
     bool isRegistered(const KeypadDelegate* delegate) const;
     // Delivers the back key; returns how many delegates received it.
     size_t dispatchBack();

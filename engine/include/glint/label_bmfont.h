@@ -62,7 +62,6 @@ class LabelBMFont : public Node {
 
     // Replaces the text (UTF-8); nothing happens when it is unchanged.
     void setString(std::string_view text);
-    // The text.
     const std::string& string() const { return text_; }
     // Horizontal alignment of the lines.
     void setAlignment(TextHAlign align);

@@ -40,7 +40,8 @@ class LabelTTF : public Sprite {
                         Size dimensions = Size(), TextHAlign hAlign = TextHAlign::Center,
                         TextVAlign vAlign = TextVAlign::Top);
 
-    // Replaces the text.
+    // Renders the new text at once; the same text renders nothing, and a text that cannot be
+    // rendered leaves the label as it was (logged).
     void setString(std::string_view text);
     const std::string& string() const { return text_; }
     // Font name or font file (font_face.h resolves it).

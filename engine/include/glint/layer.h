@@ -39,19 +39,15 @@ class Layer : public Node,
 
     // Takes touches while running (true) or not.
     virtual void setTouchEnabled(bool enabled);
-    // Whether touches are wanted.
     bool isTouchEnabled() const { return touchEnabled_; }
     // Chooses standard or targeted delivery.
     void setTouchMode(TouchMode mode);
-    // The delivery mode.
     TouchMode touchMode() const { return touchMode_; }
     // Priority with the dispatcher (lower hears first).
     void setTouchPriority(int priority);
-    // The priority.
     int touchPriority() const { return touchPriority_; }
     // Whether claimed touches are hidden from later delegates (targeted mode; default true).
     void setSwallowsTouches(bool swallows);
-    // Whether claimed touches are swallowed.
     bool swallowsTouches() const { return swallows_; }
     // Registers with the touch dispatcher according to mode and priority.
     virtual void registerWithTouchDispatcher();
@@ -60,7 +56,6 @@ class Layer : public Node,
 
     // Receives the back and menu keys while running (true) or not.
     virtual void setKeypadEnabled(bool enabled);
-    // Whether keys are wanted.
     bool isKeypadEnabled() const { return keypadEnabled_; }
 
     void onEnter() override;

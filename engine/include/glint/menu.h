@@ -45,9 +45,7 @@ class MenuItem : public Node {
     bool isSelected() const { return selected_; }
     // Enables or disables presses.
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
-    // Whether presses are accepted.
     bool isEnabled() const { return enabled_; }
-    // Replaces the callback.
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     // Whether a world point lies on the item (its content box).
     virtual bool hits(Point world) const;
@@ -68,17 +66,14 @@ class MenuItemSprite : public MenuItem {
     MenuItemSprite(Node* normal, Node* selected, Node* disabled, Callback callback);
     bool init() override;
 
-    // The image shown normally.
     Node* normalImage() const { return normal_; }
     // The image shown while pressed.
     Node* selectedImage() const { return selectedImage_; }
-    // The image shown while disabled.
     Node* disabledImage() const { return disabled_; }
     // Replaces an image (the item's size follows the normal one).
     void setNormalImage(Node* image);
     // Replaces the pressed image.
     void setSelectedImage(Node* image);
-    // Replaces the disabled image.
     void setDisabledImage(Node* image);
 
     void selected() override;
@@ -109,7 +104,6 @@ class Menu : public Layer {
 
     // Enables or disables the whole menu.
     void setEnabled(bool enabled) { enabled_ = enabled; }
-    // Whether the menu takes touches.
     bool isEnabled() const { return enabled_; }
     // The item under the claimed finger, or null.
     MenuItem* trackedItem() const { return tracked_.get(); }

@@ -81,7 +81,6 @@ class Node : public Ref {
     Node* childByTag(int tag) const;
     // Children in draw order.
     const std::vector<Node*>& children() const;
-    // Number of children.
     size_t childCount() const { return children_.size(); }
     // The parent, or null.
     Node* parent() const { return parent_; }
@@ -91,7 +90,6 @@ class Node : public Ref {
     void setZOrder(int z);
     // The tag, kNoTag when untagged.
     int tag() const { return tag_; }
-    // Sets the tag.
     void setTag(int tag) { tag_ = tag; }
     // The topmost ancestor (this node when it has no parent).
     Node* root();
@@ -100,39 +98,29 @@ class Node : public Ref {
 
     // Position in the parent's coordinates.
     virtual void setPosition(Point p);
-    // Same with two numbers.
     void setPosition(float x, float y) { setPosition(Point(x, y)); }
-    // Position in the parent's coordinates.
     virtual Point position() const { return position_; }
     // Anchor as a fraction of the content size ((0.5, 0.5) is the middle).
     virtual void setAnchorPoint(Point anchor);
-    // Anchor as a fraction of the content size.
     virtual Point anchorPoint() const { return anchor_; }
-    // Anchor in points of this node.
+    // The anchor in points: anchorPoint() times the content size.
     Point anchorPointInPoints() const { return anchorInPoints_; }
     // Whether position places the anchor (true) or the bottom-left corner (false).
     void setPositionRelativeToAnchor(bool relative);
-    // Whether position places the anchor.
     bool isPositionRelativeToAnchor() const { return relativeToAnchor_; }
     // Untransformed size of the node's content.
     virtual void setContentSize(Size size);
-    // Untransformed size.
     virtual Size contentSize() const { return contentSize_; }
     // Uniform scale.
     virtual void setScale(float s);
-    // Horizontal scale.
     virtual void setScaleX(float s);
-    // Vertical scale.
     virtual void setScaleY(float s);
     // Horizontal scale (the uniform scale when both are equal).
     float scale() const { return scaleX_; }
-    // Horizontal scale.
     float scaleX() const { return scaleX_; }
-    // Vertical scale.
     float scaleY() const { return scaleY_; }
     // Rotation in degrees, clockwise.
     virtual void setRotation(float degrees);
-    // Rotation in degrees, clockwise.
     float rotation() const { return rotation_; }
     // Shows or hides the node and its children.
     virtual void setVisible(bool visible) { visible_ = visible; }
@@ -145,19 +133,15 @@ class Node : public Ref {
 
     // Own colour.
     virtual void setColor(Color3B color) { color_ = color; }
-    // Own colour.
     virtual Color3B color() const { return color_; }
     // Own opacity, 0 (transparent) to 255.
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
-    // Own opacity.
     virtual uint8_t opacity() const { return opacity_; }
     // Whether children's colours are multiplied by this node's displayed colour.
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
-    // Whether colour cascades to the children.
     bool isCascadeColorEnabled() const { return cascadeColor_; }
     // Whether children's opacity is multiplied by this node's displayed opacity.
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
-    // Whether opacity cascades to the children.
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     // Colour as drawn: own colour times the cascading ancestors' colours.
     Color3B displayedColor() const;
@@ -168,11 +152,9 @@ class Node : public Ref {
 
     // A pointer the engine never touches.
     void setUserData(void* data) { userData_ = data; }
-    // The user pointer.
     void* userData() const { return userData_; }
     // An object kept alive by the node (retained) until replaced or the node dies.
     void setUserObject(Ref* object) { userObject_ = object; }
-    // The user object.
     Ref* userObject() const { return userObject_.get(); }
 
     // ------------------------------------------------------------------ lifecycle
@@ -237,7 +219,6 @@ class Node : public Ref {
     virtual Action* runAction(Action* action);
     // Stops every action of this node.
     void stopAllActions();
-    // Stops one action.
     void stopAction(Action* action);
     // Stops the first action with `tag`.
     void stopActionByTag(int tag);

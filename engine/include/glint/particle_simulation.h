@@ -109,7 +109,6 @@ class ParticleSimulation {
     // Live particles: the first particleCount() entries of particles().
     size_t particleCount() const { return count_; }
     const Particle* particles() const { return pool_.data(); }
-    // Capacity of the pool.
     size_t capacity() const { return pool_.size(); }
 
     // The generator the emitter draws from.

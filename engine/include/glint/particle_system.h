@@ -91,7 +91,6 @@ class ParticleSystem : public Node {
     void resetSystem() { sim_.reset(); }
     // Whether the emitter still emits.
     bool isActive() const { return sim_.isActive(); }
-    // Live particles.
     size_t particleCount() const { return sim_.particleCount(); }
     // The simulation (particles, elapsed time).
     const ParticleSimulation& simulation() const { return sim_; }

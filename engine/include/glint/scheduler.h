@@ -62,7 +62,6 @@ class ScheduleKey {
         std::memcpy(words_, &method, sizeof(method));
         words_[2] = uint64_t(typeid(C).hash_code()) | 1u;
     }
-    // Key of a name.
     static ScheduleKey named(std::string_view name);
 
     bool operator==(const ScheduleKey&) const = default;
@@ -115,7 +114,6 @@ class Scheduler : public Ref, private detail::RefObserver {
 
     // Removes the target's update and all its timers.
     void unscheduleAllForTarget(Ref* target);
-    // Removes everything.
     void unscheduleAll();
     // Stops calling the target's callbacks until resumed (they keep their progress).
     void pauseTarget(Ref* target);

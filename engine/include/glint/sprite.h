@@ -67,9 +67,7 @@ class Sprite : public Node {
     void setFlipX(bool flip);
     // Mirrors the picture vertically.
     void setFlipY(bool flip);
-    // Whether mirrored horizontally.
     bool isFlipX() const { return flipX_; }
-    // Whether mirrored vertically.
     bool isFlipY() const { return flipY_; }
     // How the sprite blends; follows the texture's alpha convention unless set.
     void setBlendFunc(BlendFunc blend) {

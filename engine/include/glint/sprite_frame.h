@@ -41,15 +41,10 @@ class SpriteFrame : public Ref {
     // Size of the untrimmed picture; this becomes a sprite's content size.
     Size originalSize() const { return originalSize_; }
 
-    // Replaces the texture.
     void setTexture(Texture* texture) { texture_ = texture; }
-    // Replaces the region.
     void setRect(const Rect& rect) { rect_ = rect; }
-    // Marks the region as rotated or upright.
     void setRotated(bool rotated) { rotated_ = rotated; }
-    // Replaces the trim offset.
     void setOffset(Point offset) { offset_ = offset; }
-    // Replaces the untrimmed size.
     void setOriginalSize(Size size) { originalSize_ = size; }
 
   private:

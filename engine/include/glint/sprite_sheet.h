@@ -25,7 +25,6 @@
 
 namespace glint {
 
-// One frame of a sheet.
 struct SheetFrame {
     std::string name;  // the key in "frames"
     Rect rect;         // region on the texture, see the conventions above

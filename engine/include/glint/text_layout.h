@@ -63,7 +63,6 @@ struct GlyphMetrics {
 class TextMetrics {
   public:
     virtual ~TextMetrics() = default;
-    // Metrics of one character.
     virtual GlyphMetrics glyphMetrics(char32_t codepoint) const = 0;
     // Extra pen movement between two neighbours (negative moves them closer).
     virtual float kerning(char32_t left, char32_t right) const = 0;

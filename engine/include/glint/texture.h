@@ -67,16 +67,13 @@ class Texture : public Ref {
     // (logged) for an empty or oversized image and for render targets.
     bool updateWithImage(const Image& image);
 
-    // Width in pixels.
     int pixelsWide() const { return width_; }
-    // Height in pixels.
     int pixelsHigh() const { return height_; }
     // Size in points (equal to pixels).
     Size contentSize() const { return Size(float(width_), float(height_)); }
     // Whether colour channels are already multiplied by alpha (true for textures the engine
     // makes itself).
     bool hasPremultipliedAlpha() const { return premultiplied_; }
-    // Sets the alpha convention.
     void setPremultipliedAlpha(bool premultiplied) { premultiplied_ = premultiplied; }
     // Name for diagnostics (usually the file it came from).
     const std::string& debugName() const { return name_; }

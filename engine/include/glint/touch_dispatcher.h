@@ -50,11 +50,8 @@ class TargetedTouchDelegate {
 class StandardTouchDelegate {
   public:
     virtual ~StandardTouchDelegate() = default;
-    // Fingers went down.
     virtual void touchesBegan(TouchList, Event*) {}
-    // Fingers moved.
     virtual void touchesMoved(TouchList, Event*) {}
-    // Fingers lifted.
     virtual void touchesEnded(TouchList, Event*) {}
     // Fingers were taken away.
     virtual void touchesCancelled(TouchList, Event*) {}
@@ -76,17 +73,12 @@ class TouchDispatcher {
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
     // Unregisters a targeted delegate (its claimed touches are forgotten, no cancel is sent).
     void removeDelegate(TargetedTouchDelegate* delegate);
-    // Unregisters a standard delegate.
     void removeDelegate(StandardTouchDelegate* delegate);
     // Unregisters and releases everybody.
     void removeAllDelegates();
-    // Changes a targeted delegate's priority.
     void setPriority(TargetedTouchDelegate* delegate, int priority);
-    // Changes a standard delegate's priority.
     void setPriority(StandardTouchDelegate* delegate, int priority);
-    // Whether the delegate is registered.
     bool isRegistered(const TargetedTouchDelegate* delegate) const;
-    // Whether the delegate is registered.
     bool isRegistered(const StandardTouchDelegate* delegate) const;
 
     // ------------------------------------------------------------------ claiming
@@ -103,9 +95,7 @@ class TouchDispatcher {
 
     // A finger went down at a design point.
     void touchDown(int id, Point location);
-    // A finger moved.
     void touchMove(int id, Point location);
-    // A finger lifted.
     void touchUp(int id, Point location);
     // The system took a finger away.
     void touchCancel(int id, Point location);
@@ -116,7 +106,6 @@ class TouchDispatcher {
 
     // Lets new touches through (true) or holds them back (false, during transitions).
     void setDispatchEnabled(bool enabled) { enabled_ = enabled; }
-    // Whether new touches are delivered.
     bool isDispatchEnabled() const { return enabled_; }
 
   private:

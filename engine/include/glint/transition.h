@@ -30,7 +30,6 @@ class TransitionScene : public Scene {
     ~TransitionScene() override;
     bool isTransition() const override { return true; }
 
-    // The scene being brought in.
     Scene* incomingScene() const { return in_.get(); }
     // The scene being taken away (null when nothing was running, and after the hand-over when
     // it left for good).
@@ -86,7 +85,6 @@ class SlideInTransition : public TransitionScene {
     // without an incoming scene.
     static SlideInTransition* create(float duration, Scene* incoming, Edge from);
 
-    // The edge the incoming scene comes from.
     Edge edge() const { return edge_; }
     // Whether the slide runs along the x axis.
     bool isHorizontal() const { return edge_ == Edge::Left || edge_ == Edge::Right; }

@@ -3,23 +3,11 @@
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace glint {
-namespace {
-
-constexpr int kChannels = 32;
-
-int mixVolume(float v) {
-    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
-}
-
-}  // namespace
 
 AudioEngine& AudioEngine::shared() {
     static AudioEngine engine;
@@ -48,47 +36,31 @@ std::vector<std::string> AudioEngine::calls() const {
     return out;
 }
 
-void AudioEngine::init(AudioMode mode) {
-    if (mode == mode_) return;
+void AudioEngine::setDevice(std::unique_ptr<AudioDevice> device) {
     shutdown();
-    mode_ = mode;
+    device_ = std::move(device);
     deviceFailed_ = false;
 }
 
 bool AudioEngine::device() {
-    if (mode_ != AudioMode::Device || deviceFailed_) return false;
+    if (!device_ || deviceFailed_) return false;
     if (deviceOpen_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        logWarning("audio: no audio device (%s); sound stays off", SDL_GetError());
+    if (!device_->open()) {
         deviceFailed_ = true;
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        logWarning("audio: cannot open the mixer (%s); sound stays off", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        deviceFailed_ = true;
-        return false;
-    }
-    Mix_AllocateChannels(kChannels);
-    channelIds_.assign(kChannels, 0);
-    Mix_VolumeMusic(mixVolume(musicVolume_));
+    device_->setMusicVolume(musicVolume_);
+    device_->setEffectsVolume(effectsVolume_);
     deviceOpen_ = true;
     return true;
 }
 
 void AudioEngine::shutdown() {
     if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-        if (music_) Mix_FreeMusic(music_);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_->close();
         deviceOpen_ = false;
     }
-    chunks_.clear();
-    channelIds_.clear();
-    music_ = nullptr;
+    musicLoaded_ = false;
     musicPath_.clear();
     musicState_ = MusicState::Stopped;
 }
@@ -113,19 +85,15 @@ const std::string& AudioEngine::resolve(const std::string& file, const char* wha
 // Background music
 
 bool AudioEngine::loadMusic(const std::string& path) {
-    if (path == musicPath_ && (music_ || !deviceOpen_)) return true;
-    if (music_) {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music_);
-        music_ = nullptr;
+    if (path == musicPath_ && (musicLoaded_ || !deviceOpen_)) return true;
+    if (musicLoaded_) {
+        device_->freeMusic();
+        musicLoaded_ = false;
     }
     musicPath_.clear();
     if (device()) {
-        music_ = Mix_LoadMUS(path.c_str());
-        if (!music_) {
-            logWarning("audio: cannot decode music %s (%s)", path.c_str(), Mix_GetError());
-            return false;
-        }
+        if (!device_->loadMusic(path)) return false;
+        musicLoaded_ = true;
     }
     musicPath_ = path;
     return true;
@@ -147,8 +115,7 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         musicState_ = MusicState::Stopped;
         return;
     }
-    if (music_ && Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
-        logWarning("audio: cannot play music %s (%s)", path.c_str(), Mix_GetError());
+    if (musicLoaded_ && !device_->playMusic(loop)) {
         musicState_ = MusicState::Stopped;
         return;
     }
@@ -157,11 +124,11 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 
 void AudioEngine::stopBackgroundMusic(bool release) {
     record(release ? "stopBackgroundMusic(release)" : "stopBackgroundMusic");
-    if (deviceOpen_) Mix_HaltMusic();
+    if (deviceOpen_) device_->haltMusic();
     musicState_ = MusicState::Stopped;
     if (release) {
-        if (music_) Mix_FreeMusic(music_);
-        music_ = nullptr;
+        if (musicLoaded_) device_->freeMusic();
+        musicLoaded_ = false;
         musicPath_.clear();
     }
 }
@@ -169,56 +136,42 @@ void AudioEngine::stopBackgroundMusic(bool release) {
 void AudioEngine::pauseBackgroundMusic() {
     record("pauseBackgroundMusic");
     if (musicState_ != MusicState::Playing) return;
-    if (deviceOpen_) Mix_PauseMusic();
+    if (deviceOpen_) device_->pauseMusic();
     musicState_ = MusicState::Paused;
 }
 
 void AudioEngine::resumeBackgroundMusic() {
     record("resumeBackgroundMusic");
     if (musicState_ != MusicState::Paused) return;
-    if (deviceOpen_) Mix_ResumeMusic();
+    if (deviceOpen_) device_->resumeMusic();
     musicState_ = MusicState::Playing;
 }
 
 bool AudioEngine::isBackgroundMusicPlaying() const {
     if (musicState_ != MusicState::Playing) return false;
     // Music that was not looped ends by itself on a device.
-    if (deviceOpen_ && music_) return Mix_PlayingMusic() != 0;
+    if (musicLoaded_) return device_->musicPlaying();
     return true;
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
     record("setBackgroundMusicVolume", std::to_string(musicVolume_));
-    if (deviceOpen_) Mix_VolumeMusic(mixVolume(musicVolume_));
+    if (deviceOpen_) device_->setMusicVolume(musicVolume_);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Effects
 
-Mix_Chunk* AudioEngine::chunkFor(const std::string& path) {
-    if (auto it = chunks_.find(path); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
-        logWarning("audio: cannot decode effect %s (%s)", path.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    chunks_[path] = chunk;
-    return chunk;
-}
-
 void AudioEngine::preloadEffect(const std::string& file) {
     record("preloadEffect", file);
     const std::string& path = resolve(file, "effect");
-    if (!path.empty() && device()) chunkFor(path);
+    if (!path.empty() && device()) device_->loadEffect(path);
 }
 
 void AudioEngine::unloadEffect(const std::string& file) {
     record("unloadEffect", file);
-    auto it = chunks_.find(FileUtils::shared().fullPathForName(file));
-    if (it == chunks_.end()) return;
-    Mix_FreeChunk(it->second);  // halts the channels that play it
-    chunks_.erase(it);
+    if (deviceOpen_) device_->unloadEffect(FileUtils::shared().fullPathForName(file));
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
@@ -228,46 +181,33 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop) {
     unsigned id = nextEffectId_++;
     if (nextEffectId_ == 0) nextEffectId_ = 1;
     if (!device()) return id;
-    Mix_Chunk* chunk = chunkFor(path);
-    if (!chunk) return 0;
-    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0 || channel >= static_cast<int>(channelIds_.size()))
-        return 0;  // every channel busy
-    Mix_Volume(channel, mixVolume(effectsVolume_));
-    channelIds_[static_cast<size_t>(channel)] = id;
-    return id;
+    return device_->playEffect(path, loop, id) ? id : 0;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
     record("stopEffect", std::to_string(id));
-    if (!deviceOpen_ || id == 0) return;
-    for (size_t ch = 0; ch < channelIds_.size(); ++ch)
-        if (channelIds_[ch] == id) {
-            Mix_HaltChannel(static_cast<int>(ch));
-            channelIds_[ch] = 0;
-        }
+    if (deviceOpen_ && id != 0) device_->stopEffect(id);
 }
 
 void AudioEngine::stopAllEffects() {
     record("stopAllEffects");
-    if (deviceOpen_) Mix_HaltChannel(-1);
-    std::fill(channelIds_.begin(), channelIds_.end(), 0u);
+    if (deviceOpen_) device_->stopAllEffects();
 }
 
 void AudioEngine::pauseAllEffects() {
     record("pauseAllEffects");
-    if (deviceOpen_) Mix_Pause(-1);
+    if (deviceOpen_) device_->pauseAllEffects();
 }
 
 void AudioEngine::resumeAllEffects() {
     record("resumeAllEffects");
-    if (deviceOpen_) Mix_Resume(-1);
+    if (deviceOpen_) device_->resumeAllEffects();
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 1.f;
     record("setEffectsVolume", std::to_string(effectsVolume_));
-    if (deviceOpen_) Mix_Volume(-1, mixVolume(effectsVolume_));
+    if (deviceOpen_) device_->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace glint

@@ -77,7 +77,6 @@ struct GLTextureResource;
 struct GLDevice {
     gl::Api gl;
     bool alive = true;
-    uint64_t id = 0;
     std::unordered_set<GLTextureResource*> resources;
     const Texture* cachedTexture = nullptr;  // the renderer's last binding lookup
 };
@@ -108,8 +107,6 @@ struct GLTextureResource final : TextureResource {
     uint64_t version = 0;  // of the pixels uploaded
     bool failed = false;   // this version cannot be uploaded (logged once)
 };
-
-uint64_t gNextDeviceId = 1;
 
 class GLRenderer final : public Renderer {
   public:
@@ -542,7 +539,6 @@ bool GLRenderer::readTarget(const PixelRect& r, uint8_t* rgba) {
 std::unique_ptr<Renderer> createGLRenderer(GLProcLoader loader, std::string* error) {
     auto device = std::make_shared<GLDevice>();
     if (!device->gl.load(loader, error)) return nullptr;
-    device->id = gNextDeviceId++;
     auto r = std::make_unique<GLRenderer>(device);
     if (!r->init(error)) return nullptr;
     return r;

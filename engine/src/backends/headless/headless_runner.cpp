@@ -1,4 +1,4 @@
-#include "glint/headless_runner.h"
+#include "glint/backends/headless_runner.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "message_box_process.h"
+#include "glint/backends/message_box_process.h"
 
 #include "glint/log.h"
 

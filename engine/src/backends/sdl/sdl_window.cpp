@@ -1,13 +1,14 @@
-#include "glint/sdl_window.h"
+#include "glint/backends/sdl_window.h"
 
 #include "glint/application.h"
 #include "glint/audio.h"
+#include "glint/backends/message_box_process.h"
+#include "glint/backends/sdl_audio.h"
 #include "glint/director.h"
 #include "glint/log.h"
 #include "glint/message_box.h"
 #include "glint/platform_pumps.h"
 #include "glint/renderer.h"
-#include "message_box_process.h"
 
 #include <SDL.h>
 
@@ -151,7 +152,7 @@ bool SdlWindow::Impl::open(std::string& error) {
     director.setRenderContext(renderer.get());
     attached = true;
     installPlatformPumps(director);
-    AudioEngine::shared().init(def.audio ? AudioMode::Device : AudioMode::Silent);
+    AudioEngine::shared().setDevice(def.audio ? createSdlAudioDevice() : nullptr);
     lastFrame = nextFrame = Clock::now();
     return true;
 }

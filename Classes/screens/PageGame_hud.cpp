@@ -1,0 +1,292 @@
+// PageGame: building the heads-up display — the two bars and the board between them, the
+// counters, the wallet, the booster bar, the star progress and the bottom row.
+//
+// The bars are placed against two hidden anchors (the top bar's at the top of the screen, the
+// bottom bar's at its bottom); every button and plate keeps its designed distance from its
+// bar's anchor (kx_a_to_b), whatever the window's shape. The board fills the span between the
+// bars; where that span is shorter than the board (windows wider than 3:5 show less height),
+// the board is drawn smaller to fit instead of running under the bars.
+#include "PageGame.h"
+
+#include "board/JXaction_class.h"
+#include "board/game.h"
+#include "kexovo.h"
+#include "record/PageData.h"
+
+#include "glint/actions.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr glint::Color3B kHudColour{0, 255, 234};
+constexpr glint::Color3B kWhite{255, 255, 255};
+constexpr glint::Color3B kRed{255, 0, 0};
+constexpr glint::Color3B kYellow{255, 255, 0};
+
+const char* const kTopAnchor = "p5-02.png1";
+const char* const kBottomAnchor = "p5-03.png1";
+
+KXLabelBMFont* hudLabel(const char* text, glint::Color3B colour) {
+    KXLabelBMFont* label = KXLabelBMFont::create(text, "font/d-32.fnt");
+    label->setColor(colour);
+    return label;
+}
+
+void anchorLeftMiddle(glint::Node* node) { node->setAnchorPoint(glint::Point(0.f, 0.5f)); }
+
+// "p5-10.png1" with its fifth character replaced by digit: the star and bottom-row frames.
+void starBarFrame(char (&name)[16], int digit) {
+    std::snprintf(name, sizeof name, "p5-10.png1");
+    name[4] = static_cast<char>('0' + digit);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The bars and the board
+
+void PageGame::buildBars() {
+    KXSprite* background = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p5-01.png");
+    // Its strip at the bottom belongs under the bottom bar, which stands on the visible bottom
+    // (on a 3:5 or 9:16 window this is the design centre).
+    background->setPosition(kx_view_origin().x + kx_view_size().width * 0.5f,
+                            kx_view_origin().y + background->contentSize().height * 0.5f);
+    addChild(background, -4);
+
+    topLayer = glint::Layer::create();
+    addChild(topLayer, 1);
+    bottomLayer = glint::Layer::create();
+    addChild(bottomLayer, 1);
+
+    topAnchor = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kTopAnchor);
+    const glint::Point mt = kx_pos_mt(0, 0);
+    topAnchor->setPosition(mt.x, mt.y - topAnchor->contentSize().height * 0.5f);
+    topAnchor->setVisible(false);
+    topLayer->addChild(topAnchor, -1);
+    bottomAnchor = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kBottomAnchor);
+    const glint::Point mb = kx_pos_mb(0, 0);
+    bottomAnchor->setPosition(mb.x, mb.y + bottomAnchor->contentSize().height * 0.5f);
+    bottomAnchor->setVisible(false);
+    bottomLayer->addChild(bottomAnchor, -1);
+
+    float T = topAnchor->position().y - topAnchor->contentSize().height * 0.5f;
+    float B = bottomAnchor->position().y + bottomAnchor->contentSize().height * 0.5f;
+    if (B - T < 720) {
+        bottomLayer->setPosition(bottomLayer->position().x, bottomLayer->position().y - 2);
+        topLayer->setPosition(topLayer->position().x, topLayer->position().y + 2);
+        T = T - 4 - 15;
+        B = B + 2 - 15;
+    }
+    const int top = static_cast<int>(T), bottom = static_cast<int>(B);
+    mGame::setScopeY(bottom, top);
+    board = mGame::create();
+    if (!board) return;
+    addChild(board, 5);
+    fitBoard(bottom, top);
+}
+
+void PageGame::fitBoard(int bottom, int top) {
+    // At full size the rows stand from 40 above `bottom` up to `top`.
+    const float needed = static_cast<float>(mGame::ghigh * 80 + 40);
+    const float span = static_cast<float>(top - bottom);
+    if (span >= needed) return;
+    const float s = span / needed;
+    board->setScale(s);
+    const glint::Point middle(mGame::_ms_orgin.x + 4 * 80,
+                              mGame::_ms_orgin.y + (mGame::ghigh - 1) * 40.f);
+    const glint::Point wanted(kx_view_origin().x + kx_view_size().width * 0.5f,
+                              bottom + (mGame::ghigh * 40 + 40) * s);
+    const glint::Point now = board->convertToWorldSpace(middle);
+    board->setPosition(board->position() + (wanted - now));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Counters
+
+void PageGame::buildTexts() {
+    const PlayerRecord& r = *PageData::shareData();
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", r.level + 1);
+    levelLabel = hudLabel(text, kHudColour);
+    scoreLabel = hudLabel("", kHudColour);
+    budgetLabel = hudLabel("", kHudColour);
+    goalLabel1 = hudLabel("", kHudColour);
+    for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel, goalLabel1})
+        topLayer->addChild(l, 3);
+    doubleBadge = hudLabel("x2", kRed);
+    doubleBadge->setVisible(false);
+    topLayer->addChild(doubleBadge, 6);
+    for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel}) anchorLeftMiddle(l);
+
+    const float cx = kx_pos_mm(0, 0).x;
+    const float topY = topAnchor->position().y;
+    const int mode = board->modeOf();
+    struct Row {
+        float x, level, score, budget, goal;
+    };
+    static constexpr Row kRows[3] = {
+        {-240, 70, -77, -28, 26}, {-260, 70, -78, -28, 23}, {-240, 65, 21, -28, 0}};
+    const Row& row = kRows[mode];
+    levelLabel->setPosition(cx + row.x, topY + row.level);
+    scoreLabel->setPosition(cx + row.x, topY + row.score);
+    budgetLabel->setPosition(cx + row.x, topY + row.budget);
+    if (mode != 2) {
+        anchorLeftMiddle(goalLabel1);
+        goalLabel1->setPosition(cx + row.x, topY + row.goal);
+    } else {
+        goalLabel2 = hudLabel("", kHudColour);
+        topLayer->addChild(goalLabel2, 3);
+        itemKinds_[0] = board->itemKind(true);
+        itemKinds_[1] = board->itemKind(false);
+        const float xs[2] = {49, 160};
+        KXLabelBMFont* labels[2] = {goalLabel1, goalLabel2};
+        for (int i = 0; i < 2; ++i) {
+            char frame[24];
+            std::snprintf(frame, sizeof frame, "p6-%02d.png", itemKinds_[i] + 1);
+            KXSprite* picture = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, frame);
+            picture->setScale(0.8f);
+            picture->setPosition(xs[i], topY - 63);
+            topLayer->addChild(picture, 3);
+            KXLabelBMFont* label = labels[i];
+            label->setAnchorPoint(glint::Point(0.f, 0.5f));
+            label->setPosition(
+                picture->position().x + picture->contentSize().width * 0.5f * picture->scaleX(),
+                picture->position().y);
+            label->setScale(0.8f);
+            label->setColor(kWhite);
+        }
+    }
+
+    static constexpr const char* kPanels[3] = {"p5-04.png", "p5-05.png", "p5-06.png"};
+    static constexpr float kPanelShift[3] = {-6, -20, 0};
+    KXSprite* panel = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kPanels[mode]);
+    panel->setPosition(topAnchor->position().x + kPanelShift[mode], topAnchor->position().y);
+    topLayer->addChild(panel, 0);
+
+    // Score effects fly to the score label, wherever the board is drawn.
+    mGame::m_mtp_osocre =
+        board->convertToNodeSpace(topLayer->convertToWorldSpace(scoreLabel->position()));
+    doubleBadge->setPosition(scoreLabel->position().x + 10, scoreLabel->position().y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Wallet
+
+void PageGame::buildWallet() {
+    static constexpr const char* kFrames[3] = {"p5-07.png1", "p5-08.png1", "p5-09.png1"};
+    static constexpr float kLabelShift[3][2] = {{0, -5}, {5, -5}, {0, -5}};
+    KXLabelBMFont** labels[3] = {&livesLabel, &goldLabel, &jewelLabel};
+    for (int i = 0; i < 3; ++i) {
+        KXMenu* button = KXMenu::create(
+            nullptr, kFrames[i], this,
+            menu_new_selector(__FILE__, __LINE__, "MenuCall", kxmenu_selector(PageGame::MenuCall)));
+        kx_a_to_b(kTopAnchor, topAnchor, kFrames[i], button);
+        topLayer->addChild(button, 4, kLivesTag + i);
+        KXLabelBMFont* label = hudLabel("", kWhite);
+        label->setPosition(button->position().x + kLabelShift[i][0],
+                           button->position().y + kLabelShift[i][1]);
+        topLayer->addChild(label, 5);
+        *labels[i] = label;
+        JXaction_class::lizi(topLayer, button->position(), 5);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Booster bar
+
+void PageGame::buildBoosterBar() {
+    const PlayerRecord& r = *PageData::shareData();
+    KXSprite* bar = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p8-01.png1");
+    kx_a_to_b(kTopAnchor, topAnchor, "p8-01.png1", bar);
+    bar->setPosition(bar->position().x + 5, bar->position().y);
+    topLayer->addChild(bar, 8, kBoosterBarTag);
+
+    for (int k = 0; k < 6; ++k) {
+        char frame[16];
+        std::snprintf(frame, sizeof frame, "p8-%02d.png1", k + 2);
+        KXMenu* button = KXMenu::create(
+            nullptr, frame, this,
+            menu_new_selector(__FILE__, __LINE__, "callprop", kxmenu_selector(PageGame::callprop)));
+        kx_a_to_b(kTopAnchor, topAnchor, frame, button);
+        const glint::Point at(button->position().x + 5, button->position().y);
+        button->setPosition(at);
+        topLayer->addChild(button, 9, k);
+        JXaction_class::action1(button, 0.1f * k, true);
+        JXaction_class::lizi(topLayer, at, 9);
+
+        KXLabelBMFont* count = hudLabel("", kWhite);
+        count->setScale(0.75f);
+        count->setPosition(at.x + 10, at.y - 45);
+        count->setVisible(r.boosterUnlocked[k] != 0);
+        topLayer->addChild(count, 10);
+        boosterCountLabels[k] = count;
+
+        if (!r.boosterUnlocked[k]) {
+            KXSprite* lock = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p11-15.png");
+            lock->setScale(0.75f);
+            lock->setAnchorPoint(glint::Point(0.5f, 0.9f));
+            lock->setPosition(at.x + 15, at.y - 15);
+            std::vector<glint::FiniteTimeAction*> swing = {glint::DelayTime::create(0.4f * k),
+                                                           glint::DelayTime::create(0.4f * (5 - k)),
+                                                           glint::RotateTo::create(0.15f, 30.f)};
+            for (float angle : {-30.f, 30.f, -30.f, 30.f, -30.f, 30.f, -30.f})
+                swing.push_back(glint::RotateTo::create(0.3f, angle));
+            swing.push_back(glint::RotateTo::create(0.15f, 0.f));
+            lock->runAction(glint::RepeatForever::create(glint::Sequence::create(swing)));
+            topLayer->addChild(lock, 11);
+            JXaction_class::action1(lock, 0.1f * k, true);
+            boosterLocks[k] = lock;
+        }
+        if (k < 3) {
+            KXLabelBMFont* queued = hudLabel("", kYellow);
+            queued->setScale(0.75f);
+            queued->setPosition(at.x + 20, at.y + 25);
+            topLayer->addChild(queued, 13);
+            JXaction_class::action1(queued, 0.1f * k, true);
+            queuedLabels[k] = queued;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Star progress and the bottom row
+
+void PageGame::buildStars() {
+    char frame[16];
+    starBarFrame(frame, 0);
+    starBar = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, frame);
+    kx_a_to_b(kBottomAnchor, bottomAnchor, frame, starBar);
+    bottomLayer->addChild(starBar);
+    for (int i = 0; i < 3; ++i) {
+        starBarFrame(frame, i + 1);
+        KXSprite* star = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, frame);
+        kx_a_to_b(kBottomAnchor, bottomAnchor, frame, star);
+        star->setVisible(false);
+        bottomLayer->addChild(star);
+        starSprites[i] = star;
+    }
+}
+
+void PageGame::buildBottomRow() {
+    const bool sound = PageData::shareData()->sound != 0;
+    for (int i = 0; i < 6; ++i) {
+        char frame[16];
+        starBarFrame(frame, i + 4);
+        KXMenu* button = KXMenu::create(
+            nullptr, frame, this,
+            menu_new_selector(__FILE__, __LINE__, "MenuCall", kxmenu_selector(PageGame::MenuCall)));
+        kx_a_to_b(kBottomAnchor, bottomAnchor, frame, button);
+        bottomLayer->addChild(button, 6, kMapTag + i);
+        JXaction_class::action1(button, 0.1f * i, true);
+        JXaction_class::lizi(bottomLayer, button->position(), 6);
+        if (kMapTag + i == kSoundOnTag) {
+            soundOnButton = button;
+            button->setVisible(sound);
+        } else if (kMapTag + i == kSoundOffTag) {
+            soundOffButton = button;
+            button->setVisible(!sound);
+        }
+    }
+}

@@ -1,0 +1,300 @@
+// PageGame: the result panels over the board — pause, the offer to play on, lost — the frame
+// every panel shares, and the panel buttons. The won panel's contents are in PageGame_won.cpp.
+//
+// A panel swallows every touch behind it (a transparent full-screen button at its bottom) and
+// holds the board still until a choice closes it; the record is saved as the panel opens.
+#include "PageGame.h"
+
+#include "PageShop.h"
+#include "board/JXaction_class.h"
+#include "board/game.h"
+#include "board/hNode.h"
+#include "kexovo.h"
+#include "level_exits.h"
+#include "record/PageData.h"
+
+#include "glint/actions.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr glint::Color3B kWhite{255, 255, 255};
+constexpr glint::Color3B kPassColour{100, 255, 0};
+constexpr glint::Color3B kRed{255, 0, 0};
+const char* const kBackground = "p10-02.png1";
+
+// Touch priorities of a panel: its buttons hear a touch first, then its full-screen guard, which
+// swallows it before any button of the display behind (they keep the default -128).
+constexpr int kPanelButtonPriority = -131;
+constexpr int kPanelGuardPriority = -130;
+
+}  // namespace
+
+// A button of the panel p, placed against its background bg.
+KXMenu* PageGame::panelButton(glint::Layer* p, glint::Node* bg, const char* frame, int tag, int z) {
+    KXMenu* button = KXMenu::create(
+        nullptr, frame, this,
+        menu_new_selector(__FILE__, __LINE__, "overCall", kxmenu_selector(PageGame::overCall)));
+    button->setKXMenuPriority(kPanelButtonPriority);
+    kx_a_to_b(kBackground, bg, frame, button);
+    p->addChild(button, z, tag);
+    return button;
+}
+
+// A picture of the panel p, placed against its background bg.
+KXSprite* PageGame::panelPicture(glint::Layer* p, glint::Node* bg, const char* frame, int z) {
+    KXSprite* picture = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, frame);
+    kx_a_to_b(kBackground, bg, frame, picture);
+    p->addChild(picture, z);
+    return picture;
+}
+
+void PageGame::OverLayer() {
+    if (!panelDim) {
+        panelDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 255});
+        addChild(panelDim, 99);
+    }
+    panelDim->stopAllActions();
+    panelDim->setVisible(true);
+    panelDim->setOpacity(0);
+    panelDim->runAction(glint::FadeTo::create(0.5f, 128));
+
+    PlayerRecord& r = *PageData::shareData();
+    const int entry = PlayerRecord::tableIndex(board->modeOf(), board->levelOf());
+    if (entry >= 0)
+        r.bestScore[entry] =
+            static_cast<int32_t>(std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
+
+    glint::Layer* p = glint::Layer::create();
+    KXMenu* guard = KXMenu::create(
+        nullptr, "p10-01.png", this,
+        menu_new_selector(__FILE__, __LINE__, "nothing", kxmenu_selector(PageGame::nothing)));
+    guard->setKXMenuPriority(kPanelGuardPriority);
+    guard->setScale(1.2f);
+    guard->setPosition(kx_pos_mm(0, 0));
+    for (glint::Sprite* image : {guard->getNormalSprite(), guard->getSelectedSprite()})
+        if (image) image->setOpacity(0);
+    p->addChild(guard, -9999);
+    KXSprite* bg = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kBackground);
+    p->addChild(bg, -9);
+    KXMenu* close = KXMenu::create(
+        nullptr, "p10-01.png1", this,
+        menu_new_selector(__FILE__, __LINE__, "overBack", kxmenu_selector(PageGame::overBack)));
+    close->setKXMenuPriority(kPanelButtonPriority);
+    kx_a_to_b(kBackground, bg, "p10-01.png1", close);
+    p->addChild(close, 9, panelKind);
+    JXaction_class::lizi(p, close->position(), 9);
+
+    priceLabel_ = nullptr;
+    switch (panelKind) {
+        case 0: openPauseItems(p, bg); break;
+        case 1: openWonItems(p, bg); break;
+        case 2: openOfferItems(p, bg); break;
+        default: openLostItems(p, bg); break;
+    }
+    // Whichever way the panel came (the wheel's lost panel included), nothing behind it moves.
+    holdBoard();
+
+    if (panelLayer) panelLayer->removeFromParent();
+    panelLayer = p;
+    p->setPosition(0, 0);
+    p->setScale(0.f);
+    p->runAction(glint::Sequence::create({glint::ScaleTo::create(0.1f, 1.2f),
+                                          glint::ScaleTo::create(0.1f, 0.9f),
+                                          glint::ScaleTo::create(0.1f, 1.f)}));
+    addChild(p, 100);
+    panelOpen = 1;
+    PageData::shareInstance()->save();
+}
+
+void PageGame::openPauseItems(glint::Layer* p, glint::Node* bg) {
+    hNode::s_fsPM(11);
+    holdBoard();
+    panelPicture(p, bg, "p12-01.png1", 1);
+    static constexpr const char* kButtons[3] = {"p12-02.png1", "p12-03.png1", "p12-04.png1"};
+    for (int i = 0; i < 3; ++i) {
+        KXMenu* button = panelButton(p, bg, kButtons[i], kResumeTag + i, 4);
+        JXaction_class::lizi(p, button->position(), 4);
+    }
+}
+
+void PageGame::openOfferItems(glint::Layer* p, glint::Node* bg) {
+    hNode::s_fsPM(13);
+    holdBoard();
+    panelPicture(p, bg, kBackground, 1);
+    panelPicture(p, bg, board->modeOf() == 2 ? "p15-02.png1" : "p15-01.png1", 1);
+    KXMenu* playOnButton = panelButton(p, bg, "p15-03.png1", kPlayOnTag, 5);
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", playPrice);
+    KXLabelBMFont* price = KXLabelBMFont::create(text, "font/d-64.fnt");
+    price->setColor(kWhite);
+    price->setPosition(playOnButton->position().x + 58, playOnButton->position().y);
+    p->addChild(price, 7);
+    priceLabel_ = price;
+    priceColour_ = kWhite;
+    panelButton(p, bg, "p15-04.png1", kDeclineTag, 5);
+}
+
+void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
+    hNode::s_fsPM(13);
+    PageShop::sSubLives();
+    panelPicture(p, bg, "p16-01.png1", 1);
+    KXSprite* face = panelPicture(p, bg, "p16-02.png1", 1);
+    KXSprite* twin = panelPicture(p, bg, "p16-03.png1", 1);
+    twin->setVisible(false);
+    face->runAction(glint::RepeatForever::create(
+        glint::Sequence::create({glint::MoveBy::create(0.2f, glint::Vec2(-5, 0)),
+                                 glint::MoveBy::create(0.2f, glint::Vec2(5, 0))})));
+    twin->runAction(glint::RepeatForever::create(
+        glint::Sequence::create({glint::MoveBy::create(0.2f, glint::Vec2(5, 0)),
+                                 glint::MoveBy::create(0.2f, glint::Vec2(-5, 0))})));
+    KXSprite* plate = panelPicture(p, bg, "p16-06.png1", 2);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", board->levelOf() + 1);
+    KXLabelBMFont* level = KXLabelBMFont::create(text, "font/d-64.fnt");
+    level->setColor(kWhite);
+    level->setPosition(plate->position().x + 170, plate->position().y - 5);
+    p->addChild(level, 2);
+    KXMenu* pass = panelButton(p, bg, "p16-04.png1", kPassTag, 4);
+    std::snprintf(text, sizeof text, "%u", getPassJewe());
+    KXLabelBMFont* price = KXLabelBMFont::create(text, "font/d-32.fnt");
+    price->setColor(kPassColour);
+    price->setScale(1.2f);
+    price->setPosition(pass->position().x + 25, pass->position().y - 27);
+    p->addChild(price, 5);
+    priceLabel_ = price;
+    priceColour_ = kPassColour;
+    panelButton(p, bg, "p16-05.png1", kLostAgainTag, 4);
+}
+
+void PageGame::holdBoard() { board->pauseSchedulerAndActions(); }
+
+// ---------------------------------------------------------------------------------------------
+// The panel's buttons
+
+void PageGame::overCall(KXMenu* button) {
+    if (!lock_menu()) return;
+    panelOpen = 0;
+    switch (button->tag()) {
+        case kResumeTag: resume(); break;
+        case kRestartTag:
+            panelDim->setOpacity(0);
+            closePanel();
+            board->newData();
+            endState = 0;
+            break;
+        case kPauseMapTag: goToMap(); break;
+        case kWonAgainTag:
+        case kLostAgainTag: playAgain(); break;
+        case kNextTag: nextLevel(); break;
+        case kPlayOnTag: playOn(); break;
+        case kDeclineTag: decline(); break;
+        case kPassTag: {
+            PlayerRecord& r = *PageData::shareData();
+            const uint32_t price = getPassJewe();
+            if (r.jewels < 0 || static_cast<uint32_t>(r.jewels) < price) return tooFewJewels();
+            r.jewels -= static_cast<int32_t>(price);
+            pd_uloce_prop();
+            nextLevel();
+            break;
+        }
+        default: break;
+    }
+}
+
+void PageGame::overBack(KXMenu* button) {
+    if (!lock_menu()) return;
+    panelOpen = 0;
+    switch (button->tag()) {
+        case 0: resume(); break;
+        case 2: decline(); break;
+        default: goToMap(); break;
+    }
+}
+
+void PageGame::nothing(KXMenu*) {}
+
+void PageGame::overResume() { board->resumeSchedulerAndActions(); }
+
+void PageGame::resume() {
+    panelDim->setOpacity(0);
+    closePanel();
+    scheduleOnce(
+        glint::ScheduleKey::named("overResume"), [this](float) { overResume(); }, 0.5f);
+}
+
+void PageGame::decline() {
+    panelKind = 3;
+    OverLayer();
+}
+
+void PageGame::closePanel() {
+    if (!panelLayer) return;
+    panelLayer->stopAllActions();
+    // Hidden once it has shrunk away: a panel of no size must not keep its guard over the board.
+    panelLayer->runAction(
+        glint::Sequence::create({glint::ScaleTo::create(0.25f, 0.f), glint::Hide::create()}));
+}
+
+void PageGame::playOn() {
+    PlayerRecord& r = *PageData::shareData();
+    if (r.jewels < 0 || static_cast<uint32_t>(r.jewels) < playPrice) return tooFewJewels();
+    r.jewels -= static_cast<int32_t>(playPrice);
+    up_myts();
+    auto* label = static_cast<KXLabelBMFont*>(topLayer->childByTag(kExtensionTag));
+    if (!label) {
+        label = KXLabelBMFont::create("", "font/d-32.fnt");
+        topLayer->addChild(label, 100, kExtensionTag);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", getAddTs(false));
+    label->setString(text);
+    label->stopAllActions();
+    label->setVisible(true);
+    label->setOpacity(255);
+    label->setScale(1.f);
+    label->setColor(kWhite);
+    const glint::Point centre = kx_pos_mm(0, 0);
+    label->setPosition(centre.x, centre.y - 5);
+    label->runAction(glint::Spawn::create(
+        {glint::Sequence::create(
+             {glint::ScaleTo::create(0.5f, 2.f), glint::ScaleTo::create(0.5f, 1.f)}),
+         glint::MoveTo::create(1.f, budgetLabel->position()),
+         glint::Sequence::create({glint::TintTo::create(0.25f, glint::Color3B{0, 255, 0}),
+                                  glint::TintTo::create(0.25f, glint::Color3B{0, 0, 255}),
+                                  glint::TintTo::create(0.25f, glint::Color3B{255, 0, 0}),
+                                  glint::TintTo::create(0.25f, glint::Color3B{127, 127, 127})})}));
+    label->runAction(
+        glint::Sequence::create({glint::DelayTime::create(1.f), glint::Hide::create()}));
+    resume();
+    PageData::shareInstance()->save();
+}
+
+void PageGame::tooFewJewels() {
+    // Nothing is spent and the panel stays; the price blinks red so the player sees why.
+    if (!priceLabel_) return;
+    const glint::Color3B own = priceColour_;
+    priceLabel_->stopAllActions();
+    priceLabel_->setColor(own);
+    priceLabel_->runAction(
+        glint::Repeat::create(glint::Sequence::create({glint::TintTo::create(0.15f, kRed),
+                                                       glint::TintTo::create(0.15f, own)}),
+                              2));
+}
+
+void PageGame::playAgain() {
+    if (PageShop::sGetLives() >= 1) return replayLevel();
+    PageData::shareData()->outOfLives = 1;
+    openLivesPage();
+}
+
+void PageGame::nextLevel() {
+    PlayerRecord& r = *PageData::shareData();
+    const int L = board->levelOf();
+    if (L <= 103) r.level = L + 1;
+    r.mapFlags |= 1;
+    PageData::shareInstance()->save();
+    goToMap();
+}

@@ -1,0 +1,18 @@
+# Build-time half of orvanta_forbid_dependency: fails when one of the files in LIST_FILE
+# includes a header whose path matches PATTERN, else touches STAMP.
+file(READ ${LIST_FILE} files)
+set(found)
+foreach(file IN LISTS files)
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*" "\\1" header "${line}")
+    if(header MATCHES "${PATTERN}")
+      list(APPEND found "${file}: #include ${header}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  list(JOIN found "\n  " shown)
+  message(FATAL_ERROR "${WHAT} must not include ${NAME} headers:\n  ${shown}")
+endif()
+file(TOUCH ${STAMP})

@@ -1,0 +1,25 @@
+cmake_minimum_required(VERSION 3.25)
+# Test script: building each reader of the asset pack on its own must run the pack's generator.
+# -DNINJA, -DBUILD_DIR, -DREADERS (the binaries found to read the pack), -DMUST_READ (binaries
+# that are known to, whatever the rule found).
+foreach(binary IN LISTS MUST_READ)
+  if(NOT binary IN_LIST READERS)
+    message(FATAL_ERROR "${binary} reads the asset pack but is not counted as a reader")
+  endif()
+endforeach()
+set(missing)
+foreach(binary IN LISTS READERS)
+  execute_process(COMMAND ${NINJA} -C ${BUILD_DIR} -t commands ${binary}
+                  OUTPUT_VARIABLE commands RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "ninja cannot list the commands of ${binary}")
+  endif()
+  if(NOT commands MATCHES "orvanta-assetgen[^\n]* --out ")
+    list(APPEND missing ${binary})
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "building these alone leaves the asset pack out: ${missing}")
+endif()
+list(LENGTH READERS count)
+message(STATUS "${count} binaries build the asset pack before they run")

@@ -1,0 +1,130 @@
+// The facts the configuration form carries, on this computer.
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include "desktop_bridge.h"
+#include "glint/user_default.h"
+
+namespace orvanta::desktop {
+namespace {
+
+constexpr const char* kDeviceIdKey = "desktop_device_id";
+
+std::string firstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
+    return line;
+}
+
+// A random id made once per installation.
+std::string installationId() {
+    glint::UserDefault& store = glint::UserDefault::shared();
+    std::string id = store.getString(kDeviceIdKey);
+    if (id.size() == 32) return id;
+    std::random_device random;
+    char hex[33];
+    for (int i = 0; i < 4; ++i) std::snprintf(hex + 8 * i, 9, "%08x", unsigned(random()));
+    id = hex;
+    store.setString(kDeviceIdKey, id);
+    store.flush();
+    return id;
+}
+
+// The locale the player runs under: "en_US.UTF-8" gives language "en" and country "US".
+std::string localeName() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "";
+}
+
+std::string language() {
+    std::string locale = localeName();
+    std::string lang = locale.substr(0, locale.find_first_of("_.@"));
+    return lang.empty() || lang == "C" || lang == "POSIX" ? "en" : lang;
+}
+
+std::string country() {
+    std::string locale = localeName();
+    size_t underscore = locale.find('_');
+    if (underscore == std::string::npos) return "";
+    return locale.substr(underscore + 1, locale.find_first_of(".@", underscore) - underscore - 1);
+}
+
+std::tm localNow(long* offsetMinutes) {
+    std::time_t t = std::time_t(kx_now() / 1000000);
+    std::tm local{};
+    localtime_r(&t, &local);
+    if (offsetMinutes) *offsetMinutes = local.tm_gmtoff / 60;
+    return local;
+}
+
+std::string formatted(const char* format) {
+    std::tm local = localNow(nullptr);
+    char text[64];
+    std::strftime(text, sizeof text, format, &local);
+    return text;
+}
+
+std::string executableName() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return "orvanta";
+    std::string full(path, size_t(n));
+    return full.substr(full.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+bool desktopFact(const std::string& method, std::string* utf8) {
+    utsname system{};
+    uname(&system);
+    std::string& out = *utf8;
+    if (method == kx_java::kGetAppID) {
+        out = kx_setting(kKXSettingAppId);
+        if (out.empty()) out = kDefaultAppId;
+    } else if (method == kx_java::kGetDeviceID) {
+        out = installationId();
+    } else if (method == kx_java::kGetAppVersionName) {
+        out = ORVANTA_VERSION;
+    } else if (method == kx_java::kGetAppTitle) {
+        out = "Orvanta Burst";
+    } else if (method == kx_java::kGetAndroidOSType) {
+        out = system.sysname;
+    } else if (method == kx_java::kGetManufacturer) {
+        out = firstLine("/sys/class/dmi/id/sys_vendor");
+    } else if (method == kx_java::kGetAndroidOSVersion) {
+        out = system.release;
+    } else if (method == kx_java::kGetAndroidModelType) {
+        out = firstLine("/sys/class/dmi/id/product_name");
+        if (out.empty()) out = system.machine;
+    } else if (method == kx_java::kGetExeFile) {
+        out = executableName();
+    } else if (method == kx_java::kGetLanguage) {
+        out = language();
+    } else if (method == kx_java::kGetCountry) {
+        out = country();
+    } else if (method == kx_java::kGetTimezoneInMinute) {
+        long minutes = 0;
+        localNow(&minutes);
+        out = std::to_string(minutes);
+    } else if (method == kx_java::kGetLocaleDate) {
+        out = formatted("%Y-%m-%d");
+    } else if (method == kx_java::kGetLocaleTime) {
+        out = formatted("%H:%M:%S");
+    } else if (method == kx_java::kGetLocaleWeekDay) {
+        out = std::to_string(localNow(nullptr).tm_wday + 1);  // 1 is Sunday, as on Android
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orvanta::desktop

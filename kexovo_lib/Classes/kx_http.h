@@ -1,0 +1,65 @@
+// kexovo form posts: a map of GBK fields posted as an URL-encoded form through the engine's
+// asynchronous HTTP client, the answer read as key=value lines (kx_http_answer.h) and handed to a
+// member function of a target, and KXHttpManager, which applies configuration answers.
+//
+// Depends on: glint's HttpClient (answers arrive on the main thread, in the frame's first pump),
+// the settings (time-outs), text conversion, the advert rules.
+//
+// A post never blocks: it is queued and the frame goes on. Its target is retained until the
+// answer has been handled. Every post ends in one call of the handler: a transfer that failed
+// (no server, no answer in time, an answer that never ended) is handled as an empty answer
+// whose "__httpcode__" is 0 (a partial body is never handed on).
+//
+// Main thread only.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "glint/http_client.h"
+#include "glint/ref.h"
+#include "kx_http_answer.h"
+
+// Form fields, posted in key order.
+typedef std::map<std::string, std::string> KXHttpFields;
+
+// What handles an answer: a member function of the target.
+typedef void (glint::Ref::*KXHttpHandler)(void* userData, const KXHttpAnswer& answer);
+#define kxhttp_selector(_SELECTOR) static_cast<KXHttpHandler>(&_SELECTOR)
+
+// The form body: key=value pairs joined by '&', both sides turned from GBK into URL-encoded
+// UTF-8 (kx_gbk_to_url_utf8).
+std::string kx_http_form_body(const KXHttpFields& fields);
+
+// Posts the form to url (http or https; anything else is refused and logged). Returns false when
+// nothing was posted; the handler is then never called. Time-outs: the settings
+// http_connect_timeout_ms (default 10,000) and http_timeout_ms (default 30,000).
+bool kx_http_send_post_gbk(const char* url, const KXHttpFields& fields, glint::Ref* target,
+                           KXHttpHandler handler, void* userData);
+
+// What a post carries until its answer is handled.
+struct KXHttpPostRecord {
+    glint::RefPtr<glint::Ref> target;
+    KXHttpHandler handler = nullptr;
+    void* userData = nullptr;
+    int64_t sendTime = 0;  // kx_now() when sent
+};
+
+class KXHttpManager : public glint::Ref {
+  public:
+    // A new manager (autoreleased).
+    static KXHttpManager* create();
+
+    // Reads the response into an answer and calls the record's handler; logs "HTTPDONE".
+    static void onHttpPostDone(KXHttpPostRecord& record, const glint::HttpResponse& response);
+
+    // Applies a configuration answer: the remote stop, the rules (stored), the promotions.
+    void onManagerPostDone(void* userData, const KXHttpAnswer& answer);
+    // Ends the director: the application quits.
+    void onManagerPostDoneHalt(float dt);
+
+    // The key and the value of the remote stop ("halt" and "false", each passed three times
+    // through kxBase64Encode).
+    static const std::string& haltKey();
+    static const std::string& haltFalseValue();
+};

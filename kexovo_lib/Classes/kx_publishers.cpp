@@ -1,0 +1,73 @@
+// The publisher table and the pages it opens.
+#include "kx_log.h"
+#include "kx_platform.h"
+#include "kx_settings.h"
+#include "kx_share.h"
+#include "kx_text.h"
+
+namespace {
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+// The application id as the table reads it: lower case, after the alias.
+std::string lookupId(const std::string& appId) {
+    std::string id = kx_stringToLower(appId);
+    std::vector<std::string> alias = words(kx_setting(kKXSettingPublisherAlias));
+    if (alias.size() == 2 && id == kx_stringToLower(alias[0])) id = kx_stringToLower(alias[1]);
+    return id;
+}
+
+void openPublisherPage(bool privacy) {
+    const std::string appId = kx_wchar_to_utf8(kx_platform_get_app_id());
+    const std::vector<KXPublisher> table = kx_publisher_table();
+    const KXPublisher* row = kx_find_publisher(table, appId);
+    if (!row) {
+        kx_msg_utf8("Invalid App ID");
+        return;
+    }
+    const std::string& page = privacy ? row->privacyPage : row->moreAppsPage;
+    if (!kx_url_check(privacy ? "kx_show_privacypolicy" : "kx_show_moreapps", page)) return;
+    const char* args[] = {page.c_str()};
+    __kx_platform_call_kxadmob_strings(kx_java::kGotoMoreApps, args);
+}
+
+}  // namespace
+
+std::vector<KXPublisher> kx_publisher_table() {
+    std::vector<KXPublisher> table;
+    std::vector<std::string> rows;
+    kx_string_split(kx_setting(kKXSettingPublishers), ";", rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::vector<std::string> fields = words(rows[i]);
+        if (fields.empty()) continue;
+        if (fields.size() != 3) {
+            __KXLOG(__FILE__, __LINE__)
+            ("publishers row %zu: needs a fragment and two pages, left out", i + 1);
+            continue;
+        }
+        table.push_back({kx_stringToLower(fields[0]), fields[1], fields[2]});
+    }
+    return table;
+}
+
+const KXPublisher* kx_find_publisher(const std::vector<KXPublisher>& table,
+                                     const std::string& appId) {
+    const std::string id = lookupId(appId);
+    for (const KXPublisher& row : table)
+        if (id.find(row.fragment) != std::string::npos) return &row;
+    return nullptr;
+}
+
+void kx_show_moreapps() { openPublisherPage(false); }
+
+void kx_show_privacypolicy() { openPublisherPage(true); }

@@ -1,0 +1,16 @@
+// Runs the real orvanta-cli binary and captures what it printed. Linking support_cli also
+// builds orvanta-cli first.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+
+using CliRun = ChildRun;
+
+CliRun runCli(const std::vector<std::string>& args);
+
+// Checks the bad-input contract for each argument list: exit status 2, nothing on stdout, and
+// exactly one line starting "orvanta-cli: " on stderr.
+void expectBadInput(const std::vector<std::vector<std::string>>& cases);

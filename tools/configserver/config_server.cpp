@@ -1,0 +1,123 @@
+#include "config_server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+
+#include "kx_data.h"
+
+namespace configserver {
+namespace {
+
+std::string encodedThreeTimes(std::string word) {
+    for (int i = 0; i < 3; ++i) word = kxBase64Encode(word.data(), int(word.size()));
+    return word;
+}
+
+}  // namespace
+
+const std::vector<std::string>& expectedFields() {
+    static const std::vector<std::string> fields = {
+        "app_id",       "app_title",     "app_version",   "device_id",        "device_manufacturer",
+        "device_model", "exe_file",      "kx_major",      "kx_minor",         "os_country",
+        "os_lang",      "os_localedate", "os_localetime", "os_localeweekday", "os_timezone",
+        "os_type",      "os_version"};
+    return fields;
+}
+
+std::optional<std::string> loadRules(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read the rules file " + path;
+        return std::nullopt;
+    }
+    std::string answer, line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line.find('=') == std::string::npos || line[0] == '=') {
+            if (error) *error = path + " line " + std::to_string(number) + ": not key=value";
+            return std::nullopt;
+        }
+        answer += line;
+        answer += '\n';
+    }
+    return answer;
+}
+
+Server::Server(Options options) : options_(std::move(options)) {}
+
+Server::~Server() { stop(); }
+
+bool Server::start(std::string* error) {
+    http_ = std::make_unique<httplib::Server>();
+    // Games post once every few minutes: a connection serves one answer, so stopping the
+    // server never waits for an idle connection.
+    http_->set_keep_alive_max_count(1);
+    http_->Post(
+        options_.path, [this](const httplib::Request& request, httplib::Response& response) {
+            std::map<std::string, std::string> form(request.params.begin(), request.params.end());
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                forms_.push_back(form);
+            }
+            if (!options_.quiet) {
+                std::fprintf(stderr, "configserver: form from %s %s (%zu fields)\n",
+                             form.count("app_id") ? form["app_id"].c_str() : "?",
+                             form.count("app_version") ? form["app_version"].c_str() : "?",
+                             form.size());
+            }
+            std::string why;
+            std::optional<std::string> rules = loadRules(options_.rulesPath, &why);
+            if (!rules) {
+                if (!options_.quiet) std::fprintf(stderr, "configserver: %s\n", why.c_str());
+                response.status = 500;
+                response.set_content("", "text/plain");
+                return;
+            }
+            if (options_.halt) *rules += encodedThreeTimes("halt") + "=" + "stop\n";
+            response.set_content(*rules, "text/plain; charset=utf-8");
+        });
+    port_ = options_.port == 0
+                ? http_->bind_to_any_port(options_.host)
+                : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
+    if (port_ <= 0) {
+        if (error)
+            *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
+        http_.reset();
+        return false;
+    }
+    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    // stop() only reaches a server that is listening: wait until it does.
+    while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void Server::stop() {
+    if (http_) http_->stop();
+    if (thread_.joinable()) thread_.join();
+    http_.reset();
+}
+
+void Server::interrupt() {
+    if (http_) http_->stop();
+}
+
+void Server::wait() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string Server::url() const {
+    return "http://" + options_.host + ":" + std::to_string(port_) + options_.path;
+}
+
+std::vector<std::map<std::string, std::string>> Server::forms() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return forms_;
+}
+
+}  // namespace configserver

@@ -1,0 +1,74 @@
+// The reference configuration server: answers the game's facts form (an URL-encoded POST) with
+// the key=value lines of a rules file, for development and for the tests. Any HTTP server that
+// answers the same lines serves the game as well.
+//
+// Depends on: cpp-httplib (the HTTP side), the framework's shifted Base64 (the remote stop key).
+//
+// The rules file is read again for every answer, so an edit takes effect at the next post. Its
+// lines are passed on as they are, except blank lines and '#' comments; a line that is not
+// key=value is an error of the file (the answer is then 500 and nothing is sent). Every form
+// received is kept (for the tests) and logged by its app_id and app_version only: the other
+// facts (device id, locale) are the player's.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace configserver {
+
+// The form fields the game posts, in the order the game sends them (key order).
+const std::vector<std::string>& expectedFields();
+
+// The rules file's lines as an answer body, or nullopt with an error text.
+std::optional<std::string> loadRules(const std::string& path, std::string* error);
+
+struct Options {
+    std::string rulesPath;
+    std::string host = "127.0.0.1";
+    int port = 0;                  // 0: any free port
+    std::string path = "/config";  // where the game posts
+    bool halt = false;             // add the remote stop to every answer
+    bool quiet = false;            // log nothing
+};
+
+class Server {
+  public:
+    explicit Server(Options options);
+    ~Server();  // stop()
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    // Binds and starts answering on a thread of its own; false with an error text.
+    bool start(std::string* error);
+    void stop();
+    // The port bound (after start).
+    int port() const { return port_; }
+    // "http://host:port/path".
+    std::string url() const;
+    // Blocks until interrupt() (the command-line tool's main loop).
+    void wait();
+    // Stops answering without waiting; wait() then returns (from a signal handler).
+    void interrupt();
+
+    // The forms received so far, oldest first.
+    std::vector<std::map<std::string, std::string>> forms() const;
+
+  private:
+    Options options_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::map<std::string, std::string>> forms_;
+};
+
+}  // namespace configserver

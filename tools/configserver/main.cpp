@@ -1,0 +1,80 @@
+// orvanta-configserver: the reference configuration server (config_server.h).
+//   orvanta-configserver --rules FILE [--host H] [--port N] [--path P] [--halt]
+// Point the game at it with the setting config_url (settings.ini in the data folder, or the
+// environment variable ORVANTA_CONFIG_URL), e.g. http://127.0.0.1:8080/config.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "config_server.h"
+
+namespace {
+
+configserver::Server* g_server = nullptr;
+
+void onSignal(int) {
+    if (g_server) g_server->interrupt();
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: orvanta-configserver --rules FILE [--host H] [--port N] [--path P] "
+                 "[--halt]\n"
+                 "  answers the game's configuration post with the key=value lines of FILE\n"
+                 "  (read again for every answer); --halt adds the remote stop to every answer\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    configserver::Options options;
+    options.port = 8080;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--halt") {
+            options.halt = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") return usage();
+        if (i + 1 >= argc) return usage();
+        std::string value = argv[++i];
+        if (arg == "--rules") {
+            options.rulesPath = value;
+        } else if (arg == "--host") {
+            options.host = value;
+        } else if (arg == "--path") {
+            options.path = value;
+        } else if (arg == "--port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535) {
+                std::fprintf(stderr, "orvanta-configserver: bad port '%s'\n", value.c_str());
+                return 2;
+            }
+            options.port = int(port);
+        } else {
+            return usage();
+        }
+    }
+    if (options.rulesPath.empty() || options.path.empty() || options.path[0] != '/') return usage();
+    std::string error;
+    if (!configserver::loadRules(options.rulesPath, &error)) {
+        std::fprintf(stderr, "orvanta-configserver: %s\n", error.c_str());
+        return 2;
+    }
+    configserver::Server server(options);
+    if (!server.start(&error)) {
+        std::fprintf(stderr, "orvanta-configserver: %s\n", error.c_str());
+        return 1;
+    }
+    g_server = &server;
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    std::printf("orvanta-configserver: answering on %s\n", server.url().c_str());
+    std::fflush(stdout);
+    server.wait();
+    return 0;
+}

@@ -1,0 +1,85 @@
+#include "level_session.h"
+
+#include "KXScene.h"
+#include "board/game.h"
+#include "kexovo.h"
+#include "record/PageData.h"
+#include "screens/PageGame.h"
+#include "screens/level_entry.h"
+
+#include "glint/clock.h"
+#include "glint/director.h"
+#include "glint/file_utils.h"
+#include "glint/view.h"
+
+namespace {
+
+constexpr float kFrameInterval = float(1.0 / 60.0);
+
+int64_t g_clockStart = 0;  // microseconds
+uint64_t g_clockFrames = 0;
+int64_t virtualNow() { return g_clockStart + static_cast<int64_t>(g_clockFrames * 1000000 / 60); }
+
+}  // namespace
+
+void prepareWindow(glint::Size window) {
+    glint::Director& d = glint::Director::instance();
+    __kx_scene_stack_reset();
+    d.reset();
+    d.view().setFrameSize(window);
+    d.view().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+    __kx_geometry_reset();
+    kx_init();
+    kx_content_size_pos_init();
+    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+}
+
+LevelSession::~LevelSession() {
+    __kx_scene_stack_reset();
+    glint::Director::instance().reset();
+    if (virtualClock_) glint::setWallClockSource(nullptr);
+}
+
+bool LevelSession::open(const ScreenDef& def, std::string* error) {
+    prepareWindow(def.window);
+    frames_ = 0;
+    virtualClock_ = def.virtualClockStart != 0;
+    if (virtualClock_) {
+        g_clockStart = def.virtualClockStart * 1000000;
+        g_clockFrames = 0;
+        glint::setWallClockSource(&virtualNow);
+    }
+    if (def.memoryOnly) {
+        PageData::useMemoryOnly();
+        if (def.record) *PageData::shareData() = *def.record;
+    }
+    KXScene* scene = openLevel(def.level);
+    if (!scene) {
+        if (error)
+            *error = "the in-level screen could not be built (is the asset pack at " +
+                     LevelPreview::assetDirectory() + "?)";
+        return false;
+    }
+    glint::Director::instance().runWithScene(scene);
+    return true;
+}
+
+PageGame* LevelSession::page() const { return PageGame::pgame; }
+
+mGame* LevelSession::board() const {
+    return PageGame::pgame ? PageGame::pgame->gameBoard() : nullptr;
+}
+
+void LevelSession::frames(uint64_t n) {
+    glint::Director& d = glint::Director::instance();
+    for (uint64_t i = 0; i < n; ++i) {
+        d.mainLoop(kFrameInterval);
+        ++g_clockFrames;
+    }
+    frames_ += n;
+}
+
+std::string LevelSession::runningScreen() {
+    auto* scene = dynamic_cast<KXScene*>(glint::Director::instance().runningScene());
+    return scene ? scene->getSceneName() : "";
+}
