@@ -231,7 +231,9 @@ bool PieceBurst::init() {
 }
 
 glint::SpriteFrame* PieceBurst::halfFrame(const mSaga* piece, int side) {
-    if (piece->type < 1 || piece->type > 7 || piece->flag < 0 || piece->flag > 4) return nullptr;
+    if (!PieceKind::isColour(piece->type) || piece->flag < Special::kPlain ||
+        piece->flag > Special::kSuper)
+        return nullptr;
     glint::RefPtr<glint::SpriteFrame>& f = halfFrames_[piece->type][piece->flag][side];
     if (!f) {
         char name[48];

@@ -130,7 +130,8 @@ class PieceBurst : public glint::Node {
     // Draws the halves' distances and sets them moving, 0.5 s into the burst.
     void startHalves();
 
-    glint::RefPtr<glint::SpriteFrame> halfFrames_[8][5][2];
+    glint::RefPtr<glint::SpriteFrame> halfFrames_[PieceKind::kLastColour + 1][Special::kSuper + 1]
+                                                 [2];
     KXSprite* flash_ = nullptr;
     glint::Sprite* halves_[2] = {};
     glint::RefPtr<glint::Action> flashRun_;

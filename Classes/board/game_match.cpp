@@ -23,6 +23,11 @@ constexpr glint::Color3B kRed{255, 0, 0};
 
 glint::Point screenMiddle() { return kx_pos_mm(0, 0); }
 
+// Points: a cleared piece, and on top of it a marker cell; ice instead of the piece's points;
+// drop items of kinds 0 and 1, and of the others.
+constexpr int kPiecePoints = 17, kMarkerPoints = 3, kThickIcePoints = 152, kThinIcePoints = 430,
+              kRareItemPoints = 1200, kItemPoints = 233;
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -41,21 +46,21 @@ void mGame::removeSaga() {
         PosSet u = r.horizontal;
         u |= r.vertical;
         const int h = r.horizontal.size() + r.vertical.size();
-        if (c == 9) {
+        if (c == PieceKind::kDropItem) {
             for (POS p : u) {
                 _gData& cell = board[p];
-                cell.countdown = 7;
-                cell.nextType = -1;
-                cell.state = 2;
+                cell.countdown = CellState::kClearCountdown;
+                cell.nextType = PieceKind::kNone;
+                cell.state = CellState::kCleared;
                 removeAir(p);
             }
             continue;
         }
         for (POS p : u) {
             _gData& cell = board[p];
-            cell.countdown = 7;
-            cell.nextType = -1;
-            cell.state = 2;
+            cell.countdown = CellState::kClearCountdown;
+            cell.nextType = PieceKind::kNone;
+            cell.state = CellState::kCleared;
             cell.vacated = false;
             if (cell.tile) effectParticle("ptx.plist", cell.tile->position());
         }
@@ -77,15 +82,15 @@ void mGame::removeSaga() {
                 if (p == r.centre || p == second) piece->runBlinkOut();
                 else piece->runGather(middle);
             }
-            if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8)
+            if (carriesEffect(piece->type, piece->flag))
                 activations.push_back(_cData{p, c, piece->flag});
             _gpush(piece, false);
             removed(p, false);
         }
     }
     matches.clear();
-    if (plainCleared) hNode::s_fsPM(24);
-    if (specialMade) hNode::s_fsPM(25);
+    if (plainCleared) hNode::s_fsPM(Sound::kMatch);
+    if (specialMade) hNode::s_fsPM(Sound::kSpecialMade);
 }
 
 // The special piece a match leaves: its flag goes into the centre cell (and, for a 3 + 4 cross,
@@ -93,13 +98,16 @@ void mGame::removeSaga() {
 void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
     const int hs = m.horizontal.size(), vs = m.vertical.size(), h = hs + vs;
     const bool cross = hs >= 3 && vs >= 3;
-    int flag = 0;
+    int flag = Special::kPlain;
     if (!cross) {
-        flag = h == 4 ? 1 : h == 5 ? 3 : h >= 6 ? 4 : 0;
+        flag = h == 4   ? Special::kArea
+               : h == 5 ? Special::kColour
+               : h >= 6 ? Special::kSuper
+                        : Special::kPlain;
     } else if (h == 6) {
-        flag = 2;
+        flag = Special::kCross;
     } else if (h == 7) {
-        flag = 2;
+        flag = Special::kCross;
         const PosSet& longer = hs > vs ? m.horizontal : m.vertical;
         bool first = true;
         for (POS p : longer) {
@@ -114,12 +122,12 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
         }
         _gData& s = board[second];
         s.nextType = colour;
-        s.nextFlag = 1;
+        s.nextFlag = Special::kArea;
         spr_ts(static_cast<int>(kx_rand() & 3), ptp(m.centre));
     } else {
-        flag = 4;
+        flag = Special::kSuper;
         spr_ts(static_cast<int>((kx_rand() & 1) | 4), ptp(m.centre));
-        hNode::s_fsPM(28);
+        hNode::s_fsPM(Sound::kSuperMade);
     }
     if (flag) {
         _gData& c = board[m.centre];
@@ -132,7 +140,7 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
 // The vanishing of a cleared piece
 
 void mGame::SagaPushAction(mSaga* piece) {
-    if (piece->type >= 1 && piece->type <= 7) {
+    if (PieceKind::isColour(piece->type)) {
         piece->runVanish();
     } else {
         // A booster piece has no burst; it fades where it fired instead of lingering over the
@@ -151,7 +159,7 @@ void mGame::JXUPData(mSaga* piece) {
         if (!bursts[i]->busy()) burst = bursts[i];
     if (!burst && burstCount < kMaxBursts) {
         burst = bursts[burstCount++] = PieceBurst::create();
-        boardLayer->addChild(burst, 60);
+        boardLayer->addChild(burst, DrawOrder::kRaised);
     }
     // All are playing: the one that started longest ago plays the new one.
     if (!burst) burst = bursts[nextBurst++ % kMaxBursts];
@@ -162,30 +170,30 @@ void mGame::JXUPData(mSaga* piece) {
 // Scoring
 
 void mGame::removed(const POS& pos, bool) {
-    int points = 17;
+    int points = kPiecePoints;
     _gData& c = board[pos];
     if (c.cover) {
         // A burst of cracking ice is one sound, not one per cell.
         if (lastIceSound == 0 || realFrames + 1 >= lastIceSound + 20) {
-            hNode::s_fsPM(21);
+            hNode::s_fsPM(Sound::kIceCracks);
             lastIceSound = realFrames + 1;
         }
         if (c.tile) effectParticle("ice.plist", c.tile->position());
-        if (c.cover->flag == 1) {
+        if (c.cover->flag == PieceFlag::kThinIce) {
             retire(c.cover);
             c.cover = nullptr;
             ++goalA;
             --iceCount;
-            points = 430;
+            points = kThinIcePoints;
         } else {
-            c.cover->setType(10, 1);
+            c.cover->setType(PieceKind::kIce, PieceFlag::kThinIce);
             c.iceTimer = 113 - level / 4 + static_cast<int>(kx_rand() % 60);
-            points = 152;
+            points = kThickIcePoints;
         }
     }
     if (c.marker) {
         ++markersCleared;
-        points += 3;
+        points += kMarkerPoints;
     }
     addScore(pos, points);
 }
@@ -245,7 +253,7 @@ ScoreLabel* mGame::makeScoreLabel(bool big) {
 }
 
 void mGame::effectParticle(const char* file, const glint::Point& at) {
-    particles.play(file, fxLayer, at, 10);
+    particles.play(file, fxLayer, at, DrawOrder::kEffect);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,22 +277,22 @@ void mGame::removeAir() {
 void mGame::removeAir(const POS& cell) {
     _gData& c = board[cell];
     mSaga* item = c.piece;
-    if (!item || item->type != 9) return;
+    if (!item || item->type != PieceKind::kDropItem) return;
     if (lastAirSound != realFrames + 1) {
-        hNode::s_fsPM(23);
+        hNode::s_fsPM(Sound::kDelivery);
         lastAirSound = realFrames + 1;
     }
-    c.state = 2;
-    c.countdown = 7;
-    c.nextType = -1;
-    c.type = -1;
+    c.state = CellState::kCleared;
+    c.countdown = CellState::kClearCountdown;
+    c.nextType = PieceKind::kNone;
+    c.type = PieceKind::kNone;
     c.vacated = false;
 
     item->stopActionByTag(mSaga::kMoveTag);
-    boardLayer->reorderChild(item, 60);
+    boardLayer->reorderChild(item, DrawOrder::kRaised);
     item->runDelivery(screenMiddle());
 
-    mSaga* mark = makePiece(11, 0, POS::Zero());
+    mSaga* mark = makePiece(PieceKind::kMarker, PieceFlag::kExitMarker, POS::Zero());
     if (mark) {
         mark->setPosition(item->position());
         fxLayer->addChild(mark);
@@ -294,6 +302,6 @@ void mGame::removeAir(const POS& cell) {
     }
     if (item->flag == itemKindA) ++goalA;
     if (item->flag == itemKindB) ++goalB;
-    addScore(cell, item->flag > 1 ? 233 : 1200);
+    addScore(cell, item->flag > 1 ? kItemPoints : kRareItemPoints);
     _gpush(item, false);
 }
