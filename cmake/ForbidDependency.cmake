@@ -28,8 +28,8 @@ function(orvanta_forbid_dependency)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} -DLIST_FILE=${list_file} -DPATTERN=${ARG_INCLUDE_PATTERN}
               -DWHAT=${target} -DNAME=${ARG_NAME} -DSTAMP=${stamp}
-              -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
-      DEPENDS ${files} ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+              -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_includes.cmake
+      DEPENDS ${files} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_includes.cmake
       COMMENT "Checking that ${target} includes no ${ARG_NAME} header" VERBATIM)
     add_custom_target(${target}_no_${ARG_NAME} DEPENDS ${stamp})
     add_dependencies(${target} ${target}_no_${ARG_NAME})

@@ -207,9 +207,11 @@ bool PieceBurst::init() {
             side == 0 ? static_cast<glint::FiniteTimeAction*>(glint::Hide::create())
                       : glint::Sequence::create({glint::Hide::create(),
                                                  glint::Call::create([this] { busy_ = false; })});
-        halfRun_[side] = glint::Sequence::create(
-            {glint::DelayTime::create(0.5f), glint::Show::create(), motion, end});
+        halfRun_[side] = glint::Sequence::create({glint::Show::create(), motion, end});
     }
+    // The halves start moving, with distances drawn then, as the flash goes.
+    start_ = glint::Sequence::create(
+        {glint::DelayTime::create(0.5f), glint::Call::create([this] { startHalves(); })});
     return true;
 }
 
@@ -227,6 +229,7 @@ glint::SpriteFrame* PieceBurst::halfFrame(const mSaga* piece, int side) {
 void PieceBurst::play(const mSaga* piece) {
     busy_ = true;
     setPosition(piece->position());
+    stopAllActions();
     flash_->stopAllActions();
     flash_->setStateName("AAA");
     flash_->runAction(flashRun_.get());
@@ -237,8 +240,15 @@ void PieceBurst::play(const mSaga* piece) {
         half->setPosition(glint::Point());
         half->setRotation(0.f);
         half->setVisible(false);
-        // The distances of the library's halves: a jiggle out and back, then a fall that
-        // leaves the screen downwards.
+    }
+    runAction(start_.get());
+}
+
+void PieceBurst::startHalves() {
+    // The left half's distances are drawn first, then the right half's, each as the library's
+    // halves draw them: a jiggle out and back, then a fall that leaves the screen downwards.
+    for (int side = 0; side < 2; ++side) {
+        glint::Sprite* half = halves_[side];
         const float s = side == 0 ? -1.f : 1.f;
         const int a = kx_rand_int(5, 20), a2 = kx_rand_int(5, 20);
         const int b = kx_rand_int(60, 150), b2 = kx_rand_int(60, 150), c = kx_rand_int(5, 20),

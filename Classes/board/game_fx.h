@@ -111,7 +111,9 @@ class ScoreLabel : public KXLabelBMFont {
 // The burst of a cleared piece as the effects library draws it (JXaction_class::xiaochuGame): a
 // flash for 0.5 s, then the piece's two halves tumbling away to the left and right for 0.75 s.
 // Its sprites and motions are kept and played again for the next piece, with new random
-// distances each time; the halves' moves add up, so a half jiggles while it falls.
+// distances each time, drawn from the framework's generator when the halves start (so the
+// generator's sequence is the library's); the halves' moves add up, so a half jiggles while it
+// falls.
 class PieceBurst : public glint::Node {
   public:
     static PieceBurst* create();
@@ -124,11 +126,14 @@ class PieceBurst : public glint::Node {
   private:
     // The halves of a colour piece's picture (kind 1-7, flag 0-4), looked up once.
     glint::SpriteFrame* halfFrame(const mSaga* piece, int side);
+    // Draws the halves' distances and sets them moving, 0.5 s into the burst.
+    void startHalves();
 
     glint::RefPtr<glint::SpriteFrame> halfFrames_[8][5][2];
     KXSprite* flash_ = nullptr;
     glint::Sprite* halves_[2] = {};
     glint::RefPtr<glint::Action> flashRun_;
+    glint::RefPtr<glint::Action> start_;
     glint::RefPtr<glint::Action> halfRun_[2];
     glint::Action* shifts_[2][5] = {};  // per half: two jiggles, three falls
     bool busy_ = false;

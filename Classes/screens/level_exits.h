@@ -1,17 +1,11 @@
 // level_exits: the roads out of the in-level screen and its panels — to the map, to the shop,
 // to the lives page and into a level again. Every screen that leaves a level goes through
 // these, so each road is wired in one place.
-//
-// Until the map exists the road to the map opens the record's level again, with its mode and
-// variant drawn as the map's level-start panel draws them (so "next level" already leads into
-// the next level); the shop and the lives page are not reached until they exist (their pushes
-// do nothing).
 #pragma once
 
 class KXScene;
 
-// A new map scene (the launch steps included), or, while there is no map, the record's level as
-// the level-start panel would open it.
+// A new map scene (the launch steps included): after a won level it walks the marker on.
 KXScene* mapScene();
 // Leaves for the map: back to it when it is on the scene stack, else a new one in place of the
 // running screen.

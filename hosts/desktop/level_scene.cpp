@@ -8,7 +8,6 @@
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/sdl_window.h"
-#include "glint/clock.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/image.h"
@@ -96,24 +95,17 @@ class LevelApp : public glint::Application {
 void usage(FILE* out = stderr) {
     std::fprintf(
         out,
-        "usage: orvanta [--level LEVEL MODE VARIANT SEED] [--bot [--boosters]] [--frames N "
-        "[--shot FILE.png]] [--allow-offscreen]\n"
+        "usage: orvanta --level LEVEL MODE VARIANT SEED [--bot [--boosters]] [--frames N "
+        "[--shot FILE.png]] [--allow-offscreen] [--data-dir DIR]\n"
         "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
-        "  Without --level the first level opens on a seed from the clock, printed so the same\n"
-        "  board can be played again. LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items,\n"
-        "  VARIANT 0-4, SEED 0-4294967295. The level is played on your own record (gold, jewels,\n"
-        "  lives, boosters).\n"
+        "  One level: LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items, VARIANT 0-4,\n"
+        "  SEED 0-4294967295. The level is played on your own record (gold, jewels, lives,\n"
+        "  boosters) in your data folder (or DIR).\n"
         "  Drag a piece onto a neighbour, or click two neighbours, to swap them; the bar at the\n"
         "  top right holds the boosters, the row at the bottom the map, sound, share, more games\n"
         "  and pause buttons. Escape or Backspace leaves the level.\n"
         "  --bot lets the greedy bot play (--boosters: with the booster bar); --frames N closes\n"
         "  the window after N frames, and --shot FILE.png then saves its last frame.\n");
-}
-
-// A seed nobody has to choose: the wall clock's microseconds, folded into 32 bits.
-uint32_t clockSeed() {
-    const uint64_t us = static_cast<uint64_t>(glint::wallClockMicros());
-    return static_cast<uint32_t>(us ^ (us >> 32));
 }
 
 }  // namespace
@@ -125,6 +117,7 @@ int runLevelIfAsked(int argc, char** argv) {
         if (arg == "--demo" || arg == "--headless") return -1;
         if (arg == "--level") at = i;
     }
+    if (at < 0) return -1;
     LevelOptions o;
     LevelSetup& l = o.level;
     if (at >= 0 &&
@@ -162,14 +155,6 @@ int runLevelIfAsked(int argc, char** argv) {
             usage();
             return 2;
         }
-    }
-    if (at < 0) {
-        l.seed = clockSeed();
-        std::printf(
-            "Orvanta Burst: level 1, mode 0, variant 0, seed %u (again: orvanta --level 0 0 0 "
-            "%u)\n",
-            l.seed, l.seed);
-        std::fflush(stdout);
     }
     if (!o.shot.empty() && o.frames == 0) {
         std::fprintf(stderr, "orvanta: --shot needs --frames\n");

@@ -2,10 +2,7 @@
 // L (0-based), mode M (0 score, 1 ice, 2 drop items), variant V (0-4) and seed S, on the
 // player's own record (gold, jewels, lives, boosters) and with sound. `--bot` lets the greedy
 // bot play the attempt through touches (`--boosters` lets it press the booster bar too).
-// Without arguments the first level opens on a seed from the clock, printed so the same board
-// can be asked for again.
 #pragma once
 
-// -1 when the arguments ask for the engine demo instead; otherwise runs the level and returns
-// the exit code.
+// -1 when the arguments do not ask for a level; otherwise runs it and returns the exit code.
 int runLevelIfAsked(int argc, char** argv);

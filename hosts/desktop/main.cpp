@@ -1,17 +1,19 @@
-// orvanta: the desktop host. It opens the game window on the in-level screen (level_scene.h;
-// until the title and the map are wired in, a level is what there is to play). --demo runs the
-// engine demo in the window instead: a few hundred animated sprites, sparks where the mouse
-// presses, the back key (Escape) sliding an overlay in. --headless runs the same demo without a
-// window for a fixed number of frames with scripted touches and back-key presses, then prints a
-// summary.
+// orvanta: the desktop host. It opens the game window on the title page (game_host.h); --level
+// opens one level's in-level screen (level_scene.h). Both keep the player's record in the data
+// folder (data_folder.h). --demo runs the engine demo in the window instead: a few hundred
+// animated sprites, sparks where the mouse presses, the back key (Escape) sliding an overlay in.
+// --headless runs the same demo without a window for a fixed number of frames with scripted
+// touches and back-key presses, then prints a summary.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "arg_number.h"
+#include "data_folder.h"
 #include "demo_scene.h"
 #include "desktop_bridge.h"
+#include "game_host.h"
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/headless_runner.h"
@@ -136,11 +138,23 @@ int runWindow(const Options& options) {
     return rc;
 }
 
+bool asksForTheDemo(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--demo" || arg == "--headless") return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     orvanta::desktop::installBridge();
-    if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
+    if (!asksForTheDemo(argc, argv)) {
+        if (int rc = takeDataFolder(argc, argv)) return rc;
+        if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
+        if (int rc = runGameIfAsked(argc, argv); rc >= 0) return rc;
+    }
     Options options;
     if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
     if (!options.headless) return runWindow(options);

@@ -3,6 +3,7 @@
 #include "KXSprite.h"
 #include "board/JXaction_class.h"
 #include "board/game_fx.h"
+#include "kexovo.h"
 #include "play_fixture.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,36 @@ TEST(EffectsLibrary, TheBoardsBurstsPlayAgainForTheNextPieces) {
     ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > before; }, 40));
     f.frames(14);
     EXPECT_EQ(bursts(), first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectsLibrary, ABoardBurstDrawsItsDistancesWhenItsHalvesStart) {
+    // As the library's halves do, 0.5 s into the burst, the left half's six distances first:
+    // the game's own draws while the flash shows come before them.
+    PlayFixture f(calm({}));
+    ASSERT_TRUE(f.ok);
+    f.frames(5);
+    PieceBurst* burst = PieceBurst::create();
+    f.board->pieceLayer()->addChild(burst, 60);
+    kx_srand(77);
+    burst->play(f.at(POS(4, 4)));
+    const uint32_t meanwhile = kx_rand();
+    ASSERT_TRUE(f.until([&] { return !burst->busy(); }, 120));
+
+    kx_srand(77);
+    EXPECT_EQ(kx_rand(), meanwhile);  // the burst drew nothing when it began
+    for (int side = 0; side < 2; ++side) {
+        const int a = kx_rand_int(5, 20), a2 = kx_rand_int(5, 20);
+        const int b = kx_rand_int(60, 150), b2 = kx_rand_int(60, 150);
+        const int c = kx_rand_int(5, 20), c2 = kx_rand_int(5, 20);
+        const float s = side == 0 ? -1.f : 1.f;
+        const glint::Node* half = burst->children()[static_cast<size_t>(side + 1)];
+        EXPECT_NEAR(half->position().x, s * (a - a2 + b + c + c2), 0.01f) << side;
+        EXPECT_NEAR(half->position().y, -b2 - 840.f, 0.01f) << side;
+    }
 }
 
 }  // namespace

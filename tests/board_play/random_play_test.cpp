@@ -2,6 +2,7 @@
 // checked after every frame: the board must hold together whatever is played on it.
 #include "board_invariants.h"
 #include "play_fixture.h"
+#include "record/PageData.h"
 #include "screens/PageFush.h"
 
 #include "glint/clock.h"
@@ -20,7 +21,8 @@ class RandomPlay : public ::testing::TestWithParam<PlayRun> {};
 int64_t fixedClock() { return 1766000000LL * 1000000; }
 
 // Every 130 moves the goal counts as reached: the bonus run plays out, and once the board is at
-// rest the level starts again on the same board, as the result panel's retry does.
+// rest the level starts again on the same board, as the result panel's retry does. Every 17
+// moves a booster of the bar is pressed, each in turn.
 TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
     const PlayRun run = GetParam();
     glint::setWallClockSource(fixedClock);
@@ -34,8 +36,9 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
     player.setMix(30, 15);
     player.setPatience(8);
     BoardInvariants invariants(board);
+    for (int32_t& stock : PageData::shareData()->boosters) stock = 1000;
     const int kMoves = 400;
-    int bonusRuns = 0, restarts = 0;
+    int bonusRuns = 0, restarts = 0, boostersUsed = 0, pressedAt = 0, nextBooster = 0;
     uint64_t frame = 0;
     while (player.movesMade() < kMoves && frame < 400000 && invariants.violationCount() <= 20) {
         if (board.bonusModeOf()) {
@@ -46,6 +49,12 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
                 ++restarts;
             }
         } else if (board.started()) {
+            if (!player.busy() && player.movesMade() % 17 == 16 &&
+                pressedAt != player.movesMade()) {
+                pressedAt = player.movesMade();
+                boostersUsed += board.use_prop(nextBooster);
+                nextBooster = (nextBooster + 1) % 6;
+            }
             player.step();
             if (!player.busy() && player.movesMade() > 0 && player.movesMade() % 130 == 0 &&
                 bonusRuns < player.movesMade() / 130) {
@@ -58,6 +67,7 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
     }
     EXPECT_EQ(player.movesMade(), kMoves);
     EXPECT_EQ(restarts, 3);
+    EXPECT_GT(boostersUsed, 12);
     EXPECT_GT(invariants.settledChecks(), 100u);
     for (const std::string& v : invariants.violations()) ADD_FAILURE() << v;
     glint::setWallClockSource(nullptr);

@@ -36,16 +36,9 @@ TEST_F(RenderTest, ParticlesDrawWithTheirColourAndBlend) {
     }
     draw(scene);  // the first frame starts the scene; the particles appear in the next
     Image img = draw(scene);
-    struct {
-        Point p;
-        Color4B expected;
-        const char* what;
-    } cases[] = {
-        {{50, 50}, kBlue, "normal blend"},
-        {{150, 50}, {100, 128, 0, 255}, "additive blend of a half-transparent particle"},
-        {{50, 65}, {100, 0, 0, 255}, "outside the particle"},
-    };
-    for (const auto& c : cases) EXPECT_TRUE(near(at(img, c.p), c.expected)) << c.what;
+    expectPixels(img, {{{50, 50}, kBlue, "normal blend"},
+                       {{150, 50}, {100, 128, 0, 255}, "additive blend, half-transparent"},
+                       {{50, 65}, {100, 0, 0, 255}, "outside the particle"}});
 }
 
 }  // namespace

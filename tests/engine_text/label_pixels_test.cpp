@@ -30,19 +30,12 @@ TEST_F(RenderTest, BitmapAndSystemFontLabelsDrawInTheirColours) {
     scene->addChild(system);
 
     Image img = draw(scene);
-    struct {
-        Point p;
-        Color4B expected;
-        const char* what;
-    } cases[] = {
-        {{42, 49}, kYellow, "A, tinted yellow"},
-        {{53, 49}, kGreen, "B, green on top of yellow"},
-        {{47, 49}, kBlue, "the space"},
-        {{42, 59.5f}, kBlue, "above the glyph, inside the line"},
-        {{150, 50}, kRed, "the system-font block"},
-        {{150, 95}, kBlue, "above the system-font label"},
-    };
-    for (const auto& c : cases) EXPECT_TRUE(near(at(img, c.p), c.expected)) << c.what;
+    expectPixels(img, {{{42, 49}, kYellow, "A, tinted yellow"},
+                       {{53, 49}, kGreen, "B, green on top of yellow"},
+                       {{47, 49}, kBlue, "the space"},
+                       {{42, 59.5f}, kBlue, "above the glyph, inside the line"},
+                       {{150, 50}, kRed, "the system-font block"},
+                       {{150, 95}, kBlue, "above the system-font label"}});
 }
 
 }  // namespace

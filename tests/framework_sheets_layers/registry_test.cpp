@@ -360,8 +360,8 @@ TEST_F(RegistryTest, LayoutPointsOfThePackLandWhereTheLayoutTableDesignedThem) {
     // them, where kx_pos puts their registered point.
     useWindow({768, 1280});
     const std::map<std::string, Point> onScreen = {
-        {"p11-10.png1", {384, 340}}, {"p17-01.png1", {384, 640}}, {"p4-08.png1", {60, 1225}},
-        {"p4-07.png1", {672, 75}},   {"p1-03.png1", {384, 470}},
+        {"p11-10.png1", {384, 340}}, {"p17-01.png1", {384, 640}}, {"p4-08.png1", {60, 1215}},
+        {"p4-07.png1", {672, 88}},   {"p1-03.png1", {384, 470}},
     };
     for (const auto& [name, at] : onScreen) {
         Point p = kx_pos(kx_point_of(name.c_str()));

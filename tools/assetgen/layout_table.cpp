@@ -383,18 +383,20 @@ void map(Table& t) {
     t.own("p3-08-06.png", 64, 84, player_marker);
     t.own("p34-13.png", 96, 96, level_ring);  // open centre: the medallion under it stays visible
 
-    // Map furniture, fixed on the screen over the scrolling map.
-    t.screen("p4-08.png", 90, 90, {60, 1225}, disc(Icon::Back, Tone::Purple));
-    t.screen("p4-01.png", 170, 64, {210, 1225},
+    // Map furniture, fixed on the screen over the scrolling map. The rows keep their size while
+    // a 3:4 window packs the layout into 1024 points of height, so they sit far enough in from
+    // the edges to stay whole there too (pulsing buttons included).
+    t.screen("p4-08.png", 90, 90, {60, 1215}, disc(Icon::Back, Tone::Purple));
+    t.screen("p4-01.png", 170, 64, {210, 1215},
              [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Heart, true); });
-    t.screen("p4-02.png", 170, 64, {400, 1225},
+    t.screen("p4-02.png", 170, 64, {400, 1215},
              [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, true); });
-    t.screen("p4-03.png", 170, 64, {590, 1225},
+    t.screen("p4-03.png", 170, 64, {590, 1215},
              [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, true); });
-    t.screen("p4-04.png", 120, 120, {96, 75}, disc(Icon::Shop, Tone::Orange));
-    t.screen("p4-05.png", 96, 96, {300, 60}, disc(Icon::Share, Tone::Purple));
-    t.screen("p4-06.png", 96, 96, {468, 60}, disc(Icon::More, Tone::Teal));
-    t.screen("p4-07.png", 120, 120, {672, 75}, disc(Icon::Help, Tone::Blue));
+    t.screen("p4-04.png", 120, 120, {96, 88}, disc(Icon::Shop, Tone::Orange));
+    t.screen("p4-05.png", 96, 96, {300, 72}, disc(Icon::Share, Tone::Purple));
+    t.screen("p4-06.png", 96, 96, {468, 72}, disc(Icon::More, Tone::Teal));
+    t.screen("p4-07.png", 120, 120, {672, 88}, disc(Icon::Help, Tone::Blue));
 
     // Help page: two instruction pictures stacked in a scroll view, then the back button.
     t.sheet = Sheet::Map3;

@@ -20,8 +20,10 @@ std::vector<Sweep> sweeps() {
     std::vector<Sweep> out;
     for (int r = 0; r < k_regions; ++r) {
         double lo = k_region_bands[r], hi = k_region_bands[r + 1];
-        // Room for the star ribbon under level 1 and the player marker over level 105.
-        if (r == 0) lo += 30;
+        // Room for the map's bottom row of buttons (they reach 135 up the screen while the map
+        // rests on its lowest position) under level 1 and its star ribbon, and for the player
+        // marker over level 105.
+        if (r == 0) lo += 150;
         if (r == k_regions - 1) hi -= 30;
         double pad = (hi - lo) * 0.16;
         for (int q = 0; q < 3; ++q) {

@@ -38,11 +38,10 @@ void BoardInvariants::check(uint64_t frame) {
     // Every piece of a cell, to find one held twice.
     std::vector<const mSaga*> held;
     held.reserve(BoardLimits::kMaxPositions);
-    // A reshuffle and the shuffle booster empty the board on purpose; it is whole again when
-    // they end.
-    const bool shuffling =
-        b.isReshuffling() || (b.shuffleStepOf() >= 1 && b.shuffleStepOf() <= 192);
-    const bool settled = b.started() && !shuffling && settledBoard(b);
+    // A reshuffle and the shuffle booster empty the board on purpose (and an upgrade replaces a
+    // piece in place); it is whole again when they end.
+    const bool carriedOut = b.isReshuffling() || b.boosterBusyOf();
+    const bool settled = b.started() && !carriedOut && settledBoard(b);
     if (settled) ++settledChecks_;
     std::unordered_map<const mSaga*, POS> items;
 
@@ -89,7 +88,7 @@ void BoardInvariants::check(uint64_t frame) {
     lastScore_ = score;
 
     for (const auto& [item, cell] : items_) {
-        if (items.count(item) || shuffling || b.initStepOf() <= 121) continue;
+        if (items.count(item) || carriedOut || b.initStepOf() <= 121) continue;
         // A swap and a delivery can happen in one frame: the item's own position tells where it
         // left from, as long as it is still in the item pool (otherwise it is gone altogether).
         const hc_queue<mSaga*>& pool = b.itemPoolQueue();

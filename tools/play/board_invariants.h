@@ -3,7 +3,7 @@
 // At every frame: no piece in two cells or in a cell and a pool at once, every piece in a cell
 // lies on the board layer, cell states stay within -1..4, the pools and the disposal queue stay
 // below 197 entries, the score never goes down (except to 0 on a restart), and a drop item
-// leaves the board only where items are delivered or while a reshuffle (or the shuffle booster)
+// leaves the board only where items are delivered or while a reshuffle or the shuffle booster
 // carries every piece out.
 // On a settled board (every cell idle, nothing waiting to clear): every playable cell holds
 // exactly one piece whose board position is its cell, and holes hold none.

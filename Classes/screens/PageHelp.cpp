@@ -1,0 +1,64 @@
+#include "PageHelp.h"
+
+#include "PageMain.h"
+#include "board/hNode.h"
+#include "kexovo.h"
+#include "screen_launch.h"
+#include "screen_parts.h"
+
+KXScene* PageHelp::__scene1() {
+    PageHelp* page = new PageHelp();
+    glint::autoreleased(page);
+    kx_plist_remove_unused_png1(page);
+    KXScene* scene = KXScene::create("PageHelp", page, &PageHelp::kx_clone);
+    kx_set_first_scene_stack_item(scene);
+    scene->addChild(page);
+    page->init();
+    return scene;
+}
+
+KXScene* PageHelp::kx_clone() { return __scene1(); }
+
+bool PageHelp::init() {
+    if (!Layer::init()) return false;
+    const glint::Size view = kx_pos_size();
+    addChild(screen::picture("p1-01.png"), -28672);
+
+    KXSprite* first = screen::picture("p29-01.png");
+    KXSprite* second = screen::picture("p29-02.png");
+    back_ = screen::button("p29-03.png", this, &PageHelp::CallBack);
+    const float h1 = first->contentSize().height, h2 = second->contentSize().height,
+                hb = back_->contentSize().height;
+    // The content is the first picture's height twice plus room for the rest.
+    const float content = 2.f * h1 + 750.f;
+
+    scroll = KXScrollView::create(view);
+    scroll->setDelegate(this);
+    scroll->setContentSize(glint::Size(view.width, content));
+    scroll->setViewSize(view);
+    scroll->setPosition(kx_pos_origin());
+    scroll->setDirection(kKXScrollViewDirectionVertical);
+    scroll->setContentOffset(glint::Point(0.f, view.height - content), false);
+    addChild(scroll, 0);
+
+    glint::Layer* column = glint::Layer::create();
+    column->setPosition(0.f, 0.f);
+    first->setPosition(view.width / 2, content - h1 / 2 - 20.f);
+    second->setPosition(first->position() + glint::Vec2(0.f, -h1 / 2 - h2 / 2 - 20.f));
+    back_->setPosition(second->position() + glint::Vec2(0.f, -h2 / 2 - hb / 2 - 50.f));
+    column->addChild(first);
+    column->addChild(second);
+    column->addChild(back_, 10);
+    scroll->addChild(column);
+
+    guard = hNode::takeOver(this);
+    setKeypadEnabled(true);
+    return true;
+}
+
+void PageHelp::keyBackClicked() { kx_try_pop_scene(this); }
+
+void PageHelp::CallBack(KXMenu*) {
+    if (!guard->lock(true)) return;
+    goToScreen(__FILE__, __LINE__, "PageMain", &PageMain::kx_clone);
+}

@@ -1,0 +1,271 @@
+// PageMain: the scene factory and building the map from the record.
+#include "PageMain.h"
+
+#include "PageShop.h"
+#include "board/JXaction_class.h"
+#include "board/hNode.h"
+#include "h_call.h"
+#include "kexovo.h"
+#include "record/PageData.h"
+#include "screen_launch.h"
+#include "screen_parts.h"
+
+#include "glint/actions.h"
+#include "glint/particle_system.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kCallsZ = -32768;
+constexpr int kBackgroundZ = 1, kLevelZ = 3, kNumberZ = 4, kStarZ = 5, kMarkerZ = 20;
+constexpr int kRegionBannerZ = 273;
+constexpr glint::Color3B kLevelNumber{102, 0, 255};
+
+// The two background pictures of each region (upper, lower), "p2-%02d.png".
+constexpr int kBackdrops[7][2] = {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {7, 10}, {8, 10}, {9, 10}};
+
+}  // namespace
+
+KXScene* PageMain::__scene1() {
+    PageMain* page = new PageMain();
+    glint::autoreleased(page);
+    kx_plist_remove_unused_png1(page);
+    KXScene* scene = KXScene::create("PageMain", page, &PageMain::kx_clone);
+    kx_set_first_scene_stack_item(scene);
+    scene->addChild(page);
+    page->init();
+    return scene;
+}
+
+KXScene* PageMain::kx_clone() { return __scene1(); }
+
+KXScene* PageMain::__scene2(const char* file, int line) {
+    return launchScreen(file, line, &PageMain::kx_clone);
+}
+
+bool PageMain::init() {
+    if (!Layer::init()) return false;
+    PlayerRecord& r = *PageData::shareData();
+    calls = h_call::create();
+    addChild(calls, kCallsZ);
+
+    // A damaged record may hold any numbers; the map shows the nearest real ones.
+    const int top = std::clamp(r.topLevel, 0, PlayerRecord::kLevels - 1);
+    const int region = std::min(top / 15, 6);
+    if (r.regionSeen[region] != 1) {
+        r.regionSeen[region] = 1;
+        if (region > 0) scheduleOnce(&PageMain::liZi, 0.5f);
+    }
+
+    mapLayer = glint::Layer::create();
+    mapLayer->setContentSize(glint::Size(kMapWidth, kMapHeight));
+    addChild(mapLayer, kMapZ);
+    char name[24];
+    for (int half = 0; half < 2; ++half) {
+        std::snprintf(name, sizeof name, "p2-%02d.png", kBackdrops[region][half]);
+        KXSprite* backdrop = screen::picture(name);
+        backdrop->setScale(2.f);
+        backdrop->setPosition(564.f, half == 0 ? 2998.f : 1000.f);
+        mapLayer->addChild(backdrop, kBackgroundZ);
+    }
+
+    levelPoints.clear();
+    for (int i = 0; i < PlayerRecord::kLevels; ++i) addLevel(i, region);
+
+    const int level = std::clamp(r.level, 0, PlayerRecord::kLevels - 1);
+    playerMarker = screen::picture("p3-08-06.png");
+    playerMarker->setPosition(levelPoints[level] + glint::Vec2(0.f, kMarkerRise));
+    mapLayer->addChild(playerMarker, kMarkerZ);
+
+    centreX = kx_pos_mb(0, 0).x - kMapWidth / 2;
+    minX = centreX - 180.f;
+    maxX = centreX + 180.f;
+    minY = kx_pos_rt(0, 0).y - kMapHeight;
+    maxY = kx_pos_origin().y;
+    mapLayer->setPosition(clamped(glint::Point(centreX, 640.f - playerMarker->position().y)));
+
+    addMenu();
+    setTouchMode(glint::TouchMode::OneByOne);
+    setTouchEnabled(true);
+    revealPending = 0;
+    // The guard first: the arrival walk of the hand-over holds it.
+    guard = hNode::takeOver(this);
+    handOver();
+
+    schedule(&PageMain::my_up);
+    frameCount = kReleaseHandled;
+    setKeypadEnabled(true);
+    return true;
+}
+
+void PageMain::addLevel(int i, int region) {
+    const PlayerRecord& r = *PageData::shareData();
+    char name[32];
+    std::snprintf(name, sizeof name, "p3-%02d-%02d.png1", i / 15 + 1, i % 15 + 1);
+    const glint::Point at = kx_point_of(name);
+    levelPoints.push_back(at);
+    if (i / 15 > region) return;
+
+    glint::Node* node;
+    const bool open = i <= r.topLevel;
+    if (!open) {
+        KXSprite* locked = screen::picture(name);
+        locked->setColor(screen::kGrey);
+        node = locked;
+    } else {
+        KXMenu* button = screen::button("p34-13.png", this, &PageMain::CallPlay);
+        KXSprite* picture = screen::picture(name);
+        picture->setPosition(at);
+        mapLayer->addChild(picture, kLevelZ, kPictureTag + i);
+        calls->addCall(new call_fun<PageMain, KXSprite, KXSprite>(
+            button, this, picture, picture, &PageMain::CallPlay1, &PageMain::CallPlay2, 5, 45));
+        int stars = 0;
+        for (int m = 0; m < PlayerRecord::kModes; ++m)
+            stars = std::max<int>(stars, r.stars[PlayerRecord::tableIndex(m, i)]);
+        std::snprintf(name, sizeof name, "p3-08-%02d.png", std::min(stars, 3) + 1);
+        KXSprite* ribbon = screen::picture(name);
+        ribbon->setPosition(at + glint::Vec2(0.f, -35.f));
+        mapLayer->addChild(ribbon, kStarZ);
+        node = button;
+    }
+    node->setPosition(at);
+    mapLayer->addChild(node, kLevelZ, i);
+    JXaction_class::action1(node, 0.05f * i, false);
+
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", i + 1);
+    KXLabelBMFont* label = screen::label(number, screen::kSmallFont, kLevelNumber);
+    label->setPosition(node->position() + glint::Vec2(-3.f, 0.f));
+    if (!open) {
+        label->setColor(screen::kWhite);
+        label->setScale(1.2f);
+    } else {
+        JXaction_class::lizi(mapLayer, node->position(), kNumberZ);
+    }
+    mapLayer->addChild(label, kNumberZ);
+    JXaction_class::action1(label, 0.05f * i, false);
+}
+
+void PageMain::addMenu() {
+    struct Entry {
+        const char* name;
+        void (PageMain::*handler)(KXMenu*);
+        float delay;
+    };
+    const Entry entries[] = {
+        {"p4-02.png1", nullptr, 0.45f},
+        {"p4-03.png1", nullptr, 0.6f},
+        {"p4-01.png1", &PageMain::CallLives, 0.3f},
+        {"p4-04.png1", &PageMain::CallShop, 0.3f},
+        {"p4-05.png1", &PageMain::CallShare, 0.4f},
+        {"p4-06.png1", &PageMain::CallMore, 0.5f},
+        {"p4-07.png1", &PageMain::CallHelp, 0.6f},
+        {"p4-08.png1", &PageMain::CallBack, 0.2f},
+    };
+    glint::Point gold, jewels, lives;
+    for (const Entry& e : entries) {
+        glint::Node* node = e.handler
+                                ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
+                                : screen::picture(e.name);
+        addChild(node, kMenuZ);
+        JXaction_class::lizi(this, node->position(), kMenuZ);
+        JXaction_class::action1(node, e.delay, true);
+        if (e.handler == &PageMain::CallLives) lives = node->position();
+        if (!e.handler) (e.name[4] == '2' ? gold : jewels) = node->position();
+    }
+    goldLabel = screen::label("", screen::kSmallFont, screen::kWhite);
+    goldLabel->setPosition(gold + glint::Vec2(5.f, 0.f));
+    jewelLabel = screen::label("", screen::kSmallFont, screen::kWhite);
+    jewelLabel->setPosition(jewels + glint::Vec2(5.f, 0.f));
+    livesLabel = screen::label("", screen::kSmallFont, screen::kWhite);
+    livesLabel->setPosition(lives);
+    for (KXLabelBMFont* l : {goldLabel, jewelLabel, livesLabel}) addChild(l, kLabelZ);
+}
+
+void PageMain::handOver() {
+    PlayerRecord& r = *PageData::shareData();
+    if (r.mapFlags & 2) {
+        KXSprite* banner = screen::picture("p3-08-05.png");
+        banner->setPosition(kx_pos_mm(0, 0));
+        addChild(banner, kRegionBannerZ);
+        banner->runAction(glint::Sequence::create(
+            {glint::ScaleTo::create(0.15f, 1.3f), glint::ScaleTo::create(0.15f, 0.9f),
+             glint::ScaleTo::create(0.15f, 1.f), glint::DelayTime::create(2.f),
+             glint::FadeOut::create(1.f), glint::RemoveSelf::create()}));
+    }
+    const int level = std::clamp(r.level, 0, PlayerRecord::kLevels - 1);
+    if (r.mapFlags & 1) {
+        if (level != 0) arrive();
+        r.mapFlags = 0;
+    } else if (r.mapFlags & 4) {
+        r.mapFlags = 0;
+        if (KXMenu* newest = levelButton(std::clamp(r.topLevel, 0, PlayerRecord::kLevels - 1))) {
+            newest->setCascadeColorEnabled(true);
+            newest->setColor(screen::kGrey);
+            newest->runAction(glint::TintTo::create(1.5f, screen::kWhite));
+        }
+    }
+}
+
+void PageMain::onEnter() {
+    // Coming back to the map (a pop from the shop, help or the lives page): the guard is ours
+    // again.
+    if (guard && guard->parent() != this) guard = hNode::takeOver(this);
+    Layer::onEnter();
+    refreshWallet();
+}
+
+void PageMain::keyBackClicked() { kx_try_pop_scene(this); }
+
+void PageMain::refreshWallet() {
+    const PlayerRecord& r = *PageData::shareData();
+    if (goldLabel) screen::setNumber(goldLabel, r.gold);
+    if (jewelLabel) screen::setNumber(jewelLabel, r.jewels);
+    // Lives come back while the map was away; the label shows them as the rules count them.
+    if (livesLabel) screen::setNumber(livesLabel, PageShop::sGetLives());
+    for (int s = 0; s < 3; ++s) {
+        const int k = panelBooster[s];
+        if (k < 0 || k > 5) continue;
+        const bool unlocked = r.boosterUnlocked[k] != 0;
+        if (panelLock[s]) panelLock[s]->setVisible(!unlocked);
+        if (panelCount[s]) {
+            screen::setNumber(panelCount[s], r.boosters[k]);
+            panelCount[s]->setVisible(unlocked);
+        }
+    }
+}
+
+glint::Point PageMain::clamped(glint::Point p) const {
+    return glint::Point(std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY));
+}
+
+KXMenu* PageMain::levelButton(int i) const {
+    return mapLayer ? dynamic_cast<KXMenu*>(mapLayer->childByTag(i)) : nullptr;
+}
+
+KXSprite* PageMain::levelPicture(int i) const {
+    return mapLayer ? dynamic_cast<KXSprite*>(mapLayer->childByTag(kPictureTag + i)) : nullptr;
+}
+
+void PageMain::liZi(float) {
+    glint::ParticleSystem* firework = kx_particle_clone("lizi/huo.plist");
+    firework->setAutoRemoveOnFinish(true);
+    firework->setPosition(kx_pos_mm(0, 0));
+    addChild(firework, 9999);
+    PageData::shareInstance()->save();
+}
+
+void PageMain::actionJX(glint::Node* sprite) {
+    sprite->setScale(0.f);
+    sprite->runAction(glint::Sequence::create(
+        {glint::DelayTime::create(0.4f), glint::ScaleTo::create(0.3f, 2.f),
+         glint::ScaleTo::create(0.1f, 0.9f), glint::ScaleTo::create(0.1f, 1.f),
+         glint::CallWithNode::create([this](glint::Node* n) { actionJX1(n); })}));
+}
+
+void PageMain::actionJX1(glint::Node* sprite) {
+    sprite->runAction(glint::RepeatForever::create(glint::Sequence::create(
+        {glint::ScaleTo::create(0.2f, 1.1f), glint::ScaleTo::create(0.2f, 1.f)})));
+}

@@ -1,0 +1,116 @@
+// PageShop: the catalogue and the purchases. A purchase changes exactly what its price and its
+// content name (the balance it is paid from, the stock or ceiling it fills, an unlock) and saves
+// the record before anything else happens; a price above the balance buys nothing.
+#include "PageShop.h"
+
+#include "KXMenu.h"
+#include "board/hNode.h"
+#include "record/PageData.h"
+
+#include "glint/actions.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kFirstKind = 3, kLastKind = 9, kPacks = 4;
+
+// [pack][kind - 3]: lives, then boosters 0-5.
+constexpr int kPrice[kPacks][7] = {
+    {100, 200, 200, 200, 200, 200, 200},
+    {150, 100, 140, 100, 100, 100, 140},
+    {400, 200, 280, 200, 200, 200, 280},
+    {0, 350, 470, 350, 350, 350, 470},
+};
+constexpr int kNum[kPacks][7] = {
+    {6, 8, 4, 8, 8, 8, 4},
+    {9, 3, 3, 3, 3, 3, 3},
+    {0, 8, 8, 8, 8, 8, 8},
+    {0, 14, 14, 14, 14, 14, 14},
+};
+
+bool inCatalogue(int kind, int pack) {
+    return kind >= kFirstKind && kind <= kLastKind && pack >= 0 && pack < kPacks;
+}
+
+// The big lives pack is dearer until it has lifted the ceiling once.
+int pricePack(int kind, int pack) {
+    if (kind == PageShop::kLivesKind && pack == 1 && PageData::shareData()->maxLives <= 8) return 2;
+    return pack;
+}
+
+void save() { PageData::shareInstance()->save(); }
+
+}  // namespace
+
+int PageShop::getPrice(int kind, int pack, std::string* text) {
+    const int price =
+        inCatalogue(kind, pack) ? kPrice[pricePack(kind, pack)][kind - kFirstKind] : 0;
+    if (text) *text = std::to_string(price);
+    return price;
+}
+
+int PageShop::getNum(int kind, int pack, std::string* text) {
+    const int amount = inCatalogue(kind, pack) ? kNum[pack][kind - kFirstKind] : 0;
+    if (text) *text = "X " + std::to_string(amount);
+    return amount;
+}
+
+void PageShop::call_prop(KXMenu* button) {
+    if (!guard->lock(true)) return;
+    const int kind = button->tag() & 15, pack = (button->tag() >> 4) & 15;
+    if (kind < 4 || kind > kLastKind) return;
+    PlayerRecord& r = *PageData::shareData();
+    const int price = getPrice(kind, pack);
+    if (r.gold < price) return;
+    r.gold -= price;
+    r.boosters[kind - 4] += getNum(kind, pack);
+    save();
+    clear_layer();
+    up_goldjewe(topPage());
+}
+
+void PageShop::call_live(KXMenu* button) {
+    if (!guard->lock(true)) return;
+    const int pack = button->tag() - kRefillTag;
+    if (pack != 0 && pack != 1) return;
+    const int lives = sGetLives();
+    if (lives > (pack == 0 ? 6 : 8)) return;
+    PlayerRecord& r = *PageData::shareData();
+    const int price = getPrice(kLivesKind, pack);
+    if (r.jewels < price) return;
+    r.jewels -= price;
+    r.lives += getNum(kLivesKind, pack);
+    if (pack == 1) r.maxLives = 9;
+    save();
+    clear_layer();
+    up_goldjewe(topPage());
+}
+
+void PageShop::call_bu(KXMenu* button) {
+    if (!guard->lock(true)) return;
+    const int kind = button->tag() & 15;
+    if (kind < 4 || kind > kLastKind || depth < 1) return;
+    PlayerRecord& r = *PageData::shareData();
+    const int price = getPrice(kind, 0);
+    if (r.gold < price) return;
+    r.boosterUnlocked[kind - 4] = 1;
+    r.gold -= price;
+    r.boosters[kind - 4] += getNum(kind, 0);
+
+    clear_layer();
+    // The offer makes way for the booster's own page, hidden under the unlock notice until the
+    // notice is closed; the offer itself goes on the closing end of the stack.
+    glint::Layer* offer = pages.pop_back();
+    offer->runAction(BlowDwon());
+    glint::Layer* boosterPage = GetProp(kind);
+    boosterPage->setPosition(0.f, 0.f);
+    boosterPage->setScale(0.f);
+    addChild(boosterPage, 5);
+    pages.push_back(boosterPage);
+    openPage(eUlock(kind), 4);
+    pages.push_back(offer);
+    // With the tip eUlock marked as due.
+    save();
+    guard->holdFor(0.3f);
+}

@@ -1,0 +1,55 @@
+// screen_parts: the pieces every screen around the level is made of — pictures and buttons from
+// frame names, bitmap-font labels — so the screens read as their layout.
+//
+// Frame names ending in ".png1" are layout frames: a picture or button made from one sits at its
+// designed place on the screen until the caller moves it (KXSprite, KXMenu).
+#pragma once
+
+#include "KXLabelBMFont.h"
+#include "KXMenu.h"
+#include "KXSprite.h"
+
+#include "glint/geometry.h"
+
+#include <cstdio>
+
+namespace screen {
+
+// Colours the screens share.
+inline constexpr glint::Color3B kWhite{255, 255, 255};
+inline constexpr glint::Color3B kYellow{255, 255, 0};
+inline constexpr glint::Color3B kGrey{166, 166, 166};  // locked, refused, under a page
+inline constexpr glint::Color3B kBlack{0, 0, 0};
+
+// Fonts.
+inline constexpr const char* kSmallFont = "font/d-32.fnt";
+inline constexpr const char* kBigFont = "font/d-64.fnt";
+
+// A picture of a frame (its sheet loaded on demand), autoreleased.
+inline KXSprite* picture(const char* frameName) {
+    return KXSprite::kxcreate(__FILE__, __LINE__, nullptr, frameName);
+}
+
+// A button of one frame that calls (target->*handler)(button) when clicked, autoreleased.
+template <class T>
+KXMenu* button(const char* frameName, T* target, void (T::*handler)(KXMenu*)) {
+    return KXMenu::create(
+        nullptr, frameName, target,
+        menu_new_selector(nullptr, 0, nullptr, static_cast<SEL_KXMenuHandler>(handler)));
+}
+
+// A bitmap-font label, autoreleased.
+inline KXLabelBMFont* label(const char* text, const char* font, glint::Color3B colour) {
+    KXLabelBMFont* l = KXLabelBMFont::create(text, font);
+    l->setColor(colour);
+    return l;
+}
+
+// "%d" of n, for the many number labels.
+inline void setNumber(KXLabelBMFont* l, int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", n);
+    l->setString(text);
+}
+
+}  // namespace screen

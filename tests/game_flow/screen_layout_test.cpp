@@ -1,0 +1,284 @@
+// Every screen around the level on real pixels, on a 9:16 and a 3:4 window: each named element
+// at its designed place, nothing outside the visible area, every text inside its plate and
+// actually drawn on top (the picture changes where it is when it is hidden). The pictures are
+// saved under the build tree's screens/ folder for a person to look at.
+#include "game_fixture.h"
+
+#include "KXLabelBMFont.h"
+#include "KXMenu.h"
+#include "kexovo.h"
+#include "record/PageData.h"
+#include "screens/PageFirst.h"
+#include "screens/PageHelp.h"
+#include "screens/PageLives.h"
+#include "screens/PageMain.h"
+#include "screens/PageShop.h"
+#include "screens/screen_launch.h"
+
+#include "glint/sprite.h"
+#include "glint/sprite_frame_cache.h"
+#include "glint/view.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// How a named element is placed: at its designed place on the screen, or against a
+// background by the designed offset between the two.
+struct Named {
+    const char* name;
+    const char* against = nullptr;  // null: at kx_pos of its own point
+};
+
+glint::SpriteFrame* frameOf(glint::Node* node) {
+    if (auto* menu = dynamic_cast<KXMenu*>(node))
+        return menu->getNormalSprite() ? menu->getNormalSprite()->frame() : nullptr;
+    if (auto* sprite = dynamic_cast<glint::Sprite*>(node)) return sprite->frame();
+    return nullptr;
+}
+
+// The first visible node under root that shows the frame, depth first.
+glint::Node* showing(glint::Node* root, glint::SpriteFrame* frame) {
+    for (glint::Node* child : root->children()) {
+        if (!child->isVisible()) continue;
+        if (frameOf(child) == frame) return child;
+        if (dynamic_cast<KXMenu*>(child)) continue;
+        if (glint::Node* found = showing(child, frame)) return found;
+    }
+    return nullptr;
+}
+
+// The texts under root (its own only, or all of them).
+void collectLabels(glint::Node* root, std::vector<KXLabelBMFont*>& out, bool deep) {
+    for (glint::Node* child : root->children()) {
+        if (!child->isVisible()) continue;
+        if (auto* label = dynamic_cast<KXLabelBMFont*>(child)) {
+            if (label->getString() && *label->getString()) out.push_back(label);
+        } else if (deep && !dynamic_cast<KXMenu*>(child)) {
+            collectLabels(child, out, deep);
+        }
+    }
+}
+
+// The smallest picture or button beside the label whose box holds the label's centre, leaving
+// out the page's background (it holds everything).
+glint::Node* smallestUnder(KXLabelBMFont* label) {
+    const glint::Point centre = worldCentre(label);
+    glint::Node* best = nullptr;
+    float bestArea = 0.f;
+    for (glint::Node* sibling : label->parent()->children()) {
+        if (sibling == label || !sibling->isVisible() || !frameOf(sibling)) continue;
+        const glint::Rect box = worldBox(sibling);
+        const float area = box.size.width * box.size.height;
+        if (!box.contains(centre) || area > 300.f * 300.f) continue;
+        if (!best || area < bestArea) best = sibling, bestArea = area;
+    }
+    return best;
+}
+
+bool inside(const glint::Rect& inner, const glint::Rect& outer, float slack = 1.f) {
+    return inner.minX() >= outer.minX() - slack && inner.maxX() <= outer.maxX() + slack &&
+           inner.minY() >= outer.minY() - slack && inner.maxY() <= outer.maxY() + slack;
+}
+
+class LayoutTest : public GameTest {
+  protected:
+    glint::Rect visible() const {
+        const glint::Director& d = glint::Director::instance();
+        return glint::Rect(d.visibleOrigin(), d.visibleSize());
+    }
+
+    // Whether hiding the node changes the picture (`shown`) inside its box: it is drawn, and on
+    // top.
+    bool drawnOnTop(glint::Node* node, const glint::Image& shown) {
+        node->setVisible(false);
+        const glint::Image hidden = pixels();
+        node->setVisible(true);
+        const glint::Rect box = worldBox(node);
+        const glint::View& view = glint::View::shared();
+        const glint::Vec2 a = view.pointToWindow(glint::Vec2(box.minX(), box.maxY()));
+        const glint::Vec2 b = view.pointToWindow(glint::Vec2(box.maxX(), box.minY()));
+        int changed = 0, all = 0;
+        for (int y = std::max(0, int(a.y)); y < std::min(shown.height, int(b.y)); ++y)
+            for (int x = std::max(0, int(a.x)); x < std::min(shown.width, int(b.x)); ++x) {
+                const glint::Color4B p = shown.pixel(x, y), q = hidden.pixel(x, y);
+                ++all;
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24) ++changed;
+            }
+        return all > 0 && changed * 20 >= all;
+    }
+
+    // The checks of one screen: its named elements, its texts, and its picture saved.
+    void checkScreen(const std::string& picture, glint::Node* root, std::vector<Named> named,
+                     const char* labelsWithin = nullptr, bool deepLabels = true) {
+        SCOPED_TRACE(picture);
+        ASSERT_NE(root, nullptr);
+        const glint::Image shown = pixels();
+        for (const Named& n : named) {
+            SCOPED_TRACE(n.name);
+            glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(n.name);
+            ASSERT_NE(frame, nullptr);
+            glint::Node* node = showing(root, frame);
+            ASSERT_NE(node, nullptr) << "not on the screen";
+            glint::Point expected = kx_pos(kx_point_of(n.name));
+            if (n.against) {
+                glint::Node* background =
+                    showing(root, glint::SpriteFrameCache::shared().spriteFrameByName(n.against));
+                ASSERT_NE(background, nullptr);
+                expected = kx_a_to_b(n.against, background, n.name, nullptr);
+                expected = background->parent()->convertToWorldSpace(expected);
+            }
+            const glint::Point at = worldCentre(node);
+            EXPECT_NEAR(at.x, expected.x, 0.5f);
+            EXPECT_NEAR(at.y, expected.y, 0.5f);
+            EXPECT_TRUE(inside(worldBox(node), visible())) << "off the screen";
+            EXPECT_TRUE(drawnOnTop(node, shown)) << "hidden behind something";
+        }
+
+        std::vector<KXLabelBMFont*> labels;
+        collectLabels(root, labels, deepLabels);
+        glint::Node* plate =
+            labelsWithin
+                ? showing(root, glint::SpriteFrameCache::shared().spriteFrameByName(labelsWithin))
+                : nullptr;
+        for (KXLabelBMFont* label : labels) {
+            SCOPED_TRACE(label->getString());
+            const glint::Rect box = worldBox(label);
+            EXPECT_TRUE(inside(box, visible())) << "off the screen";
+            if (plate) {
+                EXPECT_TRUE(inside(box, worldBox(plate))) << "outside " << labelsWithin;
+            }
+            // A text that sits on a plate or a button beside it fits on the smallest of them.
+            if (glint::Node* under = smallestUnder(label)) {
+                EXPECT_TRUE(inside(box, worldBox(under))) << "sticks out of its plate";
+            }
+            EXPECT_TRUE(drawnOnTop(label, shown)) << "hidden behind something";
+        }
+        savePicture(picture);
+    }
+
+    // Taps a node and lets the screen settle.
+    void press(glint::Node* node, int settle = 40) {
+        tapNode(node);
+        frames(settle);
+    }
+
+    void walkEveryScreen(glint::Size window, const char* shape) {
+        const std::string suffix = std::string("-") + shape + ".png";
+        PlayerRecord r = defaults();
+        r.topLevel = 20;
+        r.regionSeen[0] = r.regionSeen[1] = 1;
+        r.boosterUnlocked[0] = 1;
+        storeRecord(r);
+        launch(window, true);
+        frames(100);
+        checkScreen("title" + suffix, page<PageFirst>(),
+                    {{"p1-02.png1"}, {"p1-03.png1"}, {"p1-04.png1"}, {"p1-05.png1"}});
+
+        press(page<PageFirst>()->buttonAt(0), 160);
+        PageMain* map = page<PageMain>();
+        ASSERT_NE(map, nullptr);
+        // The map's own texts are the wallet's; the level numbers scroll with the map.
+        checkScreen("map" + suffix, map,
+                    {{"p4-01.png1"},
+                     {"p4-02.png1"},
+                     {"p4-03.png1"},
+                     {"p4-04.png1"},
+                     {"p4-05.png1"},
+                     {"p4-06.png1"},
+                     {"p4-07.png1"},
+                     {"p4-08.png1"}},
+                    nullptr, false);
+
+        press(map->map()->childByTag(0), 90);
+        ASSERT_NE(map->levelPanel(), nullptr);
+        checkScreen("panel" + suffix, map->levelPanel(),
+                    {{"p10-02.png1"},
+                     {"p10-01.png1", "p10-02.png1"},
+                     {"p11-10.png1"},
+                     {"p11-11.png1", "p10-02.png1"}},
+                    "p10-02.png1");
+
+        const struct {
+            int page;
+            const char* picture;
+            std::vector<Named> named;
+            const char* within;
+        } shopPages[] = {
+            {PageShop::kOverviewPage,
+             "shop-overview",
+             {{"p10-02.png1"}, {"p19-01.png1", "p10-02.png1"}, {"p19-06.png1", "p10-02.png1"}},
+             "p10-02.png1"},
+            {PageShop::kLivesPage,
+             "shop-lives",
+             {{"p20-01.png1", "p10-02.png1"},
+              {"p20-02.png1", "p10-02.png1"},
+              {"p20-03.png1", "p10-02.png1"},
+              {"p18-01.png1", "p10-02.png1"},
+              {"p18-02.png1", "p10-02.png1"}},
+             "p10-02.png1"},
+            {PageShop::kBoosterPage,
+             "shop-booster",
+             {{"p21-01.png1", "p10-02.png1"},
+              {"p21-02.png1", "p10-02.png1"},
+              {"p21-04.png1", "p10-02.png1"}},
+             "p10-02.png1"},
+            {PageShop::kOfferPage + 2,
+             "shop-unlock-offer",
+             {{"p28-02.png1"}, {"p28-01.png1", "p28-02.png1"}, {"p28-04.png1", "p28-02.png1"}},
+             "p28-02.png1"},
+            {PageShop::kNoticePage + 3,
+             "shop-unlock-notice",
+             {{"p28-05.png1", "p28-02.png1"}, {"p28-06.png1", "p28-02.png1"}},
+             "p28-02.png1"},
+        };
+        for (const auto& p : shopPages) {
+            record().shopPage = p.page;
+            record().shopReturn = 0;
+            withRenderer([] { pushScreen(__FILE__, __LINE__, &PageShop::kx_clone); });
+            frames(40);
+            PageShop* shop = page<PageShop>();
+            ASSERT_NE(shop, nullptr);
+            checkScreen(p.picture + suffix, shop->topPage(), p.named, p.within);
+            kx_try_pop_scene(shop);
+            frames(2);
+        }
+
+        record().lives = 0;
+        record().lifeTimer = static_cast<int32_t>(wallSeconds() - 30);
+        withRenderer([] { pushScreen(__FILE__, __LINE__, &PageLives::kx_clone); });
+        frames(10);
+        checkScreen("lives" + suffix, page<PageLives>(),
+                    {{"p17-01.png1"},
+                     {"p10-01.png1", "p17-01.png1"},
+                     {"p17-02.png1", "p17-01.png1"},
+                     {"p17-03.png1", "p17-01.png1"}},
+                    "p17-01.png1");
+        glint::Node* countdownPlate = showing(
+            page<PageLives>(), glint::SpriteFrameCache::shared().spriteFrameByName("p17-02.png1"));
+        EXPECT_TRUE(inside(worldBox(page<PageLives>()->countdown()), worldBox(countdownPlate)));
+        kx_try_pop_scene(page<PageLives>());
+        frames(2);
+
+        pushScreen(__FILE__, __LINE__, &PageHelp::kx_clone);
+        frames(10);
+        PageHelp* help = page<PageHelp>();
+        ASSERT_NE(help, nullptr);
+        savePicture("help" + suffix);
+        // The first picture starts at the top of the visible area and fits its width.
+        glint::Node* first =
+            help->scrollView()->getContainer()->children().front()->children().front();
+        EXPECT_TRUE(inside(worldBox(first), glint::Rect(visible().origin.x, visible().minY(),
+                                                        visible().size.width, 1e6f)));
+        EXPECT_NEAR(worldBox(first).maxY(), visible().maxY() - 20.f, 1.f);
+    }
+};
+
+}  // namespace
+
+// Windows of fewer pixels than a phone's draw faster; the layout is in design points all the same.
+TEST_F(LayoutTest, EveryScreenAtNineBySixteen) { walkEveryScreen({450.f, 800.f}, "9x16"); }
+
+TEST_F(LayoutTest, EveryScreenAtThreeByFour) { walkEveryScreen({480.f, 640.f}, "3x4"); }

@@ -1,0 +1,171 @@
+// The application's launch, background and foreground; the title page's timing and its play
+// button; the help page; the back key on every screen.
+#include "game_fixture.h"
+
+#include "KXMenu.h"
+#include "KXSprite.h"
+#include "board/hNode.h"
+#include "kexovo.h"
+#include "record/PageData.h"
+#include "screens/PageFirst.h"
+#include "screens/PageHelp.h"
+#include "screens/PageLives.h"
+#include "screens/PageMain.h"
+#include "screens/PageShop.h"
+#include "screens/screen_launch.h"
+
+#include "glint/audio.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> audioCalls() {
+    std::vector<std::string> calls = glint::AudioEngine::shared().calls();
+    glint::AudioEngine::shared().clearCalls();
+    return calls;
+}
+
+bool called(const std::vector<std::string>& calls, const std::string& what) {
+    return std::find(calls.begin(), calls.end(), what) != calls.end();
+}
+
+// The intact jewel of a title burst on the page.
+bool burstStarted(glint::Node* page) {
+    for (glint::Node* n : page->children())
+        if (auto* s = dynamic_cast<KXSprite*>(n); s && s->getTagText() == "0") return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(GameTest, LaunchOpensTheTitleAloneAndSeedsTheGeneratorFromTheClock) {
+    setWallClock(1'800'000'123'456'789);
+    app = std::make_unique<AppDelegate>();
+    ASSERT_TRUE(runner.launch(*app));
+    const uint32_t next = kx_rand();
+    kx_srand(static_cast<uint32_t>(1'800'000'123'456'789) & 0x7FFFFFFFu);
+    EXPECT_EQ(next, kx_rand());
+    frames(1);
+    EXPECT_EQ(kx_get_scene_stack_name_array(), std::vector<std::string>{"PageFirst"});
+    EXPECT_EQ(screenName(), "PageFirst");
+}
+
+TEST_F(GameTest, BackgroundStopsFramesAndSoundAndForegroundBringsThemBack) {
+    launch();
+    frames(5);
+    audioCalls();
+    runner.enterBackground();
+    std::vector<std::string> calls = audioCalls();
+    EXPECT_FALSE(glint::Director::instance().isAnimating());
+    EXPECT_TRUE(called(calls, "stopAllEffects"));
+    EXPECT_FALSE(called(calls, "pauseBackgroundMusic")) << "no music was playing";
+    const uint64_t before = glint::Director::instance().frameCount();
+    frames(30);
+    EXPECT_EQ(glint::Director::instance().frameCount(), before) << "nothing runs meanwhile";
+
+    runner.enterForeground();
+    calls = audioCalls();
+    EXPECT_TRUE(glint::Director::instance().isAnimating());
+    EXPECT_TRUE(called(calls, "resumeBackgroundMusic"));
+    frames(3);
+    EXPECT_EQ(glint::Director::instance().frameCount(), before + 3);
+}
+
+TEST_F(GameTest, TitleButtonsComeOnTheFirstFrameThenPulseAndTheJewelBurstsEvery200) {
+    launch();
+    PageFirst* title = page<PageFirst>();
+    ASSERT_NE(title, nullptr);
+    // The page's first frame of its own (launch ran the frame that switched to it).
+    frames(1);
+    ASSERT_NE(title->buttonAt(0), nullptr);
+    EXPECT_FALSE(burstStarted(title));
+    std::vector<int> bursts;
+    bool was = false;
+    for (int f = 2; f <= 300; ++f) {
+        const size_t actions = title->buttonAt(1)->runningActionCount();
+        frames(1);
+        if (f == 81) {
+            EXPECT_GT(title->buttonAt(1)->runningActionCount(), actions) << "pulse";
+        }
+        const bool now = burstStarted(title);
+        if (now && !was) bursts.push_back(f);
+        was = now;
+    }
+    // Tick 200 is the page's frame 81.
+    EXPECT_EQ(bursts, (std::vector<int>{81, 281}));
+}
+
+TEST_F(GameTest, PlayOnTheTitleKeepsOnlyTheRevealOfANewLevel) {
+    PlayerRecord r = defaults();
+    r.topLevel = 2;
+    r.level = 2;
+    r.mapFlags = 1 | 2 | 4;  // a level was won, a region reached, a level unlocked
+    storeRecord(r);
+    launch();
+    frames(40);
+    tapNode(page<PageFirst>()->buttonAt(0));
+    frames(2);
+    PageMain* map = page<PageMain>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(record().mapFlags, 0);
+    EXPECT_FALSE(map->clickGuard()->isHeld()) << "no walk from the last level won";
+    EXPECT_NEAR(map->marker()->position().y, map->levelPoint(2).y + 60.f, 0.5f);
+    glint::Node* newest = map->map()->childByTag(2);
+    EXPECT_NE(newest->color(), (glint::Color3B{255, 255, 255})) << "the new level is revealed";
+    frames(100);
+    EXPECT_EQ(newest->color(), (glint::Color3B{255, 255, 255}));
+}
+
+TEST_F(GameTest, TheHelpPageScrollsDownToItsButtonBackToTheMap) {
+    launch();
+    frames(40);
+    tapNode(page<PageFirst>()->buttonAt(0));
+    frames(60);
+    pushScreen(__FILE__, __LINE__, &PageHelp::kx_clone);
+    frames(2);
+    PageHelp* help = page<PageHelp>();
+    ASSERT_NE(help, nullptr);
+    // Drag the text up until the button at its foot shows, then tap it.
+    const glint::Point from(384.f, 300.f);
+    for (int i = 0; i < 6 && worldCentre(help->backButton()).y < 200.f; ++i) {
+        drag(from, from + glint::Vec2(0.f, 600.f), 20);
+        frames(30);
+    }
+    ASSERT_GT(worldCentre(help->backButton()).y, 100.f);
+    tapNode(help->backButton());
+    frames(2);
+    EXPECT_EQ(screenName(), "PageMain");
+}
+
+TEST_F(GameTest, TheBackKeyLeavesEveryScreenOpenedFromTheMapAndNothingAtTheRoot) {
+    PlayerRecord r = defaults();
+    r.lives = 0;
+    r.lifeTimer = 1'800'000'000;
+    storeRecord(r);
+    launch();
+    frames(40);
+    runner.pressBack();
+    frames(2);
+    EXPECT_EQ(screenName(), "PageFirst") << "the title is the root: nothing to go back to";
+    tapNode(page<PageFirst>()->buttonAt(0));
+    frames(2);
+    runner.pressBack();
+    frames(2);
+    EXPECT_EQ(screenName(), "PageMain") << "the map took the title's place as the root";
+
+    const KXSceneCloneFunc covers[] = {&PageShop::kx_clone, &PageLives::kx_clone,
+                                       &PageHelp::kx_clone, &PageFirst::kx_clone};
+    for (KXSceneCloneFunc cover : covers) {
+        pushScreen(__FILE__, __LINE__, cover);
+        frames(2);
+        const std::string name = screenName();
+        SCOPED_TRACE(name);
+        EXPECT_NE(name, "PageMain");
+        runner.pressBack();
+        frames(2);
+        EXPECT_EQ(screenName(), "PageMain");
+    }
+}
