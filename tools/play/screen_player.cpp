@@ -88,6 +88,7 @@ bool ScreenPlayer::follow(PageGame& page) {
     introFrames_ = 0;
     if (!playing(page.levelClock())) return true;
     ++waitFrames_;
+    if (!def_.moves) return true;
     if (def_.boosters && pressBooster(page)) return true;
     player_->step();
     return true;
