@@ -117,7 +117,8 @@ BoardShape BoardShape::generate(int variant, int mode, int level, int rows, cons
 
 void BoardShape::randomHoles(int mode, int level, const POS* shuffled, int count) {
     std::memset(grid, '+', sizeof grid);
-    int limit = static_cast<int>(std::sqrt(static_cast<double>(mode == 2 ? level : 4 * level)));
+    int limit = static_cast<int>(
+        std::sqrt(static_cast<double>(mode == LevelMode::kItems ? level : 4 * level)));
     int holes = 0;
     for (int i = 0; i < count && holes < limit; ++i) {
         const POS& p = shuffled[i];
@@ -387,6 +388,9 @@ void BoardShape::flowEnds(PosSet& spawnCells, PosSet& exitCells) const {
             sources.insert(src);
         }
     }
-    for (POS p : feeds.cells())
-        if (cell(p) && !sources.contains(p)) exitCells.insert(p);
+    // Every playable cell that feeds no other cell, also those the table gives no source (the
+    // ends of pattern 11's conveyors): drop items leave the board there.
+    for (int y = 0; y < rows && y < BoardLimits::kMaxRows; ++y)
+        for (int x = 0; x < BoardLimits::kColumns; ++x)
+            if (cell(POS(x, y)) && !sources.contains(POS(x, y))) exitCells.insert(POS(x, y));
 }

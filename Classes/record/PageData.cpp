@@ -50,14 +50,76 @@ PageData::~PageData() { save(); }
 
 void PageData::load() {
     if (!m_persistent) return reset();
-    if (kx_data_load(kStoreKey, &m_data, PlayerRecord::kSize) != PlayerRecord::kSize) reset();
+    int n = kx_data_read(kStoreKey, &m_data, PlayerRecord::kSize);
+    m_unread = n < 0;
+    if (n != PlayerRecord::kSize) {
+        if (!m_unread) keepDamagedValue();
+        reset();
+    }
+    if (m_unread) warn(kUnreadable);
+    else if (glint::UserDefault::shared().readOnly()) warn(kNotKept);
 }
 
 void PageData::save() {
     m_data.reserved808 = 0;
     if (!m_persistent) return;
+    // Never a stand-in over a record that could not be read.
+    if (m_unread && !readAgain()) return;
     kx_data_save(kStoreKey, &m_data, PlayerRecord::kSize);
-    glint::UserDefault::shared().flush();
+    glint::UserDefault& store = glint::UserDefault::shared();
+    if (!store.flush()) warn(store.readOnly() ? kNotKept : kNotSaved);
+}
+
+bool PageData::readAgain() {
+    PlayerRecord stored;
+    int n = kx_data_read(kStoreKey, &stored, PlayerRecord::kSize);
+    if (n < 0) return false;
+    m_unread = false;
+    if (n != PlayerRecord::kSize) {
+        // Nothing whole was stored: the record played in memory is the player's.
+        keepDamagedValue();
+        return true;
+    }
+    __KXLOG(__FILE__, __LINE__)
+    ("PageData: the saved record can be read again and replaces the one played without it");
+    m_data = stored;
+    return false;
+}
+
+void PageData::keepDamagedValue() {
+    glint::UserDefault& store = glint::UserDefault::shared();
+    std::string text, kept;
+    if (store.readString(kStoreKey, text) != glint::UserDefault::ReadResult::Found || text.empty())
+        return;
+    // The first damaged value is the one closest to what the player had.
+    if (store.readString(kDamagedKey, kept) != glint::UserDefault::ReadResult::Missing) return;
+    store.setString(kDamagedKey, text);
+    __KXLOG(__FILE__, __LINE__)
+    ("PageData: the stored record is not a whole record (%zu characters); it is kept under \"%s\" "
+     "and a new player starts",
+     text.size(), kDamagedKey);
+}
+
+void PageData::warn(Trouble trouble) {
+    if (m_warned & trouble) return;
+    m_warned |= trouble;
+    const char* text = "";
+    switch (trouble) {
+        case kUnreadable:
+            text =
+                "Your saved progress cannot be read right now. You can play on, but nothing is "
+                "saved until it can be read again.";
+            break;
+        case kNotKept:
+            text = "Progress will not be kept: the game's save folder cannot be written.";
+            break;
+        case kNotSaved:
+            text =
+                "Your progress could not be saved (the disk may be full). The game tries again at "
+                "the next save.";
+            break;
+    }
+    kx_msg_utf8(kTroubleTitle, "%s", text);
 }
 
 void PageData::reset() { m_data.reset(); }

@@ -6,6 +6,17 @@
 // and a kill at any moment leaves the last completed save. The process-wide instance saves once
 // more when it is released at the end of the program.
 //
+// A store that cannot be read is not an empty store. While it cannot be read (locked by another
+// program, an I/O error, a file this process may not read) the game plays on a new player's
+// record in memory and never saves it: every save() first tries to read the store again, and
+// once it can, a whole stored record found there becomes the record again (the one played in
+// memory is dropped), while none found lets the one in memory be saved. A stored value that is
+// not a whole record still gives a new player, as before, but it is first kept under
+// kDamagedKey (once: a later damaged value never replaces the first), so it can be recovered by
+// hand. The player is told once per kind of trouble, in a message box: the record cannot be
+// read, progress will not be kept (the store can only be read), a save failed (it is tried
+// again at the next one).
+//
 // Depends on: PlayerRecord.h (the stored layout), the framework's blob store (kx_data_save /
 // kx_data_load) and the engine's user-default store.
 #pragma once
@@ -20,6 +31,10 @@ class PageData : public glint::Ref {
   public:
     // Key of the record in the user-default store.
     static constexpr const char* kStoreKey = "data";
+    // Where a stored value that is not a whole record is kept before a new player replaces it.
+    static constexpr const char* kDamagedKey = "data.damaged";
+    // Title of the message boxes that tell the player about trouble with the store.
+    static constexpr const char* kTroubleTitle = "Saved progress";
 
     // The process-wide instance, created and loaded on first use.
     static PageData* shareInstance();
@@ -34,8 +49,11 @@ class PageData : public glint::Ref {
 
     // Reads the stored record; the defaults unless the stored blob is a whole record.
     void load();
-    // Writes the record and flushes the store to disk.
+    // Writes the record and flushes the store to disk (nothing while the store cannot be read).
     void save();
+    // False while the stored record could not be read: the record is then a stand-in that is
+    // never saved.
+    bool stored() const { return !m_unread; }
     // Overwrites the record with the defaults of a new player.
     void reset();
 
@@ -53,6 +71,15 @@ class PageData : public glint::Ref {
     PageData& operator=(const PageData&) = delete;
 
   private:
+    // What the player is told about, once each.
+    enum Trouble : unsigned { kUnreadable = 1, kNotKept = 2, kNotSaved = 4 };
+
+    bool readAgain();
+    void keepDamagedValue();
+    void warn(Trouble trouble);
+
     PlayerRecord m_data;
     bool m_persistent = true;
+    bool m_unread = false;
+    unsigned m_warned = 0;
 };

@@ -57,9 +57,8 @@ KXScene* PageFush::kx_clone() { return __scene1(); }
 
 bool PageFush::init() {
     if (!Layer::init()) return false;
-    glint::Sprite* backdrop = glint::Sprite::createWithFrame(gameFrame("p1-01.png"));
-    backdrop->setVisible(false);
-    addChild(backdrop, -28672);
+    // No hidden title picture behind the wheel: it would load the title page's whole sheet (a
+    // 2048 x 2048 texture) in the middle of a level to show nothing.
     if (glint::Sprite* shot = kx_screen_sprite()) {
         shot->setColor(glint::Color3B{166, 166, 166});
         addChild(shot, -24576);
@@ -96,13 +95,16 @@ void PageFush::buildWheel() {
     // The level shows through, dimmed further than its grey tint: the wheel is what counts now.
     addChild(glint::ColorLayer::create(glint::Color4B{0, 0, 0, 110}), -20000);
 
-    // The shuffle's plate names what happens; the shuffle booster's disc is the wheel under the
-    // digits (the digits turn round its middle); the board's exit marker points down at the
-    // digit that counts.
-    KXSprite* title = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p27-01.png1");
-    title->setScale(0.75f);
-    title->setPosition(kx_pos_at(0.5, 0.91));
+    // A title says what happens; the shuffle booster's disc is the wheel under the digits (the
+    // digits turn round its middle); the board's exit marker points down at the digit that
+    // counts. All of it from the sheets and fonts a level has loaded already.
+    glint::Node* title = boardLabel("NO MOVES LEFT!", "font/d-64.fnt", kYellow);
+    title->setPosition(kx_pos_at(0.5, 0.92));
     addChild(title, 0);
+    glint::Node* line = boardLabel("A digit not drawn yet plays on", "font/d-32.fnt",
+                                   glint::Color3B{255, 255, 255});
+    line->setPosition(kx_pos_at(0.5, 0.87));
+    addChild(line, 0);
 
     const glint::Point c = kx_pos_at(0.5, 0.4);
     const glint::Point middle(c.x, c.y - 5);

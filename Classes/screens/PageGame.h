@@ -32,6 +32,7 @@
 // (the static entries).
 #pragma once
 
+#include "glint/action.h"
 #include "glint/color_layer.h"
 #include "glint/layer.h"
 #include "glint/particle_system.h"
@@ -214,6 +215,8 @@ class PageGame : private PageGameData, public glint::Layer {
     void buildBars();
     // Draws the board smaller when the span between the bars is shorter than its rows.
     void fitBoard(int bottom, int top);
+    // Leaves out the background where the top bar's opaque panel covers it.
+    void trimBackground(glint::Node* panel);
     void buildTexts();
     void buildWallet();
     void buildBoosterBar();
@@ -254,7 +257,13 @@ class PageGame : private PageGameData, public glint::Layer {
     bool budgetOnce_ = false;    // the counter was refreshed for the pending state
     int extension_ = 0;          // getAddTs's cache
     int itemKinds_[2] = {0, 0};  // mode 2: the kinds to collect
+    // Made once and run again, so that earning a star or the last seconds' blinking allocate
+    // nothing in play: the stars' pulses and sparkles, the counter's blinks and the beeps.
     glint::RefPtr<glint::ParticleSystem> starSparks_[3];
+    glint::RefPtr<glint::Action> starPulses_[3];
+    glint::RefPtr<glint::Action> movesBlink_, movesTwinBlink_, clockBlink_, clockTwinBlink_;
+    glint::RefPtr<glint::Action> laterBeeps_[3];
+    glint::Node* background_ = nullptr;
     glint::Node* priceLabel_ = nullptr;  // the offer's or the pass's price on the open panel
     glint::Color3B priceColour_{255, 255, 255};
 

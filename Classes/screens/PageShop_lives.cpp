@@ -39,7 +39,8 @@ int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
         r.lives = r.maxLives;
         r.lifeTimer = 0;
     } else {
-        r.lives += static_cast<int32_t>(periods);
+        // Fewer periods than lives missing: the sum stays below the ceiling, whatever their count.
+        r.lives = static_cast<int32_t>(r.lives + periods);
         r.lifeTimer = static_cast<int32_t>(r.lifeTimer + periods * kLifePeriod);
     }
     return r.lives;

@@ -3,28 +3,21 @@
 #include "arg_number.h"
 #include "board/game_preview.h"
 #include "shell/AppDelegate.h"
+#include "window_run.h"
 
-#include "glint/backends/sdl_window.h"
 #include "glint/clock.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
-#include "glint/image.h"
-#include "glint/renderer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
 
-struct GameOptions {
-    uint64_t frames = 0;  // 0: until the window closes
-    std::string shot;     // a PNG of the last frame, with --frames
-    bool allowOffscreen = false;
-};
+using GameOptions = WindowRun;
 
 void usage(FILE* out) {
     std::fprintf(out,
@@ -109,14 +102,15 @@ class GameApp : public AppDelegate {
 
     bool didFinishLaunching() override {
         if (!AppDelegate::didFinishLaunching()) return false;
-        if (options_.frames > 0) {
-            glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [this] {
-                glint::Director& d = glint::Director::instance();
-                if (d.frameCount() < options_.frames || d.hasEnded()) return;
-                if (!options_.shot.empty()) saveShot();
-                d.end();
+        if (scripted()) {
+            // What the start-up benchmark waits for.
+            glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [] {
+                if (glint::Director::instance().frameCount() != 1) return;
+                std::printf("Orvanta Burst: first frame drawn\n");
+                std::fflush(stdout);
             });
         }
+        endAfterFrames(window_, options_);
         return true;
     }
     void didEnterBackground() override {
@@ -128,14 +122,6 @@ class GameApp : public AppDelegate {
 
   private:
     bool scripted() const { return options_.frames > 0; }
-    void saveShot() {
-        std::string error;
-        std::optional<glint::Image> image =
-            window_.renderer().captureScreen(glint::Director::instance().runningScene());
-        if (!image || !glint::savePngFile(*image, options_.shot, &error))
-            std::fprintf(stderr, "orvanta: cannot write %s: %s\n", options_.shot.c_str(),
-                         image ? error.c_str() : "nothing drawn");
-    }
 
     GameOptions options_;
     glint::SdlWindow& window_;
@@ -149,19 +135,10 @@ int runGameIfAsked(int argc, char** argv) {
     if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
     if (!applyClockOffset()) return 2;
     glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    // The title page's pictures decode while SDL and GL start.
+    AppDelegate::prefetchFirstScreen();
 
-    glint::WindowDef def;
-    def.allowOffscreen = o.allowOffscreen;
-    std::string error;
-    std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
-    if (!window) {
-        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
-        return 1;
-    }
-    GameApp app(o, *window);
-    const int rc = window->run(app);
-    if (rc == 0)
-        std::printf("Orvanta Burst: %llu frames drawn\n",
-                    static_cast<unsigned long long>(glint::Director::instance().frameCount()));
-    return rc;
+    return runGameWindow(o, "Orvanta Burst", [&o](glint::SdlWindow& window) {
+        return std::make_unique<GameApp>(o, window);
+    });
 }

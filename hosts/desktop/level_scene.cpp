@@ -4,19 +4,17 @@
 #include "kexovo.h"
 #include "screen_player.h"
 #include "screens/level_entry.h"
+#include "window_run.h"
 
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
-#include "glint/image.h"
-#include "glint/renderer.h"
 #include "glint/view.h"
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +24,7 @@ struct LevelOptions {
     LevelSetup level;
     bool bot = false;
     bool boosters = false;
-    bool allowOffscreen = false;
-    uint64_t frames = 0;  // 0: until the window closes
-    std::string shot;     // a PNG of the window's last frame, with --frames
+    WindowRun window;  // frames, shot, offscreen
 };
 
 class LevelApp : public glint::Application {
@@ -57,35 +53,24 @@ class LevelApp : public glint::Application {
             player_ = std::make_unique<ScreenPlayer>(def);
             director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { player_->step(); });
         }
-        if (options_.frames > 0) {
-            director.addFramePump(glint::PumpPhase::AfterDraw, [this] {
-                glint::Director& d = glint::Director::instance();
-                if (d.frameCount() < options_.frames || d.hasEnded()) return;
-                if (!options_.shot.empty()) saveShot();
-                d.end();
-            });
-        }
+        endAfterFrames(window_, options_.window);
         return true;
     }
+    // A scripted run (the bot, a frame limit) keeps going without focus.
     void didEnterBackground() override {
+        if (scripted()) return;
         glint::Director::instance().stopAnimation();
         glint::AudioEngine::shared().stopAllEffects();
         glint::AudioEngine::shared().pauseBackgroundMusic();
     }
     void willEnterForeground() override {
+        if (scripted()) return;
         glint::Director::instance().startAnimation();
         glint::AudioEngine::shared().resumeBackgroundMusic();
     }
 
   private:
-    void saveShot() {
-        std::string error;
-        std::optional<glint::Image> image =
-            window_.renderer().captureScreen(glint::Director::instance().runningScene());
-        if (!image || !glint::savePngFile(*image, options_.shot, &error))
-            std::fprintf(stderr, "orvanta: cannot write %s: %s\n", options_.shot.c_str(),
-                         image ? error.c_str() : "nothing drawn");
-    }
+    bool scripted() const { return options_.bot || options_.window.frames > 0; }
 
     LevelOptions options_;
     glint::SdlWindow& window_;
@@ -141,12 +126,12 @@ int runLevelIfAsked(int argc, char** argv) {
         } else if (arg == "--boosters") {
             o.boosters = true;
         } else if (arg == "--allow-offscreen") {
-            o.allowOffscreen = true;
+            o.window.allowOffscreen = true;
         } else if (arg == "--shot" && i + 1 < argc && i + 1 != at) {
-            o.shot = argv[++i];
+            o.window.shot = argv[++i];
         } else if (arg == "--frames" && i + 1 < argc && i + 1 != at) {
             if (!parseNumber(std::string_view(argv[++i]), uint64_t(1), uint64_t(1000000),
-                             &o.frames)) {
+                             &o.window.frames)) {
                 std::fprintf(stderr, "orvanta: bad value '%s' for --frames\n", argv[i]);
                 return 2;
             }
@@ -156,7 +141,7 @@ int runLevelIfAsked(int argc, char** argv) {
             return 2;
         }
     }
-    if (!o.shot.empty() && o.frames == 0) {
+    if (!o.window.shot.empty() && o.window.frames == 0) {
         std::fprintf(stderr, "orvanta: --shot needs --frames\n");
         return 2;
     }
@@ -164,18 +149,7 @@ int runLevelIfAsked(int argc, char** argv) {
         std::fprintf(stderr, "orvanta: --boosters goes with --bot\n");
         return 2;
     }
-    glint::WindowDef def;
-    def.allowOffscreen = o.allowOffscreen;
-    std::string error;
-    std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
-    if (!window) {
-        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
-        return 1;
-    }
-    LevelApp app(o, *window);
-    const int rc = window->run(app);
-    if (rc == 0)
-        std::printf("Orvanta Burst level: %llu frames drawn\n",
-                    static_cast<unsigned long long>(glint::Director::instance().frameCount()));
-    return rc;
+    return runGameWindow(o.window, "Orvanta Burst level", [&o](glint::SdlWindow& window) {
+        return std::make_unique<LevelApp>(o, window);
+    });
 }

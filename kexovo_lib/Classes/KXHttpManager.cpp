@@ -1,6 +1,8 @@
 // KXHttpManager: applying a configuration answer.
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "glint/director.h"
 #include "kx_ad_config.h"
@@ -42,23 +44,6 @@ int decimal(std::string_view text) {
     return int(value);
 }
 
-struct IntRule {
-    const char* key;
-    int AdConfig::*field;
-};
-
-constexpr IntRule kIntRules[] = {
-    {"after_count", &AdConfig::afterCount},
-    {"sec_between_ad", &AdConfig::secBetweenAd},
-    {"rate_count", &AdConfig::rateCount},
-    {"v2_chartboost_percent", &AdConfig::chartboostPercent},
-    {"v2_chartboost_enable", &AdConfig::chartboostEnable},
-    {"v2_admob_percent", &AdConfig::admobPercent},
-    {"v2_admob_enable", &AdConfig::admobEnable},
-    {"v2_inmobi_percent", &AdConfig::inmobiPercent},
-    {"v2_inmobi_enable", &AdConfig::inmobiEnable},
-};
-
 // Applies the rules the answer carries; true when it carried any of the stored ones.
 bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
     bool stored = false;
@@ -70,7 +55,7 @@ bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
         config.promoteAlwaysWithAd = decimal(*v) != 0;
         stored = true;
     }
-    for (const IntRule& rule : kIntRules) {
+    for (const AdConfigIntField& rule : kx_ad_config_int_fields()) {
         if (auto v = answer.find(rule.key)) {
             config.*rule.field = decimal(*v);
             stored = true;
@@ -80,19 +65,27 @@ bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
     return stored;
 }
 
-// The largest i of the keys "promote_<i>..." in the answer, or -1.
-int highestPromotionIndex(const KXHttpAnswer& answer) {
-    int highest = -1;
+// The indexes i, below count and in ascending order, of the "promote_<i>_appid" keys the answer
+// holds (i written as %d writes it). Only these can start a complete promotion, so a count of
+// billions, or a key with a huge index, costs no more than the answer's own keys.
+std::vector<int> promotionIndexes(const KXHttpAnswer& answer, int count) {
+    static constexpr std::string_view kAppIdSuffix = "_appid";
+    std::vector<int> indexes;
     auto it = std::lower_bound(
         answer.entries().begin(), answer.entries().end(), kPromotePrefix,
         [](const KXHttpAnswer::Entry& e, std::string_view prefix) { return e.key < prefix; });
     for (; it != answer.entries().end() && it->key.starts_with(kPromotePrefix); ++it) {
-        std::string_view digits = it->key.substr(kPromotePrefix.size());
-        if (digits.empty() || digits[0] < '0' || digits[0] > '9') continue;
-        const int index = decimal(digits);
-        if (index > highest) highest = index;
+        std::string_view rest = it->key.substr(kPromotePrefix.size());
+        if (!rest.ends_with(kAppIdSuffix)) continue;
+        const std::string_view digits = rest.substr(0, rest.size() - kAppIdSuffix.size());
+        if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && digits.size() > 1) ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long long index = std::stoll(std::string(digits));
+        if (index < count) indexes.push_back(int(index));
     }
-    return highest;
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
 }
 
 void applyPromotions(const KXHttpAnswer& answer) {
@@ -103,10 +96,7 @@ void applyPromotions(const KXHttpAnswer& answer) {
     if (n == 0) return;
     std::vector<PromoteInfo>& promotions = kx_ad_promotions();
     promotions.clear();
-    // Indexes beyond the highest one the answer names cannot be complete: a count of billions
-    // is only read that far and cannot stall the frame.
-    const int last = highestPromotionIndex(answer);
-    for (int i = 0; i < n && i <= last; ++i) {
+    for (int i : promotionIndexes(answer, n)) {
         static constexpr const char* kSuffixes[] = {"_appid", "_yesbtn", "_nobtn",
                                                     "_title", "_text",   "_url"};
         std::optional<std::string_view> values[kKeysPerPromotion];

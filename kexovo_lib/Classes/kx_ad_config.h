@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct AdConfig {
     int inmobiEnable = 1;
     int bootHappyTime = 300;  // seconds of quiet after the process's first advert opportunity
 };
+
+// The integer rules and the key each is stored (and answered) under; server_ad and
+// promote_always_with_ad are the two boolean ones.
+struct AdConfigIntField {
+    const char* key;
+    int AdConfig::*field;
+};
+std::span<const AdConfigIntField> kx_ad_config_int_fields();
 
 // The rules, loaded from the store on first use.
 AdConfig& kx_ad_config();
@@ -69,7 +78,7 @@ struct KX_AD_INFO {
 };
 
 // Entry i (0 or 1) of the two in order: enabled before disabled, then the larger percent first;
-// a tie keeps the table order. Any other i gives entry 0's slot.
+// a tie keeps the table order. Any i but 1 gives the first.
 KX_AD_INFO_ENTRY kx_ad_sort_ad_info(const KX_AD_INFO& info, int i);
 // The sum of the enabled entries' percents.
 int kx_ad_info_get_total_percent(const KX_AD_INFO& info);

@@ -26,8 +26,19 @@ void kx_data_save(const char* key, const void* bytes, int length) {
 }
 
 int kx_data_load(const char* key, void* dest, int capacity) {
+    int n = kx_data_read(key, dest, capacity);
+    if (n >= 0) return n;
+    // As for a missing blob.
+    if (dest && capacity > 0) static_cast<unsigned char*>(dest)[0] = 0;
+    return 0;
+}
+
+int kx_data_read(const char* key, void* dest, int capacity) {
     unsigned char* d = static_cast<unsigned char*>(dest);
-    std::string text = key ? glint::UserDefault::shared().getString(key, "") : std::string();
+    std::string text;
+    if (key && glint::UserDefault::shared().readString(key, text) ==
+                   glint::UserDefault::ReadResult::Unreadable)
+        return -1;
     if (text.empty()) {
         if (d && capacity > 0) d[0] = 0;
         return 0;

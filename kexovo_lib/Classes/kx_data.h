@@ -30,6 +30,9 @@ void kx_data_save(const char* key, const void* bytes, int length);
 // at dest[n] when n < capacity), else 0 with dest untouched. No blob: 0, and dest[0] = 0 when
 // capacity > 0.
 int kx_data_load(const char* key, void* dest, int capacity);
+// kx_data_load for a caller that must tell a store it could not read from one without the blob:
+// -1, with dest untouched, when the store could not be read at all; else what kx_data_load gives.
+int kx_data_read(const char* key, void* dest, int capacity);
 
 // ---------------------------------------------------------------------------------------------
 // Files and paths

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 using glint::Color4F;
@@ -146,6 +147,13 @@ TEST(ParticleDef, DefaultsForOptionalKeys) {
     ASSERT_TRUE(explicitRate) << error;
     EXPECT_EQ(explicitRate->emissionRate, 60);
     EXPECT_EQ(explicitRate->duration, -1);
+
+    // A life so short that the pool's worth of it per second is beyond any float: the largest
+    // rate there is, not an infinite one.
+    auto instant = parse(description({{"particleLifespan", "<real>1e-40</real>"}}), &error);
+    ASSERT_TRUE(instant) << error;
+    EXPECT_TRUE(std::isfinite(instant->emissionRate));
+    EXPECT_GT(instant->emissionRate, 1e30f);
 }
 
 TEST(ParticleDef, InvalidDescriptionsAreRefused) {

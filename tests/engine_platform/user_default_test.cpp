@@ -1,5 +1,6 @@
 #include "glint/user_default.h"
 
+#include "faulty_disk.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 
@@ -171,6 +172,61 @@ TEST(UserDefault, DamagedStoreIsReplacedByAnEmptyOne) {
         EXPECT_TRUE(store.flush());
         UserDefault reopened(dir.file("ud.sqlite"));
         EXPECT_EQ(reopened.getInt("fresh"), 1);
+    }
+}
+
+TEST(UserDefault, FailuresAreLoggedInSQLitesOwnWords) {
+    struct Case {
+        const char* what;
+        LogLevel level;
+        const char* words;  // SQLite's, or its integrity check's
+        void (*fail)(UserDefault& store, FaultyDisk& disk, const std::string& path);
+    };
+    const Case cases[] = {
+        {"a write on a full disk", LogLevel::Error, "database or disk is full",
+         [](UserDefault& store, FaultyDisk& disk, const std::string&) {
+             disk.limitTo(1);
+             store.setString("k", "v");
+             EXPECT_FALSE(store.flush());
+         }},
+        {"a write that fails", LogLevel::Error, "disk I/O error",
+         [](UserDefault& store, FaultyDisk& disk, const std::string&) {
+             disk.failWrites(true);
+             store.setString("k", "v");
+             EXPECT_FALSE(store.flush());
+         }},
+        {"a file that is not a database", LogLevel::Warning, "file is not a database",
+         [](UserDefault&, FaultyDisk&, const std::string& path) {
+             glint_test::writeFile(path, std::string(5000, 'z'));
+             UserDefault again(path);
+         }},
+        {"scribbled pages", LogLevel::Warning, "database main",
+         [](UserDefault& store, FaultyDisk&, const std::string& path) {
+             for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), recordFor(i));
+             ASSERT_TRUE(store.flush());
+             std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096);
+             f << std::string(8192, '\xa5');
+             f.close();
+             UserDefault again(path);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        FaultyDisk disk;
+        std::string path = dir.file("ud.sqlite");
+        LogCapture log;
+        {
+            UserDefault store(path);
+            c.fail(store, disk, path);
+            disk.limitTo(0);
+            disk.failWrites(false);
+        }
+        std::string logged;
+        for (const auto& e : log.entries) logged += e.text + "\n";
+        EXPECT_TRUE(log.contains(c.level, c.words)) << logged;
+        EXPECT_FALSE(log.contains(c.level, "not an error")) << logged;
     }
 }
 

@@ -104,6 +104,9 @@ TEST(Lives, StayDefinedOnEveryStoredValueAtAnyClock) {
         PageShop::sSubLives(r, c.now);
         EXPECT_GE(r.lives, 0) << c.what;
     }
+    // More periods gone by than an int counts, and still fewer than lives are missing.
+    PlayerRecord r = livesRecord(INT32_MIN, INT32_MAX, 1);
+    EXPECT_EQ(PageShop::sGetLives(r, 1 + int64_t{300} * 3'000'000'000), INT32_MIN + 3'000'000'000);
 }
 
 }  // namespace

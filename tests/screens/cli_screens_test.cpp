@@ -14,25 +14,6 @@
 
 namespace {
 
-// The text of one field of a flat JSON object ("" when absent).
-std::string field(const std::string& json, const std::string& key) {
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return "";
-    at += key.size() + 3;
-    size_t end = at;
-    int depth = 0;
-    for (; end < json.size(); ++end) {
-        const char c = json[end];
-        if (c == '[' || c == '{') ++depth;
-        if (c == ']' || c == '}') {
-            if (depth == 0) break;
-            --depth;
-        }
-        if (c == ',' && depth == 0) break;
-    }
-    return json.substr(at, end - at);
-}
-
 std::vector<std::string> playArgs(const std::vector<std::string>& level,
                                   const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = {"play",      "--index", level[0], "--mode", level[1],
@@ -61,16 +42,16 @@ TEST(CliPlay, AttemptsEndOnAPanelWithTheBoardsRulesKept) {
         CliRun run = runCli(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        const std::string panel = field(run.out, "panel");
+        const std::string panel = jsonField(run.out, "panel");
         EXPECT_TRUE(panel == "\"won\"" || panel == "\"lost\"") << run.out;
-        EXPECT_EQ(field(run.out, "won"), panel == "\"won\"" ? "true" : "false");
-        EXPECT_EQ(field(run.out, "violations"), "[]") << run.out;
+        EXPECT_EQ(jsonField(run.out, "won"), panel == "\"won\"" ? "true" : "false");
+        EXPECT_EQ(jsonField(run.out, "violations"), "[]") << run.out;
         for (const char* key :
              {"stars", "score", "used", "budget", "target", "frames", "moves", "reshuffles"})
-            EXPECT_NE(field(run.out, key), "") << key;
-        EXPECT_GT(std::stoi(field(run.out, "moves")), 0);
+            EXPECT_NE(jsonField(run.out, key), "") << key;
+        EXPECT_GT(std::stoi(jsonField(run.out, "moves")), 0);
         // Ended by its panel, not by running out of frames.
-        EXPECT_LT(std::stoi(field(run.out, "frames")), 200000);
+        EXPECT_LT(std::stoi(jsonField(run.out, "frames")), 200000);
     }
 }
 
@@ -120,8 +101,8 @@ TEST_F(CliShot, TheGameScreenIsAPictureOfTheWindow) {
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         CliRun run = runCli(args);
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(field(run.out, "width"), std::to_string(c.width));
-        EXPECT_EQ(field(run.out, "height"), std::to_string(c.height));
+        EXPECT_EQ(jsonField(run.out, "width"), std::to_string(c.width));
+        EXPECT_EQ(jsonField(run.out, "height"), std::to_string(c.height));
         std::optional<glint::Image> image = glint::loadPngFile(out);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->width, c.width);

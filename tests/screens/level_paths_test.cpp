@@ -169,8 +169,8 @@ TEST_F(LevelPaths, ResumeLetsTheBoardGoOnHalfASecondLater) {
     EXPECT_GT(board().scoreOf(), score);
 }
 
-// Leaving a level takes no life: the map button of the bottom row, the map and close buttons of
-// the pause panel, the back key. (Until the map is there, the map is the level again.)
+// Leaving a level for the map takes no life: the map button of the bottom row, the map button of
+// the pause panel, the back key (with or without the panel).
 TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
     struct Case {
         const char* what;
@@ -195,32 +195,34 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
         else if (c.pauseFirst) tap(panelButton(c.tag));
         else tap(hudButton(c.tag));
         frames(2);
-        ASSERT_NE(session.page(), nullptr);
+        EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
         EXPECT_NE(session.page(), before);
-        EXPECT_EQ(LevelSession::runningScreen(), "PageGame");
         EXPECT_EQ(lives(), 6);
-        EXPECT_EQ(page().levelClock(), 0u);
     }
 }
 
 TEST_F(LevelPaths, TheWonPanelLeadsToTheNextLevelOrTheSameAgain) {
-    struct Case {
+    struct Road {
         int tag;
-        int level;  // the record's level afterwards
+        int level;           // the record's level afterwards
+        const char* screen;  // where the button leads
     };
-    for (const Case& c : {Case{PageGame::kNextTag, 3}, Case{PageGame::kWonAgainTag, 2}}) {
+    for (const Road& c :
+         {Road{PageGame::kNextTag, 3, "PageMain"}, Road{PageGame::kWonAgainTag, 2, "PageGame"}}) {
         SCOPED_TRACE(c.tag);
-        start({2, 0, 0, 5});
+        PlayerRecord r;
+        r.reset();
+        r.topLevel = 3;  // no booster to unlock: the panel stays in front
+        start({2, 0, 0, 5}, r);
         AttemptDef def;
         def.stopAt = 1;
         ASSERT_EQ(playAttempt(session, def).panel, "won");
         PageGame* before = &page();
         press(c.tag);
         frames(2);
+        EXPECT_EQ(LevelSession::runningScreen(), c.screen);
         EXPECT_NE(session.page(), before);
         EXPECT_EQ(record().level, c.level);
-        EXPECT_EQ(board().levelOf(), c.level);
-        EXPECT_EQ(record().mapFlags & 1, c.tag == PageGame::kNextTag ? 1 : 0);
     }
 }
 
@@ -234,10 +236,9 @@ TEST_F(LevelPaths, PlayingAgainWithoutALifeAsksForLives) {
     press(PageGame::kDeclineTag);
     ASSERT_TRUE(panelUp(3));
     ASSERT_EQ(record().lives, 0);
-    PageGame* before = &page();
     press(PageGame::kLostAgainTag);
     EXPECT_EQ(record().outOfLives, 1);
-    EXPECT_EQ(session.page(), before);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageLives");
 }
 
 }  // namespace

@@ -71,6 +71,9 @@ TEST_F(RecordSafety, AFirstWinOpensTheNextLevelAndTheBoosterDue) {
             EXPECT_EQ(record().shopPage, 260 + c.unlocked);
             EXPECT_EQ(record().shopReturn, 1);
         }
+        // The shop's notice of the unlocked booster opens over the won panel.
+        frames(2);
+        EXPECT_EQ(LevelSession::runningScreen(), c.unlocked >= 0 ? "PageShop" : "PageGame");
     }
 }
 
@@ -114,7 +117,7 @@ TEST_F(RecordSafety, PassingALevelCostsItsPriceAndOpensTheNext) {
     EXPECT_EQ(record().jewels, 30 - 13);
     EXPECT_EQ(record().topLevel, 1);
     EXPECT_EQ(record().level, 1);
-    EXPECT_EQ(board().levelOf(), 1);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
 }
 
 // A second process plays level 3 to its won panel and is killed the moment the panel is up:

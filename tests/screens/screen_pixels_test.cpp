@@ -208,7 +208,10 @@ TEST_F(ScreenPixels, EveryPanelShowsItsButtonsOverTheBoard) {
             const std::string name =
                 std::string(c.name) + (window.width == k916.width ? "-9x16" : "-3x4");
             SCOPED_TRACE(name);
-            startDrawn({2, 0, 0, 5}, window);
+            PlayerRecord r;
+            r.reset();
+            r.topLevel = 3;  // no booster unlocked by the win: its notice would cover the panel
+            startDrawn({2, 0, 0, 5}, window, r);
             switch (c.kind) {
                 case 0: tap(hudButton(PageGame::kPauseTag)); break;
                 case 1: ASSERT_EQ(playUntil(1), "won"); break;

@@ -147,8 +147,8 @@ bool ScreenPlayer::followIntroduction(PageGame& page) {
         for (int y = 0; y < mGame::ghigh; ++y)
             for (int x = 0; x < mGame::gwith; ++x) {
                 _gData& c = board.cell(POS(x, y));
-                if (c.playable() && c.piece && c.piece->type >= 1 && c.piece->type <= 7 &&
-                    c.piece->flag == 0) {
+                if (c.playable() && c.piece && PieceKind::isColour(c.piece->type) &&
+                    c.piece->flag == Special::kPlain) {
                     tapCell(POS(x, y));
                     return true;
                 }

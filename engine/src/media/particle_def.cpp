@@ -4,6 +4,7 @@
 #include "glint/log.h"
 
 #include <cmath>
+#include <limits>
 
 namespace glint {
 namespace {
@@ -131,6 +132,9 @@ std::optional<ParticleDef> parseParticleDef(const PlistValue& root, std::string*
         d.emissionRate = d.life > 0.f ? static_cast<float>(d.maxParticles) / d.life
                                       : static_cast<float>(d.maxParticles);
     if (d.emissionRate < 0.f) d.emissionRate = 0.f;
+    // A tiny life makes the pool's rate overflow; the emitter cannot go faster than its pool
+    // anyway, so the largest finite rate does the same.
+    if (!std::isfinite(d.emissionRate)) d.emissionRate = std::numeric_limits<float>::max();
 
     d.textureFileName = r.text("textureFileName");
     d.textureImageData = r.text("textureImageData");
