@@ -60,8 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string& frame : *frames) {
             if (++looked > 64) break;
             for (const std::string& n : {frame, frame + "1"}) {
-                if (!finite(kx_point_of(n.c_str())) || !finite(kx_size_of(n.c_str())))
-                    std::abort();
+                if (!finite(kx_point_of(n.c_str())) || !finite(kx_size_of(n.c_str()))) std::abort();
                 registry->frameOf(n);
                 kx_get_plist_for_png(n.c_str());
             }

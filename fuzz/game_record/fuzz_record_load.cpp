@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A text that is not a whole record is kept, as it was, before a new player replaces it.
         std::string kept;
         auto found = store.readString(PageData::kDamagedKey, kept);
-        if (!whole && !text.empty() && (found != glint::UserDefault::ReadResult::Found || kept != text))
+        if (!whole && !text.empty() &&
+            (found != glint::UserDefault::ReadResult::Found || kept != text))
             std::abort();
         if (whole && found != glint::UserDefault::ReadResult::Missing) std::abort();
         for (int64_t now : {int64_t(0), int64_t(1'700'000'000), INT64_MIN, INT64_MAX}) {

@@ -227,8 +227,7 @@ TEST_F(StoreFaultTest, ANearlyFullDiskKeepsSavingWhileTheRecordFits) {
         if (uint32_t k = saveEach(*this, 1, 3)) return static_cast<int>(k);
         std::ofstream filler(dir_ / "filler", std::ios::binary);
         std::string block(4096, 'x');
-        while (filler.write(block.data(), block.size())) {
-        }
+        while (filler.write(block.data(), block.size())) {}
         if (uint32_t k = saveEach(*this, 4, 60)) {
             std::fprintf(stderr, "save %u did not reach the full disk\n", k);
             return 1;
@@ -324,13 +323,15 @@ TEST_F(StoreFaultTest, ADamagedFileIsMovedAsideWithoutReplacingAnEarlierCopy) {
         EXPECT_EQ(patternOf(data.record()), 0u);
         int warnings = 0;
         for (const auto& e : log.entries)
-            warnings += e.level == glint::LogLevel::Warning &&
-                        e.text.find("damaged") != std::string::npos;
+            warnings +=
+                e.level == glint::LogLevel::Warning && e.text.find("damaged") != std::string::npos;
         EXPECT_EQ(warnings, 1) << aside;
-        EXPECT_TRUE(readFile(storePath() + aside) == copies.back()) << aside << " holds other bytes";
+        EXPECT_TRUE(readFile(storePath() + aside) == copies.back())
+            << aside << " holds other bytes";
         glint::UserDefault::closeShared();
     }
-    EXPECT_TRUE(readFile(storePath() + ".damaged") == copies.front()) << "the first copy was replaced";
+    EXPECT_TRUE(readFile(storePath() + ".damaged") == copies.front())
+        << "the first copy was replaced";
 }
 
 }  // namespace

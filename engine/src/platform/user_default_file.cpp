@@ -164,7 +164,8 @@ int UserDefault::check(std::string& why) {
     while ((rc = check.step()) == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         std::string line = text ? text : "";
-        if (line != "ok" && problems.size() < 300) problems += (problems.empty() ? "" : "; ") + line;
+        if (line != "ok" && problems.size() < 300)
+            problems += (problems.empty() ? "" : "; ") + line;
     }
     if (rc != SQLITE_DONE) {
         why = check.why();
@@ -229,14 +230,16 @@ bool UserDefault::moveDamagedAside(const std::string& why) {
     close();
     // Never over an earlier copy: it may be the one that still holds what was lost.
     std::string aside = path_ + ".damaged";
-    for (int n = 2; !fileIsAbsent(aside) && n < 1000; ++n) aside = path_ + ".damaged-" + std::to_string(n);
+    for (int n = 2; !fileIsAbsent(aside) && n < 1000; ++n)
+        aside = path_ + ".damaged-" + std::to_string(n);
     if (std::rename(path_.c_str(), aside.c_str()) != 0) {
         reportFailure("cannot move the damaged " + path_ + " aside (" + why +
                       "): " + std::strerror(errno));
         return false;
     }
-    logWarning("user defaults: %s is damaged (%s); it is moved to %s and replaced by an empty store",
-               path_.c_str(), why.c_str(), aside.c_str());
+    logWarning(
+        "user defaults: %s is damaged (%s); it is moved to %s and replaced by an empty store",
+        path_.c_str(), why.c_str(), aside.c_str());
     // A journal or log beside the damaged file belongs to it: it goes along (a copy opened by
     // hand then sees what the file saw) instead of being replayed into the new store.
     for (const char* suffix : {"-journal", "-wal"})
@@ -255,8 +258,7 @@ UserDefault::ReadResult UserDefault::readStored(const std::string& key, Lookup& 
     int rc = select.prepared();
     std::string why = select.why();
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(select.get(), 1, key.data(), static_cast<int>(key.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(select.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         rc = select.step();
         if (rc == SQLITE_ROW) {
             sqlite3_stmt* s = select.get();
@@ -284,7 +286,8 @@ UserDefault::ReadResult UserDefault::readStored(const std::string& key, Lookup& 
     } else if (rc == SQLITE_ERROR) {
         // A store nobody has written to yet has no table.
         Statement table(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'kv';");
-        if (table.prepared() == SQLITE_OK && table.step() == SQLITE_DONE) return ReadResult::Missing;
+        if (table.prepared() == SQLITE_OK && table.step() == SQLITE_DONE)
+            return ReadResult::Missing;
     }
     if (isDamage(rc)) {
         moveDamagedAside(why);

@@ -68,7 +68,9 @@ struct FaultyDisk::Layer {
     static int truncate(sqlite3_file* f, sqlite3_int64 size) {
         return inner(f)->pMethods->xTruncate(inner(f), size);
     }
-    static int sync(sqlite3_file* f, int flags) { return inner(f)->pMethods->xSync(inner(f), flags); }
+    static int sync(sqlite3_file* f, int flags) {
+        return inner(f)->pMethods->xSync(inner(f), flags);
+    }
     static int fileSize(sqlite3_file* f, sqlite3_int64* size) {
         return inner(f)->pMethods->xFileSize(inner(f), size);
     }

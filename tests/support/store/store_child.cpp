@@ -51,13 +51,14 @@ int runAsOtherUser(const std::string& folder, const std::function<int()>& body) 
     if (!root) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             modes[entry.path()] = entry.status().permissions();
-            fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write |
-                                              fs::perms::others_write,
-                            fs::perm_options::remove);
+            fs::permissions(
+                entry.path(),
+                fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                fs::perm_options::remove);
         }
         modes[folder] = fs::status(folder).permissions();
-        fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write |
-                                    fs::perms::others_write,
+        fs::permissions(folder,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
     int status = runInChild([&] {
