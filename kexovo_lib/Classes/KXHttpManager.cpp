@@ -1,6 +1,7 @@
 // KXHttpManager: applying a configuration answer.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "glint/director.h"
 #include "kx_ad_config.h"
@@ -80,9 +81,10 @@ bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
     return stored;
 }
 
-// The largest i of the keys "promote_<i>..." in the answer, or -1.
-int highestPromotionIndex(const KXHttpAnswer& answer) {
-    int highest = -1;
+// The indexes i below n that the answer names keys "promote_<i>..." for, in order: an answer
+// names at most a few, however high they go.
+std::vector<int> namedPromotionIndexes(const KXHttpAnswer& answer, int n) {
+    std::vector<int> named;
     auto it = std::lower_bound(
         answer.entries().begin(), answer.entries().end(), kPromotePrefix,
         [](const KXHttpAnswer::Entry& e, std::string_view prefix) { return e.key < prefix; });
@@ -90,9 +92,11 @@ int highestPromotionIndex(const KXHttpAnswer& answer) {
         std::string_view digits = it->key.substr(kPromotePrefix.size());
         if (digits.empty() || digits[0] < '0' || digits[0] > '9') continue;
         const int index = decimal(digits);
-        if (index > highest) highest = index;
+        if (index < n) named.push_back(index);
     }
-    return highest;
+    std::sort(named.begin(), named.end());
+    named.erase(std::unique(named.begin(), named.end()), named.end());
+    return named;
 }
 
 void applyPromotions(const KXHttpAnswer& answer) {
@@ -103,10 +107,9 @@ void applyPromotions(const KXHttpAnswer& answer) {
     if (n == 0) return;
     std::vector<PromoteInfo>& promotions = kx_ad_promotions();
     promotions.clear();
-    // Indexes beyond the highest one the answer names cannot be complete: a count of billions
-    // is only read that far and cannot stall the frame.
-    const int last = highestPromotionIndex(answer);
-    for (int i = 0; i < n && i <= last; ++i) {
+    // Only the indexes the answer names can be complete: a count of billions, or an index of
+    // billions, cannot stall the frame.
+    for (int i : namedPromotionIndexes(answer, n)) {
         static constexpr const char* kSuffixes[] = {"_appid", "_yesbtn", "_nobtn",
                                                     "_title", "_text",   "_url"};
         std::optional<std::string_view> values[kKeysPerPromotion];
