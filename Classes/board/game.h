@@ -327,7 +327,8 @@ class mGame : private mGameData, public glint::Layer {
     hc_queue<mSaga*>& itemPoolQueue() { return itemPool; }
     // Settled at the last falling pass with nothing left to clear: where the board hands a
     // finished level over to the result panel.
-    bool atRest() const { return restVisit != 0; }
+    // (Asked at any moment, it holds only while the board is still as it was at that visit.)
+    bool atRest() { return restVisit != 0 && wholeAndIdle(); }
     // Reshuffles started since the board was made.
     int reshuffleCount() const { return reshuffles; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
@@ -409,6 +410,8 @@ class mGame : private mGameData, public glint::Layer {
     void everyFrame() {
         schedule(glint::ScheduleKey(Method), [this](float dt) { (this->*Method)(dt); });
     }
+    // No match or activation waits, and every playable cell holds a piece and is idle.
+    bool wholeAndIdle();
     // Booster helpers (game_booster.cpp, game_lights.cpp, game_shuffle.cpp, game_intro.cpp).
     bool upgradeAt(const POS& cell);
     // A restart ends what a booster left under way: the shuffle, an upgrade's hold, the lights.

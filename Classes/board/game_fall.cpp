@@ -64,7 +64,10 @@ void mGame::my_up(float dt) {
             if (settled) {
                 findGood();
                 if (bonusMode) bonusPraise();
-                if (disposals.empty() && matches.empty() && activations.empty()) {
+                // A result panel opens on a still board only: no effect left to remove, nothing
+                // to clear or fire, every cell filled and idle (a special still being made, or
+                // a piece still to fall in, waits).
+                if (disposals.empty() && wholeAndIdle()) {
                     restVisit = 1;
                     // The screen holds the board still while its result panel is up.
                     if (PageGame::takeEndOfLevel()) return;
@@ -87,6 +90,13 @@ void mGame::my_up(float dt) {
         }
         if (mode == 1) upIce();
     }
+}
+
+bool mGame::wholeAndIdle() {
+    if (!settled || !matches.empty() || !activations.empty()) return false;
+    for (_gData& c : board)
+        if (c.playable() && (!c.piece || c.state != 0)) return false;
+    return true;
 }
 
 void mGame::startPlay() {

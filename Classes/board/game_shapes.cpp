@@ -387,6 +387,9 @@ void BoardShape::flowEnds(PosSet& spawnCells, PosSet& exitCells) const {
             sources.insert(src);
         }
     }
-    for (POS p : feeds.cells())
-        if (cell(p) && !sources.contains(p)) exitCells.insert(p);
+    // Every playable cell that feeds no other cell, also those the table gives no source (the
+    // ends of pattern 11's conveyors): drop items leave the board there.
+    for (int y = 0; y < rows && y < BoardLimits::kMaxRows; ++y)
+        for (int x = 0; x < BoardLimits::kColumns; ++x)
+            if (cell(POS(x, y)) && !sources.contains(POS(x, y))) exitCells.insert(POS(x, y));
 }

@@ -44,7 +44,8 @@ struct BoardShape {
     // refill sources.
     static BoardShape fromPattern(int pattern, int level, int rows);
 
-    // Cells fed with new pieces and cells that feed no other cell (from the refill sources).
+    // Cells fed with new pieces, and playable cells that feed no other cell (from the refill
+    // sources; none for a shape without them).
     void flowEnds(PosSet& spawnCells, PosSet& exitCells) const;
 
   private:

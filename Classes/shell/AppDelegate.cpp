@@ -8,12 +8,15 @@
 
 #include "glint/audio.h"
 #include "glint/director.h"
+#include "glint/texture_cache.h"
 #include "glint/view.h"
 
 AppDelegate::~AppDelegate() {
     glint::AudioEngine::shared().stopAllEffects();
     glint::AudioEngine::shared().shutdown();
 }
+
+void AppDelegate::prefetchFirstScreen() { glint::TextureCache::shared().prefetch("map4.png"); }
 
 bool AppDelegate::didFinishLaunching() {
     glint::Director& director = glint::Director::instance();

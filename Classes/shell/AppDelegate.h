@@ -18,6 +18,10 @@ class AppDelegate : public glint::Application {
     AppDelegate() = default;
     ~AppDelegate() override;
 
+    // Starts decoding the title page's sheet on a worker thread; a host calls it before it opens
+    // its window (the asset pack on the search paths), so the launch finds the pixels ready.
+    static void prefetchFirstScreen();
+
     bool didFinishLaunching() override;
     void didEnterBackground() override;
     void willEnterForeground() override;

@@ -47,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(answer);
 
     __kx_ad_reset();
-    glint::RefPtr<KXHttpManager> manager(KXHttpManager::create());
+    // Owned here, not by the frame's autorelease pool, which no frame drains in a fuzzing run.
+    glint::RefPtr<KXHttpManager> manager(new KXHttpManager());
+    manager->release();
     manager->onManagerPostDone(nullptr, answer);
     for (const PromoteInfo& p : kx_ad_promotions())
         if (!kx_url_is_web(p.url)) std::abort();

@@ -53,6 +53,11 @@ class GameApp : public AppDelegate {
         if (options_.frames > 0) {
             glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [this] {
                 glint::Director& d = glint::Director::instance();
+                // What the start-up benchmark waits for.
+                if (d.frameCount() == 1) {
+                    std::printf("Orvanta Burst: first frame drawn\n");
+                    std::fflush(stdout);
+                }
                 if (d.frameCount() < options_.frames || d.hasEnded()) return;
                 if (!options_.shot.empty()) saveShot();
                 d.end();
@@ -87,6 +92,8 @@ class GameApp : public AppDelegate {
 int runGame(const GameOptions& o) {
     if (!applyClockOffset()) return 2;
     glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    // The title page's pictures decode while SDL and GL start.
+    AppDelegate::prefetchFirstScreen();
 
     glint::WindowDef def;
     def.allowOffscreen = o.allowOffscreen;

@@ -1,6 +1,7 @@
 // KXHttpManager: applying a configuration answer.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "glint/director.h"
@@ -81,22 +82,27 @@ bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
     return stored;
 }
 
-// The indexes i below n that the answer names keys "promote_<i>..." for, in order: an answer
-// names at most a few, however high they go.
-std::vector<int> namedPromotionIndexes(const KXHttpAnswer& answer, int n) {
-    std::vector<int> named;
+// The indexes i, below count and in ascending order, of the "promote_<i>_appid" keys the answer
+// holds (i written as %d writes it). Only these can start a complete promotion, so a count of
+// billions, or a key with a huge index, costs no more than the answer's own keys.
+std::vector<int> promotionIndexes(const KXHttpAnswer& answer, int count) {
+    static constexpr std::string_view kAppIdSuffix = "_appid";
+    std::vector<int> indexes;
     auto it = std::lower_bound(
         answer.entries().begin(), answer.entries().end(), kPromotePrefix,
         [](const KXHttpAnswer::Entry& e, std::string_view prefix) { return e.key < prefix; });
     for (; it != answer.entries().end() && it->key.starts_with(kPromotePrefix); ++it) {
-        std::string_view digits = it->key.substr(kPromotePrefix.size());
-        if (digits.empty() || digits[0] < '0' || digits[0] > '9') continue;
-        const int index = decimal(digits);
-        if (index < n) named.push_back(index);
+        std::string_view rest = it->key.substr(kPromotePrefix.size());
+        if (!rest.ends_with(kAppIdSuffix)) continue;
+        const std::string_view digits = rest.substr(0, rest.size() - kAppIdSuffix.size());
+        if (digits.empty() || digits.size() > 10 || (digits[0] == '0' && digits.size() > 1) ||
+            digits.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        const long long index = std::stoll(std::string(digits));
+        if (index < count) indexes.push_back(int(index));
     }
-    std::sort(named.begin(), named.end());
-    named.erase(std::unique(named.begin(), named.end()), named.end());
-    return named;
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
 }
 
 void applyPromotions(const KXHttpAnswer& answer) {
@@ -107,9 +113,7 @@ void applyPromotions(const KXHttpAnswer& answer) {
     if (n == 0) return;
     std::vector<PromoteInfo>& promotions = kx_ad_promotions();
     promotions.clear();
-    // Only the indexes the answer names can be complete: a count of billions, or an index of
-    // billions, cannot stall the frame.
-    for (int i : namedPromotionIndexes(answer, n)) {
+    for (int i : promotionIndexes(answer, n)) {
         static constexpr const char* kSuffixes[] = {"_appid", "_yesbtn", "_nobtn",
                                                     "_title", "_text",   "_url"};
         std::optional<std::string_view> values[kKeysPerPromotion];

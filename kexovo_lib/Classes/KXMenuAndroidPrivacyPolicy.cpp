@@ -9,10 +9,9 @@
 
 namespace {
 
-// One texture for every button of the process.
+// Decoded for each button (one per title page): a texture kept for the process would outlive
+// the renderer that holds its GPU copy.
 glint::Texture* pictureTexture() {
-    static glint::RefPtr<glint::Texture> texture;
-    if (texture) return texture.get();
     const std::string png = kxBase64DecodeV2(KXMenuAndroidPrivacyPolicy::kPictureText);
     std::string error;
     std::optional<glint::Image> image =
@@ -21,13 +20,11 @@ glint::Texture* pictureTexture() {
         __KXLOG(__FILE__, __LINE__)("the privacy button's picture: %s", error.c_str());
         return nullptr;
     }
-    texture = glint::Texture::createWithImage(*image, glint::PixelFormat::RGBA8888,
-                                              "kx-privacy-policy-button");
-    return texture.get();
+    return glint::Texture::createWithImage(*image, glint::PixelFormat::RGBA8888,
+                                           "kx-privacy-policy-button");
 }
 
-glint::Sprite* pictureSprite() {
-    glint::Texture* texture = pictureTexture();
+glint::Sprite* pictureSprite(glint::Texture* texture) {
     return texture ? glint::Sprite::createWithTexture(texture) : glint::Sprite::create();
 }
 
@@ -37,8 +34,9 @@ KXMenuAndroidPrivacyPolicy* KXMenuAndroidPrivacyPolicy::Create(glint::Node* laye
                                                                double y) {
     auto* menu = glint::createNode<KXMenuAndroidPrivacyPolicy>();
     if (!menu) return nullptr;
-    glint::Sprite* normal = pictureSprite();
-    glint::Sprite* pressed = pictureSprite();
+    glint::Texture* texture = pictureTexture();
+    glint::Sprite* normal = pictureSprite(texture);
+    glint::Sprite* pressed = pictureSprite(texture);
     KXMenuItemSprite* item = KXMenuItemSprite::create(
         normal, pressed, nullptr, menu, static_cast<KXMenuItemSprite::Handler>(&KXMenu::onClick));
     menu_new_selector(__FILE__, __LINE__, "OnPrivacyPolicy",

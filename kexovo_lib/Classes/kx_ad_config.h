@@ -69,7 +69,7 @@ struct KX_AD_INFO {
 };
 
 // Entry i (0 or 1) of the two in order: enabled before disabled, then the larger percent first;
-// a tie keeps the table order. Any other i gives entry 0's slot.
+// a tie keeps the table order. Any i but 1 gives the first.
 KX_AD_INFO_ENTRY kx_ad_sort_ad_info(const KX_AD_INFO& info, int i);
 // The sum of the enabled entries' percents.
 int kx_ad_info_get_total_percent(const KX_AD_INFO& info);

@@ -231,6 +231,13 @@ TEST(Shape, PatternElevenRunsItsRowsAsConveyors) {
         s.flowEnds(spawn, exits);
         for (POS p : spawn) EXPECT_EQ(p.x, p.y % 2 == 0 ? 0 : 8) << p.x << "," << p.y;
         EXPECT_FALSE(spawn.empty());
+        // The ends of the rows feed no cell: they are exits, with or without a source.
+        for (int y = 0; y < rows; ++y) {
+            const POS end(y % 2 == 0 ? 8 : 0, y);
+            if (s.cell(end)) {
+                EXPECT_TRUE(exits.contains(end)) << end.x << "," << end.y;
+            }
+        }
     }
 }
 

@@ -112,4 +112,35 @@ TEST(Bonus, BoostersFireByThemselvesUntilTheBoardComesToRest) {
     EXPECT_GT(f.board->scoreOf(), 51 + 9 * 17);
 }
 
+// The way the desktop host plays a level: the bot moves, the goal starts the bonus run, and the
+// level is complete when the board says it is at rest. Seeds whose last move before the goal
+// was still clearing (a four-match's special still being made) when the level ended.
+TEST(Bonus, TheLevelCompletesOnlyOnAWholeStillBoard) {
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    for (uint32_t seed : {4u, 10u, 16u, 21u, 28u}) {
+        LevelPreview preview;
+        ASSERT_TRUE(preview.start(LevelSetup{0, 0, 0, seed, 0, 0}));
+        mGame& b = *preview.board();
+        BoardBot bot(BoardBot::Style::Greedy, seed);
+        BoardPlayer player(b, bot);
+        bool complete = false;
+        for (int frame = 0; frame < 20000 && !complete; ++frame) {
+            if (!b.bonusModeOf()) player.step();
+            preview.runFrames(1);
+            if (!b.bonusModeOf() && b.usedOf() > 0 && b.scoreOf() >= b.targetOf())
+                b.setBonusMode(1);
+            complete = b.bonusModeOf() && b.atRest();
+        }
+        ASSERT_TRUE(complete) << "seed " << seed;
+        for (int y = 0; y < mGame::ghigh; ++y)
+            for (int x = 0; x < mGame::gwith; ++x) {
+                _gData& c = b.cell(POS(x, y));
+                if (!c.playable()) continue;
+                ASSERT_NE(c.piece, nullptr) << "seed " << seed << " at " << x << "," << y;
+                EXPECT_EQ(c.piece->pos, POS(x, y));
+                EXPECT_EQ(c.state, 0) << "seed " << seed << " at " << x << "," << y;
+            }
+    }
+}
+
 }  // namespace

@@ -121,10 +121,11 @@ TEST(Fall, MatchingWaitsForTheBoardToSettleWhileClearingGoesOn) {
 
 // A board of sideways conveyors (pattern 11): on even rows pieces move right from column 0, on
 // odd rows left from column 8.
-mGame* conveyorBoard(LevelPreview& preview) {
+mGame* conveyorBoard(LevelPreview& preview, int mode = 0) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     LevelSetup setup;
     setup.level = 100;
+    setup.mode = mode;
     setup.variant = 1;
     for (uint32_t seed = 1; seed < 200; ++seed) {
         setup.seed = seed;
@@ -147,6 +148,37 @@ TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
     c.state = 3;
     for (int i = 0; i < 60 && !c.piece; ++i) preview.runFrames(1);
     EXPECT_NE(c.piece, nullptr);
+}
+
+TEST(Fall, ADropItemAtAConveyorsEndIsDelivered) {
+    // The ends of the rows (column 8 of the even rows, 0 of the odd ones) feed no other cell:
+    // they are where drop items leave the board.
+    LevelPreview preview;
+    mGame* board = conveyorBoard(preview, 2);
+    ASSERT_NE(board, nullptr);
+    int ends = 0;
+    for (int y = 0; y < mGame::ghigh; ++y) {
+        const POS end(y % 2 == 0 ? 8 : 0, y);
+        if (!board->cell(end).playable()) continue;
+        ++ends;
+        EXPECT_TRUE(board->exitCellSet().contains(end)) << end.x << "," << end.y;
+    }
+    ASSERT_GT(ends, 2);
+    preview.runFrames(600);
+    for (int y = 0; y < mGame::ghigh; ++y) {
+        const POS end(y % 2 == 0 ? 8 : 0, y);
+        _gData& c = board->cell(end);
+        if (!c.playable() || c.state != 0) continue;
+        const int delivered = board->goalAOf();
+        mSaga* item = mSaga::create(9, board->itemKind(true), end);
+        c.add_b(item);
+        c.reset_b(true);
+        preview.runFrames(2);
+        EXPECT_EQ(board->goalAOf(), delivered + 1) << end.x << "," << end.y;
+        EXPECT_NE(c.piece, item);
+        return;
+    }
+    ADD_FAILURE() << "no idle conveyor end";
 }
 
 TEST(Fall, AConveyorPassesPiecesOnAcrossHoles) {

@@ -233,6 +233,18 @@ TEST_F(ConfigHttpTest, FailedPostsChangeNothingAndTheGameRunsOn) {
         if (server) server->release();
 }
 
+TEST_F(ConfigHttpTest, ARulesFileWithAMistakeIsAServerErrorThatChangesNothing) {
+    writeRules("server_ad=false\nthis line is no rule\n");
+    auto server = startServer();
+    ASSERT_TRUE(postAndWait(server->url()));
+    EXPECT_EQ(server->forms().size(), 1u);
+    EXPECT_TRUE(kx_ad_config().serverAd);
+    EXPECT_FALSE(storeHoldsRules());
+    std::string error;
+    EXPECT_FALSE(configserver::loadRules(rulesPath, &error));
+    EXPECT_NE(error.find("line 2: not key=value"), std::string::npos) << error;
+}
+
 TEST_F(ConfigHttpTest, WithoutAnAddressNothingIsPosted) {
     writeRules("server_ad=false\n");
     auto server = startServer();

@@ -278,3 +278,28 @@ TEST_F(DesktopBridgeTest, MoreAppsAndThePrivacyPolicyOpenTheirPages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesktopBridgeTest, ThePrivacyButtonIsDrawnNearTheBottomAndOpensThePolicy) {
+    kx_setting_set(kKXSettingPublishers,
+                   "orvanta https://orvanta.example/apps https://orvanta.example/privacy");
+    kx_content_size_pos_init();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    KXMenuAndroidPrivacyPolicy* button = KXMenuAndroidPrivacyPolicy::Create(layer, 0.5, 0.03);
+    Image image = drawAndKeep("orvanta-privacy-button.png");
+    const Point centre = button->position();
+    const Size size = button->contentSize();
+    // The pill's light body left of the caption and its rim; the game's red around it.
+    EXPECT_GT(at(image, Point(centre.x - size.width * 0.3f, centre.y + size.height * 0.3f)).g, 200);
+    EXPECT_TRUE(glint::test::near(at(image, Point(centre.x, centre.y + size.height * 0.5f + 12)),
+                                  Color4B{200, 40, 40, 255}, 8));
+    EXPECT_LT(centre.y - size.height * 0.5f, 60.f);
+    EXPECT_GT(centre.y - size.height * 0.5f, 0.f);
+    runner.tap(centre);
+    runner.runFrames(2);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"https://orvanta.example/privacy"});
+}
+
+}  // namespace

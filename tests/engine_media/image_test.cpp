@@ -1,4 +1,5 @@
 #include "glint/image.h"
+#include "glint/texture_cache.h"
 
 #include "log_capture.h"
 #include "temp_dir.h"
@@ -144,3 +145,28 @@ TEST(Image, MalformedPngsAreRefusedWithAReason) {
 }
 
 }  // namespace
+
+TEST(TextureCache, APrefetchedFileBecomesTheSameTextureInTheFormatInForceWhenAskedFor) {
+    glint_test::TempDir dir;
+    Image img(3, 2, Color4B{255, 255, 255, 255});
+    img.setPixel(1, 1, Color4B{10, 200, 30, 255});
+    ASSERT_TRUE(glint::savePngFile(img, dir.file("pre.png")));
+    glint::TextureCache& cache = glint::TextureCache::shared();
+    cache.prefetch(dir.file("pre.png"));
+    cache.prefetch(dir.file("pre.png"));  // once on its way, not again
+    // The format is the one in force when the texture is asked for, not when it was prefetched.
+    const glint::PixelFormat before = glint::Texture::defaultPixelFormat();
+    glint::Texture::setDefaultPixelFormat(glint::PixelFormat::RGBA4444);
+    glint::Texture* t = cache.addImage(dir.file("pre.png"));
+    glint::Texture::setDefaultPixelFormat(before);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->pixelsWide(), 3);
+    EXPECT_EQ(t->pixelFormat(), glint::PixelFormat::RGBA4444);
+    EXPECT_EQ(cache.addImage(dir.file("pre.png")), t);
+
+    glint_test::LogCapture log;
+    cache.prefetch(dir.file("missing.png"));
+    EXPECT_EQ(cache.addImage(dir.file("missing.png")), nullptr);
+    EXPECT_TRUE(log.contains(glint::LogLevel::Error, "missing.png"));
+    cache.removeAllTextures();
+}

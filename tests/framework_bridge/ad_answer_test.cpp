@@ -134,6 +134,14 @@ TEST_F(AdAnswerTest, WhenPromotionsAreReplaced) {
              promotion(1999999999, "y.app", "https://y/"),
          2},
         {"a negative size empties it", "promote_infos_size=-1\n", 0},
+        {"an index near the size is read without walking up to it",
+         "promote_infos_size=2000000000\n" + promotion(1999999999, "z.app", "https://z/") +
+             promotion(2000000000, "y.app", "https://y/"),
+         1},
+        {"an index is read as written, without leading zeros",
+         "promote_infos_size=5\n" +
+             kx_string_replace(promotion(1, "z.app", "https://z/"), "promote_1_", "promote_01_"),
+         0},
     };
     for (const Case& c : cases) {
         apply(two);

@@ -87,7 +87,9 @@ TEST_F(GameTest, TitleButtonsComeOnTheFirstFrameThenPulseAndTheJewelBurstsEvery2
     for (int f = 2; f <= 300; ++f) {
         const size_t actions = title->buttonAt(1)->runningActionCount();
         frames(1);
-        if (f == 81) EXPECT_GT(title->buttonAt(1)->runningActionCount(), actions) << "pulse";
+        if (f == 81) {
+            EXPECT_GT(title->buttonAt(1)->runningActionCount(), actions) << "pulse";
+        }
         const bool now = burstStarted(title);
         if (now && !was) bursts.push_back(f);
         was = now;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWidth = 232;
+constexpr int kWidth = 248;
 constexpr int kHeight = 64;
 
 cairo_status_t appendBytes(void* out, const unsigned char* data, unsigned int length) {

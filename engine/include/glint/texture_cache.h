@@ -10,10 +10,13 @@
 // - A file that cannot be read or decoded gives null and one logged error naming the path; the
 //   cache stays as it was.
 // - A texture takes the default pixel format in force when its file is loaded.
-// - Main thread only.
+// - Main thread only, but for prefetch's decoding: a worker thread reads and decodes the file
+//   and touches nothing else; the texture is made on the main thread when it is asked for.
 #pragma once
 
+#include <future>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "glint/image.h"
@@ -33,6 +36,10 @@ class TextureCache {
 
     // The texture of an image file, loaded on first use; null when it cannot be loaded.
     Texture* addImage(const std::string& name);
+    // Starts reading and decoding an image file on a worker thread, so that the addImage(name)
+    // that follows (while a host opens its window, say) finds the pixels ready or waits for
+    // the rest of the work. Nothing when the texture is cached or already on its way.
+    void prefetch(const std::string& name);
     // Keeps `image` as a texture under `key` (replacing what the key held); null for an empty
     // image.
     Texture* addImage(const Image& image, const std::string& key);
@@ -53,6 +60,7 @@ class TextureCache {
     std::string keyFor(const std::string& name) const;
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<std::string, std::future<std::optional<Image>>> prefetched_;
 };
 
 }  // namespace glint

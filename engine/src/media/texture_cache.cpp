@@ -21,12 +21,25 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     std::string key = keyFor(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
-    std::optional<Image> image = loadPngFile(key);  // logs what went wrong
+    std::optional<Image> image;
+    if (auto it = prefetched_.find(key); it != prefetched_.end()) {
+        image = it->second.get();
+        prefetched_.erase(it);
+    } else {
+        image = loadPngFile(key);  // logs what went wrong
+    }
     if (!image) return nullptr;
     Texture* texture = Texture::createWithImage(*image, key);
     if (!texture) return nullptr;
     textures_[key] = texture;
     return texture;
+}
+
+void TextureCache::prefetch(const std::string& name) {
+    if (name.empty()) return;
+    std::string key = keyFor(name);
+    if (textures_.count(key) || prefetched_.count(key)) return;
+    prefetched_[key] = std::async(std::launch::async, [key] { return loadPngFile(key); });
 }
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key) {
@@ -74,6 +87,9 @@ size_t TextureCache::removeUnusedTextures() {
     return removed;
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    prefetched_.clear();  // waits for decodes still running
+}
 
 }  // namespace glint
