@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (loaded != (size > 4)) std::abort();
     if (!loaded) {
         if (*kx_get_ini_char("k", nullptr, file.c_str()) != '\0') std::abort();
+        __kx_ini_reset();
         return 0;
     }
     std::string text(reinterpret_cast<const char*>(data), size);
@@ -44,5 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (!__kx_ini_load(file.c_str(), "no such section\n", "k").empty()) std::abort();
+    // Nothing cached outlives the input: the fuzzer's leak check has nothing to look into.
+    __kx_ini_reset();
     return 0;
 }

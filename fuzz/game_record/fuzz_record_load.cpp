@@ -2,7 +2,7 @@
 // SQLite file in a private folder), kx_data_load and PageData::load. What comes out is the whole
 // record the text decodes to, or else a new player, with the unreadable text kept aside; the
 // lives rules stay defined on it; and the save PageData makes when it goes stores a record that
-// loads back byte for byte.
+// decodes back byte for byte.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -61,9 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = record.record();
     }  // saves
 
-    PageData again;
-    again.load();
+    // What that save stored, read back by load()'s own rules.
+    std::string stored;
+    PlayerRecord again;
+    if (store.readString(PageData::kStoreKey, stored) != glint::UserDefault::ReadResult::Found ||
+        !PageData::decode(stored, again))
+        std::abort();
     loaded.reserved808 = 0;
-    if (!same(again.record(), loaded)) std::abort();
+    if (!same(again, loaded)) std::abort();
     return 0;
 }

@@ -39,23 +39,7 @@ std::string prefPath() {
 
 }  // namespace
 
-int takeDataFolder(int& argc, char** argv) {
-    std::string asked;
-    int kept = 1;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--data-dir") {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "orvanta: --data-dir needs a folder\n");
-                return 2;
-            }
-            asked = argv[++i];
-            continue;
-        }
-        argv[kept++] = argv[i];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
-
+int useDataFolder(const std::string& asked) {
     std::string folder;
     if (!asked.empty()) folder = usable(asked);
     else if (const char* over = std::getenv("ORVANTA_WRITABLE_DIR"); over && *over)

@@ -3,6 +3,9 @@
 // folder that SDL names for the game (its pref path).
 #pragma once
 
-// Takes `--data-dir DIR` out of the arguments and makes the folder the engine's writable path.
-// 0 when that worked, else the exit code (after a message on stderr).
-int takeDataFolder(int& argc, char** argv);
+#include <string>
+
+// Makes the folder the engine's writable path: `asked` (from --data-dir) when given, else the
+// environment's or the user's. 0 when that worked, else the exit code (after a message on
+// stderr).
+int useDataFolder(const std::string& asked);

@@ -8,6 +8,7 @@
 // ORVANTA_CLOCK_OFFSET=SECONDS moves the game's wall clock (lives come back on it) for QA.
 #pragma once
 
-// -1 when the arguments ask for another mode (--level, --demo, --headless); otherwise
-// runs the game and returns the exit code.
-int runGameIfAsked(int argc, char** argv);
+#include "host_args.h"
+
+// Runs the game in the window; the exit code.
+int runGame(const GameOptions& options);

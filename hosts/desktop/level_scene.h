@@ -4,5 +4,7 @@
 // bot play the attempt through touches (`--boosters` lets it press the booster bar too).
 #pragma once
 
-// -1 when the arguments do not ask for a level; otherwise runs it and returns the exit code.
-int runLevelIfAsked(int argc, char** argv);
+#include "host_args.h"
+
+// Runs the level in the window; the exit code.
+int runLevel(const LevelOptions& options);

@@ -3,13 +3,12 @@
 // folder (data_folder.h). --demo runs the engine demo in the window instead: a few hundred
 // animated sprites, sparks where the mouse presses, the back key (Escape) sliding an overlay in.
 // --headless runs the same demo without a window for a fixed number of frames with scripted
-// touches and back-key presses, then prints a summary.
+// touches and back-key presses, then prints a summary. The command line is read by host_args.h.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "arg_number.h"
 #include "data_folder.h"
 #include "demo_scene.h"
 #include "desktop_bridge.h"
@@ -20,76 +19,16 @@
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/view.h"
+#include "host_args.h"
 #include "level_scene.h"
 #include "replay_scene.h"
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    bool allowOffscreen = false;
-    uint64_t frames = 0;  // 0: the mode's default (headless 600, window until closed)
-    int nodes = 300;
-    uint32_t seed = 20261223;
-};
-
-void usage(FILE* out) {
-    std::fprintf(
-        out,
-        "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
-        "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
-        "       orvanta [--level LEVEL MODE VARIANT SEED] ...   (a level; orvanta --help)\n"
-        "  --demo opens the game window running the engine demo: press the mouse for\n"
-        "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
-        "  --headless         run the demo without a window and print a summary\n"
-        "  --frames N         headless: frames to run at 60 per second (default 600);\n"
-        "                     window: close after N frames (default: when closed);\n"
-        "                     at most 1000000\n"
-        "  --nodes N          animated nodes (default 300, 1 to 100000)\n"
-        "  --seed N           seed of the demo's random choices (default 20261223)\n"
-        "  --allow-offscreen  without a display, draw into SDL's offscreen driver instead\n"
-        "                     of failing (for tests)\n");
-}
-
-// Returns 0 when the options are good, else the exit code to leave with.
-int parseOptions(int argc, char** argv, Options* o) {
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "--help") {
-            usage(stdout);
-            return -1;
-        }
-        if (arg == "--demo") continue;  // the mode this parser serves
-        if (arg == "--headless" || arg == "--allow-offscreen") {
-            (arg == "--headless" ? o->headless : o->allowOffscreen) = true;
-            continue;
-        }
-        bool known = arg == "--frames" || arg == "--nodes" || arg == "--seed";
-        if (!known) {
-            std::fprintf(stderr, "orvanta: unknown option '%s'\n", argv[i]);
-            usage(stderr);
-            return 2;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "orvanta: %s needs a value\n", argv[i]);
-            return 2;
-        }
-        std::string_view value = argv[++i];
-        bool ok = arg == "--frames"  ? parseNumber<uint64_t>(value, 1, 1000000, &o->frames)
-                  : arg == "--nodes" ? parseNumber<int>(value, 1, 100000, &o->nodes)
-                                     : parseNumber<uint32_t>(value, 0, UINT32_MAX, &o->seed);
-        if (!ok) {
-            std::fprintf(stderr, "orvanta: bad value '%s' for %s\n", argv[i], argv[i - 1]);
-            return 2;
-        }
-    }
-    return 0;
-}
-
 // The demo as the window's application: the same scene, real input, a frame limit for tests.
 class DemoApp : public glint::Application {
   public:
-    explicit DemoApp(const Options& o) : options_(o) {}
+    explicit DemoApp(const DemoOptions& o) : options_(o) {}
 
     bool didFinishLaunching() override {
         using namespace glint;
@@ -120,12 +59,12 @@ class DemoApp : public glint::Application {
     const orvanta::demo::DemoStats& stats() const { return stats_; }
 
   private:
-    Options options_;
+    DemoOptions options_;
     orvanta::demo::DemoDef def_;
     orvanta::demo::DemoStats stats_;
 };
 
-int runWindow(const Options& options) {
+int runWindow(const DemoOptions& options) {
     glint::WindowDef def;
     def.allowOffscreen = options.allowOffscreen;
     DemoApp app(options);
@@ -139,26 +78,21 @@ int runWindow(const Options& options) {
     return rc;
 }
 
-bool asksForTheDemo(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--demo" || arg == "--headless") return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    orvanta::desktop::installBridge();
-    if (!asksForTheDemo(argc, argv)) {
-        if (int rc = runReplayIfAsked(argc, argv); rc >= 0) return rc;
-        if (int rc = takeDataFolder(argc, argv)) return rc;
-        if (int rc = runLevelIfAsked(argc, argv); rc >= 0) return rc;
-        if (int rc = runGameIfAsked(argc, argv); rc >= 0) return rc;
+    const HostArgs args = readHostArgs(argc, argv);
+    if (args.exitCode) {
+        std::fputs(args.message.c_str(), *args.exitCode == 0 ? stdout : stderr);
+        return *args.exitCode;
     }
-    Options options;
-    if (int rc = parseOptions(argc, argv, &options)) return rc < 0 ? 0 : rc;
+    orvanta::desktop::installBridge();
+    if (args.mode == HostArgs::Mode::Replay) return runReplay(args.replay);
+    if (args.mode != HostArgs::Mode::Demo) {
+        if (int rc = useDataFolder(args.dataDir)) return rc;
+        return args.mode == HostArgs::Mode::Level ? runLevel(args.level) : runGame(args.game);
+    }
+    DemoOptions options = args.demo;
     if (!options.headless) return runWindow(options);
     if (options.frames == 0) options.frames = 600;
 

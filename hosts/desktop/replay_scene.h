@@ -6,5 +6,7 @@
 // record is not touched.
 #pragma once
 
-// -1 when the arguments do not ask for a replay; otherwise shows it and returns the exit code.
-int runReplayIfAsked(int argc, char** argv);
+#include "host_args.h"
+
+// Shows the replay in the window; the exit code (2 for a file that is not a replay).
+int runReplay(const ReplayOptions& options);

@@ -3,6 +3,8 @@
 // how many frames it drew.
 #pragma once
 
+#include "host_args.h"
+
 #include "glint/application.h"
 #include "glint/backends/sdl_window.h"
 
@@ -10,12 +12,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-struct WindowRun {
-    uint64_t frames = 0;  // 0: until the window closes
-    std::string shot;     // a PNG of the last frame, with frames
-    bool allowOffscreen = false;
-};
 
 // Ends the director after run.frames drawn frames (never for 0), saving the last frame to
 // run.shot first when one is named. Call from the application's launch.

@@ -129,6 +129,10 @@ TEST_F(AdAnswerTest, WhenPromotionsAreReplaced) {
          "promote_infos_size=2000000000\n" + promotion(0, "z.app", "https://z/") +
              promotion(7, "y.app", "https://y/"),
          2},
+        {"an index of billions is read as the one index it is",
+         "promote_infos_size=2000000000\n" + promotion(0, "z.app", "https://z/") +
+             promotion(1999999999, "y.app", "https://y/"),
+         2},
         {"a negative size empties it", "promote_infos_size=-1\n", 0},
         {"an index near the size is read without walking up to it",
          "promote_infos_size=2000000000\n" + promotion(1999999999, "z.app", "https://z/") +

@@ -1,0 +1,224 @@
+#include "host_args.h"
+
+#include "arg_number.h"
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string_view>;
+
+const char* const kGameUsage =
+    "usage: orvanta [--data-dir DIR] [--frames N [--shot FILE.png]] [--allow-offscreen]\n"
+    "       orvanta --level ... | --demo ... | --headless ...   (other modes)\n"
+    "  Opens the game on its title page. The record and the store are kept in the\n"
+    "  user's data folder, or in DIR with --data-dir (made when missing).\n"
+    "  --frames N closes the window after N frames and keeps running without focus;\n"
+    "  --shot FILE.png then saves the last frame.\n";
+
+const char* const kLevelUsage =
+    "usage: orvanta --level LEVEL MODE VARIANT SEED [--bot [--boosters]] [--frames N "
+    "[--shot FILE.png]] [--allow-offscreen] [--data-dir DIR]\n"
+    "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
+    "  One level: LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items, VARIANT 0-4,\n"
+    "  SEED 0-4294967295. The level is played on your own record (gold, jewels, lives,\n"
+    "  boosters) in your data folder (or DIR).\n"
+    "  Drag a piece onto a neighbour, or click two neighbours, to swap them; the bar at the\n"
+    "  top right holds the boosters, the row at the bottom the map, sound, share, more games\n"
+    "  and pause buttons. Escape or Backspace leaves the level.\n"
+    "  --bot lets the greedy bot play (--boosters: with the booster bar); --frames N closes\n"
+    "  the window after N frames, and --shot FILE.png then saves its last frame.\n";
+
+const char* const kReplayUsage =
+    "usage: orvanta --replay FILE [--speed K] [--frames N [--shot FILE.png]] "
+    "[--allow-offscreen]\n"
+    "  Shows a recorded attempt (orvanta-cli play ... --record-replay FILE) in the\n"
+    "  window, frame for frame; the mouse and the keys do not reach it. At the end the\n"
+    "  window stops on the last frame and says whether every second matched the\n"
+    "  recording. --speed K shows it up to K times as fast (1-16, as fast as the screen\n"
+    "  draws). --frames N closes the window after N frames, and --shot FILE.png then\n"
+    "  saves its last frame.\n";
+
+const char* const kDemoUsage =
+    "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
+    "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
+    "       orvanta [--level LEVEL MODE VARIANT SEED] ...   (a level; orvanta --help)\n"
+    "  --demo opens the game window running the engine demo: press the mouse for\n"
+    "  sparks, Escape or Backspace for the back key, close the window to quit.\n"
+    "  --headless         run the demo without a window and print a summary\n"
+    "  --frames N         headless: frames to run at 60 per second (default 600);\n"
+    "                     window: close after N frames (default: when closed);\n"
+    "                     at most 1000000\n"
+    "  --nodes N          animated nodes (default 300, 1 to 100000)\n"
+    "  --seed N           seed of the demo's random choices (default 20261223)\n"
+    "  --allow-offscreen  without a display, draw into SDL's offscreen driver instead\n"
+    "                     of failing (for tests)\n";
+
+void stop(HostArgs& out, int code, std::string message) {
+    out.exitCode = code;
+    out.message = std::move(message);
+}
+
+// The pieces joined into one text.
+template <class... Pieces>
+std::string text(const Pieces&... pieces) {
+    std::string out;
+    (out.append(std::string_view(pieces)), ...);
+    return out;
+}
+
+bool asks(const Args& args, std::string_view a, std::string_view b = {}) {
+    for (std::string_view arg : args)
+        if (arg == a || (!b.empty() && arg == b)) return true;
+    return false;
+}
+
+void readDemo(const Args& args, HostArgs& out) {
+    DemoOptions& o = out.demo;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "-h" || arg == "--help") return stop(out, 0, kDemoUsage);
+        if (arg == "--demo") continue;  // the mode itself
+        if (arg == "--headless" || arg == "--allow-offscreen") {
+            (arg == "--headless" ? o.headless : o.allowOffscreen) = true;
+            continue;
+        }
+        if (arg != "--frames" && arg != "--nodes" && arg != "--seed")
+            return stop(out, 2, text("orvanta: unknown option '", arg, "'\n", kDemoUsage));
+        if (i + 1 >= args.size()) return stop(out, 2, text("orvanta: ", arg, " needs a value\n"));
+        const std::string_view value = args[++i];
+        bool ok = arg == "--frames"  ? parseNumber<uint64_t>(value, 1, 1000000, &o.frames)
+                  : arg == "--nodes" ? parseNumber<int>(value, 1, 100000, &o.nodes)
+                                     : parseNumber<uint32_t>(value, 0, UINT32_MAX, &o.seed);
+        if (!ok) return stop(out, 2, text("orvanta: bad value '", value, "' for ", arg, "\n"));
+    }
+}
+
+void readLevel(const Args& args, HostArgs& out) {
+    LevelOptions& o = out.level;
+    size_t at = 0;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (args[i] == "--level") at = i;  // an earlier one is refused below, as unknown
+    LevelSetup& l = o.level;
+    if (at + 4 >= args.size() || !parseNumber(args[at + 1], 0, 104, &l.level) ||
+        !parseNumber(args[at + 2], 0, 2, &l.mode) || !parseNumber(args[at + 3], 0, 4, &l.variant) ||
+        !parseNumber(args[at + 4], uint32_t(0), UINT32_MAX, &l.seed))
+        return stop(out, 2,
+                    text("orvanta: --level needs LEVEL MODE VARIANT SEED within their ranges\n",
+                         kLevelUsage));
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i >= at && i <= at + 4) continue;
+        const std::string_view arg = args[i];
+        // A value is never the --level that starts the mode's own arguments.
+        const bool hasValue = i + 1 < args.size() && i + 1 != at;
+        if (arg == "-h" || arg == "--help") {
+            return stop(out, 0, kLevelUsage);
+        } else if (arg == "--bot") {
+            o.bot = true;
+        } else if (arg == "--boosters") {
+            o.boosters = true;
+        } else if (arg == "--allow-offscreen") {
+            o.allowOffscreen = true;
+        } else if (arg == "--shot" && hasValue) {
+            o.shot = args[++i];
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseNumber(args[++i], uint64_t(1), uint64_t(1000000), &o.frames))
+                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else {
+            return stop(out, 2, text("orvanta: unknown option '", arg, "'\n", kLevelUsage));
+        }
+    }
+    if (!o.shot.empty() && o.frames == 0) return stop(out, 2, "orvanta: --shot needs --frames\n");
+    if (o.boosters && !o.bot) return stop(out, 2, "orvanta: --boosters goes with --bot\n");
+}
+
+void readReplay(const Args& args, HostArgs& out) {
+    ReplayOptions& o = out.replay;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "-h" || arg == "--help") {
+            return stop(out, 0, kReplayUsage);
+        } else if (arg == "--replay" && hasValue && o.file.empty()) {
+            o.file = args[++i];
+        } else if (arg == "--allow-offscreen") {
+            o.window.allowOffscreen = true;
+        } else if (arg == "--shot" && hasValue) {
+            o.window.shot = args[++i];
+        } else if (arg == "--speed" && hasValue) {
+            if (!parseNumber(args[++i], 1, 16, &o.speed))
+                return stop(out, 2, text("orvanta: --speed takes 1 to 16, not '", args[i], "'\n"));
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseNumber(args[++i], uint64_t(1), uint64_t(100000000), &o.window.frames))
+                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else {
+            return stop(out, 2,
+                        text("orvanta: unknown or incomplete option '", arg, "'\n", kReplayUsage));
+        }
+    }
+    if (o.file.empty()) return stop(out, 2, text("orvanta: --replay needs a file\n", kReplayUsage));
+    if (!o.window.shot.empty() && o.window.frames == 0)
+        return stop(out, 2, "orvanta: --shot needs --frames\n");
+    // A replay runs on a scratch folder of its own: the player's record is not its to touch.
+    if (!out.dataDir.empty())
+        return stop(out, 2, "orvanta: --data-dir does not go with --replay (it keeps nothing)\n");
+}
+
+void readGame(const Args& args, HostArgs& out) {
+    GameOptions& o = out.game;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "-h" || arg == "--help") {
+            return stop(out, 0, kGameUsage);
+        } else if (arg == "--allow-offscreen") {
+            o.allowOffscreen = true;
+        } else if (arg == "--shot" && hasValue) {
+            o.shot = args[++i];
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseNumber(args[++i], uint64_t(1), uint64_t(1000000), &o.frames))
+                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else {
+            const char* what =
+                hasValue || arg.rfind("--", 0) != 0 ? "unknown option" : "missing value for";
+            return stop(out, 2, text("orvanta: ", what, " '", arg, "'\n", kGameUsage));
+        }
+    }
+    if (!o.shot.empty() && o.frames == 0) return stop(out, 2, "orvanta: --shot needs --frames\n");
+}
+
+}  // namespace
+
+HostArgs readHostArgs(int argc, const char* const* argv) {
+    Args args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    HostArgs out;
+    if (asks(args, "--demo", "--headless")) {
+        out.mode = HostArgs::Mode::Demo;
+        readDemo(args, out);
+        return out;
+    }
+    Args rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--data-dir") {
+            rest.push_back(args[i]);
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            stop(out, 2, "orvanta: --data-dir needs a folder\n");
+            return out;
+        }
+        out.dataDir = args[++i];
+    }
+    if (asks(rest, "--replay")) {
+        out.mode = HostArgs::Mode::Replay;
+        readReplay(rest, out);
+    } else if (asks(rest, "--level")) {
+        out.mode = HostArgs::Mode::Level;
+        readLevel(rest, out);
+    } else {
+        readGame(rest, out);
+    }
+    return out;
+}
