@@ -2,14 +2,12 @@
 
 #include "kexovo.h"
 #include "screen_player.h"
-#include "screens/level_entry.h"
 #include "window_run.h"
 
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
-#include "glint/file_utils.h"
 #include "glint/view.h"
 
 #include <cstdio>
@@ -30,16 +28,7 @@ class LevelApp : public glint::Application {
         director.view().setDesignResolution(glint::Size(768.f, 1280.f),
                                             glint::ResolutionPolicy::NoBorder);
         director.setAnimationInterval(1.0 / 60.0);
-        glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
-        KXScene* scene = openLevel(options_.level);
-        if (!scene) {
-            std::fprintf(stderr,
-                         "orvanta: the in-level screen could not be built (is the asset pack at "
-                         "%s?)\n",
-                         LevelPreview::assetDirectory().c_str());
-            return false;
-        }
-        director.runWithScene(scene);
+        if (!runLevelScene(options_.level)) return false;
         if (options_.bot) {
             AttemptDef def;
             def.seed = options_.level.seed;

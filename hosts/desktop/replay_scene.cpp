@@ -1,10 +1,8 @@
 #include "replay_scene.h"
 
-#include "KXScene.h"
 #include "record/PageData.h"
 #include "replay_run.h"
 #include "run_clock.h"
-#include "screens/level_entry.h"
 #include "window_run.h"
 
 #include "glint/application.h"
@@ -40,19 +38,10 @@ class ReplayApp : public glint::Application {
                                                          ? glint::ResolutionPolicy::ShowAll
                                                          : glint::ResolutionPolicy::NoBorder);
         director.setAnimationInterval(1.0 / (60.0 * options_.speed));
-        glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;
         run_clock::start(replay_.clockStart);
-        KXScene* scene = openLevel(replay_.level);
-        if (!scene) {
-            std::fprintf(stderr,
-                         "orvanta: the in-level screen could not be built (is the asset pack at "
-                         "%s?)\n",
-                         LevelPreview::assetDirectory().c_str());
-            return false;
-        }
-        director.runWithScene(scene);
+        if (!runLevelScene(replay_.level)) return false;
         director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { beforeFrame(); });
         director.addFramePump(glint::PumpPhase::AfterDraw, [this] { afterFrame(); });
         endAfterFrames(window_, options_.window);

@@ -1,11 +1,28 @@
 #include "window_run.h"
 
+#include "KXScene.h"
+#include "screens/level_entry.h"
+
 #include "glint/director.h"
+#include "glint/file_utils.h"
 #include "glint/image.h"
 #include "glint/renderer.h"
 
 #include <cstdio>
 #include <optional>
+
+bool runLevelScene(const LevelSetup& level) {
+    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    KXScene* scene = openLevel(level);
+    if (!scene) {
+        std::fprintf(stderr,
+                     "orvanta: the in-level screen could not be built (is the asset pack at %s?)\n",
+                     LevelPreview::assetDirectory().c_str());
+        return false;
+    }
+    glint::Director::instance().runWithScene(scene);
+    return true;
+}
 
 void endAfterFrames(glint::SdlWindow& window, const WindowRun& run) {
     if (run.frames == 0) return;

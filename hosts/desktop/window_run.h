@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+// Runs the in-level screen of `level` (from the asset pack, found first); false after an error
+// line when it could not be built. Call from the application's launch.
+bool runLevelScene(const LevelSetup& level);
+
 // Ends the director after run.frames drawn frames (never for 0), saving the last frame to
 // run.shot first when one is named. Call from the application's launch.
 void endAfterFrames(glint::SdlWindow& window, const WindowRun& run);

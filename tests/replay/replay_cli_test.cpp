@@ -7,19 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // `text` with its first line that starts with `prefix` replaced by `line`.
 std::string replaceLine(std::string text, const std::string& prefix, const std::string& line) {
@@ -89,7 +80,7 @@ TEST_F(ReplayCli, AReplayOnAnotherClockOrWithAnotherTouchDoesNotMatch) {
     const CliRun played = record({"80", "1", "3", "5", {}}, file);
     ASSERT_EQ(played.status, 0) << played.err;
     ASSERT_EQ(played.out.find("\"reshuffles\":0,"), std::string::npos) << played.out;
-    const std::string text = readFile(file);
+    const std::string text = glint_test::readFile(file);
     const size_t touch = text.find("\nt ") + 1;
     const std::string firstTouch = text.substr(touch, text.find('\n', touch) - touch);
 

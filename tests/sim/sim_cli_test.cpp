@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 const char* const kFiles[] = {"run.txt", "attempts.csv", "levels.csv", "curve.csv", "curve.png"};
 
 // A milestone and its neighbours, in all their modes: 14 attempts.
@@ -36,9 +29,9 @@ std::vector<std::string> smallRun(const std::string& out, std::vector<std::strin
 void expectSameFolders(const std::string& a, const std::string& b) {
     for (const char* f : kFiles) {
         SCOPED_TRACE(f);
-        const std::string left = readFile(a + "/" + f);
+        const std::string left = glint_test::readFile(a + "/" + f);
         EXPECT_FALSE(left.empty());
-        EXPECT_TRUE(left == readFile(b + "/" + f));
+        EXPECT_TRUE(left == glint_test::readFile(b + "/" + f));
     }
 }
 
@@ -62,7 +55,7 @@ TEST_F(SimCli, TheResultsDoNotDependOnTheNumberOfWorkers) {
     EXPECT_NE(four.err.find(" attempts/s, "), std::string::npos) << four.err;
 
     // Its first attempt is what play gives for the seed the run wrote down.
-    const std::string csv = readFile(dir.file("one/attempts.csv"));
+    const std::string csv = glint_test::readFile(dir.file("one/attempts.csv"));
     std::istringstream rows(csv);
     std::string header, row;
     std::getline(rows, header);
@@ -141,8 +134,8 @@ TEST_F(SimCli, AWorkerThatDiesEndsTheRunNamingItsAttempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // an attempt under way
     kill(workers.front(), SIGKILL);
     EXPECT_EQ(waitChild(sim), 2);
-    EXPECT_EQ(readFile(dir.file("out")), "");
-    const std::string err = readFile(dir.file("err"));
+    EXPECT_EQ(glint_test::readFile(dir.file("out")), "");
+    const std::string err = glint_test::readFile(dir.file("err"));
     EXPECT_NE(err.find("stopped its worker (signal 9); alone it is: orvanta-cli play --index "),
               std::string::npos)
         << err;

@@ -111,14 +111,14 @@ TEST(SimFiles, RunsAndAttemptsWriteAndReadBackTheSame) {
 
     const std::vector<PlannedAttempt> plan = shardAttempts(def);
     std::vector<AttemptOutcome> outcomes = outcomesFor(plan, [](auto&) { return true; });
-    outcomes[1].violations = 3;
-    outcomes[1].firstViolation = "frame 7: cell (1, 2), \"twice\"\nand more";
+    outcomes[1].violationCount = 3;
+    outcomes[1].violations = {"frame 7: cell (1, 2), \"twice\"\nand more"};
     const std::string csv = attemptsCsv(plan, outcomes);
     std::vector<PlannedAttempt> plan2;
     std::vector<AttemptOutcome> outcomes2;
     ASSERT_TRUE(parseAttemptsCsv(csv, plan2, outcomes2, error)) << error;
-    EXPECT_EQ(outcomes2[1].firstViolation, "frame 7: cell (1, 2), \"twice\" and more");
-    outcomes[1].firstViolation = outcomes2[1].firstViolation;  // line breaks become spaces
+    EXPECT_EQ(outcomes2[1].firstViolation(), "frame 7: cell (1, 2), \"twice\" and more");
+    outcomes[1].violations = outcomes2[1].violations;  // line breaks become spaces
     EXPECT_EQ(outcomes2, outcomes);
     ASSERT_EQ(plan2.size(), plan.size());
     for (size_t i = 0; i < plan.size(); ++i) EXPECT_EQ(plan2[i].seed, plan[i].seed);

@@ -2,6 +2,7 @@
 
 #include "board/game_rules.h"
 #include "record/PageData.h"
+#include "text_values.h"
 #include "whole_file.h"
 
 #include <charconv>
@@ -54,25 +55,11 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
-// Thrown within the parser; becomes "line N: ..." in the error.
-struct Bad {
-    std::string what;
-};
-
-int64_t integer(std::string_view w, const char* what, int64_t min, int64_t max) {
-    int64_t v = 0;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || v < min || v > max)
-        throw Bad{std::string(what) + " must be a whole number from " + std::to_string(min) +
-                  " to " + std::to_string(max) + ", not '" + std::string(w) + "'"};
-    return v;
-}
-
 uint64_t hash(std::string_view w) {
     uint64_t v = 0;
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v, 16);
     if (w.size() != 16 || r.ec != std::errc() || r.ptr != w.data() + w.size())
-        throw Bad{"a hash is 16 hex digits, not '" + std::string(w) + "'"};
+        throw ValueError("a hash is 16 hex digits, not '" + std::string(w) + "'");
     return v;
 }
 
@@ -81,27 +68,22 @@ float coordinate(std::string_view w) {
     const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
     if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v) ||
         std::fabs(v) > kMaxCoordinate)
-        throw Bad{"a touch's x and y are numbers within +-100000, not '" + std::string(w) + "'"};
+        throw ValueError("a touch's x and y are numbers within +-100000, not '" + std::string(w) +
+                         "'");
     return v;
-}
-
-bool yesNo(std::string_view w, const char* what) {
-    if (w == "yes") return true;
-    if (w == "no") return false;
-    throw Bad{std::string(what) + " must be yes or no, not '" + std::string(w) + "'"};
 }
 
 glint::TouchPhase phase(std::string_view w) {
     for (glint::TouchPhase p : {glint::TouchPhase::Began, glint::TouchPhase::Moved,
                                 glint::TouchPhase::Ended, glint::TouchPhase::Cancelled})
         if (w == phaseName(p)) return p;
-    throw Bad{"a touch is down, move, up or cancel, not '" + std::string(w) + "'"};
+    throw ValueError("a touch is down, move, up or cancel, not '" + std::string(w) + "'");
 }
 
 void expectWords(const std::vector<std::string_view>& w, size_t n) {
     if (w.size() != n)
-        throw Bad{"'" + std::string(w[0]) + "' takes " + std::to_string(n - 1) +
-                  (n == 2 ? " value" : " values") + ", not " + std::to_string(w.size() - 1)};
+        throw ValueError("'" + std::string(w[0]) + "' takes " + std::to_string(n - 1) +
+                         (n == 2 ? " value" : " values") + ", not " + std::to_string(w.size() - 1));
 }
 
 // The header's keys with the number of values each takes.
@@ -117,37 +99,37 @@ void headerLine(const std::vector<std::string_view>& w, Replay& r) {
     const std::string_view key = w[0];
     expectWords(w, headerKeys().at(key) + 1);
     if (key == "level") {
-        r.level.level = static_cast<int>(integer(w[1], "level", 0, GameRules::kLevelCount - 1));
+        r.level.level = static_cast<int>(wholeNumber(w[1], "level", 0, GameRules::kLevelCount - 1));
     } else if (key == "mode") {
-        r.level.mode = static_cast<int>(integer(w[1], "mode", 0, GameRules::kModeCount - 1));
+        r.level.mode = static_cast<int>(wholeNumber(w[1], "mode", 0, GameRules::kModeCount - 1));
     } else if (key == "variant") {
         r.level.variant =
-            static_cast<int>(integer(w[1], "variant", 0, GameRules::kVariantCount - 1));
+            static_cast<int>(wholeNumber(w[1], "variant", 0, GameRules::kVariantCount - 1));
     } else if (key == "seed") {
-        r.level.seed = static_cast<uint32_t>(integer(w[1], "seed", 0, UINT32_MAX));
+        r.level.seed = static_cast<uint32_t>(wholeNumber(w[1], "seed", 0, UINT32_MAX));
     } else if (key == "bot") {
         if (w[1] == "greedy") r.bot = BoardBot::Style::Greedy;
         else if (w[1] == "random") r.bot = BoardBot::Style::Random;
-        else throw Bad{"bot must be greedy or random, not '" + std::string(w[1]) + "'"};
+        else throw ValueError("bot must be greedy or random, not '" + std::string(w[1]) + "'");
     } else if (key == "boosters") {
-        r.boosters = yesNo(w[1], "boosters");
+        r.boosters = yesOrNo(w[1], "boosters");
     } else if (key == "play-on") {
-        r.playOn = yesNo(w[1], "play-on");
+        r.playOn = yesOrNo(w[1], "play-on");
     } else if (key == "max-frames") {
-        r.maxFrames = static_cast<uint64_t>(integer(w[1], "max-frames", 1, kMaxFrames));
+        r.maxFrames = static_cast<uint64_t>(wholeNumber(w[1], "max-frames", 1, kMaxFrames));
     } else if (key == "clock") {
         // From 1970 to the year 9999: a run clock never needs more.
-        r.clockStart = integer(w[1], "clock", 1, 253402300799);
+        r.clockStart = wholeNumber(w[1], "clock", 1, 253402300799);
     } else if (key == "window") {
-        r.window = glint::Size(static_cast<float>(integer(w[1], "window width", 1, 16384)),
-                               static_cast<float>(integer(w[2], "window height", 1, 16384)));
+        r.window = glint::Size(static_cast<float>(wholeNumber(w[1], "window width", 1, 16384)),
+                               static_cast<float>(wholeNumber(w[2], "window height", 1, 16384)));
     } else if (key == "record") {
         if (!PageData::decode(std::string(w[1]), r.record))
-            throw Bad{"record is not a whole saved record"};
+            throw ValueError("record is not a whole saved record");
     } else if (key == "moves") {
-        r.moves = static_cast<int>(integer(w[1], "moves", 0, INT32_MAX));
+        r.moves = static_cast<int>(wholeNumber(w[1], "moves", 0, INT32_MAX));
     } else {
-        r.boostersUsed = static_cast<int>(integer(w[1], "boosters-used", 0, INT32_MAX));
+        r.boostersUsed = static_cast<int>(wholeNumber(w[1], "boosters-used", 0, INT32_MAX));
     }
 }
 
@@ -190,39 +172,34 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
     bool versionSeen = false, ended = false, eventsStarted = false;
     std::map<std::string_view, bool> seen;
     try {
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t nl = text.find('\n', at);
-            if (nl == std::string_view::npos) nl = text.size();
-            std::string_view line = text.substr(at, nl - at);
-            at = nl + 1;
-            ++lineNo;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        forEachLine(text, [&](size_t n, std::string_view line) {
+            lineNo = n;
             const std::vector<std::string_view> w = words(line);
-            if (w.empty() || w[0][0] == '#') continue;
+            if (w.empty() || w[0][0] == '#') return;
             if (!versionSeen) {
                 if (w[0] != "orvanta-replay" || w.size() != 2)
-                    throw Bad{"not a replay (it starts with 'orvanta-replay 1')"};
-                const int64_t v = integer(w[1], "the version", 0, INT32_MAX);
+                    throw ValueError("not a replay (it starts with 'orvanta-replay 1')");
+                const int64_t v = wholeNumber(w[1], "the version", 0, INT32_MAX);
                 if (v != Replay::kVersion)
-                    throw Bad{"replay version " + std::to_string(v) +
-                              " is not supported (this build reads version 1)"};
+                    throw ValueError("replay version " + std::to_string(v) +
+                                     " is not supported (this build reads version 1)");
                 versionSeen = true;
-                continue;
+                return;
             }
-            if (ended) throw Bad{"nothing may follow the end line"};
+            if (ended) throw ValueError("nothing may follow the end line");
             if (headerKeys().count(w[0])) {
-                if (eventsStarted) throw Bad{"'" + std::string(w[0]) + "' after the touches"};
-                if (seen[w[0]]) throw Bad{"'" + std::string(w[0]) + "' given twice"};
+                if (eventsStarted)
+                    throw ValueError("'" + std::string(w[0]) + "' after the touches");
+                if (seen[w[0]]) throw ValueError("'" + std::string(w[0]) + "' given twice");
                 seen[w[0]] = true;
                 headerLine(w, r);
-                continue;
+                return;
             }
             if (w[0] != "t" && w[0] != "h" && w[0] != "end")
-                throw Bad{"unknown line '" + std::string(w[0]) + "'"};
+                throw ValueError("unknown line '" + std::string(w[0]) + "'");
             if (!eventsStarted) {
                 for (const auto& [key, values] : headerKeys())
-                    if (!seen[key]) throw Bad{"'" + std::string(key) + "' is missing"};
+                    if (!seen[key]) throw ValueError("'" + std::string(key) + "' is missing");
                 eventsStarted = true;
             }
             const uint64_t lastTouch = r.touches.empty() ? 0 : r.touches.back().frame;
@@ -230,46 +207,50 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
             if (w[0] == "t") {
                 expectWords(w, 6);
                 ReplayTouch e;
-                e.frame = static_cast<uint64_t>(integer(w[1], "a touch's frame", 0, kMaxFrames));
+                e.frame =
+                    static_cast<uint64_t>(wholeNumber(w[1], "a touch's frame", 0, kMaxFrames));
                 if (e.frame < lastTouch || e.frame < lastHash)
-                    throw Bad{"touches and hashes must come in frame order"};
+                    throw ValueError("touches and hashes must come in frame order");
                 if (e.frame > r.maxFrames)
-                    throw Bad{"a touch after max-frames (" + std::to_string(r.maxFrames) + ")"};
+                    throw ValueError("a touch after max-frames (" + std::to_string(r.maxFrames) +
+                                     ")");
                 e.phase = phase(w[2]);
-                e.id = static_cast<int>(integer(w[3], "a finger", 0, 63));
+                e.id = static_cast<int>(wholeNumber(w[3], "a finger", 0, 63));
                 e.at = glint::Point(coordinate(w[4]), coordinate(w[5]));
                 r.touches.push_back(e);
             } else if (w[0] == "h") {
                 expectWords(w, 3);
                 const uint64_t f =
-                    static_cast<uint64_t>(integer(w[1], "a hash's frame", 1, kMaxFrames));
+                    static_cast<uint64_t>(wholeNumber(w[1], "a hash's frame", 1, kMaxFrames));
                 if (f != lastHash + Replay::kHashInterval)
-                    throw Bad{"the hash after frame " +
-                              std::to_string(lastHash + Replay::kHashInterval) +
-                              " should come next, not one after frame " + std::to_string(f)};
+                    throw ValueError("the hash after frame " +
+                                     std::to_string(lastHash + Replay::kHashInterval) +
+                                     " should come next, not one after frame " + std::to_string(f));
                 if (f <= lastTouch && !r.touches.empty())
-                    throw Bad{"touches and hashes must come in frame order"};
+                    throw ValueError("touches and hashes must come in frame order");
                 r.hashes.push_back(hash(w[2]));
             } else {
                 expectWords(w, 3);
-                r.frames = static_cast<uint64_t>(integer(w[1], "the end's frame", 0, kMaxFrames));
+                r.frames =
+                    static_cast<uint64_t>(wholeNumber(w[1], "the end's frame", 0, kMaxFrames));
                 if (r.frames > r.maxFrames)
-                    throw Bad{"the end after max-frames (" + std::to_string(r.maxFrames) + ")"};
+                    throw ValueError("the end after max-frames (" + std::to_string(r.maxFrames) +
+                                     ")");
                 if (r.frames / Replay::kHashInterval != r.hashes.size())
-                    throw Bad{"the end after frame " + std::to_string(r.frames) + " needs " +
-                              std::to_string(r.frames / Replay::kHashInterval) +
-                              " hashes before it, not " + std::to_string(r.hashes.size())};
+                    throw ValueError("the end after frame " + std::to_string(r.frames) + " needs " +
+                                     std::to_string(r.frames / Replay::kHashInterval) +
+                                     " hashes before it, not " + std::to_string(r.hashes.size()));
                 if (!r.touches.empty() && r.touches.back().frame > r.frames)
-                    throw Bad{"a touch after the end"};
+                    throw ValueError("a touch after the end");
                 r.endHash = hash(w[2]);
                 ended = true;
             }
-        }
+        });
         lineNo = 0;
-        if (!versionSeen) throw Bad{"empty file: not a replay"};
-        if (!ended) throw Bad{"no end line: the replay was cut short"};
-    } catch (const Bad& bad) {
-        error = lineNo ? "line " + std::to_string(lineNo) + ": " + bad.what : bad.what;
+        if (!versionSeen) throw ValueError("empty file: not a replay");
+        if (!ended) throw ValueError("no end line: the replay was cut short");
+    } catch (const ValueError& bad) {
+        error = onLine(lineNo, bad);
         return false;
     }
     out = std::move(r);

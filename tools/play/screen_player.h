@@ -52,6 +52,8 @@ struct AttemptResult {
     std::string panel = "none";  // the panel the attempt ended on: won, lost, offer, pause, none
     std::vector<std::string> violations;
     size_t violationCount = 0;
+
+    bool operator==(const AttemptResult&) const = default;
 };
 
 class ScreenPlayer {

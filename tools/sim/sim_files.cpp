@@ -2,6 +2,7 @@
 
 #include "board/game_rules.h"
 #include "sim_chart.h"
+#include "text_values.h"
 #include "whole_file.h"
 
 #include <charconv>
@@ -15,47 +16,15 @@ namespace {
 constexpr uintmax_t kMaxManifestBytes = 1u << 16;
 constexpr uintmax_t kMaxAttemptsBytes = 1u << 30;
 
-struct Bad {
-    std::string what;
-};
-
-int64_t number(std::string_view w, const char* what, int64_t min, int64_t max) {
-    int64_t v = 0;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || v < min || v > max)
-        throw Bad{std::string(what) + " must be a whole number from " + std::to_string(min) +
-                  " to " + std::to_string(max) + ", not '" + std::string(w) + "'"};
-    return v;
-}
-
-bool yesNo(std::string_view w, const char* what) {
-    if (w == "yes") return true;
-    if (w == "no") return false;
-    throw Bad{std::string(what) + " must be yes or no, not '" + std::string(w) + "'"};
-}
-
 // "A-B" or "K/N" as two numbers.
 std::pair<int64_t, int64_t> pairOf(std::string_view w, char sep, const char* what, int64_t min,
                                    int64_t max) {
     const size_t at = w.find(sep);
     if (at == std::string_view::npos)
-        throw Bad{std::string(what) + " is two numbers with '" + sep + "' between, not '" +
-                  std::string(w) + "'"};
-    return {number(w.substr(0, at), what, min, max), number(w.substr(at + 1), what, min, max)};
-}
-
-// Calls `line` with each line's number and text (without its line end).
-template <class F>
-void eachLine(std::string_view text, F line) {
-    size_t at = 0, n = 0;
-    while (at < text.size()) {
-        size_t nl = text.find('\n', at);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string_view l = text.substr(at, nl - at);
-        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        line(++n, l);
-        at = nl + 1;
-    }
+        throw ValueError(std::string(what) + " is two numbers with '" + sep + "' between, not '" +
+                         std::string(w) + "'");
+    return {wholeNumber(w.substr(0, at), what, min, max),
+            wholeNumber(w.substr(at + 1), what, min, max)};
 }
 
 std::string fixed(double v, int decimals) {
@@ -98,10 +67,10 @@ std::vector<std::string> csvFields(std::string_view line) {
                 }
                 field += line[i];
             }
-            if (i >= line.size()) throw Bad{"a quoted field is not closed"};
+            if (i >= line.size()) throw ValueError("a quoted field is not closed");
             out.push_back(field);
             at = i + 1;
-            if (at < line.size() && line[at] != ',') throw Bad{"text after a quoted field"};
+            if (at < line.size() && line[at] != ',') throw ValueError("text after a quoted field");
         } else {
             const size_t comma = line.find(',', at);
             out.emplace_back(
@@ -141,7 +110,7 @@ bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
     std::map<std::string, bool> seen;
     size_t lineNo = 0;
     try {
-        eachLine(text, [&](size_t n, std::string_view line) {
+        forEachLine(text, [&](size_t n, std::string_view line) {
             lineNo = n;
             std::istringstream words{std::string(line)};
             std::string key, value, extra;
@@ -149,54 +118,55 @@ bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
             if (key.empty()) return;
             if (n == 1) {
                 if (key != "orvanta-sim" || value != "1")
-                    throw Bad{"not a run of sim (it starts with 'orvanta-sim 1')"};
+                    throw ValueError("not a run of sim (it starts with 'orvanta-sim 1')");
                 seen[key] = true;
                 return;
             }
-            if (value.empty() || (words >> extra)) throw Bad{"'" + key + "' takes one value"};
-            if (seen[key]) throw Bad{"'" + key + "' given twice"};
+            if (value.empty() || (words >> extra))
+                throw ValueError("'" + key + "' takes one value");
+            if (seen[key]) throw ValueError("'" + key + "' given twice");
             seen[key] = true;
             if (key == "levels") {
                 const auto [a, b] = pairOf(value, '-', "levels", 1, GameRules::kLevelCount);
-                if (a > b) throw Bad{"levels run from the lower to the higher"};
+                if (a > b) throw ValueError("levels run from the lower to the higher");
                 d.firstLevel = static_cast<int>(a);
                 d.lastLevel = static_cast<int>(b);
             } else if (key == "runs") {
-                d.runs = static_cast<int>(number(value, "runs", 1, 1000000));
+                d.runs = static_cast<int>(wholeNumber(value, "runs", 1, 1000000));
             } else if (key == "seed") {
-                d.seed = static_cast<uint32_t>(number(value, "seed", 0, UINT32_MAX));
+                d.seed = static_cast<uint32_t>(wholeNumber(value, "seed", 0, UINT32_MAX));
             } else if (key == "bot") {
                 if (value == "greedy") d.bot = BoardBot::Style::Greedy;
                 else if (value == "random") d.bot = BoardBot::Style::Random;
-                else throw Bad{"bot must be greedy or random"};
+                else throw ValueError("bot must be greedy or random");
             } else if (key == "boosters") {
-                d.boosters = yesNo(value, "boosters");
+                d.boosters = yesOrNo(value, "boosters");
             } else if (key == "play-on") {
-                d.playOn = yesNo(value, "play-on");
+                d.playOn = yesOrNo(value, "play-on");
             } else if (key == "max-frames") {
-                d.maxFrames = static_cast<uint64_t>(number(value, "max-frames", 1, 100000000));
+                d.maxFrames = static_cast<uint64_t>(wholeNumber(value, "max-frames", 1, 100000000));
             } else if (key == "variants") {
                 if (value != "game" && value != "every")
-                    throw Bad{"variants must be game or every"};
+                    throw ValueError("variants must be game or every");
                 d.everyVariant = value == "every";
             } else if (key == "shard") {
                 const auto [k, n2] = pairOf(value, '/', "shard", 1, 1000000);
-                if (k > n2) throw Bad{"shard K/N needs K from 1 to N"};
+                if (k > n2) throw ValueError("shard K/N needs K from 1 to N");
                 d.shard = static_cast<int>(k);
                 d.shards = static_cast<int>(n2);
             } else {
-                throw Bad{"unknown key '" + key + "'"};
+                throw ValueError("unknown key '" + key + "'");
             }
         });
         lineNo = 0;
         for (const char* key : {"orvanta-sim", "levels", "runs", "seed", "bot", "boosters",
                                 "play-on", "max-frames", "variants", "shard"})
             if (!seen[key])
-                throw Bad{std::string(key) == "orvanta-sim"
-                              ? "empty: not a run of sim"
-                              : "'" + std::string(key) + "' is missing"};
-    } catch (const Bad& bad) {
-        error = lineNo ? "line " + std::to_string(lineNo) + ": " + bad.what : bad.what;
+                throw ValueError(std::string(key) == "orvanta-sim"
+                                     ? "empty: not a run of sim"
+                                     : "'" + std::string(key) + "' is missing");
+    } catch (const ValueError& bad) {
+        error = onLine(lineNo, bad);
         return false;
     }
     out = d;
@@ -216,8 +186,8 @@ std::string attemptsCsv(const std::vector<PlannedAttempt>& attempts,
         s << a.index << ',' << a.level << ',' << a.mode << ',' << a.variant << ',' << a.run << ','
           << a.seed << ',' << (o.won ? 1 : 0) << ',' << o.stars << ',' << o.score << ',' << o.used
           << ',' << o.budget << ',' << o.target << ',' << o.frames << ',' << o.moves << ','
-          << o.reshuffles << ',' << o.boostersUsed << ',' << o.panel << ',' << o.violations << ','
-          << quoted(o.firstViolation) << '\n';
+          << o.reshuffles << ',' << o.boostersUsed << ',' << o.panel << ',' << o.violationCount
+          << ',' << quoted(o.firstViolation()) << '\n';
         out += s.str();
     }
     return out;
@@ -229,49 +199,52 @@ bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attemp
     std::vector<AttemptOutcome> os;
     size_t lineNo = 0;
     try {
-        eachLine(text, [&](size_t n, std::string_view line) {
+        forEachLine(text, [&](size_t n, std::string_view line) {
             lineNo = n;
             if (n == 1) {
-                if (line != kAttemptsHeader) throw Bad{"not the attempts of a sim run"};
+                if (line != kAttemptsHeader) throw ValueError("not the attempts of a sim run");
                 return;
             }
             if (line.empty()) return;
             const std::vector<std::string> f = csvFields(line);
-            if (f.size() != 19) throw Bad{"a row has 19 fields, not " + std::to_string(f.size())};
+            if (f.size() != 19)
+                throw ValueError("a row has 19 fields, not " + std::to_string(f.size()));
             PlannedAttempt a;
             AttemptOutcome o;
-            a.index = static_cast<uint32_t>(number(f[0], "index", 0, UINT32_MAX));
-            a.level = static_cast<int>(number(f[1], "level", 1, GameRules::kLevelCount));
-            a.mode = static_cast<int>(number(f[2], "mode", 0, GameRules::kModeCount - 1));
-            a.variant = static_cast<int>(number(f[3], "variant", 0, GameRules::kVariantCount - 1));
-            a.run = static_cast<int>(number(f[4], "run", 0, 1000000));
-            a.seed = static_cast<uint32_t>(number(f[5], "seed", 0, UINT32_MAX));
+            a.index = static_cast<uint32_t>(wholeNumber(f[0], "index", 0, UINT32_MAX));
+            a.level = static_cast<int>(wholeNumber(f[1], "level", 1, GameRules::kLevelCount));
+            a.mode = static_cast<int>(wholeNumber(f[2], "mode", 0, GameRules::kModeCount - 1));
+            a.variant =
+                static_cast<int>(wholeNumber(f[3], "variant", 0, GameRules::kVariantCount - 1));
+            a.run = static_cast<int>(wholeNumber(f[4], "run", 0, 1000000));
+            a.seed = static_cast<uint32_t>(wholeNumber(f[5], "seed", 0, UINT32_MAX));
             o.index = a.index;
-            o.won = number(f[6], "won", 0, 1) == 1;
-            o.stars = static_cast<int>(number(f[7], "stars", 0, 3));
-            o.score = static_cast<uint32_t>(number(f[8], "score", 0, UINT32_MAX));
-            o.used = static_cast<uint32_t>(number(f[9], "used", 0, UINT32_MAX));
-            o.budget = static_cast<int>(number(f[10], "budget", INT32_MIN, INT32_MAX));
-            o.target = static_cast<int>(number(f[11], "target", INT32_MIN, INT32_MAX));
-            o.frames = static_cast<uint64_t>(number(f[12], "frames", 0, INT64_MAX));
-            o.moves = static_cast<int>(number(f[13], "moves", 0, INT32_MAX));
-            o.reshuffles = static_cast<int>(number(f[14], "reshuffles", 0, INT32_MAX));
-            o.boostersUsed = static_cast<int>(number(f[15], "boosters_used", 0, INT32_MAX));
+            o.won = wholeNumber(f[6], "won", 0, 1) == 1;
+            o.stars = static_cast<int>(wholeNumber(f[7], "stars", 0, 3));
+            o.score = static_cast<uint32_t>(wholeNumber(f[8], "score", 0, UINT32_MAX));
+            o.used = static_cast<uint32_t>(wholeNumber(f[9], "used", 0, UINT32_MAX));
+            o.budget = static_cast<int>(wholeNumber(f[10], "budget", INT32_MIN, INT32_MAX));
+            o.target = static_cast<int>(wholeNumber(f[11], "target", INT32_MIN, INT32_MAX));
+            o.frames = static_cast<uint64_t>(wholeNumber(f[12], "frames", 0, INT64_MAX));
+            o.moves = static_cast<int>(wholeNumber(f[13], "moves", 0, INT32_MAX));
+            o.reshuffles = static_cast<int>(wholeNumber(f[14], "reshuffles", 0, INT32_MAX));
+            o.boostersUsed = static_cast<int>(wholeNumber(f[15], "boosters_used", 0, INT32_MAX));
             if (f[16] != "won" && f[16] != "lost" && f[16] != "offer" && f[16] != "pause" &&
                 f[16] != "none")
-                throw Bad{"panel must be won, lost, offer, pause or none, not '" + f[16] + "'"};
+                throw ValueError("panel must be won, lost, offer, pause or none, not '" + f[16] +
+                                 "'");
             o.panel = f[16];
-            o.violations = static_cast<uint64_t>(number(f[17], "violations", 0, INT64_MAX));
-            o.firstViolation = f[18];
+            o.violationCount = static_cast<size_t>(wholeNumber(f[17], "violations", 0, INT64_MAX));
+            if (!f[18].empty()) o.violations.push_back(f[18]);
             if (!as.empty() && a.index <= as.back().index)
-                throw Bad{"rows must come in index order"};
+                throw ValueError("rows must come in index order");
             as.push_back(a);
             os.push_back(o);
         });
         lineNo = 0;
-        if (text.empty()) throw Bad{"empty: not the attempts of a sim run"};
-    } catch (const Bad& bad) {
-        error = lineNo ? "line " + std::to_string(lineNo) + ": " + bad.what : bad.what;
+        if (text.empty()) throw ValueError("empty: not the attempts of a sim run");
+    } catch (const ValueError& bad) {
+        error = onLine(lineNo, bad);
         return false;
     }
     attempts = std::move(as);

@@ -65,7 +65,7 @@ SimReport buildReport(const SimDef& def, const std::vector<PlannedAttempt>& atte
             reshuffles += static_cast<uint64_t>(std::max(0, o.reshuffles));
             frames += o.frames;
             if (o.panel != "won" && o.panel != "lost") ++row.unfinished;
-            row.violations += o.violations;
+            row.violations += o.violationCount;
         }
         row.winRate = ratio(row.wins, row.attempts);
         row.meanStars = ratio(stars, row.attempts);

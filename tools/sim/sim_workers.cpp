@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +22,8 @@ std::string outcomeLine(const AttemptOutcome& o) {
     std::ostringstream s;
     s << o.index << ' ' << o.won << ' ' << o.stars << ' ' << o.score << ' ' << o.used << ' '
       << o.budget << ' ' << o.target << ' ' << o.frames << ' ' << o.moves << ' ' << o.reshuffles
-      << ' ' << o.boostersUsed << ' ' << o.panel << ' ' << o.violations << ' ';
-    for (char c : o.firstViolation) {
+      << ' ' << o.boostersUsed << ' ' << o.panel << ' ' << o.violationCount << ' ';
+    for (char c : o.firstViolation()) {
         if (c == '\\') s << "\\\\";
         else if (c == '\n') s << "\\n";
         else s << c;
@@ -34,20 +35,22 @@ std::string outcomeLine(const AttemptOutcome& o) {
 bool parseOutcome(const std::string& line, AttemptOutcome& o) {
     std::istringstream s(line);
     if (!(s >> o.index >> o.won >> o.stars >> o.score >> o.used >> o.budget >> o.target >>
-          o.frames >> o.moves >> o.reshuffles >> o.boostersUsed >> o.panel >> o.violations))
+          o.frames >> o.moves >> o.reshuffles >> o.boostersUsed >> o.panel >> o.violationCount))
         return false;
     s.get();  // the space before the text
     std::string rest;
     std::getline(s, rest);
-    o.firstViolation.clear();
+    std::string text;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest[i] == '\\' && i + 1 < rest.size()) {
-            o.firstViolation += rest[i + 1] == 'n' ? '\n' : rest[i + 1];
+            text += rest[i + 1] == 'n' ? '\n' : rest[i + 1];
             ++i;
         } else {
-            o.firstViolation += rest[i];
+            text += rest[i];
         }
     }
+    o.violations.clear();
+    if (!text.empty()) o.violations.push_back(text);
     return true;
 }
 
@@ -161,23 +164,11 @@ AttemptOutcome playPlanned(const SimDef& def, const PlannedAttempt& attempt) {
     std::string error;
     if (!session.open(screen, &error)) {
         o.panel = "error";
-        o.firstViolation = error;
+        o.violations.assign(1, error);
         return o;
     }
-    const AttemptResult r = playAttempt(session, play);
-    o.won = r.won;
-    o.stars = r.stars;
-    o.score = r.score;
-    o.used = r.used;
-    o.budget = r.budget;
-    o.target = r.target;
-    o.frames = r.frames;
-    o.moves = r.moves;
-    o.reshuffles = r.reshuffles;
-    o.boostersUsed = r.boostersUsed;
-    o.panel = r.panel;
-    o.violations = r.violationCount;
-    if (!r.violations.empty()) o.firstViolation = r.violations.front();
+    static_cast<AttemptResult&>(o) = playAttempt(session, play);
+    o.violations.resize(std::min<size_t>(o.violations.size(), 1));
     return o;
 }
 
@@ -271,7 +262,7 @@ bool playInWorkers(const SimDef& def, const std::vector<PlannedAttempt>& attempt
                     break;
                 }
                 if (o.panel == "error") {
-                    error = "attempt " + std::to_string(o.index) + ": " + o.firstViolation;
+                    error = "attempt " + std::to_string(o.index) + ": " + o.firstViolation();
                     ok = false;
                     break;
                 }

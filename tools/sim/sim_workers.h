@@ -12,6 +12,7 @@
 // Depends on: sim_plan, the play set-up and the screen player.
 #pragma once
 
+#include "screen_player.h"
 #include "sim_plan.h"
 
 #include <cstdint>
@@ -19,23 +20,14 @@
 #include <string>
 #include <vector>
 
-struct AttemptOutcome {
+// One attempt of a run: its index in the plan and what play reports for it, of whose
+// violations only the first is kept (violationCount counts them all).
+struct AttemptOutcome : AttemptResult {
     uint32_t index = 0;
-    bool won = false;
-    int stars = 0;
-    uint32_t score = 0;
-    uint32_t used = 0;
-    int budget = 0;
-    int target = 0;
-    uint64_t frames = 0;
-    int moves = 0;
-    int reshuffles = 0;
-    int boostersUsed = 0;
-    std::string panel = "none";
-    uint64_t violations = 0;
-    std::string firstViolation;  // "" when the board kept its rules
 
     bool operator==(const AttemptOutcome&) const = default;
+    // The first violation, "" when the board kept its rules.
+    std::string firstViolation() const { return violations.empty() ? "" : violations.front(); }
 };
 
 // Plays one attempt of the plan in this process, as orvanta-cli play plays its seed.
