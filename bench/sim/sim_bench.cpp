@@ -14,7 +14,8 @@
 #include "sim_plan.h"
 #include "sim_workers.h"
 
-#include "glint/file_utils.h"
+#include "kexovo.h"
+
 #include "glint/log.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,7 @@ double wallSeconds() {
 void quiet() {
     static const bool done = [] {
         glint::setLogSink([](glint::LogLevel, const std::string&) {});
+        kx_set_platform_log_writer([](const std::string&) {});
         return true;
     }();
     (void)done;
