@@ -115,6 +115,7 @@ class WindowTest : public ::testing::Test {
         def.allowOffscreen = true;
         def.messageBoxes = false;
         def.audio = false;
+        adjust(def);
         std::string error;
         window = SdlWindow::open(def, &error);
         ASSERT_TRUE(window) << error;
@@ -125,6 +126,7 @@ class WindowTest : public ::testing::Test {
         window.reset();
         Director::instance().reset();
     }
+    virtual void adjust(WindowDef&) {}
 
     WindowApp app;
     std::unique_ptr<SdlWindow> window;
@@ -159,6 +161,30 @@ TEST_F(WindowTest, FocusIsBackgroundAndForeground) {
     EXPECT_GT(Director::instance().frameCount(), frames);
     EXPECT_EQ(app.log, (std::vector<std::string>{"background", "foreground"}));
     EXPECT_EQ(app.input->log, (std::vector<std::string>{"began 200,1080", "cancelled"}));
+}
+
+// A window that only shows (a replay): no mouse or key reaches the game, a finger put down by
+// the program itself outlives losing the focus, and every frame counts the fixed step.
+class ShowingWindowTest : public WindowTest {
+  protected:
+    void adjust(WindowDef& def) override {
+        def.input = false;
+        def.fixedStep = 0.25;
+    }
+};
+
+TEST_F(ShowingWindowTest, NothingButClosingReachesTheGameAndFramesCountTheFixedStep) {
+    push(mouse(SDL_MOUSEBUTTONDOWN, 192, 160));
+    push(mouse(SDL_MOUSEBUTTONUP, 192, 160));
+    push(key(SDLK_ESCAPE));
+    Director::instance().touchDispatcher().touchDown(3, Point(10, 10));
+    push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    ASSERT_TRUE(window->runFrame());
+    EXPECT_EQ(app.input->log, (std::vector<std::string>{"began 10,10"}));
+    EXPECT_EQ(Director::instance().touchDispatcher().activeTouchCount(), 1u);
+    EXPECT_FLOAT_EQ(Director::instance().deltaTime(), 0.25f);
+    push(SDL_Event{SDL_QUIT});
+    EXPECT_FALSE(window->runFrame());
 }
 
 TEST_F(WindowTest, DrawsRealPixelsAndClosesCleanly) {
