@@ -397,6 +397,8 @@ class mGame : private mGameData, public glint::Layer {
     // A resting beam of a cross effect, on the effect layer.
     BeamSprite* makeBeam(bool horizontal);
     ScoreLabel* scoreLabel(bool big);
+    ScoreLabel* makeScoreLabel(bool big);
+    glint::Point labelPoint(glint::Point at);
     void dispose(glint::Node* node);
     // Fills the pools of what the board shows again and again (bursts, particle systems, score
     // labels, tips, beams, renewable pieces) before play, so that play makes none.
@@ -464,11 +466,22 @@ class mGame : private mGameData, public glint::Layer {
     glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
     hc_queue<ScoreLabel*> restingLabels[2];  // score labels to show again (d-32, d-64)
+    // Where the latest score labels started (realFrames + 1 of their start; 0 = none).
+    struct RecentLabel {
+        glint::Point at;
+        unsigned frame = 0;
+    };
+    static constexpr int kRecentLabels = 24;
+    RecentLabel recentLabels[kRecentLabels];
+    int nextRecentLabel = 0;
     // Special pieces finish their effect on the effect layer and retire (tagged for it); tips
     // and beams rest between shows; every particle effect of the board plays from `particles`.
     // A board in play therefore makes no new node for what it shows again and again.
     static constexpr int kRetiringTag = 20142, kTipTag = 20143, kRowBeamTag = 20144,
                          kColumnBeamTag = 20145;
+    // Draw orders on the effect layer: score labels over the particles and beams (10), praise
+    // and warning tips over everything.
+    static constexpr int kLabelZ = 15, kTipZ = 20;
     hc_queue<mSaga*> retiredPieces;  // retained while kept here
     hc_queue<TipSprite*> restingTips;
     hc_queue<BeamSprite*> restingBeams[2];  // row, column

@@ -32,25 +32,25 @@ void mGame::removeChain() {
     // Effects append the specials they hit; those fire in this same call, breadth first.
     while (!activations.empty()) {
         const _cData r = activations.pop_front();
-        if (processed == 0 || r.colour != 8) running = r.colour;
+        if (processed == 0 || r.colour != Special::kUndecidedColour) running = r.colour;
         ++processed;
         switch (r.kind) {
-            case 1:
-                removeChain(r.pos, 1, running);
+            case Special::kArea:
+                removeChain(r.pos, Special::kArea, running);
                 area = true;
                 break;
-            case 2:
-                removeChain(r.pos, 2, running);
+            case Special::kCross:
+                removeChain(r.pos, Special::kCross, running);
                 cross = true;
                 break;
-            case 3:
-                removeChain(r.pos, 3, running);
+            case Special::kColour:
+                removeChain(r.pos, Special::kColour, running);
                 colourEffect = true;
                 break;
-            case 4:
-                removeChain(r.pos, 1, running);
-                removeChain(r.pos, 2, running);
-                removeChain(r.pos, 3, running);
+            case Special::kSuper:
+                removeChain(r.pos, Special::kArea, running);
+                removeChain(r.pos, Special::kCross, running);
+                removeChain(r.pos, Special::kColour, running);
                 all = true;
                 break;
             default: break;
@@ -60,9 +60,9 @@ void mGame::removeChain() {
     else if (processed == 3 || processed == 4)
         spr_ts(static_cast<int>(kx_rand() & 3), screenMiddle());
     else if (processed >= 5) spr_ts(static_cast<int>((kx_rand() & 1) | 4), screenMiddle());
-    if (all || area) hNode::s_fsPM(1);
-    if (all || cross) hNode::s_fsPM(2);
-    if (all || colourEffect) hNode::s_fsPM(3);
+    if (all || area) hNode::s_fsPM(Sound::kAreaEffect);
+    if (all || cross) hNode::s_fsPM(Sound::kCrossEffect);
+    if (all || colourEffect) hNode::s_fsPM(Sound::kColourEffect);
 }
 
 // Clears the piece of one cell hit by an effect fired at `own`. Drop items are immune. The
@@ -70,15 +70,15 @@ void mGame::removeChain() {
 bool mGame::clearByEffect(const POS& cell, int& colour, const POS& own) {
     _gData& c = board[cell];
     mSaga* piece = c.piece;
-    if (!c.playable() || !piece || piece->type == 9) return false;
+    if (!c.playable() || !piece || piece->type == PieceKind::kDropItem) return false;
     SagaPushAction(piece);
-    if (colour >= 8) colour = piece->type;
-    if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8 && cell != own)
+    if (colour >= Special::kUndecidedColour) colour = piece->type;
+    if (carriesEffect(piece->type, piece->flag) && cell != own)
         activations.push_back(_cData{cell, colour, piece->flag});
-    c.state = 2;
-    c.countdown = 7;
-    c.type = -1;
-    c.nextType = -1;
+    c.state = CellState::kCleared;
+    c.countdown = CellState::kClearCountdown;
+    c.type = PieceKind::kNone;
+    c.nextType = PieceKind::kNone;
     c.vacated = false;
     _gpush(piece, false);
     removed(cell, true);
@@ -90,8 +90,8 @@ bool mGame::clearByEffect(const POS& cell, int& colour, const POS& own) {
 
 void mGame::removeChain(const POS& pos, int effect, int& colour) {
     switch (effect) {
-        case 1: {
-            setTpos(pos, 255);
+        case Special::kArea: {
+            setTpos(pos, Neighbourhood::kBlock);
             POS block[9];
             for (int i = 0; i < 9; ++i) block[i] = tpos[i + 1];
             for (const POS& p : block)
@@ -99,7 +99,7 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
                     effectParticle("bao.plist", board[p].tile->position());
             break;
         }
-        case 2: {
+        case Special::kCross: {
             int firstX = -1, lastX = -1, firstY = -1, lastY = -1;
             for (int x = 0; x < gwith; ++x) {
                 const POS p(x, pos.y);
@@ -119,15 +119,15 @@ void mGame::removeChain(const POS& pos, int effect, int& colour) {
             if (firstY >= 0) beam(false, POS(pos.x, firstY), POS(pos.x, lastY));
             break;
         }
-        case 3: {
-            if (colour < 1 || colour > 7)
+        case Special::kColour: {
+            if (!PieceKind::isColour(colour))
                 colour = 1 + static_cast<int>(kx_rand() %
                                               static_cast<uint32_t>(GameRules::colourCount(level)));
             const glint::Point from = ptp(pos);
             auto clearWithFlower = [&](const POS& p) {
                 if (!clearByEffect(p, colour, pos)) return;
                 const glint::Point to = ptp(p);
-                particles.play("flower.plist", fxLayer, from, 10, &to);
+                particles.play("flower.plist", fxLayer, from, DrawOrder::kEffect, &to);
             };
             for (int x = 0; x < gwith; ++x)
                 for (int y = 0; y < ghigh; ++y) {
@@ -161,7 +161,7 @@ BeamSprite* mGame::makeBeam(bool horizontal) {
     b->setTag(horizontal ? kRowBeamTag : kColumnBeamTag);
     b->setVisible(false);
     b->prepare(beamRun);
-    fxLayer->addChild(b, 10);
+    fxLayer->addChild(b, DrawOrder::kEffect);
     return b;
 }
 
@@ -172,7 +172,8 @@ void mGame::beam(bool horizontal, const POS& from, const POS& to) {
     if (!b) {
         b = makeBeam(horizontal);
     } else {
-        fxLayer->reorderChild(b, 10);  // drawn over the effects before it, as a new one would be
+        // Drawn over the effects before it, as a new one would be.
+        fxLayer->reorderChild(b, DrawOrder::kEffect);
         b->setStateName("run");
     }
     const glint::Point a = ptp(from), z = ptp(to);
@@ -183,8 +184,9 @@ void mGame::beam(bool horizontal, const POS& from, const POS& to) {
     const float length =
         frame ? (horizontal ? frame->originalSize().width : frame->originalSize().height) : 0.f;
     if (length > 0) {
-        if (horizontal) b->setScaleX(cells * 80.f / length);
-        else b->setScaleY(cells * 80.f / length);
+        const float span = static_cast<float>(cells * BoardLimits::kCellSize);
+        if (horizontal) b->setScaleX(span / length);
+        else b->setScaleY(span / length);
     }
     b->replay(beamRun);
     queueDisposal(b, 60);
@@ -226,7 +228,7 @@ void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
     if (newPiece) {
         c.add_b(newPiece);
         c.reset_b(true);
-        c.state = 0;
+        c.state = CellState::kIdle;
         c.vacated = false;
     }
     effectParticle("sagaup.plist", ptp(cell));

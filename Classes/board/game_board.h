@@ -9,6 +9,7 @@
 // (no tile, no piece, state -1), and writes to it are forgotten at the next such lookup.
 #pragma once
 
+#include "game_terms.h"
 #include "h_class.h"
 
 #include <bit>
@@ -23,6 +24,8 @@ class mSaga;
 
 struct BoardLimits {
     static constexpr int kColumns = 9;
+    static constexpr int kCellSize = 80;  // a cell's width and height in design units
+    static constexpr int kEntryRow = 15;  // the row above the board that refills drop in from
     static constexpr int kMinRows = 9;
     static constexpr int kMaxRows = 13;
     static constexpr int kMaxPositions = 128;
@@ -36,13 +39,13 @@ struct BoardLimits {
 // _gData: one board cell
 
 struct _gData {
-    mSaga* tile = nullptr;    // background tile; flag -1 marks a hole; null = not on the board
-    mSaga* piece = nullptr;   // the piece lying in the cell
-    mSaga* cover = nullptr;   // ice (kind 10), drawn above the piece
-    mSaga* marker = nullptr;  // spawn / exit marker (kind 11) of mode 2
-    int type = -1;            // cached kind of the piece, -1 = none
-    int state = -1;           // -1 hole, 0 idle, 1 matched, 2 cleared, 3 empty, 4 settling
-    int nextType = -1;        // kind to create when the countdown ends, -1 = none
+    mSaga* tile = nullptr;         // background tile; flag -1 marks a hole; null = not on the board
+    mSaga* piece = nullptr;        // the piece lying in the cell
+    mSaga* cover = nullptr;        // ice (kind 10), drawn above the piece
+    mSaga* marker = nullptr;       // spawn / exit marker (kind 11) of mode 2
+    int type = PieceKind::kNone;   // cached kind of the piece
+    int state = CellState::kHole;  // hole, idle, matched, cleared, empty or arriving
+    int nextType = -1;             // kind to create when the countdown ends, -1 = none
     int nextFlag = 0;
     int countdown = -1;    // ticks before a cleared cell is finalised, -1 = idle
     int iceTimer = 0;      // ticks before thin ice thickens again

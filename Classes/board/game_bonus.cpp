@@ -16,11 +16,11 @@ mSaga* mGame::bonusPop() {
     // A piece placed nowhere yet, on the board layer.
     auto newPiece = [this](int kind, int flag) {
         mSaga* piece = makePiece(kind, flag, POS::Zero());
-        if (piece) boardLayer->addChild(piece, 20);
+        if (piece) boardLayer->addChild(piece, DrawOrder::kPiece);
         return piece;
     };
     const unsigned n = ++bonusCount;
-    if (n == 1) return newPiece(8, 1);
+    if (n == 1) return newPiece(PieceKind::kBooster, Special::kArea);
     if (n <= 40 && n % 8 == 2) {
         const int kind = static_cast<int>(kx_rand() & 7) + 1;
         const int flag = static_cast<int>(kx_rand() % 3) + 1;
@@ -28,18 +28,18 @@ mSaga* mGame::bonusPop() {
     }
     if (n <= 60) {
         // An empty pool gives a new piece, as a busy one does: the run must not run dry.
-        if (piecePool.empty()) return newPiece(anyColour(), 0);
+        if (piecePool.empty()) return newPiece(anyColour(), Special::kPlain);
         mSaga* front = piecePool.pop_front();
         if (front->actions == 0) return front;
         front->removeFromParent();
-        return newPiece(anyColour(), 0);
+        return newPiece(anyColour(), Special::kPlain);
     }
     if (n <= 100) {
         const int colour = bonusColour;
         bonusColour = bonusColour % 7 + 1;
-        return newPiece(colour, 0);
+        return newPiece(colour, Special::kPlain);
     }
-    return newPiece(anyColour(), 0);
+    return newPiece(anyColour(), Special::kPlain);
 }
 
 void mGame::bonusPraise() {

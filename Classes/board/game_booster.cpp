@@ -15,7 +15,7 @@
 namespace {
 
 // The booster piece flag of bar boosters 0, 1, 2: cross, colour, area.
-constexpr int kPieceFlag[3] = {2, 3, 1};
+constexpr int kPieceFlag[3] = {Special::kCross, Special::kColour, Special::kArea};
 
 }  // namespace
 
@@ -23,20 +23,20 @@ constexpr int kPieceFlag[3] = {2, 3, 1};
 // use_prop
 
 int mGame::use_prop(int k) {
-    if (k < 0 || k > 5) return 0;
+    if (k < 0 || k >= Booster::kCount) return 0;
     if (startBooster != 0) {
         // An introduction on the bar shows its booster at work, for free; nothing else acts.
-        if (startBooster <= 3 || startBooster != k + 1) return 0;
-        switch (startBooster) {
-            case 4:
+        if (startBooster <= Booster::kLastOnBoardIntro || startBooster != k + 1) return 0;
+        switch (k) {
+            case Booster::kUpgrade:
                 boosterArmed = 1;
                 prop_xz_b();
                 break;
-            case 5:
-                doubleScore += 15;
-                hNode::s_fsPM(17);
+            case Booster::kDoubleScore:
+                doubleScore += Booster::kDoubleSeconds;
+                hNode::s_fsPM(Sound::kDoubleScore);
                 break;
-            case 6:
+            case Booster::kShuffle:
                 if (shuffleStep >= 1 && shuffleStep <= 192) break;  // already under way
                 shuffleStep = 1;
                 unschedule(&mGame::my_up);
@@ -50,21 +50,21 @@ int mGame::use_prop(int k) {
     lastBooster = k;
     int32_t& stock = PageData::shareData()->boosters[k];
     switch (k) {
-        case 0:
-        case 1:
-        case 2: {
+        case Booster::kCrossPiece:
+        case Booster::kColourPiece:
+        case Booster::kAreaPiece: {
             // An empty stock adds nothing and says so: a use that did nothing is no use.
             if (itemPool.size() > 24 || stock <= 0) return 0;
-            mSaga* piece = makePiece(8, kPieceFlag[k], POS::Zero());
+            mSaga* piece = makePiece(PieceKind::kBooster, kPieceFlag[k], POS::Zero());
             if (!piece) return 0;
-            boardLayer->addChild(piece, 20);
+            boardLayer->addChild(piece, DrawOrder::kPiece);
             itemPool.push_back(piece);
             --stock;
             PageGame::up_prop_num();
             up_prop_num();
             return 1;
         }
-        case 3:
+        case Booster::kUpgrade:
             if (boosterArmed || boosterBusy || !matches.empty() || !activations.empty()) return 0;
             boosterArmed = 1;
             if (stock > 0) {
@@ -73,14 +73,14 @@ int mGame::use_prop(int k) {
             }
             prop_xz_b();
             return 1;
-        case 4:
-            if (doubleScore >= 15 || stock <= 0) return 0;
+        case Booster::kDoubleScore:
+            if (doubleScore >= Booster::kDoubleSeconds || stock <= 0) return 0;
             --stock;
             PageGame::up_prop_num();
-            doubleScore += 15;
-            hNode::s_fsPM(17);
+            doubleScore += Booster::kDoubleSeconds;
+            hNode::s_fsPM(Sound::kDoubleScore);
             return 1;
-        default:
+        default:  // Booster::kShuffle
             if (boosterArmed || boosterBusy || !matches.empty() || !activations.empty() ||
                 (shuffleStep >= 1 && shuffleStep <= 180) || stock <= 0 || specialPending())
                 return 0;
@@ -97,7 +97,7 @@ int mGame::use_prop(int k) {
 // refill the cell and the special would never appear.
 bool mGame::specialPending() {
     for (const _gData& c : board)
-        if (c.state == 2 && c.nextType != -1) return true;
+        if (c.state == CellState::kCleared && c.nextType != PieceKind::kNone) return true;
     return false;
 }
 
@@ -105,10 +105,10 @@ void mGame::up_prop_num() {
     int cross = 0, colour = 0, area = 0;
     for (int i = 0; i < itemPool.size(); ++i) {
         const mSaga* p = itemPool[i];
-        if (!p || p->type != 8) continue;
-        if (p->flag == 2) ++cross;
-        else if (p->flag == 3) ++colour;
-        else if (p->flag == 1) ++area;
+        if (!p || p->type != PieceKind::kBooster) continue;
+        if (p->flag == Special::kCross) ++cross;
+        else if (p->flag == Special::kColour) ++colour;
+        else if (p->flag == Special::kArea) ++area;
     }
     PageGame::setProp(cross, colour, area);
 }
@@ -122,15 +122,15 @@ bool mGame::upgradeAt(const POS& cell) {
     _gData& c = board[cell];
     mSaga* old = c.piece;
     if (!c.playable() || !old) return false;
-    const bool colour = old->type >= 1 && old->type <= 7 && old->flag < 4;
-    const bool booster = old->type == 8 && old->flag < 3;
+    const bool colour = PieceKind::isColour(old->type) && old->flag < Special::kSuper;
+    const bool booster = old->type == PieceKind::kBooster && old->flag < Special::kColour;
     if (!colour && !booster) return false;
     mSaga* upgraded = makePiece(old->type, old->flag + 1, cell);
     if (!upgraded) return false;
-    boardLayer->addChild(upgraded, 20);
+    boardLayer->addChild(upgraded, DrawOrder::kPiece);
     prop_xz_e();
     prop_ts(cell, old, upgraded);
-    hNode::s_fsPM(5);
+    hNode::s_fsPM(Sound::kUpgrade);
     return true;
 }
 

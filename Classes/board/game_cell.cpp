@@ -31,24 +31,24 @@ void CellMap::setRows(int rows) {
     }
 }
 
-bool _gData::playable() const { return tile && tile->flag != -1; }
+bool _gData::playable() const { return tile && tile->flag != PieceFlag::kHoleTile; }
 
 int _gData::getType(bool refresh) {
-    if (refresh) type = playable() && piece ? piece->type : -1;
+    if (refresh) type = playable() && piece ? piece->type : PieceKind::kNone;
     return type;
 }
 
 void _gData::add_b(mSaga* newPiece) {
     if (piece && piece != newPiece) piece->removeFromParent();
     piece = newPiece;
-    type = newPiece ? newPiece->type : -1;
-    adopt(boardLayerOf(*this), newPiece, 20);
+    type = newPiece ? newPiece->type : PieceKind::kNone;
+    adopt(boardLayerOf(*this), newPiece, DrawOrder::kPiece);
 }
 
 void _gData::add_c(mSaga* newCover) {
     if (cover && cover != newCover) cover->removeFromParent();
     cover = newCover;
-    adopt(boardLayerOf(*this), newCover, 1212122);
+    adopt(boardLayerOf(*this), newCover, DrawOrder::kCover);
 }
 
 void _gData::swap_b(_gData& other) {
@@ -60,7 +60,7 @@ void _gData::swap_b(_gData& other) {
 void _gData::reset_pb() {
     if (piece) {
         piece->setPos(pos, false);
-        piece->setZOrder(19 - pos.y);
+        piece->setZOrder(DrawOrder::kRestingPiece - pos.y);
     }
     getType(true);
 }
@@ -79,9 +79,9 @@ void _gData::getFrom612(_gData& source) {
     if (piece && piece != moving) piece->removeFromParent();
     piece = moving;
     source.piece = nullptr;
-    source.state = 3;
-    source.type = -1;
-    state = 4;
+    source.state = CellState::kEmpty;
+    source.type = PieceKind::kNone;
+    state = CellState::kArriving;
     settle = 1;
     type = moving->type;
     moving->pos = pos;
@@ -100,16 +100,16 @@ void _gData::push_b(mSaga* newPiece, bool animated) {
 
 void mGame::setTpos(const POS& p, int mask) {
     const int c = p.x, r = p.y;
-    if (mask == 256) {
+    if (mask == Neighbourhood::kRow) {
         for (int x = 0; x < gwith && x < 19; ++x) tpos[1 + x] = POS(x, r);
         return;
     }
-    if (mask == 512) {
+    if (mask == Neighbourhood::kColumn) {
         for (int y = 0; y < ghigh && y < 19; ++y) tpos[1 + y] = POS(c, y);
         return;
     }
     tpos[5] = p;
-    if (mask == 1024) {
+    if (mask == Neighbourhood::kReach) {
         tpos[1] = POS(c - 1, r - 1);
         tpos[2] = POS(c, r - 2);
         tpos[3] = POS(c + 1, r - 1);

@@ -46,7 +46,7 @@ void mGame::my_up(float dt) {
         game_auto_ts();
         return;
     }
-    if (mode == 2) removeAir();
+    if (mode == LevelMode::kItems) removeAir();
     switch (frame % 4) {
         case 1:
             removeSaga();
@@ -56,7 +56,7 @@ void mGame::my_up(float dt) {
         case 0: {
             if (selectionFlag) {
                 _gData& s = board[pairCell];
-                if (!s.piece || s.state != 0) spinner->setVisible(false);
+                if (!s.piece || s.state != CellState::kIdle) spinner->setVisible(false);
             }
             if (!feeds.empty() && variant != 0) game_auto_down();
             else dwonSaga();
@@ -88,14 +88,14 @@ void mGame::my_up(float dt) {
             kx_push_scene_from_normal(PageFush::__scene1());
             return;
         }
-        if (mode == 1) upIce();
+        if (mode == LevelMode::kIce) upIce();
     }
 }
 
 bool mGame::wholeAndIdle() {
     if (!settled || !matches.empty() || !activations.empty()) return false;
     for (_gData& c : board)
-        if (c.playable() && (!c.piece || c.state != 0)) return false;
+        if (c.playable() && (!c.piece || c.state != CellState::kIdle)) return false;
     return true;
 }
 
@@ -113,10 +113,10 @@ void mGame::tickClock(float dt) {
     if (clockFrames < 60 || clockTime < 1.0 - 1e-4) return;
     clockFrames = 0;
     clockTime = 0;
-    if (mode != 2) ++used;
+    if (mode != LevelMode::kItems) ++used;
     if (doubleScore > 0) --doubleScore;
     PageGame::showDoubleScore(doubleScore != 0);
-    if (doubleScore != 0) hNode::s_fsPM(17);
+    if (doubleScore != 0) hNode::s_fsPM(Sound::kDoubleScore);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,19 +124,19 @@ void mGame::tickClock(float dt) {
 
 void mGame::upSaga() {
     for (_gData& c : board) {
-        if (c.state != 2) continue;
+        if (c.state != CellState::kCleared) continue;
         if (c.countdown >= 2) {
             --c.countdown;
             continue;
         }
         c.countdown = -1;
         c.vacated = false;
-        if (c.nextType != -1) {
+        if (c.nextType != PieceKind::kNone) {
             mSaga* piece = makePiece(c.nextType, c.nextFlag, c.pos);
             if (piece) c.add_b(piece);
-            c.state = piece ? 0 : 3;
+            c.state = piece ? CellState::kIdle : CellState::kEmpty;
         } else {
-            c.state = 3;
+            c.state = CellState::kEmpty;
         }
     }
 }
@@ -148,9 +148,9 @@ void mGame::refillFromTop(_gData& c) {
     mSaga* piece = _gpop(false);
     if (!piece) return;
     c.push_b(piece, false);
-    piece->setPosition(ptp(POS(c.pos.x, 15)));
+    piece->setPosition(ptp(POS(c.pos.x, BoardLimits::kEntryRow)));
     piece->setPos(c.pos, true);
-    c.state = 4;
+    c.state = CellState::kArriving;
     c.settle = 2;
     c.vacated = false;
 }
@@ -158,7 +158,7 @@ void mGame::refillFromTop(_gData& c) {
 void mGame::settleCell(_gData& c) {
     if (c.settle < 2) {
         c.settle = 0;
-        c.state = 0;
+        c.state = CellState::kIdle;
     } else {
         --c.settle;
         settled = 0;
@@ -170,7 +170,7 @@ void mGame::dwonSaga() {
     for (int y = 0; y < ghigh; ++y) {
         for (int x = 0; x < gwith; ++x) {
             _gData& c = board[POS(x, y)];
-            if (c.state == 3) {
+            if (c.state == CellState::kEmpty) {
                 // Look up the column, past holes and cleared cells; a fall looks past at most
                 // two cells that pieces have just fallen out of, so long gaps close in waves.
                 int passed = 0;
@@ -181,17 +181,17 @@ void mGame::dwonSaga() {
                     }
                     _gData& u = board[POS(x, yy)];
                     if (!u.piece) {
-                        if (u.state == 3 && u.vacated && ++passed > 2) break;
+                        if (u.state == CellState::kEmpty && u.vacated && ++passed > 2) break;
                         continue;
                     }
-                    if (u.state == 0 || u.state == 4) {
+                    if (u.state == CellState::kIdle || u.state == CellState::kArriving) {
                         mSaga* piece = u.piece;
                         u.piece = nullptr;
-                        u.state = 3;
-                        u.type = -1;
+                        u.state = CellState::kEmpty;
+                        u.type = PieceKind::kNone;
                         u.vacated = true;
                         c.piece = piece;
-                        c.state = 4;
+                        c.state = CellState::kArriving;
                         c.settle = 2;
                         c.type = piece->type;
                         c.vacated = false;
@@ -199,10 +199,12 @@ void mGame::dwonSaga() {
                     }
                     break;
                 }
-            } else if (c.state == 4) {
+            } else if (c.state == CellState::kArriving) {
                 settleCell(c);
             }
-            if ((c.state == 0 || c.state == 4) && c.pos != touchCell) c.reset_pb();
+            if ((c.state == CellState::kIdle || c.state == CellState::kArriving) &&
+                c.pos != touchCell)
+                c.reset_pb();
         }
     }
 }
@@ -215,12 +217,12 @@ void mGame::game_auto_down() {
         // pieces like a spawn cell, so no cell stays empty for good.
         const POS* found = feeds.find(c.pos);
         const POS source = found ? *found : POS::Zero();
-        if (c.state == 3) {
+        if (c.state == CellState::kEmpty) {
             if (source == POS::Zero()) {
                 refillFromTop(c);
             } else {
                 _gData& s = board[source];
-                if (s.state == 0 && s.piece) {
+                if (s.state == CellState::kIdle && s.piece) {
                     c.getFrom612(s);
                 } else {
                     const POS* further = feeds.find(source);
@@ -230,17 +232,18 @@ void mGame::game_auto_down() {
                     if (!s.playable()) beyond = pastHoles(board, feeds, beyond);
                     if (beyond != POS::Zero()) {
                         _gData& t = board[beyond];
-                        if (t.state == 0 && t.piece) c.getFrom612(t);
+                        if (t.state == CellState::kIdle && t.piece) c.getFrom612(t);
                         else settled = 0;
                     } else {
                         refillFromTop(c);
                     }
                 }
             }
-        } else if (c.state == 4) {
+        } else if (c.state == CellState::kArriving) {
             settleCell(c);
         }
-        if ((c.state == 0 || c.state == 4) && c.pos != touchCell) c.reset_pb();
+        if ((c.state == CellState::kIdle || c.state == CellState::kArriving) && c.pos != touchCell)
+            c.reset_pb();
     }
 }
 
@@ -251,8 +254,8 @@ mSaga* mGame::_gpop(bool forced) {
     if (bonusMode > 0) return bonusPop();
     bonusCount = 0;
     if (lastFallSound == 0 || realFrames + 1 >= lastFallSound + 16) {
-        hNode::s_fsPM(50 + fallSound);
-        fallSound = (fallSound + 1) % 12;
+        hNode::s_fsPM(Sound::kFirstLanding + fallSound);
+        fallSound = (fallSound + 1) % Sound::kLandings;
         lastFallSound = realFrames + 1;
     }
     const int gap = itemGap;
@@ -266,15 +269,16 @@ mSaga* mGame::_gpop(bool forced) {
                                !(itemPool.size() <= 2 && itemPool.front()->actions > 0);
         if (itemReady) {
             piece = itemPool.pop_front();
-            hNode::s_fsPM(16);
-            if (piece->type == 8) up_prop_num();
+            hNode::s_fsPM(Sound::kItemDrops);
+            if (piece->type == PieceKind::kBooster) up_prop_num();
             itemGap = 5;
         } else {
             piece = colourRefill();
         }
     }
     if (!piece) return nullptr;
-    if (piece->type == 9 || piece->flag == 0) piece->stopAllActions();
+    if (piece->type == PieceKind::kDropItem || piece->flag == Special::kPlain)
+        piece->stopAllActions();
     return piece;
 }
 
@@ -308,9 +312,9 @@ mSaga* mGame::colourRefill() {
     } else {
         int colour = getSagaType();
         if (colour == lastRefillColour) colour = colour % GameRules::colourCount(level) + 1;
-        p = makePiece(colour, 0, POS::Zero());
+        p = makePiece(colour, Special::kPlain, POS::Zero());
         if (!p) return nullptr;
-        boardLayer->addChild(p, 20);
+        boardLayer->addChild(p, DrawOrder::kPiece);
     }
     lastRefillColour = p->type;
     return p;
@@ -320,7 +324,7 @@ mSaga* mGame::colourRefill() {
 // Ice
 
 void mGame::addIce(_gData& c, int flag) {
-    mSaga* ice = makePiece(10, flag, c.pos);
+    mSaga* ice = makePiece(PieceKind::kIce, flag, c.pos);
     if (!ice) return;
     c.add_c(ice);
     c.iceTimer = 113 - level / 4 + static_cast<int>(kx_rand() % 60);
@@ -330,7 +334,7 @@ void mGame::addIce(_gData& c, int flag) {
 void mGame::upIce() {
     const int limit = 14 - level / 15;
     if (iceCount < limit) {
-        hNode::s_fsPM(22);
+        hNode::s_fsPM(Sound::kIceGrows);
         // A board with fewer free cells than the limit must not hold the loop for good.
         for (int draws = 0; iceCount < limit && draws < 64 * m_maxSagac; ++draws) {
             const uint32_t r = kx_rand() % static_cast<uint32_t>(m_maxSagac);
@@ -339,11 +343,13 @@ void mGame::upIce() {
             if (!c.playable() || c.cover) continue;
             int flag;
             if (level < 40) {
-                flag = 1;
+                flag = PieceFlag::kThinIce;
             } else if (level >= 70) {
-                flag = static_cast<int>(kx_rand() & 0xFFFF) < 64511 - level * 512 ? 1 : 0;
+                flag = static_cast<int>(kx_rand() & 0xFFFF) < 64511 - level * 512
+                           ? PieceFlag::kThinIce
+                           : PieceFlag::kThickIce;
             } else {
-                flag = iceToggle ? 0 : 1;
+                flag = iceToggle ? PieceFlag::kThickIce : PieceFlag::kThinIce;
                 iceToggle = !iceToggle;
             }
             addIce(c, flag);
@@ -353,7 +359,7 @@ void mGame::upIce() {
         for (int i = 0; i < m_maxSagac; ++i) {
             _gData& c = board[shuffled[i]];
             if (!c.cover || c.iceTimer <= 0) continue;
-            if (--c.iceTimer == 0) c.cover->setType(10, 0);
+            if (--c.iceTimer == 0) c.cover->setType(PieceKind::kIce, PieceFlag::kThickIce);
         }
     }
 }

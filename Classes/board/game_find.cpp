@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr bool isColour(int type) { return type >= 1 && type <= 7; }
+constexpr bool isColour(int type) { return PieceKind::isColour(type); }
 
 }  // namespace
 
@@ -17,7 +17,9 @@ void mGame::findGood(const POS& pos, PosSet& run, bool horizontal) {
     for (int dir : {1, -1}) {
         for (POS p(pos.x + dir * dx, pos.y + dir * dy);; p = POS(p.x + dir * dx, p.y + dir * dy)) {
             _gData& cell = board[p];
-            if (cell.type != c || (cell.state != 0 && cell.state != 4)) break;
+            if (cell.type != c ||
+                (cell.state != CellState::kIdle && cell.state != CellState::kArriving))
+                break;
             run.insert(p);
         }
     }
@@ -58,8 +60,8 @@ bool mGame::findGood(const POS& pos) {
     m->horizontal = h;
     m->vertical = v;
     m->centre = centre;
-    for (POS p : h) board[p].state = 1;
-    for (POS p : v) board[p].state = 1;
+    for (POS p : h) board[p].state = CellState::kMatched;
+    for (POS p : v) board[p].state = CellState::kMatched;
     return true;
 }
 
@@ -69,25 +71,25 @@ void mGame::findGood() {
         for (int x = y & 1; x < gwith; ++x) {
             const POS p(x, y);
             _gData& c = board[p];
-            if (bonusMode && c.piece && c.type == 8) {
+            if (bonusMode && c.piece && c.type == PieceKind::kBooster) {
                 const int effect = c.piece->flag;
-                if (effect == 1 || effect == 2) {
-                    activations.push_back(_cData{p, 8, effect});
-                } else if (effect == 3) {
+                if (effect == Special::kArea || effect == Special::kCross) {
+                    activations.push_back(_cData{p, Special::kUndecidedColour, effect});
+                } else if (effect == Special::kColour) {
                     const POS around[8] = {POS(x - 1, y - 1), POS(x, y - 1),    POS(x + 1, y - 1),
                                            POS(x - 1, y),     POS(x + 1, y),    POS(x - 1, y + 1),
                                            POS(x, y + 1),     POS(x + 1, y + 1)};
                     for (const POS& q : around) {
                         _gData& n = board[q];
                         if (n.piece && isColour(n.piece->type)) {
-                            activations.push_back(_cData{p, n.piece->type, 3});
+                            activations.push_back(_cData{p, n.piece->type, Special::kColour});
                             break;
                         }
                     }
                 }
                 continue;
             }
-            if (c.state != 0 || !isColour(c.type)) continue;
+            if (c.state != CellState::kIdle || !isColour(c.type)) continue;
             if ((c.piece && !c.piece->locked) || beforePieces) findGood(p);
         }
     }

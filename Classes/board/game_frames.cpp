@@ -1,5 +1,7 @@
 #include "game_frames.h"
 
+#include "game_terms.h"
+
 #include "KXPositionsOfPlist.h"
 #include "kx_particle_cache.h"
 
@@ -15,5 +17,5 @@ void addDropItemSparkle(glint::Node* item) {
     glint::ParticleSystem* glow = kx_particle_clone("lizi/huo11.plist");
     const glint::Size size = item->contentSize();
     glow->setPosition(size.width * 0.5f, size.height * 0.5f);
-    item->addChild(glow, 9999);
+    item->addChild(glow, DrawOrder::kItemSparkle);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include "glint/particle_system.h"
 
 glint::Node* boardLabel(const char* text, const char* font, glint::Color3B color) {
@@ -118,6 +119,19 @@ ScoreLabel* ScoreLabel::create(const char* font) {
     label->initWithString("888888", font, -1.f, glint::TextHAlign::Left, glint::Point());
     label->setString("");
     label->setVisible(false);
+    // The light halo of the same text behind it (the font's glow twin on the same page): the
+    // label keeps its colour and reads on the dark board. It fades with the label.
+    std::string glowFont(font);
+    if (const size_t dot = glowFont.rfind(".fnt"); dot != std::string::npos)
+        glowFont.insert(dot, "-glow");
+    label->glow_ = KXLabelBMFont::create("888888", glowFont.c_str());
+    if (label->glow_) {
+        label->glow_->setString("");
+        label->glow_->setAnchorPoint(glint::Point(0.f, 0.f));
+        label->glow_->setPosition(glint::Point(0.f, 0.f));
+        label->addChild(label->glow_, -1);
+        label->setCascadeOpacityEnabled(true);
+    }
     AimedMove* flight = glint::autoreleased(new AimedMove(0.75f));
     label->flight_ = flight;
     label->fly_ = glint::Spawn::create({flight, glint::FadeOut::create(0.75f)});
@@ -130,6 +144,7 @@ void ScoreLabel::show(const char* text, glint::Color3B colour, glint::Point at, 
                       float grow, glint::Point to) {
     stopAllActions();
     setString(text);
+    if (glow_) glow_->setString(text);
     setColor(colour);
     setOpacity(255);
     setAnchorPoint(anchor);
@@ -216,7 +231,9 @@ bool PieceBurst::init() {
 }
 
 glint::SpriteFrame* PieceBurst::halfFrame(const mSaga* piece, int side) {
-    if (piece->type < 1 || piece->type > 7 || piece->flag < 0 || piece->flag > 4) return nullptr;
+    if (!PieceKind::isColour(piece->type) || piece->flag < Special::kPlain ||
+        piece->flag > Special::kSuper)
+        return nullptr;
     glint::RefPtr<glint::SpriteFrame>& f = halfFrames_[piece->type][piece->flag][side];
     if (!f) {
         char name[48];

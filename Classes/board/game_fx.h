@@ -103,6 +103,7 @@ class ScoreLabel : public KXLabelBMFont {
     void rest();
 
   private:
+    KXLabelBMFont* glow_ = nullptr;  // the halo behind the text, a child
     glint::RefPtr<glint::Action> fly_;
     glint::Action* flight_ = nullptr;       // the move inside fly_, aimed at each show
     glint::RefPtr<glint::Action> grow_[2];  // to 1.0 and to 1.25
@@ -129,7 +130,8 @@ class PieceBurst : public glint::Node {
     // Draws the halves' distances and sets them moving, 0.5 s into the burst.
     void startHalves();
 
-    glint::RefPtr<glint::SpriteFrame> halfFrames_[8][5][2];
+    glint::RefPtr<glint::SpriteFrame> halfFrames_[PieceKind::kLastColour + 1][Special::kSuper + 1]
+                                                 [2];
     KXSprite* flash_ = nullptr;
     glint::Sprite* halves_[2] = {};
     glint::RefPtr<glint::Action> flashRun_;

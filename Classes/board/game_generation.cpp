@@ -63,10 +63,10 @@ void mGame::next_init(float) {
             setTouchMode(glint::TouchMode::OneByOne);
             break;
         case 5:
-            if (mode == 1) newIce();
+            if (mode == LevelMode::kIce) newIce();
             for (int f = 0; f < 3; ++f) {
-                markers[f] = mSaga::create(11, f, POS::Zero());
-                boardLayer->addChild(markers[f], 60);
+                markers[f] = mSaga::create(PieceKind::kMarker, f, POS::Zero());
+                boardLayer->addChild(markers[f], DrawOrder::kRaised);
             }
             budget = getTimeStep();
             break;
@@ -80,7 +80,7 @@ void mGame::next_init(float) {
             placeStartBooster();
             break;
         case 15: newOther(); break;
-        case 80: hNode::s_fsPM(10); break;
+        case 80: hNode::s_fsPM(Sound::kBoardIn); break;
         case 81: {
             KXSprite* flash = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p9-08.png");
             const glint::Director& d = glint::Director::instance();
@@ -89,7 +89,7 @@ void mGame::next_init(float) {
             flash->setScale(0.f);
             flash->runAction(glint::Spawn::create(
                 {glint::ScaleTo::create(1.f, 2.f), glint::FadeOut::create(1.f)}));
-            fxLayer->addChild(flash, 10);
+            fxLayer->addChild(flash, DrawOrder::kEffect);
             break;
         }
         case 121: finishInit(); break;
@@ -114,13 +114,15 @@ void mGame::game_auto_back(int shapeVariant) {
         for (int x = 0; x < gwith; ++x) {
             POS p(x, y);
             _gData& c = board[p];
-            mSaga* tile = mSaga::create(0, shape.cell(p) ? 0 : -1, p);
-            boardLayer->addChild(tile, -1);
+            mSaga* tile = mSaga::create(
+                PieceKind::kTile, shape.cell(p) ? PieceFlag::kCellTile : PieceFlag::kHoleTile, p);
+            boardLayer->addChild(tile, DrawOrder::kTile);
             c.tile = tile;
-            c.state = -1;
+            c.state = CellState::kHole;
         }
     }
-    if (mode == 2 && shapeVariant == 1 && shapePattern >= 0 && shapePattern <= 2) addMarkers();
+    if (mode == LevelMode::kItems && shapeVariant == 1 && shapePattern >= 0 && shapePattern <= 2)
+        addMarkers();
 }
 
 void mGame::addMarkers() {
@@ -132,8 +134,11 @@ void mGame::addMarkers() {
         if (!spawnCells.contains(p)) marked[count++] = p;
     for (int n = 0; n < count; ++n) {
         _gData& c = board[marked[n]];
-        mSaga* marker = mSaga::create(11, exitCells.contains(marked[n]) ? 0 : 1, marked[n]);
-        boardLayer->addChild(marker, 40);
+        mSaga* marker = mSaga::create(
+            PieceKind::kMarker,
+            exitCells.contains(marked[n]) ? PieceFlag::kExitMarker : PieceFlag::kSpawnMarker,
+            marked[n]);
+        boardLayer->addChild(marker, DrawOrder::kCellMarker);
         c.marker = marker;
         const float N = static_cast<float>(count);
         marker->runAction(glint::RepeatForever::create(glint::Sequence::create(
@@ -172,7 +177,10 @@ void mGame::newIce() {
         uint32_t r = kx_rand();
         uint32_t low = r & 0x7FFF;
         if (!c.playable() || low < 1746 || low > 5011) continue;
-        mSaga* ice = mSaga::create(10, low >= static_cast<uint32_t>(level) * 512 ? 1 : 0, c.pos);
+        mSaga* ice = mSaga::create(
+            PieceKind::kIce,
+            low >= static_cast<uint32_t>(level) * 512 ? PieceFlag::kThinIce : PieceFlag::kThickIce,
+            c.pos);
         c.add_c(ice);
         c.iceTimer = 113 - level / 4 + static_cast<int>(kx_rand() % 60);
         ++iceCount;
@@ -186,9 +194,9 @@ void mGame::newSagaType() {
     for (_gData& c : board) {
         if (c.playable()) {
             c.type = getSagaType();
-            c.state = 0;
+            c.state = CellState::kIdle;
         } else {
-            c.state = -1;
+            c.state = CellState::kHole;
         }
     }
 }
@@ -204,20 +212,20 @@ bool mGame::deleteGood() {
         }
         matches.clear();
         for (_gData& c : board)
-            if (c.state == 1) c.state = 0;
+            if (c.state == CellState::kMatched) c.state = CellState::kIdle;
         return false;
     }
     switch (deletePass) {
         case 0:
             for (_gData& c : board) {
                 c.nextType = c.type;
-                c.nextFlag = 0;
+                c.nextFlag = Special::kPlain;
             }
-            if (mode == 2) {
+            if (mode == LevelMode::kItems) {
                 const int kinds[4] = {itemKindB, itemKindA, itemKindB, itemKindA};
                 for (int kind : kinds) {
-                    mSaga* item = mSaga::create(9, kind, POS::Zero());
-                    boardLayer->addChild(item, 20);
+                    mSaga* item = mSaga::create(PieceKind::kDropItem, kind, POS::Zero());
+                    boardLayer->addChild(item, DrawOrder::kPiece);
                     itemPool.push_back(item);
                 }
             }
@@ -225,12 +233,12 @@ bool mGame::deleteGood() {
             return false;
         case 1: {
             deletePass = 2;
-            if (mode == 2) {
+            if (mode == LevelMode::kItems) {
                 // A drop item must not start where it would be delivered at once.
                 auto recolour = [this](_gData& c) {
-                    if (c.type != 9) return;
+                    if (c.type != PieceKind::kDropItem) return;
                     c.type = c.nextType = getSagaType();
-                    c.nextFlag = 0;
+                    c.nextFlag = Special::kPlain;
                     deletePass = 1;
                 };
                 if (!exitCells.empty()) {
@@ -275,15 +283,17 @@ void mGame::newSaga() {
             c.add_b(piece);
         }
     }
-    for (_gData& c : board) c.nextType = c.nextFlag = -1;
+    for (_gData& c : board) c.nextType = c.nextFlag = PieceKind::kNone;
 }
 
 void mGame::placeStartBooster() {
-    if (startBooster < 1 || startBooster > 3) return;
+    if (startBooster < 1 || startBooster > Booster::kLastOnBoardIntro) return;
     static constexpr int kTries[20][2] = {{5, 5}, {3, 5}, {3, 3}, {5, 3}, {4, 6}, {4, 2}, {2, 4},
                                           {6, 4}, {2, 5}, {6, 5}, {2, 3}, {6, 3}, {3, 6}, {5, 6},
                                           {3, 2}, {5, 2}, {2, 6}, {6, 6}, {2, 2}, {6, 2}};
-    static constexpr int kFlagOf[4] = {0, 2, 3, 1};
+    // Introductions 1, 2, 3 show the cross, colour and area boosters.
+    static constexpr int kFlagOf[4] = {Special::kPlain, Special::kCross, Special::kColour,
+                                       Special::kArea};
     const int boosterFlag = kFlagOf[startBooster];
     // Every board has a playable cell with a neighbour, so the search ends.
     for (int attempt = 0;; ++attempt) {
@@ -297,7 +307,7 @@ void mGame::placeStartBooster() {
         _gData& c = board[p];
         if (!c.playable() || !c.piece) continue;
 
-        if (startBooster == 2) {
+        if (startBooster == Booster::kColourPiece + 1) {
             // The swap introduction needs a colour piece beside the booster; look first, so a
             // refused place keeps its piece.
             const POS around[4] = {POS(p.x, p.y - 1), POS(p.x - 1, p.y), POS(p.x + 1, p.y),
@@ -305,24 +315,24 @@ void mGame::placeStartBooster() {
             bool any = false;
             for (const POS& q : around) {
                 _gData& n = board[q];
-                any = any || (n.piece && n.piece->type <= 7);
+                any = any || (n.piece && n.piece->type <= PieceKind::kLastColour);
             }
             if (!any) continue;
             for (int i = 0; i < 4; ++i) {
                 boosterAround[i] = around[i];
                 _gData& n = board[around[i]];
                 boosterCopies[i] = nullptr;
-                if (n.piece && n.piece->type <= 7) {
+                if (n.piece && n.piece->type <= PieceKind::kLastColour) {
                     boosterCopies[i] = mSaga::create(n.piece->type, n.piece->flag, around[i]);
                     boosterCopies[i]->setVisible(false);
-                    addChild(boosterCopies[i], 80);
+                    addChild(boosterCopies[i], DrawOrder::kIntroPiece);
                 }
             }
         }
-        boosterSprite = mSaga::create(8, boosterFlag, p);
+        boosterSprite = mSaga::create(PieceKind::kBooster, boosterFlag, p);
         boosterSprite->setVisible(false);
-        addChild(boosterSprite, 80);
-        mSaga* onBoard = mSaga::create(8, boosterFlag, p);
+        addChild(boosterSprite, DrawOrder::kIntroPiece);
+        mSaga* onBoard = mSaga::create(PieceKind::kBooster, boosterFlag, p);
         onBoard->setVisible(false);
         c.add_b(onBoard);
         boosterPos = p;
@@ -336,8 +346,8 @@ void mGame::placeStartBooster() {
 void mGame::newOther() {
     for (int i = 0; i < 128; ++i) {
         kx_rand();
-        mSaga* piece = mSaga::create(getSagaType(), 0, POS::Zero());
-        boardLayer->addChild(piece, 20);
+        mSaga* piece = mSaga::create(getSagaType(), Special::kPlain, POS::Zero());
+        boardLayer->addChild(piece, DrawOrder::kPiece);
         piece->setOpacity(0);
         piecePool.push_back(piece);
     }
@@ -373,10 +383,10 @@ void mGame::finishInit() {
     PageGame::setGameData(0, 0, 0, 0);
     unschedule(&mGame::next_init);
     // An introduction holds play until it ends (end_ts starts the main loop).
-    if (startBooster >= 1 && startBooster <= 3 && boosterSprite) {
+    if (startBooster >= 1 && startBooster <= Booster::kLastOnBoardIntro && boosterSprite) {
         startBoosterIntro();
         PageGame::begin_ts(startBooster);
-    } else if (startBooster >= 4 && startBooster <= 6) {
+    } else if (startBooster > Booster::kLastOnBoardIntro && startBooster <= Booster::kCount) {
         PageGame::begin_ts(startBooster);
     } else {
         everyFrame<&mGame::my_up>();
@@ -390,16 +400,16 @@ void mGame::finishInit() {
 
 void mGame::startBoosterIntro() {
     dimLayer = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 196});
-    addChild(dimLayer, 70);
+    addChild(dimLayer, DrawOrder::kIntroDim);
     if (mSaga* piece = board[boosterPos].piece) piece->setOpacity(0);
     boosterSprite->setVisible(true);
 
     ring = glint::Sprite::createWithFrame(gameFrame("p34-14.png"));
     ring->setScale(0.75f);
     ring->setPosition(ptp(boosterPos));
-    addChild(ring, 80);
+    addChild(ring, DrawOrder::kIntroPiece);
 
-    if (startBooster == 2) {
+    if (startBooster == Booster::kColourPiece + 1) {
         for (int i = 0; i < 4; ++i) {
             if (!boosterCopies[i]) continue;
             boosterCopies[i]->setVisible(true);
@@ -408,7 +418,7 @@ void mGame::startBoosterIntro() {
         highlight = glint::Sprite::createWithFrame(gameFrame("spr/p34-07.png"));
         highlight->runAction(glint::RepeatForever::create(glint::RotateBy::create(1.f, 360.f)));
         highlight->setVisible(false);
-        addChild(highlight, 83);
+        addChild(highlight, DrawOrder::kIntroHighlight);
         ring->setAnchorPoint(glint::Point(0.5f, 1.f));
         introPick = 0;
         ringCalls = 0;

@@ -23,23 +23,24 @@
 int mGame::findMove(const POS& p) {
     _gData& q = board[p];
     if (!q.playable()) return 0;
-    if (q.state != 0) return 1;
+    if (q.state != CellState::kIdle) return 1;
     const mSaga* piece = q.piece;
     if (!piece) return 0;
     const int K = piece->type, F = piece->flag, x = p.x, y = p.y;
-    if (K == 9 && y != 0) return 0;
-    if (K != 9) {
-        if (K == 8 && F != 3) return 2;
-        if (K <= 7 && F == 4) return 2;
+    if (K == PieceKind::kDropItem && y != 0) return 0;
+    if (K != PieceKind::kDropItem) {
+        if (K == PieceKind::kBooster && F != Special::kColour) return 2;
+        if (K <= PieceKind::kLastColour && F == Special::kSuper) return 2;
     }
     auto real = [this](int cx, int cy) { return board[POS(cx, cy)].playable(); };
     const bool vA = real(x, y - 1), vB = real(x - 1, y), vC = real(x + 1, y), vD = real(x, y + 1);
-    if (K == 8) {
+    if (K == PieceKind::kBooster) {
         const POS around[4] = {POS(x, y - 1), POS(x - 1, y), POS(x + 1, y), POS(x, y + 1)};
         static constexpr int kCodes[4] = {36, 68, 100, 132};
         for (int i = 0; i < 4; ++i) {
             const mSaga* n = board[around[i]].piece;
-            if (n && n->type >= 0 && n->type <= 7) return kCodes[i];
+            if (n && n->type >= PieceKind::kTile && n->type <= PieceKind::kLastColour)
+                return kCodes[i];
         }
     }
     auto same = [this, K](int cx, int cy) {
@@ -113,8 +114,9 @@ void mGame::showHint(const POS& cell, int code) {
     // The five animations are relative moves, made once and run again for every hint, so a
     // board waiting for the player allocates nothing.
     if (!hintMoves[0]) {
-        static const glint::Vec2 kSteps[4] = {glint::Vec2(0, -80), glint::Vec2(-80, 0),
-                                              glint::Vec2(80, 0), glint::Vec2(0, 80)};
+        constexpr float kCell = BoardLimits::kCellSize;
+        static const glint::Vec2 kSteps[4] = {glint::Vec2(0, -kCell), glint::Vec2(-kCell, 0),
+                                              glint::Vec2(kCell, 0), glint::Vec2(0, kCell)};
         for (int i = 0; i < 4; ++i)
             hintMoves[i] = glint::Sequence::create(
                 {glint::MoveBy::create(0.5f, kSteps[i]),
@@ -195,9 +197,10 @@ bool mGame::showTip(int n, const glint::Point& point) {
     if (!tip) {
         tip = TipSprite::create();
         tip->setTag(kTipTag);
-        fxLayer->addChild(tip);
+        fxLayer->addChild(tip, kTipZ);
     } else {
-        fxLayer->reorderChild(tip, 0);  // drawn over the effects before it, as a new one would be
+        // Drawn over the effects before it, as a new one would be.
+        fxLayer->reorderChild(tip, kTipZ);
     }
     tip->setFrame(gameFrame(name));
     tip->setPosition(point);

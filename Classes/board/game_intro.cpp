@@ -19,6 +19,16 @@ namespace {
 
 constexpr int kHighlightMoveTag = 20146;
 
+// Start booster j introduces bar booster j - 1.
+constexpr int kCrossIntro = Booster::kCrossPiece + 1, kColourIntro = Booster::kColourPiece + 1,
+              kAreaIntro = Booster::kAreaPiece + 1, kUpgradeIntro = Booster::kUpgrade + 1;
+// introPick: nothing picked, the booster picked, or neighbour i picked (kPickNeighbour + i).
+constexpr int kPickNone = 0, kPickBooster = 5, kPickNeighbour = 16;
+// How end_ts2's swap was made: by taps, the booster dragged, the neighbour dragged.
+constexpr int kByTaps = 0, kBoosterDragged = 1, kNeighbourDragged = 2;
+
+bool pickedNeighbour(int pick) { return pick >= kPickNeighbour && pick < kPickNeighbour + 4; }
+
 bool onBoard(const POS& p) {
     return p.x >= 0 && p.x < mGame::gwith && p.y >= 0 && p.y < mGame::ghigh;
 }
@@ -37,36 +47,36 @@ void mGame::showHighlight(const POS& cell) {
 
 bool mGame::introTouchBegan(const POS& p) {
     switch (startBooster) {
-        case 1:
-        case 3:
+        case kCrossIntro:
+        case kAreaIntro:
             if (boosterSprite && p == boosterPos) end_ts_1_3();
             return false;
-        case 2: {
+        case kColourIntro: {
             if (!boosterSprite) return false;
             if (p == boosterPos) {
-                if (introPick >= 16) {
-                    end_ts2(introPick - 16, 0);
+                if (pickedNeighbour(introPick)) {
+                    end_ts2(introPick - kPickNeighbour, kByTaps);
                     return false;
                 }
-                introPick = 5;
+                introPick = kPickBooster;
                 showHighlight(p);
                 return true;
             }
             for (int i = 0; i < 4; ++i) {
                 if (!boosterCopies[i] || p != boosterAround[i]) continue;
-                if (introPick == 5) {
-                    end_ts2(i, 0);
+                if (introPick == kPickBooster) {
+                    end_ts2(i, kByTaps);
                     return false;
                 }
-                introPick = 16 + i;
+                introPick = kPickNeighbour + i;
                 showHighlight(p);
                 return true;
             }
-            introPick = 0;
+            introPick = kPickNone;
             if (highlight) highlight->setVisible(false);
             return false;
         }
-        case 4:
+        case kUpgradeIntro:
             if (boosterArmed && onBoard(p) && upgradeAt(p)) PageGame::end_ts();
             return false;
         default: return false;
@@ -75,28 +85,28 @@ bool mGame::introTouchBegan(const POS& p) {
 
 // The picked booster or neighbour follows the finger; reaching its partner swaps them.
 void mGame::introTouchMoved(const glint::Point& at, const POS& cell) {
-    if (startBooster != 2 || !boosterSprite) return;
-    if (introPick == 5) {
+    if (startBooster != kColourIntro || !boosterSprite) return;
+    if (introPick == kPickBooster) {
         boosterSprite->setPosition(at);
         if (highlight) highlight->setPosition(at);
         for (int i = 0; i < 4; ++i)
-            if (boosterCopies[i] && cell == boosterAround[i]) return end_ts2(i, 1);
-    } else if (introPick >= 16 && introPick < 20 && boosterCopies[introPick - 16]) {
-        boosterCopies[introPick - 16]->setPosition(at);
+            if (boosterCopies[i] && cell == boosterAround[i]) return end_ts2(i, kBoosterDragged);
+    } else if (pickedNeighbour(introPick) && boosterCopies[introPick - kPickNeighbour]) {
+        boosterCopies[introPick - kPickNeighbour]->setPosition(at);
         if (highlight) highlight->setPosition(at);
-        if (cell == boosterPos) end_ts2(introPick - 16, 2);
+        if (cell == boosterPos) end_ts2(introPick - kPickNeighbour, kNeighbourDragged);
     }
 }
 
 void mGame::introTouchEnded() {
-    if (startBooster != 2 || !boosterSprite) return;
+    if (startBooster != kColourIntro || !boosterSprite) return;
     boosterSprite->setPos(boosterPos, true);
     for (int i = 0; i < 4; ++i)
         if (boosterCopies[i]) boosterCopies[i]->setPos(boosterAround[i], true);
     if (!highlight) return;
     POS home = POS::Zero();
-    if (introPick == 5) home = boosterPos;
-    else if (introPick >= 16 && introPick < 20) home = boosterAround[introPick - 16];
+    if (introPick == kPickBooster) home = boosterPos;
+    else if (pickedNeighbour(introPick)) home = boosterAround[introPick - kPickNeighbour];
     if (home == POS::Zero()) return highlight->setVisible(false);
     highlight->stopActionByTag(kHighlightMoveTag);
     glint::Action* back = glint::MoveTo::create(0.3f, ptp(home));
@@ -124,7 +134,8 @@ void mGame::end_ts() {
 
 void mGame::end_ts_1_3() {
     if (startBooster == 0) return;
-    activations.push_back(_cData{boosterPos, 8, boosterSprite ? boosterSprite->flag : 0});
+    activations.push_back(_cData{boosterPos, Special::kUndecidedColour,
+                                 boosterSprite ? boosterSprite->flag : Special::kPlain});
     board[boosterPos].reset_b(true);
     removeIntroNode(dimLayer);
     removeIntroNode(boosterSprite);
@@ -134,7 +145,7 @@ void mGame::end_ts_1_3() {
 
 void mGame::end_ts2(int n, int kind) {
     if (startBooster == 0 || n < 0 || n > 3 || !boosterCopies[n]) return;
-    activations.push_back(_cData{boosterAround[n], boosterCopies[n]->type, 3});
+    activations.push_back(_cData{boosterAround[n], boosterCopies[n]->type, Special::kColour});
     for (int i = 0; i < 4; ++i) {
         if (!boosterCopies[i]) continue;
         if (i == n) {
@@ -144,9 +155,10 @@ void mGame::end_ts2(int n, int kind) {
             if (m.piece) m.piece->setOpacity(255);
             b.swap_b(m);
             // A dragged piece goes on from where the finger left it.
-            if (kind == 1 && m.piece && boosterSprite)
+            if (kind == kBoosterDragged && m.piece && boosterSprite)
                 m.piece->setPosition(boosterSprite->position());
-            if (kind == 2 && b.piece) b.piece->setPosition(boosterCopies[n]->position());
+            if (kind == kNeighbourDragged && b.piece)
+                b.piece->setPosition(boosterCopies[n]->position());
             if (b.piece) b.piece->setPos(boosterPos, true);
             if (m.piece) m.piece->setPos(boosterAround[n], true);
         } else {
@@ -167,7 +179,7 @@ void mGame::end_ts2(int n, int kind) {
 // The pointing ring of introduction 2
 
 void mGame::ts_up(float) {
-    if (startBooster != 2 || !ring) {
+    if (startBooster != kColourIntro || !ring) {
         unschedule(&mGame::ts_up);
         return;
     }
@@ -192,12 +204,12 @@ void mGame::ts_up(float) {
         ring->runAction(glint::RepeatForever::create(glint::Sequence::create(
             {glint::MoveTo::create(0.3f, at + p1), glint::MoveTo::create(0.3f, at + p2)})));
     };
-    if (introPick == 0 || introPick == 5) {
+    if (introPick == kPickNone || introPick == kPickBooster) {
         const int i = nextNeighbour();
         if (i < 0) return;
         const glint::Point to = ptp(boosterAround[i]);
         ringCursor = (i + 1) % 4;
-        if (introPick == 0) {
+        if (introPick == kPickNone) {
             const glint::Point from = ptp(boosterPos);
             ring->setPosition(from);
             ring->setRotation(-45.f);
@@ -213,10 +225,10 @@ void mGame::ts_up(float) {
         point(to, k[0], glint::Vec2(k[1], k[2]), glint::Vec2(k[3], k[4]));
         return;
     }
-    if (introPick >= 16 && introPick < 20) {
+    if (pickedNeighbour(introPick)) {
         static constexpr float kOnBooster[4][5] = {
             {180, 0, 30, 0, -20}, {90, 20, 0, -30, 0}, {-90, -20, 0, 30, 0}, {0, 0, 20, 0, -30}};
-        const float* k = kOnBooster[introPick - 16];
+        const float* k = kOnBooster[introPick - kPickNeighbour];
         point(ptp(boosterPos), k[0], glint::Vec2(k[1], k[2]), glint::Vec2(k[3], k[4]));
     }
 }

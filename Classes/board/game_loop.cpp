@@ -24,39 +24,39 @@ void mGame::action_up(float) {
     // The running-out tip, once an attempt; a tip refused for the moment (another tip just
     // showed) is tried again while the count still says so.
     if (used <= 1) budgetWarned = false;
-    if (!budgetWarned && !bonusMode && used + (mode == 2 ? 5 : 10) == budget)
+    if (!budgetWarned && !bonusMode && used + (mode == LevelMode::kItems ? 5 : 10) == budget)
         budgetWarned = showTip(6, kx_pos_mm(0, 0));
     PageGame::setGameData(score, used, goalA, goalB);
 }
 
 void mGame::warmPools() {
     // Every effect the board plays, the refill sounds 50-58 among them.
-    for (int n : {1, 2, 3, 5, 6, 7, 9, 16, 17, 21, 22, 23, 24, 25, 28}) hNode::s_preloadPM(n);
-    for (int n = 50; n <= 58; ++n) hNode::s_preloadPM(n);
+    for (int n : {Sound::kAreaEffect, Sound::kCrossEffect, Sound::kColourEffect, Sound::kUpgrade,
+                  Sound::kShuffle, Sound::kPick, Sound::kSwap, Sound::kItemDrops,
+                  Sound::kDoubleScore, Sound::kIceCracks, Sound::kIceGrows, Sound::kDelivery,
+                  Sound::kMatch, Sound::kSpecialMade, Sound::kSuperMade})
+        hNode::s_preloadPM(n);
+    for (int k = 0; k < Sound::kLandings; ++k) hNode::s_preloadPM(Sound::kFirstLanding + k);
     while (burstCount < kMaxBursts) {
         bursts[burstCount] = PieceBurst::create();
-        boardLayer->addChild(bursts[burstCount++], 60);
+        boardLayer->addChild(bursts[burstCount++], DrawOrder::kRaised);
     }
-    particles.reserve("ptx.plist", fxLayer, 10, 32);
-    particles.reserve("bao.plist", fxLayer, 10, 32);
-    particles.reserve("flower.plist", fxLayer, 10, 32, true);
-    particles.reserve("sagaup.plist", fxLayer, 10, 2);
-    if (mode == 1) particles.reserve("ice.plist", fxLayer, 10, 16);
+    particles.reserve("ptx.plist", fxLayer, DrawOrder::kEffect, 32);
+    particles.reserve("bao.plist", fxLayer, DrawOrder::kEffect, 32);
+    particles.reserve("flower.plist", fxLayer, DrawOrder::kEffect, 32, true);
+    particles.reserve("sagaup.plist", fxLayer, DrawOrder::kEffect, 2);
+    if (mode == LevelMode::kIce) particles.reserve("ice.plist", fxLayer, DrawOrder::kEffect, 16);
     // A score label lives 60 frames: a cleared board with double score shows two a cell.
     static constexpr int kLabels[2] = {160, 16};
     for (int big = 0; big < 2; ++big) {
-        while (restingLabels[big].size() < kLabels[big]) {
-            ScoreLabel* label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
-            label->setTag(big ? kBigLabelTag : kLabelTag);
-            fxLayer->addChild(label);
-            restingLabels[big].push_back(label);
-        }
+        while (restingLabels[big].size() < kLabels[big])
+            restingLabels[big].push_back(makeScoreLabel(big != 0));
     }
     for (int column = 0; column < 2; ++column)
         while (restingBeams[column].size() < 8) restingBeams[column].push_back(makeBeam(!column));
     // Pieces to renew as specials, ice and delivery marks before the first ones retire.
     while (retiredPieces.size() < 32) {
-        mSaga* piece = mSaga::create(1, 0, POS::Zero());
+        mSaga* piece = mSaga::create(PieceKind::kFirstColour, Special::kPlain, POS::Zero());
         if (!piece) break;
         piece->retain();
         retiredPieces.push_back(piece);

@@ -12,6 +12,7 @@
 
 #include "glint/actions.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -21,6 +22,11 @@ constexpr glint::Color3B kGreen{0, 255, 0};
 constexpr glint::Color3B kRed{255, 0, 0};
 
 glint::Point screenMiddle() { return kx_pos_mm(0, 0); }
+
+// Points: a cleared piece, and on top of it a marker cell; ice instead of the piece's points;
+// drop items of kinds 0 and 1, and of the others.
+constexpr int kPiecePoints = 17, kMarkerPoints = 3, kThickIcePoints = 152, kThinIcePoints = 430,
+              kRareItemPoints = 1200, kItemPoints = 233;
 
 }  // namespace
 
@@ -40,21 +46,21 @@ void mGame::removeSaga() {
         PosSet u = r.horizontal;
         u |= r.vertical;
         const int h = r.horizontal.size() + r.vertical.size();
-        if (c == 9) {
+        if (c == PieceKind::kDropItem) {
             for (POS p : u) {
                 _gData& cell = board[p];
-                cell.countdown = 7;
-                cell.nextType = -1;
-                cell.state = 2;
+                cell.countdown = CellState::kClearCountdown;
+                cell.nextType = PieceKind::kNone;
+                cell.state = CellState::kCleared;
                 removeAir(p);
             }
             continue;
         }
         for (POS p : u) {
             _gData& cell = board[p];
-            cell.countdown = 7;
-            cell.nextType = -1;
-            cell.state = 2;
+            cell.countdown = CellState::kClearCountdown;
+            cell.nextType = PieceKind::kNone;
+            cell.state = CellState::kCleared;
             cell.vacated = false;
             if (cell.tile) effectParticle("ptx.plist", cell.tile->position());
         }
@@ -76,15 +82,15 @@ void mGame::removeSaga() {
                 if (p == r.centre || p == second) piece->runBlinkOut();
                 else piece->runGather(middle);
             }
-            if (piece->flag != 0 && piece->type >= 1 && piece->type <= 8)
+            if (carriesEffect(piece->type, piece->flag))
                 activations.push_back(_cData{p, c, piece->flag});
             _gpush(piece, false);
             removed(p, false);
         }
     }
     matches.clear();
-    if (plainCleared) hNode::s_fsPM(24);
-    if (specialMade) hNode::s_fsPM(25);
+    if (plainCleared) hNode::s_fsPM(Sound::kMatch);
+    if (specialMade) hNode::s_fsPM(Sound::kSpecialMade);
 }
 
 // The special piece a match leaves: its flag goes into the centre cell (and, for a 3 + 4 cross,
@@ -92,13 +98,16 @@ void mGame::removeSaga() {
 void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
     const int hs = m.horizontal.size(), vs = m.vertical.size(), h = hs + vs;
     const bool cross = hs >= 3 && vs >= 3;
-    int flag = 0;
+    int flag = Special::kPlain;
     if (!cross) {
-        flag = h == 4 ? 1 : h == 5 ? 3 : h >= 6 ? 4 : 0;
+        flag = h == 4   ? Special::kArea
+               : h == 5 ? Special::kColour
+               : h >= 6 ? Special::kSuper
+                        : Special::kPlain;
     } else if (h == 6) {
-        flag = 2;
+        flag = Special::kCross;
     } else if (h == 7) {
-        flag = 2;
+        flag = Special::kCross;
         const PosSet& longer = hs > vs ? m.horizontal : m.vertical;
         bool first = true;
         for (POS p : longer) {
@@ -113,12 +122,12 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
         }
         _gData& s = board[second];
         s.nextType = colour;
-        s.nextFlag = 1;
+        s.nextFlag = Special::kArea;
         spr_ts(static_cast<int>(kx_rand() & 3), ptp(m.centre));
     } else {
-        flag = 4;
+        flag = Special::kSuper;
         spr_ts(static_cast<int>((kx_rand() & 1) | 4), ptp(m.centre));
-        hNode::s_fsPM(28);
+        hNode::s_fsPM(Sound::kSuperMade);
     }
     if (flag) {
         _gData& c = board[m.centre];
@@ -131,7 +140,7 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
 // The vanishing of a cleared piece
 
 void mGame::SagaPushAction(mSaga* piece) {
-    if (piece->type >= 1 && piece->type <= 7) {
+    if (PieceKind::isColour(piece->type)) {
         piece->runVanish();
     } else {
         // A booster piece has no burst; it fades where it fired instead of lingering over the
@@ -150,7 +159,7 @@ void mGame::JXUPData(mSaga* piece) {
         if (!bursts[i]->busy()) burst = bursts[i];
     if (!burst && burstCount < kMaxBursts) {
         burst = bursts[burstCount++] = PieceBurst::create();
-        boardLayer->addChild(burst, 60);
+        boardLayer->addChild(burst, DrawOrder::kRaised);
     }
     // All are playing: the one that started longest ago plays the new one.
     if (!burst) burst = bursts[nextBurst++ % kMaxBursts];
@@ -161,30 +170,30 @@ void mGame::JXUPData(mSaga* piece) {
 // Scoring
 
 void mGame::removed(const POS& pos, bool) {
-    int points = 17;
+    int points = kPiecePoints;
     _gData& c = board[pos];
     if (c.cover) {
         // A burst of cracking ice is one sound, not one per cell.
         if (lastIceSound == 0 || realFrames + 1 >= lastIceSound + 20) {
-            hNode::s_fsPM(21);
+            hNode::s_fsPM(Sound::kIceCracks);
             lastIceSound = realFrames + 1;
         }
         if (c.tile) effectParticle("ice.plist", c.tile->position());
-        if (c.cover->flag == 1) {
+        if (c.cover->flag == PieceFlag::kThinIce) {
             retire(c.cover);
             c.cover = nullptr;
             ++goalA;
             --iceCount;
-            points = 430;
+            points = kThinIcePoints;
         } else {
-            c.cover->setType(10, 1);
+            c.cover->setType(PieceKind::kIce, PieceFlag::kThinIce);
             c.iceTimer = 113 - level / 4 + static_cast<int>(kx_rand() % 60);
-            points = 152;
+            points = kThickIcePoints;
         }
     }
     if (c.marker) {
         ++markersCleared;
-        points += 3;
+        points += kMarkerPoints;
     }
     addScore(pos, points);
 }
@@ -192,7 +201,7 @@ void mGame::removed(const POS& pos, bool) {
 void mGame::addScore(const POS& pos, int points) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
-    const glint::Point at = ptp(pos);
+    const glint::Point at = labelPoint(ptp(pos));
     if (doubleScore >= 1) {
         points *= 2;
         scoreLabel(false)->show(" x2", kGreen, glint::Point(at.x, at.y - 5),
@@ -207,22 +216,44 @@ void mGame::addScore(const POS& pos, int points) {
     scoreLabel(points > 1000)->show(text, colour, at, anchor, grow, m_mtp_osocre);
 }
 
+// Where a score label starts: the cell's point, raised above the labels that started there in
+// the last half second (a match's bonus and its centre's points, a cell cleared again), so that
+// labels stand one above the other instead of piling up.
+glint::Point mGame::labelPoint(glint::Point at) {
+    static constexpr float kStep = 26.f;
+    auto taken = [&](float y) {
+        for (const RecentLabel& r : recentLabels)
+            if (r.frame != 0 && realFrames + 1 - r.frame < 30 && std::abs(r.at.x - at.x) < 40.f &&
+                std::abs(r.at.y - y) < 0.5f * kStep)
+                return true;
+        return false;
+    };
+    float y = at.y;
+    for (int k = 0; k < kRecentLabels && taken(y); ++k) y += kStep;
+    recentLabels[nextRecentLabel] = RecentLabel{glint::Point(at.x, y), realFrames + 1};
+    nextRecentLabel = (nextRecentLabel + 1) % kRecentLabels;
+    return glint::Point(at.x, y);
+}
+
 // A score label from the resting ones (a new one when none rests), queued for its 60 frames.
 ScoreLabel* mGame::scoreLabel(bool big) {
     hc_queue<ScoreLabel*>& resting = restingLabels[big ? 1 : 0];
     ScoreLabel* label = resting.empty() ? nullptr : resting.pop_front();
     if (!label) label = static_cast<ScoreLabel*>(reclaim(big ? kBigLabelTag : kLabelTag));
-    if (!label) {
-        label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
-        label->setTag(big ? kBigLabelTag : kLabelTag);
-        fxLayer->addChild(label);
-    }
+    if (!label) label = makeScoreLabel(big);
     queueDisposal(label, 60);
     return label;
 }
 
+ScoreLabel* mGame::makeScoreLabel(bool big) {
+    ScoreLabel* label = ScoreLabel::create(big ? "font/d-64.fnt" : "font/d-32.fnt");
+    label->setTag(big ? kBigLabelTag : kLabelTag);
+    fxLayer->addChild(label, kLabelZ);
+    return label;
+}
+
 void mGame::effectParticle(const char* file, const glint::Point& at) {
-    particles.play(file, fxLayer, at, 10);
+    particles.play(file, fxLayer, at, DrawOrder::kEffect);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -246,22 +277,22 @@ void mGame::removeAir() {
 void mGame::removeAir(const POS& cell) {
     _gData& c = board[cell];
     mSaga* item = c.piece;
-    if (!item || item->type != 9) return;
+    if (!item || item->type != PieceKind::kDropItem) return;
     if (lastAirSound != realFrames + 1) {
-        hNode::s_fsPM(23);
+        hNode::s_fsPM(Sound::kDelivery);
         lastAirSound = realFrames + 1;
     }
-    c.state = 2;
-    c.countdown = 7;
-    c.nextType = -1;
-    c.type = -1;
+    c.state = CellState::kCleared;
+    c.countdown = CellState::kClearCountdown;
+    c.nextType = PieceKind::kNone;
+    c.type = PieceKind::kNone;
     c.vacated = false;
 
     item->stopActionByTag(mSaga::kMoveTag);
-    boardLayer->reorderChild(item, 60);
+    boardLayer->reorderChild(item, DrawOrder::kRaised);
     item->runDelivery(screenMiddle());
 
-    mSaga* mark = makePiece(11, 0, POS::Zero());
+    mSaga* mark = makePiece(PieceKind::kMarker, PieceFlag::kExitMarker, POS::Zero());
     if (mark) {
         mark->setPosition(item->position());
         fxLayer->addChild(mark);
@@ -271,6 +302,6 @@ void mGame::removeAir(const POS& cell) {
     }
     if (item->flag == itemKindA) ++goalA;
     if (item->flag == itemKindB) ++goalB;
-    addScore(cell, item->flag > 1 ? 233 : 1200);
+    addScore(cell, item->flag > 1 ? kItemPoints : kRareItemPoints);
     _gpush(item, false);
 }

@@ -26,8 +26,9 @@ void mGame::_gpush(mSaga* piece, bool keep) {
         }
     }
     // Booster pieces wait for their turn to drop in with the drop items.
-    const bool item = piece->type == 9 || (keep && piece->type == 8);
-    const bool special = piece->type >= 1 && piece->type <= 8 && piece->flag != 0;
+    const bool item =
+        piece->type == PieceKind::kDropItem || (keep && piece->type == PieceKind::kBooster);
+    const bool special = carriesEffect(piece->type, piece->flag);
     if (keep) {
         if (item) itemPool.push_front(piece);
         else if (special) piecePool.push_front(piece);
@@ -38,7 +39,7 @@ void mGame::_gpush(mSaga* piece, bool keep) {
         // A special piece is not used again: it finishes its effect on the effect layer.
         piece->retain();
         piece->removeFromParent(false);
-        fxLayer->addChild(piece, -8000);
+        fxLayer->addChild(piece, DrawOrder::kRetiring);
         piece->release();
         piece->setTag(kRetiringTag);
         queueDisposal(piece, 60);

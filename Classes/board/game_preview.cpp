@@ -30,12 +30,14 @@ std::vector<std::string> boardGrid(mGame& board, BoardGrid what) {
                 switch (what) {
                     case BoardGrid::Shape: ch = '+'; break;
                     case BoardGrid::Types: {
-                        int kind = c.piece ? c.piece->type : -1;
-                        ch = kind >= 1 && kind <= 9 ? static_cast<char>('0' + kind) : '?';
+                        int kind = c.piece ? c.piece->type : PieceKind::kNone;
+                        ch = kind >= PieceKind::kFirstColour && kind <= PieceKind::kDropItem
+                                 ? static_cast<char>('0' + kind)
+                                 : '?';
                         break;
                     }
                     case BoardGrid::Ice:
-                        if (c.cover) ch = c.cover->flag == 0 ? 'T' : 't';
+                        if (c.cover) ch = c.cover->flag == PieceFlag::kThickIce ? 'T' : 't';
                         break;
                 }
             }
@@ -65,7 +67,7 @@ void applyLevelSetup(const LevelSetup& setup) {
     if (setup.startBooster >= 1 && setup.startBooster <= 6)
         record.tipsDue |= 1u << setup.startBooster;
     kx_srand(setup.seed);
-    if (setup.mode == 2) mGame::sget_tsflag(true, true);
+    if (setup.mode == LevelMode::kItems) mGame::sget_tsflag(true, true);
 }
 
 LevelPreview::~LevelPreview() { glint::Director::instance().reset(); }
@@ -100,9 +102,10 @@ bool LevelPreview::build(const LevelSetup& setup) {
     bool layout = screenSpan(bottom, top);
     if (setup.rows > 0) {
         // The layout's span when it gives that many rows, else one of exactly that height.
-        if (!layout) bottom = (1280 - setup.rows * 80) / 2 - 60;
-        if (!layout || std::max((top - bottom) / 80, BoardLimits::kMinRows) != setup.rows)
-            top = bottom + setup.rows * 80;
+        constexpr int kCell = BoardLimits::kCellSize;
+        if (!layout) bottom = (1280 - setup.rows * kCell) / 2 - 60;
+        if (!layout || std::max((top - bottom) / kCell, BoardLimits::kMinRows) != setup.rows)
+            top = bottom + setup.rows * kCell;
     } else if (!layout) {
         return false;
     }

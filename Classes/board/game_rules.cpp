@@ -1,31 +1,33 @@
 #include "game_rules.h"
 
+#include "game_terms.h"
+
 #include <algorithm>
 #include <cmath>
 
 uint32_t GameRules::target(int mode, int level) {
     const int L = level;
     float t = 0.f;
-    if (mode == 0)
+    if (mode == LevelMode::kScore)
         t = static_cast<float>((static_cast<double>(L) * 0.02 + 1.0) * 1600.0 -
                                static_cast<double>((L / 25) * 200));
-    else if (mode == 1) t = static_cast<float>(L / 3 + 16 - 4 * (L / 25));
-    else if (mode == 2) t = static_cast<float>(L / 7 + 2);
+    else if (mode == LevelMode::kIce) t = static_cast<float>(L / 3 + 16 - 4 * (L / 25));
+    else if (mode == LevelMode::kItems) t = static_cast<float>(L / 7 + 2);
     if (isMilestone(L)) t = t * 1.2f;
     if (L <= 14) t = t * 0.9f * 0.9f;
     else if (L <= 29) t = t * 0.9f;
     uint32_t out = t > 0.f ? static_cast<uint32_t>(t) : 0u;
-    if (mode == 2 && out < 2) out = 2;
+    if (mode == LevelMode::kItems && out < 2) out = 2;
     return out;
 }
 
 int GameRules::budget(int mode, int level, int variant) {
     const int L = level;
     int b = 0;
-    if (mode == 0) b = (L + 15) * 4;
-    else if (mode == 1)
+    if (mode == LevelMode::kScore) b = (L + 15) * 4;
+    else if (mode == LevelMode::kIce)
         b = variant == 4 ? static_cast<int>(L * 2.4 + 60) : static_cast<int>(L * 3.2 + 70);
-    else if (mode == 2)
+    else if (mode == LevelMode::kItems)
         b = variant == 4 ? static_cast<int>(L * 1.4 + 30) : static_cast<int>(L * 1.7 + 40);
     if (isMilestone(L)) b = static_cast<int>(b * 0.95);
     return b;

@@ -38,7 +38,7 @@ LevelChoice levelOfRecord() {
 int startBoosterDue() {
     PlayerRecord& record = *PageData::shareData();
     record.tipsDue &= ~record.tipsDone;
-    for (int bit = 1; bit <= 6; ++bit)
+    for (int bit = 1; bit <= Booster::kCount; ++bit)
         if (record.tipsDue & (1u << bit)) return bit;
     return 0;
 }
@@ -54,25 +54,29 @@ int g_itemKindB = 0;
 
 void mGame::setScopeY(int bottom, int top) {
     gwith = BoardLimits::kColumns;
-    ghigh = (top - bottom) / 80;
+    ghigh = (top - bottom) / BoardLimits::kCellSize;
     if (ghigh <= 8) ghigh = BoardLimits::kMinRows;
     // A taller span than 13 rows would overrun the 128-slot position list; the extra room
     // becomes margin.
     if (ghigh > BoardLimits::kMaxRows) ghigh = BoardLimits::kMaxRows;
     // The framework's geometry record, as every screen places itself by it.
-    _ms_orgin.x = (kx_view_size().width - 9 * 80) * 0.5f + kx_view_origin().x + 40;
-    _ms_orgin.y = static_cast<float>(bottom + ((top - bottom) - ghigh * 80) / 2 + 60);
+    constexpr int kCell = BoardLimits::kCellSize;
+    _ms_orgin.x = (kx_view_size().width - BoardLimits::kColumns * kCell) * 0.5f +
+                  kx_view_origin().x + kCell / 2;
+    // The vertical margin is 60, not half a cell.
+    _ms_orgin.y = static_cast<float>(bottom + ((top - bottom) - ghigh * kCell) / 2 + 60);
     m_maxSagac = ghigh * gwith;
 }
 
 glint::Point mGame::ptp(const POS& pos) {
-    return glint::Point(static_cast<float>(pos.x * 80) + _ms_orgin.x,
-                        static_cast<float>(pos.y * 80) + _ms_orgin.y);
+    return glint::Point(static_cast<float>(pos.x * BoardLimits::kCellSize) + _ms_orgin.x,
+                        static_cast<float>(pos.y * BoardLimits::kCellSize) + _ms_orgin.y);
 }
 
 POS mGame::ptp(const glint::Point& point) {
-    int row = static_cast<int>((point.y - _ms_orgin.y + 40) / 80);
-    int column = static_cast<int>((point.x - _ms_orgin.x + 40) / 80);
+    constexpr float kCell = BoardLimits::kCellSize;
+    int row = static_cast<int>((point.y - _ms_orgin.y + kCell / 2) / kCell);
+    int column = static_cast<int>((point.x - _ms_orgin.x + kCell / 2) / kCell);
     return POS(column, row);
 }
 
@@ -144,12 +148,14 @@ bool mGame::init() {
     if (!Layer::init()) return false;
     board.setRows(ghigh);
 
-    const glint::Director& d = glint::Director::instance();
-    boardLayer = KXLayerRect::create(d.visibleOrigin().x, d.visibleOrigin().y,
-                                     d.visibleSize().width, d.visibleSize().height);
-    addChild(boardLayer, 1);
+    // Pieces outside the board's rectangle are not seen: refills drop in from above it, and
+    // whatever leaves it (a shuffle's flights, a burst's falling halves) vanishes at its edge.
+    constexpr float kCell = BoardLimits::kCellSize, kHalfCell = kCell / 2;
+    boardLayer = KXLayerRect::create(_ms_orgin.x - kHalfCell, _ms_orgin.y - kHalfCell,
+                                     gwith * kCell, ghigh * kCell);
+    addChild(boardLayer, DrawOrder::kBoardLayer);
     fxLayer = glint::Layer::create();
-    addChild(fxLayer, 2);
+    addChild(fxLayer, DrawOrder::kEffectLayer);
 
     mSaga::ms_target = this;
     mSaga::ms_mccp = &mGame::PosToPoint;
@@ -157,7 +163,7 @@ bool mGame::init() {
     spinner = glint::Sprite::createWithFrame(gameFrame("spr/p34-07.png"));
     spinner->runAction(glint::RepeatForever::create(glint::RotateBy::create(1.f, 360.f)));
     spinner->setVisible(false);
-    boardLayer->addChild(spinner, 100);
+    boardLayer->addChild(spinner, DrawOrder::kSpinner);
 
     bonusMode = 0;
     everyFrame<&mGame::next_init>();
@@ -180,7 +186,7 @@ bool mGame::init() {
     tipRing->setVisible(false);
     tipRing->setRotation(-45.f);
     tipRing->setAnchorPoint(glint::Point(0.5f, 1.f));
-    boardLayer->addChild(tipRing, 51);
+    boardLayer->addChild(tipRing, DrawOrder::kHintRing);
 
     settled = 1;
     return true;
@@ -226,7 +232,7 @@ void mGame::newData() {
             if (piece->actions > 0) {
                 piece->retain();
                 piece->removeFromParent(false);
-                fxLayer->addChild(piece, -8000);
+                fxLayer->addChild(piece, DrawOrder::kRetiring);
                 piece->release();
             } else {
                 piece->removeFromParent();
@@ -241,7 +247,7 @@ void mGame::newData() {
         c.piece = nullptr;
     }
     // A retried ice level gets fresh ice.
-    if (mode == 1) newIce();
+    if (mode == LevelMode::kIce) newIce();
 
     initStep = 8;
     score = goalA = goalB = markersCleared = hintState = 0;

@@ -117,7 +117,8 @@ BoardShape BoardShape::generate(int variant, int mode, int level, int rows, cons
 
 void BoardShape::randomHoles(int mode, int level, const POS* shuffled, int count) {
     std::memset(grid, '+', sizeof grid);
-    int limit = static_cast<int>(std::sqrt(static_cast<double>(mode == 2 ? level : 4 * level)));
+    int limit = static_cast<int>(
+        std::sqrt(static_cast<double>(mode == LevelMode::kItems ? level : 4 * level)));
     int holes = 0;
     for (int i = 0; i < count && holes < limit; ++i) {
         const POS& p = shuffled[i];

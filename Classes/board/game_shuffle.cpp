@@ -28,7 +28,7 @@ void mGame::use_fush(float) {
     const uint32_t s = shuffleStep;
     const int step = static_cast<int>(s);
     if (s == 1) {
-        hNode::s_fsPM(6);
+        hNode::s_fsPM(Sound::kShuffle);
         touchesHeld = true;
         unschedule(&mGame::fushAll);
         fushCounter = kFushIdle;
@@ -70,16 +70,17 @@ void mGame::shuffleOut(int chunk) {
     for (int i = 0; i < to - from; ++i) {
         const POS& p = shuffled[from + i];
         _gData& c = board[p];
-        if (c.getType(true) == -1) continue;
+        if (c.getType(true) == PieceKind::kNone) continue;
         mSaga* piece = c.piece;
-        if (c.type == 9 || piece->flag != 0) {
+        if (c.type == PieceKind::kDropItem || piece->flag != Special::kPlain) {
             piece->runLeaveFade();
         } else {
             v = i % 4 == 0 ? (kx_rand() & 0xFFFF) : v >> 4;
             const bool left = p.x <= 3 || (p.x == 4 && (v & 2));
             const glint::Point exit(left ? -300.f : 1060.f,
-                                    static_cast<float>(p.y * 80) + _ms_orgin.y);
-            const bool upper = exit.y > static_cast<float>(h * 40) + _ms_orgin.y;
+                                    static_cast<float>(p.y * BoardLimits::kCellSize) + _ms_orgin.y);
+            const bool upper =
+                exit.y > static_cast<float>(h * BoardLimits::kCellSize / 2) + _ms_orgin.y;
             static constexpr int kVia[4][3] = {
                 {BL, BR, TR}, {TL, TR, BR}, {BR, BL, TL}, {TR, TL, BL}};
             const int* via = kVia[(left ? 0 : 2) + (upper ? 0 : 1)];
@@ -104,7 +105,7 @@ void mGame::shuffleIn(int chunk) {
         c.push_b(piece, true);
         c.getType(true);
         // A cell left without a piece waits for one to fall in, as an emptied cell does.
-        c.state = piece ? 0 : 3;
+        c.state = piece ? CellState::kIdle : CellState::kEmpty;
         c.vacated = false;
     }
 }

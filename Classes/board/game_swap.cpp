@@ -16,7 +16,9 @@ bool onBoard(const POS& p) {
     return p.x >= 0 && p.x < mGame::gwith && p.y >= 0 && p.y < mGame::ghigh;
 }
 
-bool isSuperPiece(const mSaga* p) { return p->type >= 1 && p->type <= 7 && p->flag == 4; }
+bool isSuperPiece(const mSaga* p) {
+    return PieceKind::isColour(p->type) && p->flag == Special::kSuper;
+}
 
 }  // namespace
 
@@ -93,23 +95,24 @@ void mGame::touchCancelled(glint::Touch*, glint::Event*) {
 
 int mGame::chick_dwon(const POS& cell) {
     _gData& c = board[cell];
-    if (!c.piece || c.state != 0) return 0;
+    if (!c.piece || c.state != CellState::kIdle) return 0;
     touchCell = cell;
     mSaga* piece = c.piece;
     // Boosters of the area and cross effects and super pieces fire at a tap; that is a move.
-    if (piece->type == 8 && (piece->flag == 1 || piece->flag == 2)) {
-        if (mode == 2) ++used;
-        activations.push_back(_cData{cell, 8, piece->flag});
+    if (piece->type == PieceKind::kBooster &&
+        (piece->flag == Special::kArea || piece->flag == Special::kCross)) {
+        if (mode == LevelMode::kItems) ++used;
+        activations.push_back(_cData{cell, Special::kUndecidedColour, piece->flag});
         return 0;
     }
     if (isSuperPiece(piece)) {
-        if (mode == 2) ++used;
-        activations.push_back(_cData{cell, piece->type, 2});
+        if (mode == LevelMode::kItems) ++used;
+        activations.push_back(_cData{cell, piece->type, Special::kCross});
         return 0;
     }
     if (selectionFlag) {
         _gData& selected = board[pairCell];
-        if (selected.piece && selected.state == 0) {
+        if (selected.piece && selected.state == CellState::kIdle) {
             dragArmed = 0;
             const int r = chick_good();
             if (r == 0) {
@@ -120,14 +123,14 @@ int mGame::chick_dwon(const POS& cell) {
             if (r == 1) {
                 selectionFlag = 0;
                 spinner->setVisible(false);
-                if (mode == 2) ++used;
-                hNode::s_fsPM(9);
+                if (mode == LevelMode::kItems) ++used;
+                hNode::s_fsPM(Sound::kSwap);
                 return 0;
             }
         }
         selectionFlag = 0;
     }
-    hNode::s_fsPM(7);
+    hNode::s_fsPM(Sound::kPick);
     dragArmed = 1;
     pairCell = touchCell;
     showSpinnerAt(touchCell);
@@ -147,8 +150,8 @@ void mGame::chick_move(const POS& cell) {
         if (r == 1) {
             selectionFlag = 0;
             spinner->setVisible(false);
-            if (mode == 2) ++used;
-            hNode::s_fsPM(9);
+            if (mode == LevelMode::kItems) ++used;
+            hNode::s_fsPM(Sound::kSwap);
             return;
         }
         // Not a pair: the piece goes home; refused: it bounced home already. Either way it
@@ -192,16 +195,17 @@ bool mGame::swapCombination(const POS& self, const POS& partner, bool partnerMat
     mSaga* p = board[self].piece;
     mSaga* q = board[partner].piece;
     if (!p || !q) return false;
-    if (p->type == 8) {
-        const bool colourPartner = q->type >= 1 && q->type <= 7;
+    if (p->type == PieceKind::kBooster) {
+        const bool colourPartner = PieceKind::isColour(q->type);
         // The colour booster needs a colour to clear.
-        if (p->flag == 3 && !colourPartner) return false;
-        const int colour = colourPartner ? q->type : (partnerMatched ? 8 : q->type);
+        if (p->flag == Special::kColour && !colourPartner) return false;
+        const int colour =
+            colourPartner ? q->type : (partnerMatched ? Special::kUndecidedColour : q->type);
         activations.push_back(_cData{self, colour, p->flag});
         return true;
     }
     if (isSuperPiece(p)) {
-        activations.push_back(_cData{self, p->type, 4});
+        activations.push_back(_cData{self, p->type, Special::kSuper});
         return true;
     }
     return false;
@@ -225,20 +229,23 @@ int mGame::chick_good() {
     if (!a.piece || !b.piece) return -1;
     // A cell taken by a match (or being cleared) since the finger went down is no partner: its
     // piece belongs to the clearing now.
-    auto free = [](const _gData& c) { return c.state == 0 || c.state == 4; };
+    auto free = [](const _gData& c) {
+        return c.state == CellState::kIdle || c.state == CellState::kArriving;
+    };
     if (!free(a) || !free(b)) return -1;
-    if (a.piece->type == b.piece->type && (a.piece->type != 9 || a.piece->flag == b.piece->flag)) {
+    if (a.piece->type == b.piece->type &&
+        (a.piece->type != PieceKind::kDropItem || a.piece->flag == b.piece->flag)) {
         bounce(a.piece, b.piece);
         return 0;
     }
 
     a.swap_b(b);
     bool touchMatched = false, pairMatched = false;
-    if (a.type != 9 && findGood(touchCell)) {
+    if (a.type != PieceKind::kDropItem && findGood(touchCell)) {
         matches[matches.size() - 1].centre = touchCell;
         touchMatched = true;
     }
-    if (b.type != 9 && findGood(pairCell)) {
+    if (b.type != PieceKind::kDropItem && findGood(pairCell)) {
         matches[matches.size() - 1].centre = pairCell;
         pairMatched = true;
     }

@@ -1,5 +1,7 @@
 #include "mSaga.h"
 
+#include "game_board.h"
+
 #include "game.h"
 #include "game_frames.h"
 
@@ -8,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-glint::Size mSaga::ms_size(80.f, 80.f);
+glint::Size mSaga::ms_size(BoardLimits::kCellSize, BoardLimits::kCellSize);
 mGame* mSaga::ms_target = nullptr;
 glint::Point (mGame::*mSaga::ms_mccp)(const POS&) = nullptr;
 
@@ -117,7 +119,7 @@ mSaga* mSaga::create(int type, int flag, const POS& pos) {
     piece->setPos(pos, false);
     piece->locked = 0;
     // Tiles stay what they are; any other piece may be renewed as another kind later.
-    if (type != 0) piece->prepare();
+    if (type != PieceKind::kTile) piece->prepare();
     return glint::autoreleased(piece);
 }
 
@@ -127,7 +129,7 @@ void mSaga::prepare() {
     overlayKept_ = glint::Sprite::createWithFrame(gameFrame("spr/p30-01-01.png"));
     // The overlay joins the piece when it becomes a super piece: its child list gets room now.
     if (!overlay) {
-        addChild(overlayKept_.get(), 123);
+        addChild(overlayKept_.get(), DrawOrder::kSuperOverlay);
         removeChild(overlayKept_.get());
     }
 }
@@ -159,8 +161,8 @@ void mSaga::setType(int newType, int newFlag) {
 
     char name[40];
     switch (type) {
-        case 0:
-            if (flag == 0) showPicture("spr/p7-01.png");
+        case PieceKind::kTile:
+            if (flag == PieceFlag::kCellTile) showPicture("spr/p7-01.png");
             else showPicture(nullptr);
             break;
         case 1:
@@ -169,18 +171,19 @@ void mSaga::setType(int newType, int newFlag) {
         case 4:
         case 5:
         case 6:
-        case 7: {
-            if (flag < 0 || flag > 4) {
+        case PieceKind::kLastColour: {
+            if (flag < Special::kPlain || flag > Special::kSuper) {
                 h_assert("Classes/mSaga", "setType", 119);
-                flag = 0;
+                flag = Special::kPlain;
             }
             static const char* const kSpecial[] = {nullptr, "spr/p31-%02d", "spr/p32-%02d",
                                                    "spr/p33-%02d", "spr/p30-%02d"};
-            if (flag == 0) std::snprintf(frameName, sizeof frameName, "spr/p7-%02d", type + 1);
+            if (flag == Special::kPlain)
+                std::snprintf(frameName, sizeof frameName, "spr/p7-%02d", type + 1);
             else std::snprintf(frameName, sizeof frameName, kSpecial[flag], type);
             std::snprintf(name, sizeof name, "%s.png", frameName);
             showPicture(name);
-            if (flag == 4) {
+            if (flag == Special::kSuper) {
                 std::snprintf(name, sizeof name, "spr/p30-%02d-01.png", type);
                 if (!overlayKept_) {
                     overlayKept_ = glint::Sprite::createWithFrame(gameFrame(name));
@@ -191,29 +194,29 @@ void mSaga::setType(int newType, int newFlag) {
                 }
                 overlay = overlayKept_.get();
                 overlay->setPosition(ms_size.width * 0.5f, ms_size.height * 0.5f);
-                addChild(overlay, 123);
+                addChild(overlay, DrawOrder::kSuperOverlay);
             }
             break;
         }
-        case 8: {
+        case PieceKind::kBooster: {
             const char* picture = "spr/p8-08.png";
-            if (flag == 1) picture = "spr/p8-10.png";
-            else if (flag == 3) picture = "spr/p8-09.png";
-            else if (flag != 2) h_assert("Classes/mSaga", "setType", 111);
+            if (flag == Special::kArea) picture = "spr/p8-10.png";
+            else if (flag == Special::kColour) picture = "spr/p8-09.png";
+            else if (flag != Special::kCross) h_assert("Classes/mSaga", "setType", 111);
             showPicture(picture);
             break;
         }
-        case 9:
+        case PieceKind::kDropItem:
             if (flag < 0 || flag > 4) h_assert("Classes/mSaga", "setType", 161);
             std::snprintf(name, sizeof name, "spr/p7-%02d.png", flag + 9);
             showPicture(name);
             break;
-        case 10:
+        case PieceKind::kIce:
             if (flag < 0 || flag > 1) h_assert("Classes/mSaga", "setType", 165);
             std::snprintf(name, sizeof name, "spr/p7-%02d.png", flag + 14);
             showPicture(name);
             break;
-        case 11:
+        case PieceKind::kMarker:
             if (flag < 0 || flag > 2) h_assert("Classes/mSaga", "setType", 169);
             std::snprintf(name, sizeof name, "spr/p7-01-%02d.png", flag + 2);
             showPicture(name);
@@ -223,9 +226,12 @@ void mSaga::setType(int newType, int newFlag) {
 
     applyScale(1.f, 1.f);
     if (overlay) overlay->setScale(1.f);
-    if ((type >= 1 && type <= 9) || type == 11) prepareMotions();
-    if (type >= 1 && type <= 7 && flag != 0) runAction(pulse_[flag == 4 ? 1 : 0].get());
-    if (type == 9) addDropItemSparkle(this);
+    if ((type >= PieceKind::kFirstColour && type <= PieceKind::kDropItem) ||
+        type == PieceKind::kMarker)
+        prepareMotions();
+    if (PieceKind::isColour(type) && flag != Special::kPlain)
+        runAction(pulse_[flag == Special::kSuper ? 1 : 0].get());
+    if (type == PieceKind::kDropItem) addDropItemSparkle(this);
 }
 
 void mSaga::showPicture(const char* name) {
@@ -243,7 +249,7 @@ void mSaga::showPicture(const char* name) {
 // Scale
 
 void mSaga::applyScale(float sx, float sy) {
-    if (type == 8) {
+    if (type == PieceKind::kBooster) {
         sx *= 0.65f;
         sy *= 0.65f;
     }
@@ -258,13 +264,13 @@ void mSaga::setScale(float s) {
 
 void mSaga::setScaleX(float s) {
     if (overlay && s >= 0.5f) return overlay->setScaleX(s);
-    if (type == 8) s *= 0.65f;
+    if (type == PieceKind::kBooster) s *= 0.65f;
     Sprite::setScaleX(s);
 }
 
 void mSaga::setScaleY(float s) {
     if (overlay && s >= 0.5f) return overlay->setScaleY(s);
-    if (type == 8) s *= 0.65f;
+    if (type == PieceKind::kBooster) s *= 0.65f;
     Sprite::setScaleY(s);
 }
 
@@ -348,7 +354,7 @@ glint::FiniteTimeAction* fades(std::initializer_list<float> steps) {
 void mSaga::prepareMotions() {
     if (!moveRun_) prepareCommonMotions();
     // What only drop items and markers do (a renewed piece may change kind).
-    if (type == 9 && !deliveryMove_) {
+    if (type == PieceKind::kDropItem && !deliveryMove_) {
         deliveryRun_[0] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f),
                                                                  glint::ScaleTo::create(0.3f, 4.f),
                                                                  glint::Hide::create()}));
@@ -358,7 +364,7 @@ void mSaga::prepareMotions() {
         deliveryMove_ = flight;
         deliveryRun_[2] = counted(this, flight);
     }
-    if (type == 11 && !spinRun_)
+    if (type == PieceKind::kMarker && !spinRun_)
         spinRun_ = counted(this, glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f),
                                                        glint::FadeOut::create(0.5f)}));
 }

@@ -18,6 +18,7 @@
 // Depends on: the engine's sprite, actions and sprite frames; h_class (POS, assertions).
 #pragma once
 
+#include "game_terms.h"
 #include "h_class.h"
 
 #include "glint/actions.h"

@@ -23,14 +23,7 @@ constexpr float kButtonDelay[3] = {0.1f, 0.f, 0.1f};
 }  // namespace
 
 KXScene* PageFirst::__scene1() {
-    PageFirst* page = new PageFirst();
-    glint::autoreleased(page);
-    kx_plist_remove_unused_png1(page);
-    KXScene* scene = KXScene::create("PageFirst", page, &PageFirst::kx_clone);
-    kx_set_first_scene_stack_item(scene);
-    scene->addChild(page);
-    page->init();
-    return scene;
+    return makeScreenScene<PageFirst>("PageFirst", &PageFirst::kx_clone);
 }
 
 KXScene* PageFirst::kx_clone() { return __scene1(); }

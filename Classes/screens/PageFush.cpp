@@ -10,8 +10,10 @@
 
 #include "glint/actions.h"
 #include "glint/audio.h"
+#include "glint/color_layer.h"
 #include "glint/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 uint8_t PageFush::m_fushNum[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
@@ -55,14 +57,14 @@ KXScene* PageFush::kx_clone() { return __scene1(); }
 
 bool PageFush::init() {
     if (!Layer::init()) return false;
-    glint::Sprite* backdrop = glint::Sprite::createWithFrame(gameFrame("p1-01.png"));
-    backdrop->setVisible(false);
-    addChild(backdrop, -28672);
+    // No hidden title picture behind the wheel: it would load the title page's whole sheet (a
+    // 2048 x 2048 texture) in the middle of a level to show nothing.
     if (glint::Sprite* shot = kx_screen_sprite()) {
         shot->setColor(glint::Color3B{166, 166, 166});
         addChild(shot, -24576);
     }
 
+    buildWheel();
     for (int i = 0; i < 10; ++i) {
         const char text[2] = {static_cast<char>('0' + i), '\0'};
         glint::Node* small = boardLabel(text, "font/d-32.fnt", m_fushNum[i] ? kGreen : kRed);
@@ -89,7 +91,37 @@ bool PageFush::init() {
     return true;
 }
 
-void PageFush::keyBackClicked() { kx_try_pop_scene(this); }
+void PageFush::buildWheel() {
+    // The level shows through, dimmed further than its grey tint: the wheel is what counts now.
+    addChild(glint::ColorLayer::create(glint::Color4B{0, 0, 0, 110}), -20000);
+
+    // A title says what happens; the shuffle booster's disc is the wheel under the digits (the
+    // digits turn round its middle); the board's exit marker points down at the digit that
+    // counts. All of it from the sheets and fonts a level has loaded already.
+    glint::Node* title = boardLabel("NO MOVES LEFT!", "font/d-64.fnt", kYellow);
+    title->setPosition(kx_pos_at(0.5, 0.92));
+    addChild(title, 0);
+    glint::Node* line = boardLabel("A digit not drawn yet plays on", "font/d-32.fnt",
+                                   glint::Color3B{255, 255, 255});
+    line->setPosition(kx_pos_at(0.5, 0.87));
+    addChild(line, 0);
+
+    const glint::Point c = kx_pos_at(0.5, 0.4);
+    const glint::Point middle(c.x, c.y - 5);
+    KXSprite* disc = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p11-09.png");
+    disc->setScale(kDiscRadius * 2 / std::max(1.f, disc->contentSize().width));
+    disc->setPosition(middle);
+    addChild(disc, 0);
+    disc_ = disc;
+
+    KXSprite* pointer = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "spr/p7-01-02.png");
+    pointer->setScale(1.2f);
+    pointer->setPosition(middle.x, middle.y + kDiscRadius + 30);
+    pointer->runAction(glint::RepeatForever::create(
+        glint::Sequence::create({glint::MoveBy::create(0.3f, glint::Vec2(0, -8)),
+                                 glint::MoveBy::create(0.3f, glint::Vec2(0, 8))})));
+    addChild(pointer, 3);
+}
 
 void PageFush::my_up(float) {
     const uint32_t L = spinLength_, t = spinFrame_;
@@ -101,6 +133,7 @@ void PageFush::my_up(float) {
         else s = static_cast<float>((L - t) * 10) * 4.0f / static_cast<float>(L);
         if (s < 0.1f) s = 0.2f;
         for (glint::Node* d : bigDigits_) d->setRotation(d->rotation() + s);
+        disc_->setRotation(disc_->rotation() + s);
     } else {
         int found = -1;
         for (int i = 0; i < 10 && found < 0; ++i) {
@@ -113,6 +146,7 @@ void PageFush::my_up(float) {
                 d->setRotation(static_cast<float>((angleOf(d) + 1) % 360));
                 d->setOpacity(opacityAt(angleOf(d)));
             }
+            disc_->setRotation(disc_->rotation() + 1.f);
         } else {
             land(found);
         }

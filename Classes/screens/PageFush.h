@@ -4,7 +4,7 @@
 // (the in-level screen opens its lost panel). Either way the page returns to the in-level
 // screen by itself half a second after the wheel stops.
 //
-// Depends on: the framework's scene stack, geometry and bitmap-font labels.
+// Depends on: the framework's scene stack, geometry, sprites and bitmap-font labels.
 #pragma once
 
 #include "glint/layer.h"
@@ -25,7 +25,6 @@ class PageFush : public glint::Layer {
     static KXScene* kx_clone();
 
     bool init() override;
-    void keyBackClicked() override;
     // The wheel, every frame.
     void my_up(float dt);
     // Back to the in-level screen.
@@ -36,8 +35,12 @@ class PageFush : public glint::Layer {
     uint32_t spinLength() const { return spinLength_; }
 
   private:
+    // The wheel's disc (its middle is where the digits turn), the pointer and the title.
+    void buildWheel();
     void land(int digit);
 
+    static constexpr float kDiscRadius = 175.f;
+    glint::Node* disc_ = nullptr;
     glint::Node* bigDigits_[10] = {};
     glint::Node* smallDigits_[10] = {};
     uint32_t spinLength_ = 0;

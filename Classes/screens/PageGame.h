@@ -32,6 +32,7 @@
 // (the static entries).
 #pragma once
 
+#include "glint/action.h"
 #include "glint/color_layer.h"
 #include "glint/layer.h"
 #include "glint/particle_system.h"
@@ -47,7 +48,7 @@ class mGame;
 
 // The screen's plain state, zero-filled before the layer is constructed.
 struct PageGameData {
-    mGame* board;  // child at draw order 5
+    mGame* board;  // in a layer clipped to the span between the bars, at draw order 5
     glint::Layer* topLayer;
     glint::Layer* bottomLayer;
     KXSprite* topAnchor;  // hidden reference points of the two bars
@@ -183,6 +184,7 @@ class PageGame : private PageGameData, public glint::Layer {
     KXLabelBMFont* queuedCount(int k) const { return queuedLabels[k]; }
     glint::Node* boosterLock(int k) const { return boosterLocks[k]; }
     KXSprite* starSprite(int i) const { return starSprites[i]; }
+    KXSprite* starProgress() const { return starBar; }
     KXLabelBMFont* badge() const { return doubleBadge; }
     KXLabelBMFont* walletLabel(int i) const {
         return i == 0 ? livesLabel : i == 1 ? goldLabel : jewelLabel;
@@ -213,6 +215,8 @@ class PageGame : private PageGameData, public glint::Layer {
     void buildBars();
     // Draws the board smaller when the span between the bars is shorter than its rows.
     void fitBoard(int bottom, int top);
+    // Leaves out the background where the top bar's opaque panel covers it.
+    void trimBackground(glint::Node* panel);
     void buildTexts();
     void buildWallet();
     void buildBoosterBar();
@@ -253,7 +257,13 @@ class PageGame : private PageGameData, public glint::Layer {
     bool budgetOnce_ = false;    // the counter was refreshed for the pending state
     int extension_ = 0;          // getAddTs's cache
     int itemKinds_[2] = {0, 0};  // mode 2: the kinds to collect
+    // Made once and run again, so that earning a star or the last seconds' blinking allocate
+    // nothing in play: the stars' pulses and sparkles, the counter's blinks and the beeps.
     glint::RefPtr<glint::ParticleSystem> starSparks_[3];
+    glint::RefPtr<glint::Action> starPulses_[3];
+    glint::RefPtr<glint::Action> movesBlink_, movesTwinBlink_, clockBlink_, clockTwinBlink_;
+    glint::RefPtr<glint::Action> laterBeeps_[3];
+    glint::Node* background_ = nullptr;
     glint::Node* priceLabel_ = nullptr;  // the offer's or the pass's price on the open panel
     glint::Color3B priceColour_{255, 255, 255};
 

@@ -125,7 +125,10 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
             if (before <= 8) updateStars(score, used, c1, c2);
         }
     }
-    shown_ = Shown{score, used, c1, c2, target};
+    // A report that moved the budget to its next stage is not kept: the next report, even an
+    // identical one, still checks the goal, so a goal reached in the same report as the budget's
+    // end wins the level before the board has settled and asked for the offer.
+    if (!staged) shown_ = Shown{score, used, c1, c2, target};
 }
 
 void PageGame::updateStars(int score, int used, int c1, int c2) {
@@ -165,13 +168,8 @@ void PageGame::earnStars(int from, int to) {
         star->stopAllActions();
         star->setVisible(true);
         star->setScale(0.f);
-        star->runAction(glint::RepeatForever::create(glint::Sequence::create(
-            {glint::ScaleTo::create(0.3f, 1.f), glint::ScaleTo::create(0.15f, 1.2f)})));
-        glint::ParticleSystem* spark = kx_particle_clone("xingxing.plist");
-        spark->setAutoRemoveOnFinish(true);
-        spark->setPosition(star->position());
-        bottomLayer->addChild(spark, 5);
-        starSparks_[n - 1] = spark;
+        star->runAction(starPulses_[n - 1].get());
+        if (glint::ParticleSystem* spark = starSparks_[n - 1].get()) spark->resetSystem();
     }
 }
 
@@ -212,12 +210,17 @@ void PageGame::showMovesLeft(int used, int shown) {
     }
     if (shown <= 4) {
         hNode::s_fsPM(kBeep);
-        for (float delay : {0.25f, 0.5f, 0.75f})
-            runAction(glint::Sequence::create(
-                {glint::DelayTime::create(delay),
-                 glint::CallWithData::create(
-                     [this](glint::Node* n, void* d) { playmusic_xx(n, d); },
-                     reinterpret_cast<void*>(static_cast<intptr_t>(kBeep)))}));
+        static constexpr float kLater[3] = {0.25f, 0.5f, 0.75f};
+        for (int i = 0; i < 3; ++i) {
+            if (!laterBeeps_[i])
+                laterBeeps_[i] = glint::Sequence::create(
+                    {glint::DelayTime::create(kLater[i]),
+                     glint::CallWithData::create(
+                         [this](glint::Node* n, void* d) { playmusic_xx(n, d); },
+                         reinterpret_cast<void*>(static_cast<intptr_t>(kBeep)))});
+            stopAction(laterBeeps_[i].get());
+            runAction(laterBeeps_[i].get());
+        }
     }
     if (twin) {
         twin->stopAllActions();
@@ -229,12 +232,16 @@ void PageGame::showMovesLeft(int used, int shown) {
         twin->setPosition(at.x, shown <= 4 ? at.y - 5 : at.y);
         twin->setOpacity(0);
         twin->setColor(kRed);
-        topLayer->addChild(twin, 3, kMovesTwinTag);
+        topLayer->addChild(twin, 5, kMovesTwinTag);
     }
-    budgetLabel->runAction(glint::RepeatForever::create(
-        glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.5f)})));
-    twin->runAction(glint::RepeatForever::create(
-        glint::Sequence::create({glint::FadeIn::create(0.5f), glint::FadeOut::create(0.5f)})));
+    if (!movesBlink_) {
+        movesBlink_ = glint::RepeatForever::create(
+            glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.5f)}));
+        movesTwinBlink_ = glint::RepeatForever::create(
+            glint::Sequence::create({glint::FadeIn::create(0.5f), glint::FadeOut::create(0.5f)}));
+    }
+    budgetLabel->runAction(movesBlink_.get());
+    twin->runAction(movesTwinBlink_.get());
 }
 
 void PageGame::showTimeLeft(int shown) {
@@ -250,15 +257,19 @@ void PageGame::showTimeLeft(int shown) {
             twin->setPosition(budgetLabel->position());
             twin->setOpacity(0);
             twin->setColor(kRed);
-            topLayer->addChild(twin, 4, kClockTwinTag);
+            topLayer->addChild(twin, 5, kClockTwinTag);
         }
         twin->setString(text);
+        if (!clockBlink_) {
+            clockTwinBlink_ = glint::Sequence::create(
+                {glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)});
+            clockBlink_ = glint::Sequence::create(
+                {glint::FadeOut::create(0.5f), glint::FadeIn::create(0.4f)});
+        }
         twin->stopAllActions();
-        twin->runAction(
-            glint::Sequence::create({glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)}));
+        twin->runAction(clockTwinBlink_.get());
         budgetLabel->stopAllActions();
-        budgetLabel->runAction(
-            glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.4f)}));
+        budgetLabel->runAction(clockBlink_.get());
         hNode::s_fsPM(kBeep);
     } else if (twin) {
         twin->stopAllActions();

@@ -15,6 +15,8 @@
 
 #include "glint/actions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -24,6 +26,13 @@ constexpr glint::Color3B kHudColour{0, 255, 234};
 constexpr glint::Color3B kWhite{255, 255, 255};
 constexpr glint::Color3B kRed{255, 0, 0};
 constexpr glint::Color3B kYellow{255, 255, 0};
+
+// Draw orders of the top bar's texts. Every counter stands with the wallet's numbers (above
+// the panel and the goal pictures, which they never share a spot with), and the stock counts
+// with the queued counts just above the locks (a booster shows either its lock or its count):
+// the bar's texts then take two draw calls instead of four.
+constexpr int kTextZ = 5;
+constexpr int kStockZ = 12;
 
 const char* const kTopAnchor = "p5-02.png1";
 const char* const kBottomAnchor = "p5-03.png1";
@@ -54,11 +63,14 @@ void PageGame::buildBars() {
     background->setPosition(kx_view_origin().x + kx_view_size().width * 0.5f,
                             kx_view_origin().y + background->contentSize().height * 0.5f);
     addChild(background, -4);
+    background_ = background;
 
-    topLayer = glint::Layer::create();
-    addChild(topLayer, 1);
+    // The bottom bar's pictures come from the background's sheet: drawn first, they join its
+    // draw call.
     bottomLayer = glint::Layer::create();
     addChild(bottomLayer, 1);
+    topLayer = glint::Layer::create();
+    addChild(topLayer, 1);
 
     topAnchor = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kTopAnchor);
     const glint::Point mt = kx_pos_mt(0, 0);
@@ -73,6 +85,11 @@ void PageGame::buildBars() {
 
     float T = topAnchor->position().y - topAnchor->contentSize().height * 0.5f;
     float B = bottomAnchor->position().y + bottomAnchor->contentSize().height * 0.5f;
+    // The board shows only between the bars: pieces entering from above pass under the top
+    // bar, bursts falling from the bottom row go under the bottom bar.
+    const glint::Point vo = kx_view_origin();
+    KXLayerRect* between = KXLayerRect::create(vo.x, B - 2, kx_view_size().width, T - B + 4);
+    addChild(between, 5);
     if (B - T < 720) {
         bottomLayer->setPosition(bottomLayer->position().x, bottomLayer->position().y - 2);
         topLayer->setPosition(topLayer->position().x, topLayer->position().y + 2);
@@ -83,7 +100,7 @@ void PageGame::buildBars() {
     mGame::setScopeY(bottom, top);
     board = mGame::create();
     if (!board) return;
-    addChild(board, 5);
+    between->addChild(board);
     fitBoard(bottom, top);
 }
 
@@ -114,7 +131,7 @@ void PageGame::buildTexts() {
     budgetLabel = hudLabel("", kHudColour);
     goalLabel1 = hudLabel("", kHudColour);
     for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel, goalLabel1})
-        topLayer->addChild(l, 3);
+        topLayer->addChild(l, kTextZ);
     doubleBadge = hudLabel("x2", kRed);
     doubleBadge->setVisible(false);
     topLayer->addChild(doubleBadge, 6);
@@ -137,7 +154,7 @@ void PageGame::buildTexts() {
         goalLabel1->setPosition(cx + row.x, topY + row.goal);
     } else {
         goalLabel2 = hudLabel("", kHudColour);
-        topLayer->addChild(goalLabel2, 3);
+        topLayer->addChild(goalLabel2, kTextZ);
         itemKinds_[0] = board->itemKind(true);
         itemKinds_[1] = board->itemKind(false);
         const float xs[2] = {49, 160};
@@ -164,11 +181,43 @@ void PageGame::buildTexts() {
     KXSprite* panel = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kPanels[mode]);
     panel->setPosition(topAnchor->position().x + kPanelShift[mode], topAnchor->position().y);
     topLayer->addChild(panel, 0);
+    trimBackground(panel);
 
     // Score effects fly to the score label, wherever the board is drawn.
     mGame::m_mtp_osocre =
         board->convertToNodeSpace(topLayer->convertToWorldSpace(scoreLabel->position()));
     doubleBadge->setPosition(scoreLabel->position().x + 10, scoreLabel->position().y);
+}
+
+void PageGame::trimBackground(glint::Node* panel) {
+    // The top bar's panel is opaque: the background's rows under it are not drawn (a quarter of
+    // a screen of pixels every frame), only the strips its offset leaves at the sides.
+    auto* bg = static_cast<glint::Sprite*>(background_);
+    const glint::Rect r = bg->textureRect();
+    if (bg->isTextureRectRotated() || r.size.height <= 0) return;
+    const glint::Point p = topLayer->convertToWorldSpace(panel->position());
+    const glint::Size ps = panel->contentSize();
+    const float panelLeft = p.x - ps.width * 0.5f, panelRight = p.x + ps.width * 0.5f;
+    // A few rows of margin above the panel's bottom edge, which may be soft.
+    const float panelBottom = p.y - ps.height * 0.5f + 4;
+    const glint::Point c = bg->position();
+    const float left = c.x - r.size.width * 0.5f, right = c.x + r.size.width * 0.5f;
+    const float top = c.y + r.size.height * 0.5f;
+    const float cut = std::floor(top - panelBottom);
+    if (cut <= 0 || cut >= r.size.height) return;
+    bg->setTextureRect(
+        glint::Rect(r.origin.x, r.origin.y + cut, r.size.width, r.size.height - cut));
+    bg->setPosition(c.x, c.y - cut * 0.5f);
+    // Strips of the same texture join the background's draw call.
+    auto strip = [&](float x0, float x1) {
+        if (x1 - x0 < 1) return;
+        glint::Sprite* s = glint::Sprite::createWithTexture(
+            bg->texture(), glint::Rect(r.origin.x + (x0 - left), r.origin.y, x1 - x0, cut));
+        s->setPosition((x0 + x1) * 0.5f, top - cut * 0.5f);
+        addChild(s, -4);
+    };
+    strip(left, std::min(right, std::ceil(panelLeft)));
+    strip(std::max(left, std::floor(panelRight)), right);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,7 +269,7 @@ void PageGame::buildBoosterBar() {
         count->setScale(0.75f);
         count->setPosition(at.x + 10, at.y - 45);
         count->setVisible(r.boosterUnlocked[k] != 0);
-        topLayer->addChild(count, 10);
+        topLayer->addChild(count, kStockZ);
         boosterCountLabels[k] = count;
 
         if (!r.boosterUnlocked[k]) {
@@ -266,6 +315,14 @@ void PageGame::buildStars() {
         star->setVisible(false);
         bottomLayer->addChild(star);
         starSprites[i] = star;
+        starPulses_[i] = glint::RepeatForever::create(glint::Sequence::create(
+            {glint::ScaleTo::create(0.3f, 1.f), glint::ScaleTo::create(0.15f, 1.2f)}));
+        // The sparkle of an earned star waits on the bar, its effect over before it began.
+        glint::ParticleSystem* spark = kx_particle_clone("xingxing.plist");
+        spark->setPosition(star->position());
+        spark->stopSystem();
+        bottomLayer->addChild(spark, 5);
+        starSparks_[i] = spark;
     }
 }
 

@@ -140,6 +140,7 @@ void PageGame::openOfferItems(glint::Layer* p, glint::Node* bg) {
 void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
     hNode::s_fsPM(13);
     PageShop::sSubLives();
+    up_myts();
     panelPicture(p, bg, "p16-01.png1", 1);
     KXSprite* face = panelPicture(p, bg, "p16-02.png1", 1);
     KXSprite* twin = panelPicture(p, bg, "p16-03.png1", 1);

@@ -71,12 +71,13 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
             {glint::DelayTime::create(t - 0.4f), glint::MoveTo::create(0.5f, star->position())}));
         p->addChild(trail, 5);
     }
+    // The bar's own sparkles of stars 3 and 2 end; star 1's plays on.
     for (int n : {3, 2}) {
-        if (starSparks_[n - 1] && starSparks_[n - 1]->parent())
-            starSparks_[n - 1]->removeFromParent();
-        starSparks_[n - 1] = nullptr;
+        if (glint::ParticleSystem* spark = starSparks_[n - 1].get()) {
+            spark->resetSystem();
+            spark->stopSystem();
+        }
     }
-    starSparks_[0] = nullptr;
     if (s >= 1) hNode::s_fsPM(30);
 
     KXSprite* slots = panelPicture(p, bg, "p11-11.png1", 3);

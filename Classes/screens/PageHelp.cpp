@@ -6,16 +6,7 @@
 #include "screen_launch.h"
 #include "screen_parts.h"
 
-KXScene* PageHelp::__scene1() {
-    PageHelp* page = new PageHelp();
-    glint::autoreleased(page);
-    kx_plist_remove_unused_png1(page);
-    KXScene* scene = KXScene::create("PageHelp", page, &PageHelp::kx_clone);
-    kx_set_first_scene_stack_item(scene);
-    scene->addChild(page);
-    page->init();
-    return scene;
-}
+KXScene* PageHelp::__scene1() { return makeScreenScene<PageHelp>("PageHelp", &PageHelp::kx_clone); }
 
 KXScene* PageHelp::kx_clone() { return __scene1(); }
 

@@ -29,14 +29,7 @@ N* place(glint::Layer* page, glint::Node* panel, const char* name, N* node, int 
 }  // namespace
 
 KXScene* PageLives::__scene1() {
-    PageLives* page = new PageLives();
-    glint::autoreleased(page);
-    kx_plist_remove_unused_png1(page);
-    KXScene* scene = KXScene::create("PageLives", page, &PageLives::kx_clone);
-    kx_set_first_scene_stack_item(scene);
-    scene->addChild(page);
-    page->init();
-    return scene;
+    return makeScreenScene<PageLives>("PageLives", &PageLives::kx_clone);
 }
 
 KXScene* PageLives::kx_clone() { return __scene1(); }

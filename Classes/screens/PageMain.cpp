@@ -28,16 +28,7 @@ constexpr int kBackdrops[7][2] = {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {7, 10}, {8, 1
 
 }  // namespace
 
-KXScene* PageMain::__scene1() {
-    PageMain* page = new PageMain();
-    glint::autoreleased(page);
-    kx_plist_remove_unused_png1(page);
-    KXScene* scene = KXScene::create("PageMain", page, &PageMain::kx_clone);
-    kx_set_first_scene_stack_item(scene);
-    scene->addChild(page);
-    page->init();
-    return scene;
-}
+KXScene* PageMain::__scene1() { return makeScreenScene<PageMain>("PageMain", &PageMain::kx_clone); }
 
 KXScene* PageMain::kx_clone() { return __scene1(); }
 

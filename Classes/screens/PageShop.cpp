@@ -26,16 +26,7 @@ constexpr float kLeaveDelay = 0.5f;  // from closing the last page to leaving
 
 }  // namespace
 
-KXScene* PageShop::__scene1() {
-    PageShop* page = new PageShop();
-    glint::autoreleased(page);
-    kx_plist_remove_unused_png1(page);
-    KXScene* scene = KXScene::create("PageShop", page, &PageShop::kx_clone);
-    kx_set_first_scene_stack_item(scene);
-    scene->addChild(page);
-    page->init();
-    return scene;
-}
+KXScene* PageShop::__scene1() { return makeScreenScene<PageShop>("PageShop", &PageShop::kx_clone); }
 
 KXScene* PageShop::kx_clone() { return __scene1(); }
 

@@ -7,7 +7,9 @@
 // screen with a new one.
 #pragma once
 
+#include "KXPositionsOfPlist.h"
 #include "KXScene.h"
+#include "kx_scene_stack.h"
 
 // The framework version the game was written against (checked at launch and by the preamble).
 inline constexpr int kGameFrameworkMajor = 2;
@@ -24,3 +26,18 @@ void goToScreen(const char* file, int line, const char* name, KXSceneCloneFunc f
 
 // Covers the running screen with a new one from the factory.
 void pushScreen(const char* file, int line, KXSceneCloneFunc factory);
+
+// A page's scene factory: the sheets no longer used are unloaded, the page is made and wrapped
+// in a scene-stack entry called name whose clone function is clone, registered as the stack's
+// first entry when the stack is empty, and built (init). Autoreleased.
+template <class Page>
+KXScene* makeScreenScene(const char* name, KXSceneCloneFunc clone) {
+    Page* page = new Page();
+    glint::autoreleased(page);
+    kx_plist_remove_unused_png1(page);
+    KXScene* scene = KXScene::create(name, page, clone);
+    kx_set_first_scene_stack_item(scene);
+    scene->addChild(page);
+    page->init();
+    return scene;
+}

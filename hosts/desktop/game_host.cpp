@@ -3,18 +3,15 @@
 #include "arg_number.h"
 #include "board/game_preview.h"
 #include "shell/AppDelegate.h"
+#include "window_run.h"
 
-#include "glint/backends/sdl_window.h"
 #include "glint/clock.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
-#include "glint/image.h"
-#include "glint/renderer.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,19 +47,15 @@ class GameApp : public AppDelegate {
 
     bool didFinishLaunching() override {
         if (!AppDelegate::didFinishLaunching()) return false;
-        if (options_.frames > 0) {
-            glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [this] {
-                glint::Director& d = glint::Director::instance();
-                // What the start-up benchmark waits for.
-                if (d.frameCount() == 1) {
-                    std::printf("Orvanta Burst: first frame drawn\n");
-                    std::fflush(stdout);
-                }
-                if (d.frameCount() < options_.frames || d.hasEnded()) return;
-                if (!options_.shot.empty()) saveShot();
-                d.end();
+        if (scripted()) {
+            // What the start-up benchmark waits for.
+            glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [] {
+                if (glint::Director::instance().frameCount() != 1) return;
+                std::printf("Orvanta Burst: first frame drawn\n");
+                std::fflush(stdout);
             });
         }
+        endAfterFrames(window_, options_);
         return true;
     }
     void didEnterBackground() override {
@@ -74,14 +67,6 @@ class GameApp : public AppDelegate {
 
   private:
     bool scripted() const { return options_.frames > 0; }
-    void saveShot() {
-        std::string error;
-        std::optional<glint::Image> image =
-            window_.renderer().captureScreen(glint::Director::instance().runningScene());
-        if (!image || !glint::savePngFile(*image, options_.shot, &error))
-            std::fprintf(stderr, "orvanta: cannot write %s: %s\n", options_.shot.c_str(),
-                         image ? error.c_str() : "nothing drawn");
-    }
 
     GameOptions options_;
     glint::SdlWindow& window_;
@@ -95,18 +80,7 @@ int runGame(const GameOptions& o) {
     // The title page's pictures decode while SDL and GL start.
     AppDelegate::prefetchFirstScreen();
 
-    glint::WindowDef def;
-    def.allowOffscreen = o.allowOffscreen;
-    std::string error;
-    std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
-    if (!window) {
-        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
-        return 1;
-    }
-    GameApp app(o, *window);
-    const int rc = window->run(app);
-    if (rc == 0)
-        std::printf("Orvanta Burst: %llu frames drawn\n",
-                    static_cast<unsigned long long>(glint::Director::instance().frameCount()));
-    return rc;
+    return runGameWindow(o, "Orvanta Burst", [&o](glint::SdlWindow& window) {
+        return std::make_unique<GameApp>(o, window);
+    });
 }

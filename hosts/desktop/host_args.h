@@ -14,11 +14,14 @@
 
 #include "board/game_preview.h"
 
-struct GameOptions {
+// What a window run of the game is asked for (window_run.h does it).
+struct WindowRun {
     uint64_t frames = 0;  // 0: until the window closes
     std::string shot;     // a PNG of the last frame, with --frames
     bool allowOffscreen = false;
 };
+
+using GameOptions = WindowRun;
 
 struct LevelOptions {
     LevelSetup level;

@@ -3,23 +3,23 @@
 #include "kexovo.h"
 #include "screen_player.h"
 #include "screens/level_entry.h"
+#include "window_run.h"
 
 #include "glint/application.h"
 #include "glint/audio.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
-#include "glint/image.h"
-#include "glint/renderer.h"
 #include "glint/view.h"
 
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace {
+
+WindowRun windowRun(const LevelOptions& o) { return {o.frames, o.shot, o.allowOffscreen}; }
 
 class LevelApp : public glint::Application {
   public:
@@ -47,35 +47,24 @@ class LevelApp : public glint::Application {
             player_ = std::make_unique<ScreenPlayer>(def);
             director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { player_->step(); });
         }
-        if (options_.frames > 0) {
-            director.addFramePump(glint::PumpPhase::AfterDraw, [this] {
-                glint::Director& d = glint::Director::instance();
-                if (d.frameCount() < options_.frames || d.hasEnded()) return;
-                if (!options_.shot.empty()) saveShot();
-                d.end();
-            });
-        }
+        endAfterFrames(window_, windowRun(options_));
         return true;
     }
+    // A scripted run (the bot, a frame limit) keeps going without focus.
     void didEnterBackground() override {
+        if (scripted()) return;
         glint::Director::instance().stopAnimation();
         glint::AudioEngine::shared().stopAllEffects();
         glint::AudioEngine::shared().pauseBackgroundMusic();
     }
     void willEnterForeground() override {
+        if (scripted()) return;
         glint::Director::instance().startAnimation();
         glint::AudioEngine::shared().resumeBackgroundMusic();
     }
 
   private:
-    void saveShot() {
-        std::string error;
-        std::optional<glint::Image> image =
-            window_.renderer().captureScreen(glint::Director::instance().runningScene());
-        if (!image || !glint::savePngFile(*image, options_.shot, &error))
-            std::fprintf(stderr, "orvanta: cannot write %s: %s\n", options_.shot.c_str(),
-                         image ? error.c_str() : "nothing drawn");
-    }
+    bool scripted() const { return options_.bot || options_.frames > 0; }
 
     LevelOptions options_;
     glint::SdlWindow& window_;
@@ -85,18 +74,7 @@ class LevelApp : public glint::Application {
 }  // namespace
 
 int runLevel(const LevelOptions& o) {
-    glint::WindowDef def;
-    def.allowOffscreen = o.allowOffscreen;
-    std::string error;
-    std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
-    if (!window) {
-        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
-        return 1;
-    }
-    LevelApp app(o, *window);
-    const int rc = window->run(app);
-    if (rc == 0)
-        std::printf("Orvanta Burst level: %llu frames drawn\n",
-                    static_cast<unsigned long long>(glint::Director::instance().frameCount()));
-    return rc;
+    return runGameWindow(windowRun(o), "Orvanta Burst level", [&o](glint::SdlWindow& window) {
+        return std::make_unique<LevelApp>(o, window);
+    });
 }

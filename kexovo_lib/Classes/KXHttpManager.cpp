@@ -44,23 +44,6 @@ int decimal(std::string_view text) {
     return int(value);
 }
 
-struct IntRule {
-    const char* key;
-    int AdConfig::*field;
-};
-
-constexpr IntRule kIntRules[] = {
-    {"after_count", &AdConfig::afterCount},
-    {"sec_between_ad", &AdConfig::secBetweenAd},
-    {"rate_count", &AdConfig::rateCount},
-    {"v2_chartboost_percent", &AdConfig::chartboostPercent},
-    {"v2_chartboost_enable", &AdConfig::chartboostEnable},
-    {"v2_admob_percent", &AdConfig::admobPercent},
-    {"v2_admob_enable", &AdConfig::admobEnable},
-    {"v2_inmobi_percent", &AdConfig::inmobiPercent},
-    {"v2_inmobi_enable", &AdConfig::inmobiEnable},
-};
-
 // Applies the rules the answer carries; true when it carried any of the stored ones.
 bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
     bool stored = false;
@@ -72,7 +55,7 @@ bool applyRules(const KXHttpAnswer& answer, AdConfig& config) {
         config.promoteAlwaysWithAd = decimal(*v) != 0;
         stored = true;
     }
-    for (const IntRule& rule : kIntRules) {
+    for (const AdConfigIntField& rule : kx_ad_config_int_fields()) {
         if (auto v = answer.find(rule.key)) {
             config.*rule.field = decimal(*v);
             stored = true;

@@ -8,12 +8,7 @@ namespace {
 
 std::optional<AdConfig> g_config;
 
-struct StoredInt {
-    const char* key;
-    int AdConfig::*field;
-};
-
-constexpr StoredInt kStoredInts[] = {
+constexpr AdConfigIntField kIntFields[] = {
     {"after_count", &AdConfig::afterCount},
     {"sec_between_ad", &AdConfig::secBetweenAd},
     {"rate_count", &AdConfig::rateCount},
@@ -32,6 +27,8 @@ int correctedShare(int& share) {
 
 }  // namespace
 
+std::span<const AdConfigIntField> kx_ad_config_int_fields() { return kIntFields; }
+
 AdConfig& kx_ad_config() {
     if (!g_config) {
         glint::UserDefault& store = glint::UserDefault::shared();
@@ -39,8 +36,8 @@ AdConfig& kx_ad_config() {
         config.serverAd = store.getBool("server_ad", config.serverAd);
         config.promoteAlwaysWithAd =
             store.getInt("promote_always_with_ad", config.promoteAlwaysWithAd ? 1 : 0) != 0;
-        for (const StoredInt& s : kStoredInts)
-            config.*s.field = store.getInt(s.key, config.*s.field);
+        for (const AdConfigIntField& f : kIntFields)
+            config.*f.field = store.getInt(f.key, config.*f.field);
         g_config = config;
     }
     return *g_config;
@@ -50,7 +47,7 @@ void kx_ad_config_store(const AdConfig& config) {
     glint::UserDefault& store = glint::UserDefault::shared();
     store.setBool("server_ad", config.serverAd);
     store.setInt("promote_always_with_ad", config.promoteAlwaysWithAd ? 1 : 0);
-    for (const StoredInt& s : kStoredInts) store.setInt(s.key, config.*s.field);
+    for (const AdConfigIntField& f : kIntFields) store.setInt(f.key, config.*f.field);
 }
 
 void __kx_ad_config_forget() { g_config.reset(); }

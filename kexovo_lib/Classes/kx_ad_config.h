@@ -11,6 +11,7 @@
 // Main thread only.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ struct AdConfig {
     int inmobiEnable = 1;
     int bootHappyTime = 300;  // seconds of quiet after the process's first advert opportunity
 };
+
+// The integer rules and the key each is stored (and answered) under; server_ad and
+// promote_always_with_ad are the two boolean ones.
+struct AdConfigIntField {
+    const char* key;
+    int AdConfig::*field;
+};
+std::span<const AdConfigIntField> kx_ad_config_int_fields();
 
 // The rules, loaded from the store on first use.
 AdConfig& kx_ad_config();

@@ -15,24 +15,6 @@
 
 namespace {
 
-std::string field(const std::string& json, const std::string& key) {
-    size_t at = json.find("\"" + key + "\":");
-    if (at == std::string::npos) return "";
-    at += key.size() + 3;
-    size_t end = at;
-    int depth = 0;
-    for (; end < json.size(); ++end) {
-        char c = json[end];
-        if (c == '[' || c == '{') ++depth;
-        if (c == ']' || c == '}') {
-            if (depth == 0) break;
-            --depth;
-        }
-        if (c == ',' && depth == 0) break;
-    }
-    return json.substr(at, end - at);
-}
-
 CliRun level(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"level"};
     all.insert(all.end(), args.begin(), args.end());
@@ -44,33 +26,33 @@ TEST(CliLevel, GeneratedBoardsStayTheSame) {
         level({"--index", "57", "--mode", "1", "--variant", "1", "--seed", "42", "--rows", "11"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(field(run.out, "target"), "27");
-    EXPECT_EQ(field(run.out, "budget"), "252");
-    EXPECT_EQ(field(run.out, "rows"), "11");
+    EXPECT_EQ(jsonField(run.out, "target"), "27");
+    EXPECT_EQ(jsonField(run.out, "budget"), "252");
+    EXPECT_EQ(jsonField(run.out, "rows"), "11");
     EXPECT_EQ(
-        field(run.out, "shape"),
+        jsonField(run.out, "shape"),
         R"(["...+++...","..+++++..",".+++.+++.","+++++++++","+++.+++++","+++++.+++","+++++++++",)"
         R"("++.+++++.","++.++++++","+++++++++","+++++++.+"])");
     EXPECT_EQ(
-        field(run.out, "types"),
+        jsonField(run.out, "types"),
         R"(["...146...","..15413..",".516.665.","132231213","566.56622","23235.465","345434311",)"
         R"("53.21212.","14.343315","561332436","3465166.6"])");
     EXPECT_EQ(
-        field(run.out, "ice"),
+        jsonField(run.out, "ice"),
         R"([".........",".....T...","......T..",".........",".........",".........","TT.......",)"
         R"("...T.....",".T.......","..T......","T.T......"])");
-    EXPECT_EQ(field(run.out, "spawnCells"), "[[3,10],[4,10],[5,10]]");
+    EXPECT_EQ(jsonField(run.out, "spawnCells"), "[[3,10],[4,10],[5,10]]");
 
     // Default height: what the in-level screen's layout leaves between its bars.
     run = level({"--index", "96", "--mode", "2", "--variant", "3", "--seed", "7"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(field(run.out, "rows"), "9");
-    EXPECT_EQ(field(run.out, "itemKinds"), "[0,1]");
+    EXPECT_EQ(jsonField(run.out, "rows"), "9");
+    EXPECT_EQ(jsonField(run.out, "itemKinds"), "[0,1]");
     EXPECT_EQ(
-        field(run.out, "types"),
+        jsonField(run.out, "types"),
         R"(["326365212","112724771","645273565","274...471","513...757","622..3574","656473457",)"
         R"("515517276","464317226"])");
-    EXPECT_EQ(field(run.out, "feeds"), "[]");
+    EXPECT_EQ(jsonField(run.out, "feeds"), "[]");
     EXPECT_EQ(level({"--index", "96", "--mode", "2", "--variant", "3", "--seed", "7"}).out,
               run.out);
 }
@@ -83,9 +65,9 @@ TEST(CliLevel, TheSquareSitsInTheMiddle) {
     for (int t = 0; t < 13; ++t)
         square +=
             std::string(t ? "," : "") + (t >= 3 && t <= 9 ? "\".+++++++.\"" : "\".........\"");
-    EXPECT_EQ(field(run.out, "shape"), square + "]");
-    EXPECT_EQ(field(run.out, "target"), "2");
-    EXPECT_EQ(field(run.out, "budget"), "40");
+    EXPECT_EQ(jsonField(run.out, "shape"), square + "]");
+    EXPECT_EQ(jsonField(run.out, "target"), "2");
+    EXPECT_EQ(jsonField(run.out, "budget"), "40");
     // Rings: 4 around the edge-most rectangles and column 4 from row 4 to row 8.
     EXPECT_NE(run.out.find(R"(],[[4,4],[4,5],[4,6],[4,7],[4,8]]])"), std::string::npos);
 }
@@ -106,14 +88,14 @@ TEST(CliLevel, TheDrawingShowsTheBoardsPieces) {
     CliRun run = level({"--index", "40", "--mode", "0", "--variant", "0", "--seed", "3", "--rows",
                         "9", "--draw", file});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(field(run.out, "file"), "\"" + file + "\"");
+    EXPECT_EQ(jsonField(run.out, "file"), "\"" + file + "\"");
     std::optional<glint::Image> image = glint::loadPngFile(file);
     std::remove(file.c_str());
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 768);
     ASSERT_EQ(image->height, 1280);
-    EXPECT_EQ(field(run.out, "origin"), "[64,237]");
-    std::vector<std::string> types = rowsOf(field(run.out, "types"));
+    EXPECT_EQ(jsonField(run.out, "origin"), "[64,237]");
+    std::vector<std::string> types = rowsOf(jsonField(run.out, "types"));
     ASSERT_EQ(types.size(), 9u);
 
     auto pixel = [&](int x, int yFromBottom) {

@@ -13,6 +13,18 @@ void setStocks(int32_t n) {
     for (int k = 0; k < 6; ++k) stock(k) = n;
 }
 
+// A calm board (with `drawing` laid over it) five frames into play, when boosters may be used,
+// every stock at `stocks`.
+class InPlay : public PlayFixture {
+  public:
+    explicit InPlay(int32_t stocks, std::vector<std::string> drawing = {})
+        : PlayFixture(calm(std::move(drawing))) {
+        if (!ok) return;
+        setStocks(stocks);
+        frames(5);
+    }
+};
+
 TEST(Boosters, EveryBoosterIsRefusedDuringStartUpAndTheFirstFramesOfPlay) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     for (int k = 0; k < 6; ++k) {
@@ -36,10 +48,8 @@ TEST(Boosters, EveryBoosterIsRefusedDuringStartUpAndTheFirstFramesOfPlay) {
 }
 
 TEST(Boosters, DoubleScoreWaitsUntilLessThanFifteenSecondsAreLeft) {
-    PlayFixture f(calm({}));
+    InPlay f(5);
     ASSERT_TRUE(f.ok);
-    setStocks(5);
-    f.frames(5);
     EXPECT_EQ(f.board->use_prop(4), 1);
     EXPECT_EQ(f.board->doubleScoreOf(), 15);
     EXPECT_TRUE(PlayFixture::has(f.sounds(), 17));
@@ -58,10 +68,8 @@ TEST(Boosters, ABoosterPieceJoinsTheItemPoolUnlessTwentyFiveWait) {
         int k, flag;
     };
     for (Case c : {Case{0, 2}, Case{1, 3}, Case{2, 1}}) {
-        PlayFixture f(calm({}));
+        InPlay f(5);
         ASSERT_TRUE(f.ok);
-        setStocks(5);
-        f.frames(5);
         hc_queue<mSaga*>& items = f.board->itemPoolQueue();
         while (items.size() < 25) {
             mSaga* item = mSaga::create(9, 0, POS::Zero());
@@ -95,10 +103,8 @@ TEST(Boosters, TheUpgradeTurnsTheTouchedPieceIntoTheNextOfItsKind) {
     const Case cases[] = {{3, 0, 1}, {3, 1, 2},  {3, 2, 3},  {3, 3, 4}, {8, 1, 2},
                           {8, 2, 3}, {3, 4, -1}, {8, 3, -1}, {9, 0, -1}};
     for (const Case& c : cases) {
-        PlayFixture f(calm({}));
+        InPlay f(2);
         ASSERT_TRUE(f.ok);
-        setStocks(2);
-        f.frames(5);
         const POS cell(4, 4);
         f.piece(cell, c.kind, c.flag);
         mSaga* before = f.at(cell);
@@ -135,10 +141,8 @@ TEST(Boosters, TheUpgradeTurnsTheTouchedPieceIntoTheNextOfItsKind) {
 }
 
 TEST(Boosters, AnArmedUpgradeWaitsForItsPieceWhateverIsPressedMeanwhile) {
-    PlayFixture f(calm({}));
+    InPlay f(2);
     ASSERT_TRUE(f.ok);
-    setStocks(2);
-    f.frames(5);
     ASSERT_EQ(f.board->use_prop(3), 1);
     ASSERT_EQ(f.board->use_prop(0), 1);
     EXPECT_EQ(f.board->lastBoosterOf(), 0);
@@ -148,10 +152,8 @@ TEST(Boosters, AnArmedUpgradeWaitsForItsPieceWhateverIsPressedMeanwhile) {
 }
 
 TEST(Boosters, TheUpgradeAndTheShuffleAreRefusedWhileAMatchWaitsToBeCleared) {
-    PlayFixture f(calm({}));
+    InPlay f(2);
     ASSERT_TRUE(f.ok);
-    setStocks(2);
-    f.frames(5);
     for (int x = 0; x < 3; ++x) f.piece(POS(x, 0), 5, 0);
     f.board->findGood();
     ASSERT_FALSE(f.board->matchRecords().empty());
@@ -199,10 +201,8 @@ TEST(Boosters, TheLightsRunRoundTheOutlineOfThePlayableBoard) {
         {"notched corners", {"..", ".", "", "", "", "", "", "", ".       ."}, POS(1, 0), -40, 40},
     };
     for (const Case& c : cases) {
-        PlayFixture f(calm(c.drawing));
+        InPlay f(2, c.drawing);
         ASSERT_TRUE(f.ok);
-        setStocks(2);
-        f.frames(5);
         ASSERT_EQ(f.board->use_prop(3), 1) << c.name;
         const hc_queue<glint::Point>& path = f.board->lightPath();
         std::vector<glint::Point> got;
@@ -229,10 +229,8 @@ TEST(Boosters, TheLightsRunRoundTheOutlineOfThePlayableBoard) {
 }
 
 TEST(Boosters, TheLightsComeBackOnTheSamePathWithFreshColours) {
-    PlayFixture f(calm({}));
+    InPlay f(3);
     ASSERT_TRUE(f.ok);
-    setStocks(3);
-    f.frames(5);
     ASSERT_EQ(f.board->use_prop(3), 1);
     glint::Sprite* first = f.board->light(0);
     const int n = f.board->lightCount();
@@ -252,10 +250,8 @@ TEST(Boosters, TheLightsComeBackOnTheSamePathWithFreshColours) {
 // The shuffle
 
 TEST(Boosters, TheShuffleEmptiesAndRefillsTheBoardAndThenPlayGoesOn) {
-    PlayFixture f(calm({}));
+    InPlay f(2);
     ASSERT_TRUE(f.ok);
-    setStocks(2);
-    f.frames(5);
     // Specials in the last sixteenth to leave: they come back first, still fading.
     for (int i = 75; i < 81; ++i) f.piece(f.board->shuffledAt(i), 2, 1 + i % 3);
     f.piece(f.board->shuffledAt(0), 9, 0);

@@ -2,6 +2,7 @@
 // and their rules, ice growth, and the level clock that keeps time through cascades.
 #include "play_fixture.h"
 
+#include "KXLayerRect.h"
 #include "board/game_shapes.h"
 
 #include "glint/particle_system.h"
@@ -148,6 +149,25 @@ TEST(Fall, CellsTheConveyorsGiveNoSourceStillRefill) {
     c.state = 3;
     for (int i = 0; i < 60 && !c.piece; ++i) preview.runFrames(1);
     EXPECT_NE(c.piece, nullptr);
+}
+
+TEST(Fall, PiecesAreSeenOnlyInsideTheBoard) {
+    // The board layer clips to the board's rectangle: a refill dropping in from row 15 is out
+    // of sight until it enters the top row, whatever the board's height.
+    for (int rows : {9, 13}) {
+        PlayFixture f(calm({}, rows));
+        ASSERT_TRUE(f.ok);
+        auto* layer = dynamic_cast<KXLayerRect*>(f.board->pieceLayer());
+        ASSERT_NE(layer, nullptr);
+        const glint::Rect clip = layer->getVisibleRect();
+        const glint::Point low = mGame::ptp(POS(0, 0)), high = mGame::ptp(POS(8, rows - 1));
+        EXPECT_FLOAT_EQ(clip.origin.x, low.x - 40);
+        EXPECT_FLOAT_EQ(clip.origin.y, low.y - 40);
+        EXPECT_FLOAT_EQ(clip.origin.x + clip.size.width, high.x + 40);
+        EXPECT_FLOAT_EQ(clip.origin.y + clip.size.height, high.y + 40);
+        // A refill's first position lies above it.
+        EXPECT_GT(mGame::ptp(POS(0, 15)).y - 40, clip.origin.y + clip.size.height);
+    }
 }
 
 TEST(Fall, ADropItemAtAConveyorsEndIsDelivered) {

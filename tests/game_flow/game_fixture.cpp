@@ -8,6 +8,7 @@
 #include "KXPositionsOfPlist.h"
 #include "kexovo.h"
 #include "record/PageData.h"
+#include "screens/PageFirst.h"
 
 #include "glint/audio.h"
 #include "glint/clock.h"
@@ -106,6 +107,15 @@ int GameTest::runProcess(const std::function<int()>& body) {
 std::string GameTest::screenName() const {
     auto* scene = dynamic_cast<KXScene*>(glint::Director::instance().runningScene());
     return scene ? scene->getSceneName() : "";
+}
+
+PageMain* GameTest::mapFromTitle() {
+    frames(40);  // the title's buttons have popped in
+    auto* title = page<PageFirst>();
+    if (!title || !title->buttonAt(0)) return nullptr;
+    tapNode(title->buttonAt(0));
+    frames(2);
+    return page<PageMain>();
 }
 
 void GameTest::tap(glint::Point p) {

@@ -16,6 +16,7 @@
 
 #include "KXScene.h"
 #include "record/PlayerRecord.h"
+#include "screens/PageMain.h"
 #include "shell/AppDelegate.h"
 
 #include "glint/backends/headless_runner.h"
@@ -64,6 +65,9 @@ class GameTest : public ::testing::Test {
     }
     // The running screen's name ("" when there is none).
     std::string screenName() const;
+    // From the title page (just launched) to the map by its play button, as a player goes;
+    // null when the map did not open.
+    PageMain* mapFromTitle();
     // A finger down and up on a point of the screen, one frame apart.
     void tap(glint::Point p);
     // A tap on the middle of what the player sees of a node.

@@ -31,10 +31,7 @@ enum Road {
 TEST_F(GameTest, ANewPlayerWinsLevelOneAndTheMapOpensLevelTwoAcrossARestart) {
     const int firstRun = runProcess([&] {
         launch();
-        frames(40);
-        tapNode(page<PageFirst>()->buttonAt(0));
-        frames(2);
-        PageMain* map = page<PageMain>();
+        PageMain* map = mapFromTitle();
         if (!map) return int(kNoMap);
         frames(120);
         tapNode(map->map()->childByTag(0));
@@ -68,10 +65,7 @@ TEST_F(GameTest, ANewPlayerWinsLevelOneAndTheMapOpensLevelTwoAcrossARestart) {
 
     const int secondRun = runProcess([&] {
         launch();
-        frames(40);
-        tapNode(page<PageFirst>()->buttonAt(0));
-        frames(2);
-        PageMain* map = page<PageMain>();
+        PageMain* map = mapFromTitle();
         if (!map) return 10;
         if (!dynamic_cast<KXMenu*>(map->map()->childByTag(1))) return 11;  // level 2 is open
         if (dynamic_cast<KXMenu*>(map->map()->childByTag(2))) return 12;   // level 3 is not

@@ -29,13 +29,6 @@ class LivesTest : public GameTest {
         r.lifeTimer = static_cast<int32_t>(kNow - ago);
         return r;
     }
-    // The map from the title page.
-    PageMain* toMap() {
-        frames(40);
-        tapNode(page<PageFirst>()->buttonAt(0));
-        frames(2);
-        return page<PageMain>();
-    }
     // The record's level tapped on the map, and time for its panel to open.
     void tapCurrentLevel(PageMain* map) {
         frames(60);
@@ -50,7 +43,7 @@ class LivesTest : public GameTest {
 TEST_F(LivesTest, WithoutALifeTheMapLeadsToTheLivesPageWhichLeavesByItselfWhenOneIsBack) {
     storeRecord(outOfLives(100));
     launch();
-    PageMain* map = toMap();
+    PageMain* map = mapFromTitle();
     ASSERT_NE(map, nullptr);
     tapCurrentLevel(map);
     ASSERT_EQ(screenName(), "PageLives");
@@ -78,7 +71,7 @@ TEST_F(LivesTest, OpenedWithALifeInStockThePageLeavesAfterItsFirstTick) {
         r.outOfLives = c.outOfLives;
         storeRecord(r);
         launch();
-        toMap();
+        mapFromTitle();
         pushScreen(__FILE__, __LINE__, &PageLives::kx_clone);
         frames(29);
         EXPECT_EQ(screenName(), "PageLives");
@@ -92,7 +85,7 @@ TEST_F(LivesTest, OpenedWithALifeInStockThePageLeavesAfterItsFirstTick) {
 TEST_F(LivesTest, ClosingThePageWithoutALifeGoesToTheTitle) {
     storeRecord(outOfLives(10));
     launch();
-    tapCurrentLevel(toMap());
+    tapCurrentLevel(mapFromTitle());
     ASSERT_EQ(screenName(), "PageLives");
     frames(10);
     PageLives* lives = page<PageLives>();
@@ -106,7 +99,7 @@ TEST_F(LivesTest, LivesComeBackOnTheWallClockWhileTheGameIsNotRunning) {
     storeRecord(outOfLives(0));
     EXPECT_EQ(runProcess([&] {
                   launch();
-                  tapCurrentLevel(toMap());
+                  tapCurrentLevel(mapFromTitle());
                   return screenName() == "PageLives" ? 0 : 1;
               }),
               0);
@@ -115,7 +108,7 @@ TEST_F(LivesTest, LivesComeBackOnTheWallClockWhileTheGameIsNotRunning) {
     setWallClock((kNow + 1000) * 1000000);
     EXPECT_EQ(runProcess([&] {
                   launch();
-                  PageMain* map = toMap();
+                  PageMain* map = mapFromTitle();
                   if (!map) return 100;
                   if (text(map->livesText()) != "3") return 101;
                   tapCurrentLevel(map);

@@ -26,10 +26,7 @@ class MapTest : public GameTest {
     PageMain* openMap(PlayerRecord r) {
         storeRecord(r);
         launch();
-        frames(40);  // the title's buttons have popped in
-        tapNode(page<PageFirst>()->buttonAt(0));
-        frames(2);
-        return page<PageMain>();
+        return mapFromTitle();
     }
     PlayerRecord reached(int topLevel, int level = 0) {
         PlayerRecord r = defaults();

@@ -105,10 +105,7 @@ TEST_F(GameTest, PlayOnTheTitleKeepsOnlyTheRevealOfANewLevel) {
     r.mapFlags = 1 | 2 | 4;  // a level was won, a region reached, a level unlocked
     storeRecord(r);
     launch();
-    frames(40);
-    tapNode(page<PageFirst>()->buttonAt(0));
-    frames(2);
-    PageMain* map = page<PageMain>();
+    PageMain* map = mapFromTitle();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(record().mapFlags, 0);
     EXPECT_FALSE(map->clickGuard()->isHeld()) << "no walk from the last level won";
@@ -121,8 +118,7 @@ TEST_F(GameTest, PlayOnTheTitleKeepsOnlyTheRevealOfANewLevel) {
 
 TEST_F(GameTest, TheHelpPageScrollsDownToItsButtonBackToTheMap) {
     launch();
-    frames(40);
-    tapNode(page<PageFirst>()->buttonAt(0));
+    mapFromTitle();
     frames(60);
     pushScreen(__FILE__, __LINE__, &PageHelp::kx_clone);
     frames(2);

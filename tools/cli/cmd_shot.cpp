@@ -82,7 +82,12 @@ void runShot(std::vector<std::string> tokens, JsonWriter& out) {
     screen->build(request);
     glint::Director& director = glint::Director::instance();
     director.setRenderContext(renderer.get());
-    for (uint64_t i = 0; i < frames; ++i) director.mainLoop(float(1.0 / 60.0));
+    for (uint64_t i = 0; i < frames; ++i) {
+        director.mainLoop(float(1.0 / 60.0));
+        // Nothing swaps an offscreen surface: waiting for each frame keeps the driver from
+        // queueing frame after frame.
+        renderer->finish();
+    }
     std::optional<glint::Image> image = renderer->captureScreen(director.runningScene());
     director.setRenderContext(nullptr);
     if (!image) throw CliError("nothing was drawn");

@@ -49,7 +49,8 @@ void addFlow(mGame& board, glint::Node* overlay) {
         if (!board.cell(p).playable()) continue;
         const POS& src = *board.feedMap().find(p);
         glint::Point to = mGame::ptp(p);
-        if (src == POS::Zero()) arrow(overlay, to + glint::Vec2(0.f, 80.f), to, entry);
+        if (src == POS::Zero())
+            arrow(overlay, to + glint::Vec2(0.f, BoardLimits::kCellSize), to, entry);
         else arrow(overlay, mGame::ptp(src), to, flow);
     }
 }

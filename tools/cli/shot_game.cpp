@@ -1,11 +1,16 @@
 // The in-level screen for `shot --screen game`: the level opened as the game opens it, after
 // its start-up; with --panel, played through touches until that result panel is up.
 #include "KXMenu.h"
+#include "kexovo.h"
 #include "level_session.h"
 #include "screen_player.h"
+#include "screens/PageFush.h"
 #include "screens/PageGame.h"
 #include "shot_screens.h"
 
+#include "glint/director.h"
+
+#include <memory>
 #include <string>
 
 namespace {
@@ -78,3 +83,21 @@ void buildGame(cli::ShotRequest& request) {
 }  // namespace
 
 ORVANTA_SHOT_SCREEN(game, (cli::ShotScreen{"game", {{"--panel", 1}}, &buildGame}));
+
+namespace {
+
+// The reshuffle wheel over the level, as a dead board brings it up (--frames into its spin).
+void buildWheel(cli::ShotRequest& request) {
+    buildGame(request);
+    // Pushed in the first drawn frame, so that its backdrop is a picture of the level.
+    glint::Director& d = glint::Director::instance();
+    auto pushed = std::make_shared<glint::PumpId>(0);
+    *pushed = d.addFramePump(glint::PumpPhase::BeforeUpdate, [pushed] {
+        glint::Director::instance().removeFramePump(*pushed);
+        kx_push_scene_from_normal(PageFush::__scene1());
+    });
+}
+
+}  // namespace
+
+ORVANTA_SHOT_SCREEN(wheel, (cli::ShotScreen{"wheel", {}, &buildWheel}));

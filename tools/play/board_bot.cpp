@@ -20,8 +20,8 @@ struct View {
     explicit View(mGame& board) {
         for (int x = 0; x < kCols; ++x)
             for (int y = 0; y < kRows; ++y) {
-                kind[x][y] = -1;
-                flag[x][y] = 0;
+                kind[x][y] = PieceKind::kNone;
+                flag[x][y] = Special::kPlain;
                 cell[x][y] = false;
                 if (y >= mGame::ghigh) continue;
                 _gData& c = board.cell(POS(x, y));
@@ -33,7 +33,7 @@ struct View {
             }
     }
     bool in(int x, int y) const { return x >= 0 && x < kCols && y >= 0 && y < mGame::ghigh; }
-    int at(int x, int y) const { return in(x, y) ? kind[x][y] : -1; }
+    int at(int x, int y) const { return in(x, y) ? kind[x][y] : PieceKind::kNone; }
     bool isCell(int x, int y) const { return in(x, y) && cell[x][y]; }
 
     // Length of the run of colour k through (x, y) along (dx, dy), the cell itself counted.
@@ -46,7 +46,7 @@ struct View {
     // Cells a piece of colour k at (x, y) would clear, with a bonus for a special piece.
     int valueAt(int x, int y) const {
         const int k = kind[x][y];
-        if (k < 1 || k > 7) return 0;
+        if (!PieceKind::isColour(k)) return 0;
         const int h = run(x, y, 1, 0, k), v = run(x, y, 0, 1, k);
         int value = (h >= 3 ? h : 0) + (v >= 3 ? v : 0);
         if (h >= 4 || v >= 4 || (h >= 3 && v >= 3)) value += 5;
@@ -55,7 +55,8 @@ struct View {
 };
 
 bool fires(int kind, int flag) {
-    return (kind == 8 && (flag == 1 || flag == 2)) || (kind >= 1 && kind <= 7 && flag == 4);
+    return (kind == PieceKind::kBooster && (flag == Special::kArea || flag == Special::kCross)) ||
+           (PieceKind::isColour(kind) && flag == Special::kSuper);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ bool BoardBot::boardStill(mGame& board) {
     for (int y = 0; y < mGame::ghigh; ++y)
         for (int x = 0; x < mGame::gwith; ++x) {
             _gData& c = board.cell(POS(x, y));
-            if (c.playable() && c.state != 0) return false;
+            if (c.playable() && c.state != CellState::kIdle) return false;
         }
     return true;
 }
@@ -88,19 +89,21 @@ void BoardBot::listMoves(mGame& board, std::vector<BotMove>& out) {
                 const int ka = v.kind[x][y], kb = v.kind[x2][y2];
                 if (ka == kb) continue;
                 int value = 0;
-                if (ka == 8 || kb == 8) {
-                    const int other = ka == 8 ? kb : ka;
-                    const int boosterFlag = ka == 8 ? v.flag[x][y] : v.flag[x2][y2];
-                    if (boosterFlag != 3 || (other >= 1 && other <= 7)) value = 8;
+                if (ka == PieceKind::kBooster || kb == PieceKind::kBooster) {
+                    const int other = ka == PieceKind::kBooster ? kb : ka;
+                    const int boosterFlag =
+                        ka == PieceKind::kBooster ? v.flag[x][y] : v.flag[x2][y2];
+                    if (boosterFlag != Special::kColour || PieceKind::isColour(other)) value = 8;
                 }
-                if ((ka <= 7 && v.flag[x][y] == 4) || (kb <= 7 && v.flag[x2][y2] == 4))
+                if ((ka <= PieceKind::kLastColour && v.flag[x][y] == Special::kSuper) ||
+                    (kb <= PieceKind::kLastColour && v.flag[x2][y2] == Special::kSuper))
                     value = std::max(value, 10);
                 View w = v;
                 std::swap(w.kind[x][y], w.kind[x2][y2]);
                 std::swap(w.flag[x][y], w.flag[x2][y2]);
                 value = std::max(value, w.valueAt(x, y) + w.valueAt(x2, y2));
                 // Bringing a drop item down counts a little.
-                if (value == 0 && kb == 9 && y2 > y) value = 1;
+                if (value == 0 && kb == PieceKind::kDropItem && y2 > y) value = 1;
                 if (value > 0)
                     out.push_back(BotMove{BotMove::Kind::Swap, POS(x, y), POS(x2, y2), value});
             }

@@ -49,7 +49,7 @@ void BoardInvariants::check(uint64_t frame) {
         for (int x = 0; x < mGame::gwith; ++x) {
             const POS p(x, y);
             _gData& c = b.cell(p);
-            if (c.state < -1 || c.state > 4)
+            if (c.state < CellState::kHole || c.state > CellState::kArriving)
                 fail(frame, "cell " + at(p) + " in state " + std::to_string(c.state));
             if (!c.playable()) {
                 if (c.piece) fail(frame, "hole " + at(p) + " holds a piece");
@@ -64,7 +64,7 @@ void BoardInvariants::check(uint64_t frame) {
                 fail(frame, "piece of " + at(p) + " is not on the board layer");
             if (settled && c.piece->pos != p)
                 fail(frame, "settled cell " + at(p) + " holds the piece of " + at(c.piece->pos));
-            if (c.piece->type == 9) items[c.piece] = p;
+            if (c.piece->type == PieceKind::kDropItem) items[c.piece] = p;
         }
     }
     std::sort(held.begin(), held.end());

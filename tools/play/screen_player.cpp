@@ -88,6 +88,7 @@ bool ScreenPlayer::follow(PageGame& page) {
     introFrames_ = 0;
     if (!playing(page.levelClock())) return true;
     ++waitFrames_;
+    if (!def_.moves) return true;
     if (def_.boosters && pressBooster(page)) return true;
     player_->step();
     return true;
@@ -135,8 +136,8 @@ bool ScreenPlayer::followIntroduction(PageGame& page) {
         for (int y = 0; y < mGame::ghigh; ++y)
             for (int x = 0; x < mGame::gwith; ++x) {
                 _gData& c = board.cell(POS(x, y));
-                if (c.playable() && c.piece && c.piece->type >= 1 && c.piece->type <= 7 &&
-                    c.piece->flag == 0) {
+                if (c.playable() && c.piece && PieceKind::isColour(c.piece->type) &&
+                    c.piece->flag == Special::kPlain) {
                     tapCell(POS(x, y));
                     return true;
                 }

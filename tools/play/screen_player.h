@@ -26,6 +26,7 @@ class PageGame;
 struct AttemptDef {
     BoardBot::Style style = BoardBot::Style::Greedy;
     uint32_t seed = 1;      // the bot's own choices
+    bool moves = true;      // swap pieces (false: only answer the panels)
     bool boosters = false;  // press the booster bar now and then
     bool playOn = false;    // take an offer to play on while the jewels last
     uint64_t maxFrames = 200000;
@@ -63,6 +64,8 @@ class ScreenPlayer {
 
     // The panel the attempt ended on ("none" while it goes on).
     const std::string& endedOn() const { return ended_; }
+    // Whether a move or a tap sequence is under way (stopping now would leave a finger down).
+    bool busy() const { return nextTap_ < taps_.size() || (player_ && player_->busy()); }
     int moves() const { return player_ ? player_->movesMade() : 0; }
     int boostersUsed() const { return boosters_; }
     const BoardInvariants* invariants() const { return invariants_.get(); }

@@ -187,6 +187,8 @@ class Renderer : public RenderContext {
         ShaderKind shader = ShaderKind::Textured;
     };
 
+    // Hands the finished frame to the backend (after its last draw call); nothing by default.
+    virtual void submitFrame() {}
     // Backend hooks. Vertices of `quadCount` quads start at `vertices`; runs index into them.
     virtual TextureBinding bindingFor(const Texture* texture) = 0;
     virtual void drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs,

@@ -124,6 +124,9 @@ class GLRenderer final : public Renderer {
         flush();
         gl.Finish();
     }
+    // Without a swap of buffers (an offscreen surface) nothing else hands the frame to the
+    // driver, which would keep every frame's commands queued until the next read-back.
+    void submitFrame() override { gl.Flush(); }
 
   protected:
     TextureBinding bindingFor(const Texture* texture) override;

@@ -118,6 +118,7 @@ void Renderer::endFrame() {
     while (depth_ > 0) closePass();
     inFrame_ = false;
     lastFrame_ = stats_;
+    submitFrame();
 }
 
 bool Renderer::beginTarget(Texture* target) {

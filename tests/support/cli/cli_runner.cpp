@@ -21,3 +21,21 @@ void expectBadInput(const std::vector<std::vector<std::string>>& cases) {
         EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n') << shown;
     }
 }
+
+std::string jsonField(const std::string& json, const std::string& key) {
+    size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return "";
+    at += key.size() + 3;
+    size_t end = at;
+    int depth = 0;
+    for (; end < json.size(); ++end) {
+        char c = json[end];
+        if (c == '[' || c == '{') ++depth;
+        if (c == ']' || c == '}') {
+            if (depth == 0) break;
+            --depth;
+        }
+        if (c == ',' && depth == 0) break;
+    }
+    return json.substr(at, end - at);
+}

@@ -1,0 +1,43 @@
+#include "window_run.h"
+
+#include "glint/director.h"
+#include "glint/image.h"
+#include "glint/renderer.h"
+
+#include <cstdio>
+#include <optional>
+
+void endAfterFrames(glint::SdlWindow& window, const WindowRun& run) {
+    if (run.frames == 0) return;
+    glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [&window, run] {
+        glint::Director& d = glint::Director::instance();
+        if (d.frameCount() < run.frames || d.hasEnded()) return;
+        if (!run.shot.empty()) {
+            std::string error;
+            std::optional<glint::Image> image = window.renderer().captureScreen(d.runningScene());
+            if (!image || !glint::savePngFile(*image, run.shot, &error))
+                std::fprintf(stderr, "orvanta: cannot write %s: %s\n", run.shot.c_str(),
+                             image ? error.c_str() : "nothing drawn");
+        }
+        d.end();
+    });
+}
+
+int runGameWindow(
+    const WindowRun& run, const char* label,
+    const std::function<std::unique_ptr<glint::Application>(glint::SdlWindow&)>& makeApp) {
+    glint::WindowDef def;
+    def.allowOffscreen = run.allowOffscreen;
+    std::string error;
+    std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
+    if (!window) {
+        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<glint::Application> app = makeApp(*window);
+    const int rc = window->run(*app);
+    if (rc == 0)
+        std::printf("%s: %llu frames drawn\n", label,
+                    static_cast<unsigned long long>(glint::Director::instance().frameCount()));
+    return rc;
+}
