@@ -232,6 +232,11 @@ TEST_F(StoreFaultTest, ANearlyFullDiskKeepsSavingWhileTheRecordFits) {
             std::fprintf(stderr, "save %u did not reach the full disk\n", k);
             return 1;
         }
+        // The game started on the full disk finds the record.
+        glint::UserDefault::closeShared();
+        PageData started;
+        started.load();
+        if (!started.stored() || patternOf(started.record()) != 60) return 3;
         return storeBoxes() == 0 ? 0 : 2;
     });
     if (status == kNoSmallDisk) std::fprintf(stderr, "no tmpfs here: the injected disk only\n");
@@ -242,6 +247,11 @@ TEST_F(StoreFaultTest, ANearlyFullDiskKeepsSavingWhileTheRecordFits) {
     EXPECT_EQ(saveEach(*this, 1, 3), 0u);
     disk.limitTo(disk.used());
     EXPECT_EQ(saveEach(*this, 4, 60), 0u) << "on a disk with no byte left";
+    glint::UserDefault::closeShared();
+    PageData started;
+    started.load();
+    EXPECT_TRUE(started.stored());
+    EXPECT_EQ(patternOf(started.record()), 60u) << "the game started on the full disk";
     EXPECT_EQ(storeBoxes(), 0);
 }
 
