@@ -307,6 +307,11 @@ class mGame : private mGameData, public glint::Layer {
     glint::Layer* effectLayer() const { return fxLayer; }
     // True once the start-up sequence has handed over to play (or to the introduction).
     bool started() const { return initStep > 121; }
+    // A board that is only looked at once its start-up is over (orvanta-cli level, checks of
+    // every level's start) does not fill the effect pools that play draws on: filling them is
+    // most of a start's cost, and it changes nothing the start-up shows. Call before the
+    // start-up ends.
+    void setLookOnly(bool on) { lookOnly = on; }
     int scoreOf() const { return score; }
     int usedOf() const { return used; }
     int goalAOf() const { return goalA; }
@@ -463,6 +468,7 @@ class mGame : private mGameData, public glint::Layer {
     int bonusColour = 1;         // cycles 1-7 over the middle of the bonus sequence
     int bonusPraiseCount = 0;
     uint8_t restVisit = 0;
+    bool lookOnly = false;                                // see setLookOnly()
     glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
     hc_queue<ScoreLabel*> restingLabels[2];  // score labels to show again (d-32, d-64)

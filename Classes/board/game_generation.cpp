@@ -379,7 +379,7 @@ void mGame::dropIn(int step) {
 
 void mGame::finishInit() {
     clearEffects();
-    warmPools();
+    if (!lookOnly) warmPools();
     PageGame::setGameData(0, 0, 0, 0);
     unschedule(&mGame::next_init);
     // An introduction holds play until it ends (end_ts starts the main loop).

@@ -113,6 +113,7 @@ bool LevelPreview::build(const LevelSetup& setup) {
 
     board_ = mGame::create();
     if (!board_) return false;
+    board_->setLookOnly(setup.lookOnly);
     // The board plays in the scene-stack entry of the in-level screen, so that the pages it
     // pushes (the reshuffle wheel) find their way back to it.
     KXScene* scene = KXScene::create("PageGame", board_, nullptr);

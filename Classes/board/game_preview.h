@@ -24,12 +24,13 @@ enum class BoardGrid { Shape, Types, Ice };
 std::vector<std::string> boardGrid(mGame& board, BoardGrid what);
 
 struct LevelSetup {
-    int level = 0;         // 0-104
-    int mode = 0;          // 0-2
-    int variant = 0;       // 0-4
-    uint32_t seed = 1;     // kx_srand seed
-    int rows = 0;          // 9-13; 0 = what the in-level screen's layout gives
-    int startBooster = 0;  // 1-6: that booster's tip is due, so the start-up introduces it
+    int level = 0;          // 0-104
+    int mode = 0;           // 0-2
+    int variant = 0;        // 0-4
+    uint32_t seed = 1;      // kx_srand seed
+    int rows = 0;           // 9-13; 0 = what the in-level screen's layout gives
+    int startBooster = 0;   // 1-6: that booster's tip is due, so the start-up introduces it
+    bool lookOnly = false;  // the board is only looked at after its start-up (mGame::setLookOnly)
 };
 
 // What every start of a level outside the map does before the board is made: the record gets

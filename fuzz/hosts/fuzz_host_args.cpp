@@ -22,6 +22,12 @@ bool withinRanges(const HostArgs& a) {
                    o.frames <= 1000000 && (o.shot.empty() || o.frames > 0) &&
                    (!o.boosters || o.bot);
         }
+        case HostArgs::Mode::Replay: {
+            const ReplayOptions& o = a.replay;
+            return !o.file.empty() && o.speed >= 1 && o.speed <= 16 &&
+                   o.window.frames <= 100000000 && (o.window.shot.empty() || o.window.frames > 0) &&
+                   a.dataDir.empty();
+        }
         case HostArgs::Mode::Demo:
             return a.demo.frames <= 1000000 && a.demo.nodes >= 1 && a.demo.nodes <= 100000 &&
                    a.dataDir.empty();

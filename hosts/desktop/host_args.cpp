@@ -30,6 +30,16 @@ const char* const kLevelUsage =
     "  --bot lets the greedy bot play (--boosters: with the booster bar); --frames N closes\n"
     "  the window after N frames, and --shot FILE.png then saves its last frame.\n";
 
+const char* const kReplayUsage =
+    "usage: orvanta --replay FILE [--speed K] [--frames N [--shot FILE.png]] "
+    "[--allow-offscreen]\n"
+    "  Shows a recorded attempt (orvanta-cli play ... --record-replay FILE) in the\n"
+    "  window, frame for frame; the mouse and the keys do not reach it. At the end the\n"
+    "  window stops on the last frame and says whether every second matched the\n"
+    "  recording. --speed K shows it up to K times as fast (1-16, as fast as the screen\n"
+    "  draws). --frames N closes the window after N frames, and --shot FILE.png then\n"
+    "  saves its last frame.\n";
+
 const char* const kDemoUsage =
     "usage: orvanta --demo [--frames N] [--nodes N] [--seed N] [--allow-offscreen]\n"
     "       orvanta --headless [--frames N] [--nodes N] [--seed N]\n"
@@ -123,6 +133,38 @@ void readLevel(const Args& args, HostArgs& out) {
     if (o.boosters && !o.bot) return stop(out, 2, "orvanta: --boosters goes with --bot\n");
 }
 
+void readReplay(const Args& args, HostArgs& out) {
+    ReplayOptions& o = out.replay;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "-h" || arg == "--help") {
+            return stop(out, 0, kReplayUsage);
+        } else if (arg == "--replay" && hasValue && o.file.empty()) {
+            o.file = args[++i];
+        } else if (arg == "--allow-offscreen") {
+            o.window.allowOffscreen = true;
+        } else if (arg == "--shot" && hasValue) {
+            o.window.shot = args[++i];
+        } else if (arg == "--speed" && hasValue) {
+            if (!parseNumber(args[++i], 1, 16, &o.speed))
+                return stop(out, 2, text("orvanta: --speed takes 1 to 16, not '", args[i], "'\n"));
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseNumber(args[++i], uint64_t(1), uint64_t(100000000), &o.window.frames))
+                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else {
+            return stop(out, 2,
+                        text("orvanta: unknown or incomplete option '", arg, "'\n", kReplayUsage));
+        }
+    }
+    if (o.file.empty()) return stop(out, 2, text("orvanta: --replay needs a file\n", kReplayUsage));
+    if (!o.window.shot.empty() && o.window.frames == 0)
+        return stop(out, 2, "orvanta: --shot needs --frames\n");
+    // A replay runs on a scratch folder of its own: the player's record is not its to touch.
+    if (!out.dataDir.empty())
+        return stop(out, 2, "orvanta: --data-dir does not go with --replay (it keeps nothing)\n");
+}
+
 void readGame(const Args& args, HostArgs& out) {
     GameOptions& o = out.game;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -169,7 +211,10 @@ HostArgs readHostArgs(int argc, const char* const* argv) {
         }
         out.dataDir = args[++i];
     }
-    if (asks(rest, "--level")) {
+    if (asks(rest, "--replay")) {
+        out.mode = HostArgs::Mode::Replay;
+        readReplay(rest, out);
+    } else if (asks(rest, "--level")) {
         out.mode = HostArgs::Mode::Level;
         readLevel(rest, out);
     } else {

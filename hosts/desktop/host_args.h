@@ -2,10 +2,11 @@
 // it — no window opened, no folder made — so that main() only dispatches and the reading can be
 // tested and fuzzed on its own.
 //
-// Modes: the game on its title page (no mode option), one level (--level L M V S), the engine
-// demo in the window (--demo) or without one (--headless). --data-dir DIR (game and level, the
-// last one counts) names the data folder. Bad arguments stop the program with exit code 2 and a
-// message for stderr; --help stops it with exit code 0 and the usage text for stdout.
+// Modes: the game on its title page (no mode option), one level (--level L M V S), a recorded
+// attempt (--replay FILE), the engine demo in the window (--demo) or without one (--headless).
+// --data-dir DIR (game and level, the last one counts) names the data folder. Bad arguments stop
+// the program with exit code 2 and a message for stderr; --help stops it with exit code 0 and the
+// usage text for stdout.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,12 @@ struct LevelOptions {
     std::string shot;     // a PNG of the window's last frame, with --frames
 };
 
+struct ReplayOptions {
+    std::string file;
+    int speed = 1;  // recorded frames per 1/60 s, at most
+    WindowRun window;
+};
+
 struct DemoOptions {
     bool headless = false;
     bool allowOffscreen = false;
@@ -41,11 +48,12 @@ struct DemoOptions {
 };
 
 struct HostArgs {
-    enum class Mode { Game, Level, Demo };
+    enum class Mode { Game, Level, Replay, Demo };
     Mode mode = Mode::Game;
     std::string dataDir;  // empty: ORVANTA_WRITABLE_DIR, else the user's data folder
     GameOptions game;
     LevelOptions level;
+    ReplayOptions replay;
     DemoOptions demo;
     // Set when the program is to stop at once (0 after --help, 2 for bad arguments), with the
     // text it prints: on stdout for 0, on stderr otherwise.

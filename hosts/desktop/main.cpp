@@ -21,6 +21,7 @@
 #include "glint/view.h"
 #include "host_args.h"
 #include "level_scene.h"
+#include "replay_scene.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         return *args.exitCode;
     }
     orvanta::desktop::installBridge();
+    if (args.mode == HostArgs::Mode::Replay) return runReplay(args.replay);
     if (args.mode != HostArgs::Mode::Demo) {
         if (int rc = useDataFolder(args.dataDir)) return rc;
         return args.mode == HostArgs::Mode::Level ? runLevel(args.level) : runGame(args.game);

@@ -85,7 +85,7 @@ TEST_F(Generation, EveryLevelModeAndVariantStartsPlayable) {
         for (int level = 0; level < 105; ++level)
             for (int mode = 0; mode < 3; ++mode)
                 for (int variant = 0; variant < 5; ++variant) {
-                    LevelSetup s{level, mode, variant, seed * 7919u + level, rows, 0};
+                    LevelSetup s{level, mode, variant, seed * 7919u + level, rows, 0, true};
                     LevelPreview p;
                     ASSERT_TRUE(p.start(s)) << level << "/" << mode << "/" << variant;
                     std::string broken = brokenInvariant(*p.board(), s);

@@ -36,6 +36,16 @@ TEST(HostArgs, EachModeWithItsOptions) {
     EXPECT_EQ(level.level.frames, 9u);
     EXPECT_EQ(level.dataDir, "d");
 
+    HostArgs replay = read({"--speed", "16", "--replay", "a.replay", "--frames", "100000000",
+                            "--shot", "end.png", "--allow-offscreen"});
+    ASSERT_FALSE(replay.exitCode) << replay.message;
+    EXPECT_EQ(replay.mode, HostArgs::Mode::Replay);
+    EXPECT_EQ(replay.replay.file, "a.replay");
+    EXPECT_EQ(replay.replay.speed, 16);
+    EXPECT_EQ(replay.replay.window.frames, 100000000u);
+    EXPECT_EQ(replay.replay.window.shot, "end.png");
+    EXPECT_TRUE(replay.replay.window.allowOffscreen);
+
     HostArgs demo = read({"--nodes", "5", "--headless", "--seed", "0"});
     ASSERT_FALSE(demo.exitCode) << demo.message;
     EXPECT_EQ(demo.mode, HostArgs::Mode::Demo);
@@ -69,6 +79,13 @@ TEST(HostArgs, HelpAndBadArgumentsStopWithTheirMessage) {
         {{"--level", "1", "0", "0", "0", "--boosters"}, 2, "orvanta: --boosters goes with --bot"},
         {{"--level", "1", "0", "0", "0", "--frames", "1000001"}, 2, "orvanta: bad value"},
         {{"--demo", "--data-dir", "d"}, 2, "orvanta: unknown option '--data-dir'"},
+        {{"--replay", "a", "--help"}, 0, "usage: orvanta --replay FILE"},
+        {{"--replay"}, 2, "orvanta: unknown or incomplete option '--replay'"},
+        {{"--replay", "a", "--replay", "b"}, 2, "orvanta: unknown or incomplete option"},
+        {{"--replay", "a", "--speed", "17"}, 2, "orvanta: --speed takes 1 to 16, not '17'"},
+        {{"--replay", "a", "--shot", "x.png"}, 2, "orvanta: --shot needs --frames"},
+        {{"--replay", "a", "--level", "1", "0", "0", "0"}, 2, "orvanta: unknown or incomplete"},
+        {{"--replay", "a", "--data-dir", "d"}, 2, "orvanta: --data-dir does not go with --replay"},
         {{"--headless", "--nodes", "100001"}, 2, "orvanta: bad value '100001' for --nodes"},
         {{"--demo", "--seed"}, 2, "orvanta: --seed needs a value"},
     };

@@ -213,6 +213,56 @@ TEST_F(TouchTest, HeldBackTouchesStillReleaseWhatWasClaimedBefore) {
     EXPECT_EQ(journal, (Journal{"a:began:1", "a:moved:1", "a:ended:1"}));
 }
 
+// A recorder sees every finger call as it comes in, taken by a delegate or not, and the calls
+// it saw, fed in again, make the delegates hear the same again.
+TEST_F(TouchTest, TheInputObserverSeesEveryFingerCallAndFeedingThemAgainRepeatsTheGesture) {
+    struct Call {
+        TouchPhase phase;
+        int id;
+        Point at;
+    };
+    std::vector<Call> calls;
+    TouchDispatcher& d = director().touchDispatcher();
+    d.setInputObserver(
+        [](void* log, TouchPhase phase, int id, Point at) {
+            static_cast<std::vector<Call>*>(log)->push_back(Call{phase, id, at});
+        },
+        &calls);
+    finger("a", 0, true);
+    runner.touchDown(1, {0, 0});
+    runner.touchMove(1, {4, 0});
+    runner.touchMove(7, {1, 1});  // a finger never seen going down: nobody hears it
+    runner.touchDown(2, {9, 9});
+    d.cancelAllTouches();  // one cancel per finger down
+    d.setInputObserver(nullptr, nullptr);
+    runner.touchDown(3, {0, 0});  // not observed any more
+    runner.touchUp(3, {0, 0});
+
+    const std::vector<std::pair<TouchPhase, int>> seen = {
+        {TouchPhase::Began, 1}, {TouchPhase::Moved, 1},     {TouchPhase::Moved, 7},
+        {TouchPhase::Began, 2}, {TouchPhase::Cancelled, 1}, {TouchPhase::Cancelled, 2}};
+    ASSERT_EQ(calls.size(), seen.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].phase, seen[i].first) << i;
+        EXPECT_EQ(calls[i].id, seen[i].second) << i;
+    }
+    EXPECT_EQ(calls[1].at, Point(4, 0));
+
+    journal.erase(journal.end() - 2, journal.end());  // finger 3's gesture
+    const Journal first = journal;
+    journal.clear();
+    for (const Call& c : calls) {
+        switch (c.phase) {
+            case TouchPhase::Began: d.touchDown(c.id, c.at); break;
+            case TouchPhase::Moved: d.touchMove(c.id, c.at); break;
+            case TouchPhase::Ended: d.touchUp(c.id, c.at); break;
+            case TouchPhase::Cancelled: d.touchCancel(c.id, c.at); break;
+        }
+    }
+    EXPECT_EQ(journal, first);
+    EXPECT_EQ(d.activeTouchCount(), 0u);
+}
+
 TEST_F(TouchTest, BackKeyReachesLayersThatAskedForItWhileTheyRun) {
     struct Keys : Layer {
         int* count;

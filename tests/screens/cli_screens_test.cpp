@@ -33,7 +33,9 @@ TEST(CliPlay, AttemptsEndOnAPanelWithTheBoardsRulesKept) {
                           {{"9", "2", "1", "5"}, {"--bot", "random"}},
                           {{"23", "0", "2", "11"}, {"--boosters"}},
                           {{"41", "2", "4", "3"}, {"--boosters", "--play-on"}},
-                          {{"75", "1", "1", "9"}, {"--play-on"}}};
+                          {{"75", "1", "1", "9"}, {"--play-on"}},
+                          // Won: the first booster unlocks and its shop page covers the panel.
+                          {{"50", "2", "1", "3"}, {}}};
     for (const Case& c : cases) {
         const std::vector<std::string> args = playArgs(c.level, c.extra);
         SCOPED_TRACE(args[2] + " " + args[4] + " " + args[6] + " " + args[8]);
@@ -48,6 +50,8 @@ TEST(CliPlay, AttemptsEndOnAPanelWithTheBoardsRulesKept) {
              {"stars", "score", "used", "budget", "target", "frames", "moves", "reshuffles"})
             EXPECT_NE(jsonField(run.out, key), "") << key;
         EXPECT_GT(std::stoi(jsonField(run.out, "moves")), 0);
+        // Ended by its panel, not by running out of frames.
+        EXPECT_LT(std::stoi(jsonField(run.out, "frames")), 200000);
     }
 }
 

@@ -44,6 +44,7 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
     setup.rows = static_cast<int>(
         cli::optionalInteger(args, "--rows", BoardLimits::kMinRows, BoardLimits::kMaxRows, 0));
     std::optional<std::string> drawTo = args.value("--draw");
+    setup.lookOnly = true;  // the board is shown as its start-up leaves it, never played
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});

@@ -1,10 +1,14 @@
 // play: one attempt at a level, played by a bot on the real in-level screen through touches,
-// to the panel it ends on, with the board's invariants checked after every frame.
+// to the panel it ends on, with the board's invariants checked after every frame; with
+// --record-replay its replay goes to a file (replay_file.h).
+#include "attempt_json.h"
 #include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
 #include "level_session.h"
+#include "play_setup.h"
 #include "record/PageData.h"
+#include "replay_run.h"
 #include "screen_player.h"
 
 #include "glint/log.h"
@@ -12,9 +16,6 @@
 #include <string>
 
 namespace {
-
-// The wall clock of every attempt starts at the same second (2026-01-01 00:00:00 UTC).
-constexpr int64_t kClockStart = 1767225600;
 
 void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
     cli::Args args(std::move(tokens), {{"--index", 1},
@@ -25,57 +26,48 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
                                        {"--max-frames", 1},
                                        {"--boosters", 0},
                                        {"--play-on", 0},
-                                       {"--record", 1}});
+                                       {"--record", 1},
+                                       {"--record-replay", 1}});
     args.finish();
-    ScreenDef def;
-    def.level.level =
+    PlayChoices choices;
+    choices.level.level =
         static_cast<int>(cli::requiredInteger(args, "--index", 0, GameRules::kLevelCount - 1));
-    def.level.mode =
+    choices.level.mode =
         static_cast<int>(cli::requiredInteger(args, "--mode", 0, GameRules::kModeCount - 1));
-    def.level.variant =
+    choices.level.variant =
         static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
-    def.level.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
-    def.virtualClockStart = kClockStart;
-
-    AttemptDef attempt;
-    attempt.seed = def.level.seed;
-    const std::string bot = args.value("--bot").value_or("greedy");
-    if (bot == "greedy") attempt.style = BoardBot::Style::Greedy;
-    else if (bot == "random") attempt.style = BoardBot::Style::Random;
-    else throw cli::CliError("--bot must be greedy or random, not '" + bot + "'");
-    attempt.maxFrames =
+    choices.level.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
+    choices.bot = cli::botStyle(args);
+    choices.maxFrames =
         static_cast<uint64_t>(cli::optionalInteger(args, "--max-frames", 1, 100000000, 200000));
-    attempt.boosters = args.has("--boosters");
-    attempt.playOn = args.has("--play-on");
-
-    PlayerRecord record;
-    record.reset();
-    if (std::optional<std::string> text = args.value("--record"))
+    choices.boosters = args.has("--boosters");
+    choices.playOn = args.has("--play-on");
+    if (std::optional<std::string> text = args.value("--record")) {
+        PlayerRecord record;
         if (!PageData::decode(*text, record))
             throw cli::CliError("--record is not a whole saved record");
-    // A bot that may use boosters finds them all unlocked.
-    if (attempt.boosters)
-        for (uint8_t& unlocked : record.boosterUnlocked) unlocked = 1;
-    def.record = record;
+        choices.record = record;
+    }
+    ScreenDef def;
+    AttemptDef attempt;
+    preparePlay(choices, def, attempt);
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
-    LevelSession session;
     std::string error;
-    if (!session.open(def, &error)) throw cli::CliError(error);
-    const AttemptResult r = playAttempt(session, attempt);
+    AttemptResult r;
+    if (std::optional<std::string> path = args.value("--record-replay")) {
+        Replay replay;
+        if (!recordAttempt(def, attempt, r, replay, error)) throw cli::CliError(error);
+        if (!writeReplayFile(*path, replay, error)) throw cli::CliError(error);
+    } else {
+        LevelSession session;
+        if (!session.open(def, &error)) throw cli::CliError(error);
+        r = playAttempt(session, attempt);
+    }
 
     out.beginObject();
-    out.key("won").boolean(r.won);
-    out.field("stars", r.stars).field("score", r.score).field("used", r.used);
-    out.field("budget", r.budget).field("target", r.target);
-    out.field("frames", r.frames).field("moves", r.moves).field("reshuffles", r.reshuffles);
-    out.field("boostersUsed", r.boostersUsed);
-    out.field("panel", r.panel);
-    out.key("violations").beginArray();
-    for (const std::string& v : r.violations) out.string(v);
-    out.endArray();
-    out.field("violationCount", static_cast<uint64_t>(r.violationCount));
+    cli::attemptFields(out, r);
     out.endObject();
 }
 
@@ -83,5 +75,6 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 ORVANTA_CLI_COMMAND(play, "play",
                     "play --index L --mode M --variant V --seed S [--bot greedy|random] "
-                    "[--max-frames N] [--boosters] [--play-on] [--record BASE64]",
+                    "[--max-frames N] [--boosters] [--play-on] [--record BASE64] "
+                    "[--record-replay FILE]",
                     runPlay);

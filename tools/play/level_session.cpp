@@ -4,10 +4,10 @@
 #include "board/game.h"
 #include "kexovo.h"
 #include "record/PageData.h"
+#include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/level_entry.h"
 
-#include "glint/clock.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/view.h"
@@ -15,10 +15,6 @@
 namespace {
 
 constexpr float kFrameInterval = float(1.0 / 60.0);
-
-int64_t g_clockStart = 0;  // microseconds
-uint64_t g_clockFrames = 0;
-int64_t virtualNow() { return g_clockStart + static_cast<int64_t>(g_clockFrames * 1000000 / 60); }
 
 }  // namespace
 
@@ -37,18 +33,14 @@ void prepareWindow(glint::Size window) {
 LevelSession::~LevelSession() {
     __kx_scene_stack_reset();
     glint::Director::instance().reset();
-    if (virtualClock_) glint::setWallClockSource(nullptr);
+    if (virtualClock_) run_clock::stop();
 }
 
 bool LevelSession::open(const ScreenDef& def, std::string* error) {
     prepareWindow(def.window);
     frames_ = 0;
     virtualClock_ = def.virtualClockStart != 0;
-    if (virtualClock_) {
-        g_clockStart = def.virtualClockStart * 1000000;
-        g_clockFrames = 0;
-        glint::setWallClockSource(&virtualNow);
-    }
+    if (virtualClock_) run_clock::start(def.virtualClockStart);
     if (def.memoryOnly) {
         PageData::useMemoryOnly();
         if (def.record) *PageData::shareData() = *def.record;
@@ -74,7 +66,7 @@ void LevelSession::frames(uint64_t n) {
     glint::Director& d = glint::Director::instance();
     for (uint64_t i = 0; i < n; ++i) {
         d.mainLoop(kFrameInterval);
-        ++g_clockFrames;
+        run_clock::advance();
     }
     frames_ += n;
 }

@@ -17,15 +17,6 @@ constexpr int kPanelSettle = 40;
 // Frames between two booster presses at least.
 constexpr int kBoosterGap = 180;
 
-const char* panelName(int kind) {
-    switch (kind) {
-        case 0: return "pause";
-        case 1: return "won";
-        case 2: return "offer";
-        default: return "lost";
-    }
-}
-
 // The number a label shows (0 when it shows none).
 int shownNumber(KXLabelBMFont* label) { return label ? std::atoi(label->getString()) : 0; }
 
@@ -35,6 +26,15 @@ bool playing(uint32_t clock) {
 }
 
 }  // namespace
+
+const char* panelName(int kind) {
+    switch (kind) {
+        case 0: return "pause";
+        case 1: return "won";
+        case 2: return "offer";
+        default: return "lost";
+    }
+}
 
 ScreenPlayer::ScreenPlayer(const AttemptDef& def) : def_(def), bot_(def.style, def.seed) {}
 
@@ -69,8 +69,19 @@ bool ScreenPlayer::step() {
         taps_.clear();
         nextTap_ = 0;
     }
-    // The reshuffle wheel (or a page over the level) plays by itself.
-    if (LevelSession::runningScreen() != "PageGame") return true;
+    const std::string screen = LevelSession::runningScreen();
+    if (screen != "PageGame") {
+        // A won level may push the shop over its won panel (a booster unlocked); the shop waits
+        // for a touch, but the attempt is over all the same.
+        const int kind = page->panelKindOf();
+        if (screen != "PageFush" && page->panel() && page->isPanelOpen() &&
+            (kind == 1 || kind == 3)) {
+            ended_ = panelName(kind);
+            return false;
+        }
+        // The reshuffle wheel plays by itself and returns to the level.
+        return true;
+    }
     if (nextTap_ < taps_.size()) {
         tap(taps_[nextTap_++]);
         return true;
@@ -187,20 +198,11 @@ void ScreenPlayer::check(uint64_t frame) {
     if (invariants_) invariants_->check(frame);
 }
 
-AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
-    ScreenPlayer player(def);
+AttemptResult readAttempt(LevelSession& session) {
     AttemptResult r;
-    uint64_t frames = 0;
-    while (frames < def.maxFrames && player.step()) {
-        session.frames(1);
-        ++frames;
-        player.check(frames);
-    }
-    r.frames = frames;
-    r.panel = player.endedOn();
+    r.frames = session.frameCount();
     if (PageGame* page = session.page()) {
-        if (r.panel == "none" && page->panel() && page->isPanelOpen())
-            r.panel = panelName(page->panelKindOf());
+        if (page->panel() && page->isPanelOpen()) r.panel = panelName(page->panelKindOf());
         r.won = r.panel == "won";
         r.stars = page->starsOf();
         r.score = page->scoreShown();
@@ -210,6 +212,24 @@ AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
             r.target = board->targetOf();
             r.reshuffles = board->reshuffleCount();
         }
+    }
+    return r;
+}
+
+AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
+    ScreenPlayer player(def);
+    uint64_t frames = 0;
+    while (frames < def.maxFrames && player.step()) {
+        session.frames(1);
+        ++frames;
+        player.check(frames);
+        if (def.afterFrame) def.afterFrame(frames);
+    }
+    AttemptResult r = readAttempt(session);
+    r.frames = frames;
+    if (player.endedOn() != "none") {
+        r.panel = player.endedOn();
+        r.won = r.panel == "won";
     }
     r.moves = player.moves();
     r.boostersUsed = player.boostersUsed();

@@ -16,6 +16,7 @@
 #include "board_invariants.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,8 @@ struct AttemptDef {
     // A panel kind (0 pause, 1 won, 2 offer, 3 lost) that ends the attempt as soon as it is
     // up, besides the won and lost panels; -1 for none.
     int stopAt = -1;
+    // Called after every frame with the frames run so far (a replay recorder's hashes).
+    std::function<void(uint64_t frames)> afterFrame;
 };
 
 struct AttemptResult {
@@ -99,3 +102,8 @@ class ScreenPlayer {
 
 // Plays one attempt on the session's in-level screen to its won or lost panel (or maxFrames).
 AttemptResult playAttempt(LevelSession& session, const AttemptDef& def);
+// What the session's in-level screen shows now: the panel open ("none" without one), won,
+// stars, score, used budget, budget, target and reshuffles (the player's own tallies stay 0).
+AttemptResult readAttempt(LevelSession& session);
+// The name of a panel kind: pause, won, offer, lost.
+const char* panelName(int kind);

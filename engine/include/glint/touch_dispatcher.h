@@ -18,6 +18,9 @@
 //   let a scroll view take a gesture over from the buttons under it.
 // - While dispatch is disabled (a scene transition plays) new touches are not delivered, but
 //   touches already claimed still get their moves, ends and cancels, so nobody is left waiting.
+// - One input observer may watch the fingers as they come in from the backend (a replay
+//   recorder): it sees every call of the input entries, before anything is dispatched, whether a
+//   delegate takes it or not, so feeding the same calls again reproduces the same dispatch.
 #pragma once
 
 #include <cstdint>
@@ -104,6 +107,15 @@ class TouchDispatcher {
     // Number of fingers down.
     size_t activeTouchCount() const { return active_.size(); }
 
+    // Called with every finger event given to the input entries above (cancelAllTouches reports
+    // a cancel per finger); null stops it. A plain function and a context, so observing
+    // allocates nothing.
+    using InputObserver = void (*)(void* context, TouchPhase phase, int id, Point location);
+    void setInputObserver(InputObserver observer, void* context) {
+        observer_ = observer;
+        observerContext_ = context;
+    }
+
     // Lets new touches through (true) or holds them back (false, during transitions).
     void setDispatchEnabled(bool enabled) { enabled_ = enabled; }
     bool isDispatchEnabled() const { return enabled_; }
@@ -138,6 +150,9 @@ class TouchDispatcher {
     static void dropClaim(Targeted& t, Touch* touch);
     Active* findActive(int id);
     void finishTouch(int id, Point location, TouchPhase phase);
+    void observe(TouchPhase phase, int id, Point location) {
+        if (observer_) observer_(observerContext_, phase, id, location);
+    }
 
     std::vector<Targeted> targeted_;
     std::vector<Standard> standard_;
@@ -147,6 +162,8 @@ class TouchDispatcher {
     int depth_ = 0;
     bool dirty_ = false;
     bool enabled_ = true;
+    InputObserver observer_ = nullptr;
+    void* observerContext_ = nullptr;
 };
 
 }  // namespace glint

@@ -308,6 +308,7 @@ TouchDispatcher::Active* TouchDispatcher::findActive(int id) {
 }
 
 void TouchDispatcher::touchDown(int id, Point location) {
+    observe(TouchPhase::Began, id, location);
     if (findActive(id)) {
         logWarning("TouchDispatcher: finger %d went down twice; the first gesture is cancelled",
                    id);
@@ -330,6 +331,7 @@ void TouchDispatcher::touchDown(int id, Point location) {
 }
 
 void TouchDispatcher::touchMove(int id, Point location) {
+    observe(TouchPhase::Moved, id, location);
     Active* a = findActive(id);
     if (!a) return;  // a finger we never saw go down
     RefPtr<Touch> touch = a->touch;
@@ -390,17 +392,22 @@ void TouchDispatcher::finishTouch(int id, Point location, TouchPhase phase) {
 }
 
 void TouchDispatcher::touchUp(int id, Point location) {
+    observe(TouchPhase::Ended, id, location);
     finishTouch(id, location, TouchPhase::Ended);
 }
 
 void TouchDispatcher::touchCancel(int id, Point location) {
+    observe(TouchPhase::Cancelled, id, location);
     finishTouch(id, location, TouchPhase::Cancelled);
 }
 
 void TouchDispatcher::cancelAllTouches() {
     std::vector<std::pair<int, Point>> ids;
     for (const Active& a : active_) ids.emplace_back(a.touch->id(), a.touch->location());
-    for (auto& [id, p] : ids) finishTouch(id, p, TouchPhase::Cancelled);
+    for (auto& [id, p] : ids) {
+        observe(TouchPhase::Cancelled, id, p);
+        finishTouch(id, p, TouchPhase::Cancelled);
+    }
 }
 
 }  // namespace glint

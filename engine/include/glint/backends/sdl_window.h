@@ -43,6 +43,13 @@ struct WindowDef {
     bool allowOffscreen = false;  // accept SDL's offscreen driver when there is no display (tests)
     bool messageBoxes = true;     // show message boxes natively (a helper process)
     bool audio = true;            // sound through SDL_mixer; false keeps the audio engine silent
+    // The mouse and the keys reach the game; false leaves only closing the window (a replay
+    // plays its own touches, and a finger of the viewer would change what it shows).
+    bool input = true;
+    // Seconds every frame counts, however long it really took (0: the time it took): a replay's
+    // actions then end on the frames they ended on when it was recorded, also when it is shown
+    // faster than that (frames still come at most once per animation interval).
+    double fixedStep = 0;
 };
 
 class SdlWindow {

@@ -193,8 +193,8 @@ Point SdlWindow::Impl::designPoint(int x, int y) const {
 void SdlWindow::Impl::enterBackground() {
     if (background) return;
     background = true;
-    TouchDispatcher& touches = Director::instance().touchDispatcher();
-    touches.cancelAllTouches();
+    // Without input from the window every finger down is someone else's (a replay's).
+    if (def.input) Director::instance().touchDispatcher().cancelAllTouches();
     pressed = false;
     if (app) app->didEnterBackground();
 }
@@ -225,6 +225,7 @@ void SdlWindow::Impl::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
+            if (!def.input) break;
             if (e.button.button == SDL_BUTTON_LEFT && !pressed && !background) {
                 pressed = true;
                 touches.touchDown(0, designPoint(e.button.x, e.button.y));
@@ -240,7 +241,7 @@ void SdlWindow::Impl::handle(const SDL_Event& e) {
             }
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
+            if (e.key.repeat || !def.input) break;
             switch (e.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_BACKSPACE:
@@ -265,7 +266,8 @@ bool SdlWindow::Impl::runFrame() {
     if (!director.isAnimating()) return true;
 
     Clock::time_point now = Clock::now();
-    float dt = std::chrono::duration<float>(now - lastFrame).count();
+    float dt = def.fixedStep > 0 ? float(def.fixedStep)
+                                 : std::chrono::duration<float>(now - lastFrame).count();
     lastFrame = now;
     director.mainLoop(dt);
     SDL_GL_SwapWindow(window);

@@ -1,0 +1,139 @@
+#include "replay_scene.h"
+
+#include "KXScene.h"
+#include "record/PageData.h"
+#include "replay_run.h"
+#include "run_clock.h"
+#include "screens/level_entry.h"
+#include "window_run.h"
+
+#include "glint/application.h"
+#include "glint/backends/sdl_window.h"
+#include "glint/director.h"
+#include "glint/file_utils.h"
+#include "glint/view.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr glint::Size kDesign{768.f, 1280.f};
+
+class ReplayApp : public glint::Application {
+  public:
+    ReplayApp(const ReplayOptions& o, const Replay& replay, glint::SdlWindow& window)
+        : options_(o), replay_(replay), window_(window), feeder_(replay) {}
+    ~ReplayApp() override { run_clock::stop(); }
+
+    bool didFinishLaunching() override {
+        glint::Director& director = glint::Director::instance();
+        // The layout must see the canvas the recording saw. A window of the design's aspect
+        // shows the whole canvas (ShowAll makes that exact, whatever the window's rounding);
+        // another shape is cropped as it was when recorded.
+        const bool designShape = std::fabs(replay_.window.width * kDesign.height -
+                                           replay_.window.height * kDesign.width) < 0.5f;
+        director.view().setDesignResolution(kDesign, designShape
+                                                         ? glint::ResolutionPolicy::ShowAll
+                                                         : glint::ResolutionPolicy::NoBorder);
+        director.setAnimationInterval(1.0 / (60.0 * options_.speed));
+        glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+        PageData::useMemoryOnly();
+        *PageData::shareData() = replay_.record;
+        run_clock::start(replay_.clockStart);
+        KXScene* scene = openLevel(replay_.level);
+        if (!scene) {
+            std::fprintf(stderr,
+                         "orvanta: the in-level screen could not be built (is the asset pack at "
+                         "%s?)\n",
+                         LevelPreview::assetDirectory().c_str());
+            return false;
+        }
+        director.runWithScene(scene);
+        director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { beforeFrame(); });
+        director.addFramePump(glint::PumpPhase::AfterDraw, [this] { afterFrame(); });
+        endAfterFrames(window_, options_.window);
+        return true;
+    }
+    // A replay is watched, not played: it goes on while the window is in the background.
+    void didEnterBackground() override {}
+    void willEnterForeground() override {}
+
+  private:
+    void beforeFrame() {
+        if (feeder_.finished()) return;
+        fed_ = feeder_.feed();
+        if (fed_) return;
+        feeder_.finish();
+        // The last frame stays on the screen; nothing moves any more.
+        glint::Director::instance().pause();
+        if (feeder_.hashesMatch())
+            std::printf("Orvanta Burst replay: %llu frames, hashes match\n",
+                        static_cast<unsigned long long>(feeder_.framesRun()));
+        else
+            std::printf("Orvanta Burst replay: %llu frames, hashes differ from frame %llu on\n",
+                        static_cast<unsigned long long>(feeder_.framesRun()),
+                        static_cast<unsigned long long>(feeder_.firstMismatch()));
+        std::fflush(stdout);
+    }
+    void afterFrame() {
+        if (!fed_) return;
+        run_clock::advance();
+        feeder_.check();
+        fed_ = false;
+    }
+
+    ReplayOptions options_;
+    const Replay& replay_;
+    glint::SdlWindow& window_;
+    ReplayFeeder feeder_;
+    bool fed_ = false;
+};
+
+// A scratch data folder: the game's store and record of this run stay out of the player's.
+struct ScratchFolder {
+    std::string path;
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "orvanta-replay-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+int runReplay(const ReplayOptions& o) {
+    Replay replay;
+    std::string error;
+    if (!readReplayFile(o.file, replay, error)) {
+        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
+        return 2;
+    }
+    ScratchFolder scratch;
+    if (scratch.path.empty()) {
+        std::fprintf(stderr, "orvanta: cannot make a scratch folder for the replay\n");
+        return 1;
+    }
+    glint::FileUtils::shared().setWritablePath(scratch.path);
+
+    glint::WindowDef def;
+    def.title = "Orvanta Burst - replay";
+    def.canvas = replay.window;
+    def.allowOffscreen = o.window.allowOffscreen;
+    def.input = false;
+    def.fixedStep = 1.0 / 60.0;
+    std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
+    if (!window) {
+        std::fprintf(stderr, "orvanta: %s\n", error.c_str());
+        return 1;
+    }
+    ReplayApp app(o, replay, *window);
+    return window->run(app);
+}

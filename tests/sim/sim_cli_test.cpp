@@ -1,0 +1,183 @@
+// orvanta-cli sim and sim-merge on the real binary: the results do not depend on the number of
+// worker processes, an attempt of a run is the attempt play gives for its seed, four shards run
+// through GNU parallel and merged give the files of one run byte for byte, a worker that dies
+// ends the run naming its attempt, and bad input keeps the error contract.
+#include "cli_runner.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+const char* const kFiles[] = {"run.txt", "attempts.csv", "levels.csv", "curve.csv", "curve.png"};
+
+// A milestone and its neighbours, in all their modes: 14 attempts.
+std::vector<std::string> smallRun(const std::string& out, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"sim", "--levels", "14-16", "--runs", "2", "--seed", "5"};
+    if (!out.empty()) args.insert(args.end(), {"--out", out});
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+void expectSameFolders(const std::string& a, const std::string& b) {
+    for (const char* f : kFiles) {
+        SCOPED_TRACE(f);
+        const std::string left = readFile(a + "/" + f);
+        EXPECT_FALSE(left.empty());
+        EXPECT_TRUE(left == readFile(b + "/" + f));
+    }
+}
+
+class SimCli : public ::testing::Test {
+  protected:
+    glint_test::TempDir dir;
+};
+
+TEST_F(SimCli, TheResultsDoNotDependOnTheNumberOfWorkers) {
+    const CliRun one = runCli(smallRun(dir.file("one"), {"--jobs", "1"}));
+    const CliRun four = runCli(smallRun(dir.file("four"), {"--jobs", "4"}));
+    ASSERT_EQ(one.status, 0) << one.err;
+    ASSERT_EQ(four.status, 0) << four.err;
+    EXPECT_EQ(one.out, four.out);
+    expectSameFolders(dir.file("one"), dir.file("four"));
+    EXPECT_NE(one.out.find("\"attempts\":14,\"violations\":0,"), std::string::npos) << one.out;
+    // Progress while it runs, the speed at the end.
+    EXPECT_NE(four.err.find("sim: 14/14 attempts (100%)"), std::string::npos) << four.err;
+    EXPECT_NE(four.err.find("sim: 14 attempts in "), std::string::npos) << four.err;
+    EXPECT_NE(four.err.find(" with 4 jobs: "), std::string::npos) << four.err;
+    EXPECT_NE(four.err.find(" attempts/s, "), std::string::npos) << four.err;
+
+    // Its first attempt is what play gives for the seed the run wrote down.
+    const std::string csv = readFile(dir.file("one/attempts.csv"));
+    std::istringstream rows(csv);
+    std::string header, row;
+    std::getline(rows, header);
+    std::getline(rows, row);
+    std::vector<std::string> f;
+    for (std::istringstream cells(row); f.size() < 19;) {
+        std::string cell;
+        std::getline(cells, cell, ',');
+        f.push_back(cell);
+    }
+    const CliRun play = runCli({"play", "--index", std::to_string(std::stoi(f[1]) - 1), "--mode",
+                                f[2], "--variant", f[3], "--seed", f[5]});
+    ASSERT_EQ(play.status, 0) << play.err;
+    EXPECT_NE(play.out.find("\"won\":" + std::string(f[6] == "1" ? "true" : "false") +
+                            ",\"stars\":" + f[7] + ",\"score\":" + f[8] + ",\"used\":" + f[9] +
+                            ",\"budget\":" + f[10] + ",\"target\":" + f[11] + ",\"frames\":" +
+                            f[12] + ",\"moves\":" + f[13] + ",\"reshuffles\":" + f[14]),
+              std::string::npos)
+        << play.out << "\n"
+        << row;
+}
+
+TEST_F(SimCli, FourShardsThroughGnuParallelMergeIntoTheFilesOfOneRun) {
+    std::string parallel = runChild({"/bin/sh", "-c", "command -v parallel"}).out;
+    while (!parallel.empty() && parallel.back() == '\n') parallel.pop_back();
+    ASSERT_FALSE(parallel.empty()) << "GNU parallel is not installed (scripts/deps installs it)";
+    const CliRun whole = runCli(smallRun(dir.file("whole")));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+
+    std::vector<std::string> shards = {parallel, "--will-cite", "--halt", "now,fail=1",
+                                       ORVANTA_CLI};
+    for (const std::string& a : smallRun(dir.file("shard{}"), {"--shard", "{}/4"}))
+        shards.push_back(a);
+    shards.insert(shards.end(), {":::", "1", "2", "3", "4"});
+    const ChildRun ran = runChild(shards);
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shard1/levels.csv")));
+
+    const CliRun merged =
+        runCli({"sim-merge", dir.file("shard3"), dir.file("shard1"), dir.file("shard4"),
+                dir.file("shard2"), "--out", dir.file("merged")});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    EXPECT_EQ(merged.out, whole.out);
+    expectSameFolders(dir.file("whole"), dir.file("merged"));
+
+    // A part missing, a part of another run: refused.
+    const CliRun other = runCli(smallRun(dir.file("other"), {"--shard", "2/4", "--bot", "random"}));
+    ASSERT_EQ(other.status, 0) << other.err;
+    expectBadInput({
+        {"sim-merge", dir.file("shard1"), dir.file("shard2"), dir.file("shard3"), "--out",
+         dir.file("m")},
+        {"sim-merge", dir.file("shard1"), dir.file("other"), dir.file("shard3"), dir.file("shard4"),
+         "--out", dir.file("m")},
+    });
+}
+
+// The workers of a process: its children, as the kernel lists them.
+std::vector<pid_t> childrenOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> out;
+    for (pid_t child; in >> child;) out.push_back(child);
+    return out;
+}
+
+TEST_F(SimCli, AWorkerThatDiesEndsTheRunNamingItsAttempt) {
+    const pid_t sim = startChild(
+        {ORVANTA_CLI, "sim", "--levels", "80-95", "--runs", "3", "--seed", "1", "--jobs", "2"}, {},
+        dir.file("out"), dir.file("err"));
+    ASSERT_GT(sim, 0);
+    std::vector<pid_t> workers;
+    for (int i = 0; i < 500 && workers.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        workers = childrenOf(sim);
+    }
+    ASSERT_FALSE(workers.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // an attempt under way
+    kill(workers.front(), SIGKILL);
+    EXPECT_EQ(waitChild(sim), 2);
+    EXPECT_EQ(readFile(dir.file("out")), "");
+    const std::string err = readFile(dir.file("err"));
+    EXPECT_NE(err.find("stopped its worker (signal 9); alone it is: orvanta-cli play --index "),
+              std::string::npos)
+        << err;
+    // The other worker was ended with the run.
+    if (workers.size() == 2) EXPECT_NE(kill(workers.back(), 0), 0);
+}
+
+TEST_F(SimCli, BadInputIsRefused) {
+    glint_test::writeFile(dir.file("a-file"), "x");
+    glint_test::writeFile(dir.file("damaged/run.txt"), "orvanta-sim 1\nruns x\n");
+    expectBadInput({
+        {"sim"},
+        {"sim", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "5", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "0-3", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "9-3", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "1-106", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "1-3", "--seed", "1"},
+        {"sim", "--levels", "1-3", "--runs", "0", "--seed", "1"},
+        {"sim", "--levels", "1-3", "--runs", "2"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--jobs", "0"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--shard", "5/4"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--shard", "0/4"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--shard", "2"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--bot", "smart"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--out", dir.file("a-file")},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--colour"},
+        {"sim-merge", "--out", dir.file("m")},
+        {"sim-merge", dir.file("one")},
+        {"sim-merge", dir.file("nothing-here"), "--out", dir.file("m")},
+        {"sim-merge", dir.file("damaged"), "--out", dir.file("m")},
+    });
+    EXPECT_NE(runCli({"sim-merge", dir.file("damaged"), "--out", dir.file("m")})
+                  .err.find("damaged/run.txt: line 2: runs must be"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// replay: an attempt played again from its replay file — the recorded touches on the same
+// level, record and run clock, no bot — reporting what play reported, and whether the state
+// hash of every second and of the end matched the recording.
+#include "attempt_json.h"
+#include "cli.h"
+#include "replay_run.h"
+
+#include "glint/log.h"
+
+#include <string>
+
+namespace {
+
+void runReplay(std::vector<std::string> tokens, cli::JsonWriter& out) {
+    cli::Args args(std::move(tokens), {});
+    const std::string path = args.next("replay file");
+    args.finish();
+    Replay replay;
+    std::string error;
+    if (!readReplayFile(path, replay, error)) throw cli::CliError(error);
+
+    // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
+    glint::setLogSink([](glint::LogLevel, const std::string&) {});
+    ReplayedAttempt again;
+    if (!replayAttempt(replay, again, error)) throw cli::CliError(error);
+
+    out.beginObject();
+    cli::attemptFields(out, again.result);
+    out.key("hashesMatch").boolean(again.hashesMatch);
+    if (!again.hashesMatch) out.field("firstMismatchFrame", again.firstMismatch);
+    out.endObject();
+}
+
+}  // namespace
+
+ORVANTA_CLI_COMMAND(replay, "replay", "replay FILE", runReplay);

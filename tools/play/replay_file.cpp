@@ -1,0 +1,291 @@
+#include "replay_file.h"
+
+#include "board/game_rules.h"
+#include "record/PageData.h"
+#include "whole_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+namespace {
+
+// A replay of the longest attempt play allows is a few megabytes; anything far beyond is not a
+// replay.
+constexpr uintmax_t kMaxFileBytes = 256u << 20;
+// Touches come in design points; a finger far off any window is a damaged line.
+constexpr float kMaxCoordinate = 100000.f;
+constexpr uint64_t kMaxFrames = 100000000;
+
+const char* phaseName(glint::TouchPhase p) {
+    switch (p) {
+        case glint::TouchPhase::Began: return "down";
+        case glint::TouchPhase::Moved: return "move";
+        case glint::TouchPhase::Ended: return "up";
+        default: return "cancel";
+    }
+}
+
+std::string hex64(uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+std::string shortest(float v) {
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, r.ptr);
+}
+
+// The words of a line (split at spaces and tabs).
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+        if (j > i) out.push_back(line.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// Thrown within the parser; becomes "line N: ..." in the error.
+struct Bad {
+    std::string what;
+};
+
+int64_t integer(std::string_view w, const char* what, int64_t min, int64_t max) {
+    int64_t v = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || v < min || v > max)
+        throw Bad{std::string(what) + " must be a whole number from " + std::to_string(min) +
+                  " to " + std::to_string(max) + ", not '" + std::string(w) + "'"};
+    return v;
+}
+
+uint64_t hash(std::string_view w) {
+    uint64_t v = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v, 16);
+    if (w.size() != 16 || r.ec != std::errc() || r.ptr != w.data() + w.size())
+        throw Bad{"a hash is 16 hex digits, not '" + std::string(w) + "'"};
+    return v;
+}
+
+float coordinate(std::string_view w) {
+    float v = 0.f;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v) ||
+        std::fabs(v) > kMaxCoordinate)
+        throw Bad{"a touch's x and y are numbers within +-100000, not '" + std::string(w) + "'"};
+    return v;
+}
+
+bool yesNo(std::string_view w, const char* what) {
+    if (w == "yes") return true;
+    if (w == "no") return false;
+    throw Bad{std::string(what) + " must be yes or no, not '" + std::string(w) + "'"};
+}
+
+glint::TouchPhase phase(std::string_view w) {
+    for (glint::TouchPhase p : {glint::TouchPhase::Began, glint::TouchPhase::Moved,
+                                glint::TouchPhase::Ended, glint::TouchPhase::Cancelled})
+        if (w == phaseName(p)) return p;
+    throw Bad{"a touch is down, move, up or cancel, not '" + std::string(w) + "'"};
+}
+
+void expectWords(const std::vector<std::string_view>& w, size_t n) {
+    if (w.size() != n)
+        throw Bad{"'" + std::string(w[0]) + "' takes " + std::to_string(n - 1) +
+                  (n == 2 ? " value" : " values") + ", not " + std::to_string(w.size() - 1)};
+}
+
+// The header's keys with the number of values each takes.
+const std::map<std::string_view, size_t>& headerKeys() {
+    static const std::map<std::string_view, size_t> keys = {
+        {"level", 1},    {"mode", 1},    {"variant", 1},      {"seed", 1},  {"bot", 1},
+        {"boosters", 1}, {"play-on", 1}, {"max-frames", 1},   {"clock", 1}, {"window", 2},
+        {"record", 1},   {"moves", 1},   {"boosters-used", 1}};
+    return keys;
+}
+
+void headerLine(const std::vector<std::string_view>& w, Replay& r) {
+    const std::string_view key = w[0];
+    expectWords(w, headerKeys().at(key) + 1);
+    if (key == "level") {
+        r.level.level = static_cast<int>(integer(w[1], "level", 0, GameRules::kLevelCount - 1));
+    } else if (key == "mode") {
+        r.level.mode = static_cast<int>(integer(w[1], "mode", 0, GameRules::kModeCount - 1));
+    } else if (key == "variant") {
+        r.level.variant =
+            static_cast<int>(integer(w[1], "variant", 0, GameRules::kVariantCount - 1));
+    } else if (key == "seed") {
+        r.level.seed = static_cast<uint32_t>(integer(w[1], "seed", 0, UINT32_MAX));
+    } else if (key == "bot") {
+        if (w[1] == "greedy") r.bot = BoardBot::Style::Greedy;
+        else if (w[1] == "random") r.bot = BoardBot::Style::Random;
+        else throw Bad{"bot must be greedy or random, not '" + std::string(w[1]) + "'"};
+    } else if (key == "boosters") {
+        r.boosters = yesNo(w[1], "boosters");
+    } else if (key == "play-on") {
+        r.playOn = yesNo(w[1], "play-on");
+    } else if (key == "max-frames") {
+        r.maxFrames = static_cast<uint64_t>(integer(w[1], "max-frames", 1, kMaxFrames));
+    } else if (key == "clock") {
+        // From 1970 to the year 9999: a run clock never needs more.
+        r.clockStart = integer(w[1], "clock", 1, 253402300799);
+    } else if (key == "window") {
+        r.window = glint::Size(static_cast<float>(integer(w[1], "window width", 1, 16384)),
+                               static_cast<float>(integer(w[2], "window height", 1, 16384)));
+    } else if (key == "record") {
+        if (!PageData::decode(std::string(w[1]), r.record))
+            throw Bad{"record is not a whole saved record"};
+    } else if (key == "moves") {
+        r.moves = static_cast<int>(integer(w[1], "moves", 0, INT32_MAX));
+    } else {
+        r.boostersUsed = static_cast<int>(integer(w[1], "boosters-used", 0, INT32_MAX));
+    }
+}
+
+}  // namespace
+
+std::string replayText(const Replay& r) {
+    std::ostringstream out;
+    out << "orvanta-replay " << Replay::kVersion << "\n";
+    out << "level " << r.level.level << "\nmode " << r.level.mode << "\nvariant " << r.level.variant
+        << "\nseed " << r.level.seed << "\n";
+    out << "bot " << (r.bot == BoardBot::Style::Greedy ? "greedy" : "random") << "\n";
+    out << "boosters " << (r.boosters ? "yes" : "no") << "\nplay-on " << (r.playOn ? "yes" : "no")
+        << "\n";
+    out << "max-frames " << r.maxFrames << "\nclock " << r.clockStart << "\n";
+    out << "window " << static_cast<int>(r.window.width) << " " << static_cast<int>(r.window.height)
+        << "\n";
+    PlayerRecord record = r.record;
+    out << "record " << PageData::encode(record) << "\n";
+    out << "moves " << r.moves << "\nboosters-used " << r.boostersUsed << "\n";
+    // Touches and hashes merged in frame order; a hash after frame f comes before the touches
+    // that come in before frame f + 1.
+    size_t t = 0;
+    for (size_t h = 0; h <= r.hashes.size(); ++h) {
+        const uint64_t until = h < r.hashes.size() ? (h + 1) * Replay::kHashInterval : UINT64_MAX;
+        for (; t < r.touches.size() && r.touches[t].frame < until; ++t) {
+            const ReplayTouch& e = r.touches[t];
+            out << "t " << e.frame << " " << phaseName(e.phase) << " " << e.id << " "
+                << shortest(e.at.x) << " " << shortest(e.at.y) << "\n";
+        }
+        if (h < r.hashes.size()) out << "h " << until << " " << hex64(r.hashes[h]) << "\n";
+    }
+    out << "end " << r.frames << " " << hex64(r.endHash) << "\n";
+    return out.str();
+}
+
+bool parseReplay(std::string_view text, Replay& out, std::string& error) {
+    Replay r;
+    r.record = PlayerRecord{};
+    size_t lineNo = 0;
+    bool versionSeen = false, ended = false, eventsStarted = false;
+    std::map<std::string_view, bool> seen;
+    try {
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t nl = text.find('\n', at);
+            if (nl == std::string_view::npos) nl = text.size();
+            std::string_view line = text.substr(at, nl - at);
+            at = nl + 1;
+            ++lineNo;
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            const std::vector<std::string_view> w = words(line);
+            if (w.empty() || w[0][0] == '#') continue;
+            if (!versionSeen) {
+                if (w[0] != "orvanta-replay" || w.size() != 2)
+                    throw Bad{"not a replay (it starts with 'orvanta-replay 1')"};
+                const int64_t v = integer(w[1], "the version", 0, INT32_MAX);
+                if (v != Replay::kVersion)
+                    throw Bad{"replay version " + std::to_string(v) +
+                              " is not supported (this build reads version 1)"};
+                versionSeen = true;
+                continue;
+            }
+            if (ended) throw Bad{"nothing may follow the end line"};
+            if (headerKeys().count(w[0])) {
+                if (eventsStarted) throw Bad{"'" + std::string(w[0]) + "' after the touches"};
+                if (seen[w[0]]) throw Bad{"'" + std::string(w[0]) + "' given twice"};
+                seen[w[0]] = true;
+                headerLine(w, r);
+                continue;
+            }
+            if (w[0] != "t" && w[0] != "h" && w[0] != "end")
+                throw Bad{"unknown line '" + std::string(w[0]) + "'"};
+            if (!eventsStarted) {
+                for (const auto& [key, values] : headerKeys())
+                    if (!seen[key]) throw Bad{"'" + std::string(key) + "' is missing"};
+                eventsStarted = true;
+            }
+            const uint64_t lastTouch = r.touches.empty() ? 0 : r.touches.back().frame;
+            const uint64_t lastHash = r.hashes.size() * Replay::kHashInterval;
+            if (w[0] == "t") {
+                expectWords(w, 6);
+                ReplayTouch e;
+                e.frame = static_cast<uint64_t>(integer(w[1], "a touch's frame", 0, kMaxFrames));
+                if (e.frame < lastTouch || e.frame < lastHash)
+                    throw Bad{"touches and hashes must come in frame order"};
+                if (e.frame > r.maxFrames)
+                    throw Bad{"a touch after max-frames (" + std::to_string(r.maxFrames) + ")"};
+                e.phase = phase(w[2]);
+                e.id = static_cast<int>(integer(w[3], "a finger", 0, 63));
+                e.at = glint::Point(coordinate(w[4]), coordinate(w[5]));
+                r.touches.push_back(e);
+            } else if (w[0] == "h") {
+                expectWords(w, 3);
+                const uint64_t f =
+                    static_cast<uint64_t>(integer(w[1], "a hash's frame", 1, kMaxFrames));
+                if (f != lastHash + Replay::kHashInterval)
+                    throw Bad{"the hash after frame " +
+                              std::to_string(lastHash + Replay::kHashInterval) +
+                              " should come next, not one after frame " + std::to_string(f)};
+                if (f <= lastTouch && !r.touches.empty())
+                    throw Bad{"touches and hashes must come in frame order"};
+                r.hashes.push_back(hash(w[2]));
+            } else {
+                expectWords(w, 3);
+                r.frames = static_cast<uint64_t>(integer(w[1], "the end's frame", 0, kMaxFrames));
+                if (r.frames > r.maxFrames)
+                    throw Bad{"the end after max-frames (" + std::to_string(r.maxFrames) + ")"};
+                if (r.frames / Replay::kHashInterval != r.hashes.size())
+                    throw Bad{"the end after frame " + std::to_string(r.frames) + " needs " +
+                              std::to_string(r.frames / Replay::kHashInterval) +
+                              " hashes before it, not " + std::to_string(r.hashes.size())};
+                if (!r.touches.empty() && r.touches.back().frame > r.frames)
+                    throw Bad{"a touch after the end"};
+                r.endHash = hash(w[2]);
+                ended = true;
+            }
+        }
+        lineNo = 0;
+        if (!versionSeen) throw Bad{"empty file: not a replay"};
+        if (!ended) throw Bad{"no end line: the replay was cut short"};
+    } catch (const Bad& bad) {
+        error = lineNo ? "line " + std::to_string(lineNo) + ": " + bad.what : bad.what;
+        return false;
+    }
+    out = std::move(r);
+    return true;
+}
+
+bool readReplayFile(const std::string& path, Replay& out, std::string& error) {
+    std::string text;
+    if (!readWholeFile(path, kMaxFileBytes, text, error)) return false;
+    if (!parseReplay(text, out, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool writeReplayFile(const std::string& path, const Replay& replay, std::string& error) {
+    return writeWholeFile(path, replayText(replay), error);
+}

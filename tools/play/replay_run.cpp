@@ -1,0 +1,154 @@
+#include "replay_run.h"
+
+#include "record/PageData.h"
+#include "screens/PageGame.h"
+#include "state_hash.h"
+
+#include "glint/director.h"
+
+namespace {
+
+// The run clock's first second when the caller names none (2026-01-01 00:00:00 UTC).
+constexpr int64_t kDefaultClockStart = 1767225600;
+
+// Keeps every touch the dispatcher receives, with the frames run before it.
+class TouchRecorder {
+  public:
+    TouchRecorder(std::vector<ReplayTouch>& out, const uint64_t& frames)
+        : out_(out), frames_(frames) {
+        glint::Director::instance().touchDispatcher().setInputObserver(&TouchRecorder::observe,
+                                                                       this);
+    }
+    ~TouchRecorder() {
+        glint::Director::instance().touchDispatcher().setInputObserver(nullptr, nullptr);
+    }
+    TouchRecorder(const TouchRecorder&) = delete;
+    TouchRecorder& operator=(const TouchRecorder&) = delete;
+
+  private:
+    static void observe(void* self, glint::TouchPhase phase, int id, glint::Point at) {
+        auto* r = static_cast<TouchRecorder*>(self);
+        r->out_.push_back(ReplayTouch{r->frames_, phase, id, at});
+    }
+    std::vector<ReplayTouch>& out_;
+    const uint64_t& frames_;
+};
+
+void send(const ReplayTouch& t) {
+    glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
+    switch (t.phase) {
+        case glint::TouchPhase::Began: touches.touchDown(t.id, t.at); break;
+        case glint::TouchPhase::Moved: touches.touchMove(t.id, t.at); break;
+        case glint::TouchPhase::Ended: touches.touchUp(t.id, t.at); break;
+        case glint::TouchPhase::Cancelled: touches.touchCancel(t.id, t.at); break;
+    }
+}
+
+}  // namespace
+
+bool recordAttempt(const ScreenDef& screen, const AttemptDef& attempt, AttemptResult& result,
+                   Replay& replay, std::string& error) {
+    ScreenDef def = screen;
+    def.memoryOnly = true;
+    if (def.virtualClockStart == 0) def.virtualClockStart = kDefaultClockStart;
+    if (!def.record) {
+        PlayerRecord fresh;
+        fresh.reset();
+        def.record = fresh;
+    }
+    replay = Replay{};
+    replay.level = def.level;
+    replay.bot = attempt.style;
+    replay.boosters = attempt.boosters;
+    replay.playOn = attempt.playOn;
+    replay.maxFrames = attempt.maxFrames;
+    replay.clockStart = def.virtualClockStart;
+    replay.window = def.window;
+    replay.record = *def.record;
+
+    LevelSession session;
+    if (!session.open(def, &error)) return false;
+    uint64_t frames = 0;
+    TouchRecorder recorder(replay.touches, frames);
+    AttemptDef watched = attempt;
+    watched.afterFrame = [&](uint64_t run) {
+        frames = run;
+        if (run % Replay::kHashInterval == 0) replay.hashes.push_back(levelStateHash());
+        if (attempt.afterFrame) attempt.afterFrame(run);
+    };
+    result = playAttempt(session, watched);
+    replay.frames = result.frames;
+    replay.endHash = levelStateHash();
+    replay.moves = result.moves;
+    replay.boostersUsed = result.boostersUsed;
+    return true;
+}
+
+ScreenDef replayScreen(const Replay& replay) {
+    ScreenDef def;
+    def.level = replay.level;
+    def.window = replay.window;
+    def.memoryOnly = true;
+    def.record = replay.record;
+    def.virtualClockStart = replay.clockStart;
+    return def;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReplayFeeder
+
+void ReplayFeeder::feedUpTo(uint64_t frame) {
+    if (PageGame* page = PageGame::pgame; page != page_ && page && page->gameBoard()) {
+        // As the bot's player does: the rules are checked on the board of the newest screen.
+        page_ = page;
+        invariants_ = std::make_unique<BoardInvariants>(*page->gameBoard());
+    }
+    const std::vector<ReplayTouch>& touches = replay_.touches;
+    for (; next_ < touches.size() && touches[next_].frame <= frame; ++next_) send(touches[next_]);
+}
+
+bool ReplayFeeder::feed() {
+    if (frames_ >= replay_.frames) return false;
+    feedUpTo(frames_);
+    return true;
+}
+
+void ReplayFeeder::check() {
+    ++frames_;
+    if (invariants_) invariants_->check(frames_);
+    if (frames_ % Replay::kHashInterval == 0 && hashes_ < replay_.hashes.size())
+        compare(replay_.hashes[hashes_++]);
+}
+
+void ReplayFeeder::finish() {
+    if (finished_) return;
+    feedUpTo(frames_);
+    compare(replay_.endHash);
+    finished_ = true;
+}
+
+void ReplayFeeder::compare(uint64_t recorded) {
+    if (mismatch_ == 0 && levelStateHash() != recorded) mismatch_ = frames_ ? frames_ : 1;
+}
+
+bool replayAttempt(const Replay& replay, ReplayedAttempt& out, std::string& error) {
+    LevelSession session;
+    if (!session.open(replayScreen(replay), &error)) return false;
+    ReplayFeeder feeder(replay);
+    while (feeder.feed()) {
+        session.frames(1);
+        feeder.check();
+    }
+    feeder.finish();
+    out.result = readAttempt(session);
+    out.result.frames = feeder.framesRun();
+    out.result.moves = replay.moves;
+    out.result.boostersUsed = replay.boostersUsed;
+    if (const BoardInvariants* inv = feeder.invariants()) {
+        out.result.violations = inv->violations();
+        out.result.violationCount = inv->violationCount();
+    }
+    out.hashesMatch = feeder.hashesMatch();
+    out.firstMismatch = feeder.firstMismatch();
+    return true;
+}

@@ -1,0 +1,84 @@
+// replay_run: recording an attempt's replay while a bot plays it, and playing a replay again
+// from its touches alone.
+//
+//   Replay replay;  AttemptResult r;
+//   if (!recordAttempt(screen, attempt, r, replay, error)) ...   // the bot plays, touches kept
+//   ReplayedAttempt again;
+//   if (!replayAttempt(replay, again, error)) ...                // no bot: the touches play
+//   again.hashesMatch
+//
+// A host that runs its own frames (the window) uses ReplayFeeder: feed() before each frame,
+// check() after it, finish() once feed() says the recorded frames have run.
+//
+// Both run on the run clock from the replay's first second, on a record in memory, so the
+// reshuffle wheel's reseeding and everything else that reads the time happen as recorded.
+//
+// Depends on: level_session, screen_player, replay_file, state_hash, board_invariants.
+#pragma once
+
+#include "board_invariants.h"
+#include "level_session.h"
+#include "replay_file.h"
+#include "screen_player.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class PageGame;
+
+// Plays one attempt on a fresh session of `screen` as playAttempt does and records its replay.
+// The session runs on the run clock (from screen.virtualClockStart, or a fixed second when it
+// is 0) and on the record in memory (screen.record, or a new player's). False with the reason
+// when the level cannot be opened.
+bool recordAttempt(const ScreenDef& screen, const AttemptDef& attempt, AttemptResult& result,
+                   Replay& replay, std::string& error);
+
+// The screen a replay plays on: its level, window, record and clock.
+ScreenDef replayScreen(const Replay& replay);
+
+class ReplayFeeder {
+  public:
+    explicit ReplayFeeder(const Replay& replay) : replay_(replay) {}
+
+    // Before a frame: the touches that came in before it. False (and nothing fed) once the
+    // recorded frames have all run.
+    bool feed();
+    // After the frame: the board's rules, and every second the state hash against the
+    // recording.
+    void check();
+    // After the last frame: the touches that came in after it, and the end's hash.
+    void finish();
+
+    uint64_t framesRun() const { return frames_; }
+    bool finished() const { return finished_; }
+    // Whether every hash so far matched the recording.
+    bool hashesMatch() const { return mismatch_ == 0; }
+    // The frame of the first hash that did not match, 0 when all did.
+    uint64_t firstMismatch() const { return mismatch_; }
+    const BoardInvariants* invariants() const { return invariants_.get(); }
+
+  private:
+    void feedUpTo(uint64_t frame);
+    void compare(uint64_t recorded);
+
+    const Replay& replay_;
+    size_t next_ = 0;
+    uint64_t frames_ = 0;
+    size_t hashes_ = 0;
+    uint64_t mismatch_ = 0;
+    bool finished_ = false;
+    PageGame* page_ = nullptr;
+    std::unique_ptr<BoardInvariants> invariants_;
+};
+
+struct ReplayedAttempt {
+    // What the replay's last frame shows; frames and the player's tallies come from the file.
+    AttemptResult result;
+    bool hashesMatch = false;
+    uint64_t firstMismatch = 0;  // frame of the first hash that differed, 0 = none
+};
+
+// Plays a replay again on a fresh session; false with the reason when the level cannot be
+// opened.
+bool replayAttempt(const Replay& replay, ReplayedAttempt& out, std::string& error);

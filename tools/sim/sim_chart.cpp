@@ -1,0 +1,252 @@
+#include "sim_chart.h"
+
+#include "board/game_rules.h"
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 1600, kHeight = 900;
+constexpr double kLeft = 100, kRight = 1500, kTop = 150, kBottom = 800;
+constexpr const char* kFont = "DejaVu Sans";
+
+struct Rgb {
+    double r, g, b;
+};
+constexpr Rgb kWall{0.84, 0.27, 0.25}, kFree{0.18, 0.62, 0.36}, kBetween{0.25, 0.50, 0.75};
+constexpr Rgb kWallBand{0.99, 0.89, 0.88}, kFreeBand{0.88, 0.96, 0.89};
+constexpr Rgb kStars{0.95, 0.61, 0.07}, kGold{0.78, 0.60, 0.05}, kInk{0.15, 0.15, 0.2};
+constexpr Rgb kGrid{0.86, 0.86, 0.9};
+constexpr Rgb kModes[3] = {{0.35, 0.2, 0.6}, {0.1, 0.65, 0.8}, {0.55, 0.35, 0.15}};
+constexpr const char* kModeNames[3] = {"score", "ice", "drop items"};
+
+void colour(cairo_t* c, Rgb rgb, double alpha = 1) {
+    cairo_set_source_rgba(c, rgb.r, rgb.g, rgb.b, alpha);
+}
+
+// Text with its anchor: ax 0 left, 0.5 centre, 1 right of x; the baseline at y.
+void text(cairo_t* c, const std::string& s, double x, double y, double size, bool bold = false,
+          double ax = 0) {
+    cairo_select_font_face(c, kFont, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(c, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(c, s.c_str(), &e);
+    cairo_move_to(c, x - ax * e.x_advance, y);
+    cairo_show_text(c, s.c_str());
+}
+
+double levelX(int level) {
+    const double step = (kRight - kLeft) / GameRules::kLevelCount;
+    return kLeft + step * (level - 0.5);
+}
+double rateY(double rate) { return kBottom - (kBottom - kTop) * rate; }
+double starsY(double stars) { return kBottom - (kBottom - kTop) * stars / 3.0; }
+
+std::string percent(double rate) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%.0f%%", rate * 100);
+    return s;
+}
+
+void drawFrame(cairo_t* c, const SimReport& r) {
+    colour(c, {1, 1, 1});
+    cairo_paint(c);
+    colour(c, kInk);
+    text(c, "Difficulty curve: win rate and mean stars per level", kLeft, 48, 28, true);
+    const SimDef& d = r.def;
+    std::string sub = "levels " + std::to_string(d.firstLevel) + "-" + std::to_string(d.lastLevel) +
+                      ", " + std::to_string(r.attempts) + " attempts (" + std::to_string(d.runs) +
+                      " per level and mode" + (d.everyVariant ? ", every mode and shape" : "") +
+                      "), seed " + std::to_string(d.seed) + ", " + botName(d.bot) + " bot" +
+                      (d.boosters ? " with boosters" : "") + (d.playOn ? ", playing on" : "");
+    colour(c, {0.4, 0.4, 0.45});
+    text(c, sub, kLeft, 80, 17);
+
+    // The zones designers ask about first.
+    colour(c, kWallBand);
+    cairo_rectangle(c, kLeft, rateY(kWallWinRate), kRight - kLeft, rateY(0) - rateY(kWallWinRate));
+    cairo_fill(c);
+    colour(c, kFreeBand);
+    cairo_rectangle(c, kLeft, rateY(1), kRight - kLeft, rateY(kFreeWinRate) - rateY(1));
+    cairo_fill(c);
+
+    cairo_set_line_width(c, 1);
+    for (int p = 0; p <= 100; p += 25) {
+        colour(c, kGrid);
+        cairo_move_to(c, kLeft, rateY(p / 100.0) + 0.5);
+        cairo_line_to(c, kRight, rateY(p / 100.0) + 0.5);
+        cairo_stroke(c);
+        colour(c, kInk);
+        text(c, percent(p / 100.0), kLeft - 10, rateY(p / 100.0) + 6, 15, false, 1);
+    }
+    for (int s = 0; s <= 3; ++s) {
+        colour(c, kStars);
+        text(c, std::to_string(s) + " \u2605", kRight + 10, starsY(s) + 6, 15, true);
+    }
+    cairo_save(c);
+    colour(c, kInk);
+    cairo_translate(c, 34, (kTop + kBottom) / 2);
+    cairo_rotate(c, -1.5707963);
+    text(c, "win rate", 0, 0, 17, true, 0.5);
+    cairo_restore(c);
+    cairo_save(c);
+    colour(c, kStars);
+    cairo_translate(c, kRight + 70, (kTop + kBottom) / 2);
+    cairo_rotate(c, 1.5707963);
+    text(c, "mean stars", 0, 0, 17, true, 0.5);
+    cairo_restore(c);
+}
+
+// A label on a white plate, so it reads over the bars.
+void plate(cairo_t* c, const std::string& s, double x, double y, Rgb ink) {
+    cairo_select_font_face(c, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(c, 14);
+    cairo_text_extents_t e;
+    cairo_text_extents(c, s.c_str(), &e);
+    colour(c, {1, 1, 1}, 0.85);
+    cairo_rectangle(c, x - 5, y - 15, e.x_advance + 10, 20);
+    cairo_fill(c);
+    colour(c, ink);
+    text(c, s, x, y, 14, true);
+}
+
+// The two limits over the bars: where a level becomes a wall or free.
+void drawLimits(cairo_t* c) {
+    const double dashes[2] = {10, 5};
+    cairo_set_dash(c, dashes, 2, 0);
+    cairo_set_line_width(c, 2);
+    for (auto [rate, ink] : {std::pair{kWallWinRate, kWall}, std::pair{kFreeWinRate, kFree}}) {
+        colour(c, ink);
+        cairo_move_to(c, kLeft, rateY(rate));
+        cairo_line_to(c, kRight, rateY(rate));
+        cairo_stroke(c);
+    }
+    cairo_set_dash(c, nullptr, 0, 0);
+    plate(c, "walls: win rate under 20%", kLeft + 10, rateY(kWallWinRate) - 8, kWall);
+    plate(c, "free: over 95%", kLeft + 10, rateY(kFreeWinRate) + 22, kFree);
+}
+
+void drawMilestones(cairo_t* c) {
+    const double dashes[2] = {6, 4};
+    for (int level = 15; level <= GameRules::kLevelCount; level += 15) {
+        colour(c, kGold, 0.8);
+        cairo_set_line_width(c, 2);
+        cairo_set_dash(c, dashes, 2, 0);
+        cairo_move_to(c, levelX(level), kTop - 6);
+        cairo_line_to(c, levelX(level), kBottom);
+        cairo_stroke(c);
+        cairo_set_dash(c, nullptr, 0, 0);
+        colour(c, kGold);
+        text(c, "\u2605" + std::to_string(level), levelX(level), kTop - 12, 15, true, 0.5);
+    }
+}
+
+void drawLevels(cairo_t* c, const SimReport& r) {
+    const double step = (kRight - kLeft) / GameRules::kLevelCount;
+    for (const LevelCurve& p : r.curve) {
+        const double x = levelX(p.level);
+        if (p.attempts > 0) {
+            const Rgb fill = p.winRate < kWallWinRate   ? kWall
+                             : p.winRate > kFreeWinRate ? kFree
+                                                        : kBetween;
+            colour(c, fill, 0.9);
+            const double top = rateY(p.winRate);
+            cairo_rectangle(c, x - step * 0.36, top, step * 0.72, kBottom - top);
+            cairo_fill(c);
+            if (p.milestone) {
+                colour(c, kGold);
+                cairo_set_line_width(c, 3);
+                cairo_rectangle(c, x - step * 0.36, top, step * 0.72, kBottom - top);
+                cairo_stroke(c);
+            }
+            for (int m = 0; m < 3; ++m) {
+                if (p.modeWinRate[m] < 0) continue;
+                colour(c, kModes[m]);
+                cairo_rectangle(c, x - step * 0.45, rateY(p.modeWinRate[m]) - 1.5, step * 0.9, 3);
+                cairo_fill(c);
+            }
+        }
+        if (p.level == 1 || p.level % 5 == 0) {
+            colour(c, p.milestone ? kGold : kInk);
+            text(c, std::to_string(p.level), x, kBottom + 22, 14, p.milestone, 0.5);
+        }
+    }
+    colour(c, kInk);
+    text(c, "level", (kLeft + kRight) / 2, kBottom + 50, 17, true, 0.5);
+
+    // The mean stars, joined where neighbouring levels were both in the run.
+    colour(c, kStars);
+    cairo_set_line_width(c, 2.5);
+    const LevelCurve* last = nullptr;
+    for (const LevelCurve& p : r.curve) {
+        if (p.attempts == 0) {
+            last = nullptr;
+            continue;
+        }
+        if (last) {
+            cairo_move_to(c, levelX(last->level), starsY(last->meanStars));
+            cairo_line_to(c, levelX(p.level), starsY(p.meanStars));
+            cairo_stroke(c);
+        }
+        cairo_arc(c, levelX(p.level), starsY(p.meanStars), 3.2, 0, 6.2831853);
+        cairo_fill(c);
+        last = &p;
+    }
+}
+
+void drawLegend(cairo_t* c) {
+    double x = kLeft;
+    const double y = kBottom + 82;
+    auto swatch = [&](Rgb rgb, const std::string& label, bool line = false) {
+        colour(c, rgb);
+        if (line) cairo_rectangle(c, x, y - 7, 22, 4);
+        else cairo_rectangle(c, x, y - 13, 16, 16);
+        cairo_fill(c);
+        colour(c, kInk);
+        text(c, label, x + 26, y, 15);
+        cairo_text_extents_t e;
+        cairo_text_extents(c, label.c_str(), &e);
+        x += 26 + e.x_advance + 28;
+    };
+    swatch(kWall, "wall");
+    swatch(kBetween, "between");
+    swatch(kFree, "free");
+    for (int m = 0; m < 3; ++m) swatch(kModes[m], std::string("mode: ") + kModeNames[m], true);
+    swatch(kStars, "mean stars", true);
+    swatch(kGold, "\u2605 milestone level", true);
+}
+
+}  // namespace
+
+bool drawCurve(const SimReport& report, const std::string& path, std::string& error) {
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight), cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> c(cairo_create(surface.get()),
+                                                         cairo_destroy);
+    drawFrame(c.get(), report);
+    drawMilestones(c.get());
+    drawLevels(c.get(), report);
+    drawLimits(c.get());
+    drawLegend(c.get());
+    cairo_surface_flush(surface.get());
+    if (cairo_status(c.get()) != CAIRO_STATUS_SUCCESS) {
+        error =
+            std::string("cannot draw the chart: ") + cairo_status_to_string(cairo_status(c.get()));
+        return false;
+    }
+    const std::string temporary = path + ".part";
+    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), temporary.c_str());
+    if (written != CAIRO_STATUS_SUCCESS || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        error = "cannot write " + path + ": " +
+                (written != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(written)
+                                                 : "cannot rename the finished file");
+        return false;
+    }
+    return true;
+}

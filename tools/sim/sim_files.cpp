@@ -1,0 +1,368 @@
+#include "sim_files.h"
+
+#include "board/game_rules.h"
+#include "sim_chart.h"
+#include "whole_file.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr uintmax_t kMaxManifestBytes = 1u << 16;
+constexpr uintmax_t kMaxAttemptsBytes = 1u << 30;
+
+struct Bad {
+    std::string what;
+};
+
+int64_t number(std::string_view w, const char* what, int64_t min, int64_t max) {
+    int64_t v = 0;
+    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || v < min || v > max)
+        throw Bad{std::string(what) + " must be a whole number from " + std::to_string(min) +
+                  " to " + std::to_string(max) + ", not '" + std::string(w) + "'"};
+    return v;
+}
+
+bool yesNo(std::string_view w, const char* what) {
+    if (w == "yes") return true;
+    if (w == "no") return false;
+    throw Bad{std::string(what) + " must be yes or no, not '" + std::string(w) + "'"};
+}
+
+// "A-B" or "K/N" as two numbers.
+std::pair<int64_t, int64_t> pairOf(std::string_view w, char sep, const char* what, int64_t min,
+                                   int64_t max) {
+    const size_t at = w.find(sep);
+    if (at == std::string_view::npos)
+        throw Bad{std::string(what) + " is two numbers with '" + sep + "' between, not '" +
+                  std::string(w) + "'"};
+    return {number(w.substr(0, at), what, min, max), number(w.substr(at + 1), what, min, max)};
+}
+
+// Calls `line` with each line's number and text (without its line end).
+template <class F>
+void eachLine(std::string_view text, F line) {
+    size_t at = 0, n = 0;
+    while (at < text.size()) {
+        size_t nl = text.find('\n', at);
+        if (nl == std::string_view::npos) nl = text.size();
+        std::string_view l = text.substr(at, nl - at);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        line(++n, l);
+        at = nl + 1;
+    }
+}
+
+std::string fixed(double v, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    return text;
+}
+
+// A CSV field that may hold commas and quotes.
+std::string quoted(const std::string& text) {
+    if (text.empty()) return "";
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += "\"\"";
+        else out += (c == '\n' || c == '\r') ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+const char* const kAttemptsHeader =
+    "index,level,mode,variant,run,seed,won,stars,score,used,budget,target,frames,moves,"
+    "reshuffles,boosters_used,panel,violations,first_violation";
+
+// The fields of a CSV line; the last may be quoted.
+std::vector<std::string> csvFields(std::string_view line) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (true) {
+        if (at < line.size() && line[at] == '"') {
+            std::string field;
+            size_t i = at + 1;
+            for (; i < line.size(); ++i) {
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                field += line[i];
+            }
+            if (i >= line.size()) throw Bad{"a quoted field is not closed"};
+            out.push_back(field);
+            at = i + 1;
+            if (at < line.size() && line[at] != ',') throw Bad{"text after a quoted field"};
+        } else {
+            const size_t comma = line.find(',', at);
+            out.emplace_back(
+                line.substr(at, comma == std::string_view::npos ? line.size() - at : comma - at));
+            at = comma == std::string_view::npos ? line.size() : comma;
+        }
+        if (at >= line.size()) break;
+        ++at;  // the comma
+        if (at == line.size()) {
+            out.emplace_back();
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// run.txt
+
+std::string manifestText(const SimDef& d) {
+    std::ostringstream s;
+    s << "orvanta-sim 1\n";
+    s << "levels " << d.firstLevel << "-" << d.lastLevel << "\n";
+    s << "runs " << d.runs << "\nseed " << d.seed << "\nbot " << botName(d.bot) << "\n";
+    s << "boosters " << (d.boosters ? "yes" : "no") << "\nplay-on " << (d.playOn ? "yes" : "no")
+      << "\n";
+    s << "max-frames " << d.maxFrames << "\nvariants " << (d.everyVariant ? "every" : "game")
+      << "\n";
+    s << "shard " << d.shard << "/" << d.shards << "\n";
+    return s.str();
+}
+
+bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
+    SimDef d;
+    std::map<std::string, bool> seen;
+    size_t lineNo = 0;
+    try {
+        eachLine(text, [&](size_t n, std::string_view line) {
+            lineNo = n;
+            std::istringstream words{std::string(line)};
+            std::string key, value, extra;
+            words >> key >> value;
+            if (key.empty()) return;
+            if (n == 1) {
+                if (key != "orvanta-sim" || value != "1")
+                    throw Bad{"not a run of sim (it starts with 'orvanta-sim 1')"};
+                seen[key] = true;
+                return;
+            }
+            if (value.empty() || (words >> extra)) throw Bad{"'" + key + "' takes one value"};
+            if (seen[key]) throw Bad{"'" + key + "' given twice"};
+            seen[key] = true;
+            if (key == "levels") {
+                const auto [a, b] = pairOf(value, '-', "levels", 1, GameRules::kLevelCount);
+                if (a > b) throw Bad{"levels run from the lower to the higher"};
+                d.firstLevel = static_cast<int>(a);
+                d.lastLevel = static_cast<int>(b);
+            } else if (key == "runs") {
+                d.runs = static_cast<int>(number(value, "runs", 1, 1000000));
+            } else if (key == "seed") {
+                d.seed = static_cast<uint32_t>(number(value, "seed", 0, UINT32_MAX));
+            } else if (key == "bot") {
+                if (value == "greedy") d.bot = BoardBot::Style::Greedy;
+                else if (value == "random") d.bot = BoardBot::Style::Random;
+                else throw Bad{"bot must be greedy or random"};
+            } else if (key == "boosters") {
+                d.boosters = yesNo(value, "boosters");
+            } else if (key == "play-on") {
+                d.playOn = yesNo(value, "play-on");
+            } else if (key == "max-frames") {
+                d.maxFrames = static_cast<uint64_t>(number(value, "max-frames", 1, 100000000));
+            } else if (key == "variants") {
+                if (value != "game" && value != "every")
+                    throw Bad{"variants must be game or every"};
+                d.everyVariant = value == "every";
+            } else if (key == "shard") {
+                const auto [k, n2] = pairOf(value, '/', "shard", 1, 1000000);
+                if (k > n2) throw Bad{"shard K/N needs K from 1 to N"};
+                d.shard = static_cast<int>(k);
+                d.shards = static_cast<int>(n2);
+            } else {
+                throw Bad{"unknown key '" + key + "'"};
+            }
+        });
+        lineNo = 0;
+        for (const char* key : {"orvanta-sim", "levels", "runs", "seed", "bot", "boosters",
+                                "play-on", "max-frames", "variants", "shard"})
+            if (!seen[key])
+                throw Bad{std::string(key) == "orvanta-sim"
+                              ? "empty: not a run of sim"
+                              : "'" + std::string(key) + "' is missing"};
+    } catch (const Bad& bad) {
+        error = lineNo ? "line " + std::to_string(lineNo) + ": " + bad.what : bad.what;
+        return false;
+    }
+    out = d;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// attempts.csv
+
+std::string attemptsCsv(const std::vector<PlannedAttempt>& attempts,
+                        const std::vector<AttemptOutcome>& outcomes) {
+    std::string out = std::string(kAttemptsHeader) + "\n";
+    for (size_t i = 0; i < attempts.size() && i < outcomes.size(); ++i) {
+        const PlannedAttempt& a = attempts[i];
+        const AttemptOutcome& o = outcomes[i];
+        std::ostringstream s;
+        s << a.index << ',' << a.level << ',' << a.mode << ',' << a.variant << ',' << a.run << ','
+          << a.seed << ',' << (o.won ? 1 : 0) << ',' << o.stars << ',' << o.score << ',' << o.used
+          << ',' << o.budget << ',' << o.target << ',' << o.frames << ',' << o.moves << ','
+          << o.reshuffles << ',' << o.boostersUsed << ',' << o.panel << ',' << o.violations << ','
+          << quoted(o.firstViolation) << '\n';
+        out += s.str();
+    }
+    return out;
+}
+
+bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attempts,
+                      std::vector<AttemptOutcome>& outcomes, std::string& error) {
+    std::vector<PlannedAttempt> as;
+    std::vector<AttemptOutcome> os;
+    size_t lineNo = 0;
+    try {
+        eachLine(text, [&](size_t n, std::string_view line) {
+            lineNo = n;
+            if (n == 1) {
+                if (line != kAttemptsHeader) throw Bad{"not the attempts of a sim run"};
+                return;
+            }
+            if (line.empty()) return;
+            const std::vector<std::string> f = csvFields(line);
+            if (f.size() != 19) throw Bad{"a row has 19 fields, not " + std::to_string(f.size())};
+            PlannedAttempt a;
+            AttemptOutcome o;
+            a.index = static_cast<uint32_t>(number(f[0], "index", 0, UINT32_MAX));
+            a.level = static_cast<int>(number(f[1], "level", 1, GameRules::kLevelCount));
+            a.mode = static_cast<int>(number(f[2], "mode", 0, GameRules::kModeCount - 1));
+            a.variant = static_cast<int>(number(f[3], "variant", 0, GameRules::kVariantCount - 1));
+            a.run = static_cast<int>(number(f[4], "run", 0, 1000000));
+            a.seed = static_cast<uint32_t>(number(f[5], "seed", 0, UINT32_MAX));
+            o.index = a.index;
+            o.won = number(f[6], "won", 0, 1) == 1;
+            o.stars = static_cast<int>(number(f[7], "stars", 0, 3));
+            o.score = static_cast<uint32_t>(number(f[8], "score", 0, UINT32_MAX));
+            o.used = static_cast<uint32_t>(number(f[9], "used", 0, UINT32_MAX));
+            o.budget = static_cast<int>(number(f[10], "budget", INT32_MIN, INT32_MAX));
+            o.target = static_cast<int>(number(f[11], "target", INT32_MIN, INT32_MAX));
+            o.frames = static_cast<uint64_t>(number(f[12], "frames", 0, INT64_MAX));
+            o.moves = static_cast<int>(number(f[13], "moves", 0, INT32_MAX));
+            o.reshuffles = static_cast<int>(number(f[14], "reshuffles", 0, INT32_MAX));
+            o.boostersUsed = static_cast<int>(number(f[15], "boosters_used", 0, INT32_MAX));
+            if (f[16] != "won" && f[16] != "lost" && f[16] != "offer" && f[16] != "pause" &&
+                f[16] != "none")
+                throw Bad{"panel must be won, lost, offer, pause or none, not '" + f[16] + "'"};
+            o.panel = f[16];
+            o.violations = static_cast<uint64_t>(number(f[17], "violations", 0, INT64_MAX));
+            o.firstViolation = f[18];
+            if (!as.empty() && a.index <= as.back().index)
+                throw Bad{"rows must come in index order"};
+            as.push_back(a);
+            os.push_back(o);
+        });
+        lineNo = 0;
+        if (text.empty()) throw Bad{"empty: not the attempts of a sim run"};
+    } catch (const Bad& bad) {
+        error = lineNo ? "line " + std::to_string(lineNo) + ": " + bad.what : bad.what;
+        return false;
+    }
+    attempts = std::move(as);
+    outcomes = std::move(os);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// levels.csv, curve.csv
+
+std::string levelsCsv(const SimReport& report) {
+    std::string out =
+        "level,index,mode,milestone,attempts,wins,win_rate,mean_stars,stars_0,stars_1,stars_2,"
+        "stars_3,score_mean,score_p10,score_median,score_p90,used_mean,used_p10,used_median,"
+        "used_p90,budget_mean,reshuffles_per_attempt,seconds_mean,unfinished,violations\n";
+    for (const LevelModeStats& r : report.rows) {
+        std::ostringstream s;
+        s << r.level << ',' << r.level - 1 << ',' << r.mode << ',' << (r.milestone ? 1 : 0) << ','
+          << r.attempts << ',' << r.wins << ',' << fixed(r.winRate, 4) << ','
+          << fixed(r.meanStars, 3) << ',' << r.stars[0] << ',' << r.stars[1] << ',' << r.stars[2]
+          << ',' << r.stars[3] << ',' << fixed(r.score.mean, 1) << ',' << r.score.p10 << ','
+          << r.score.median << ',' << r.score.p90 << ',' << fixed(r.used.mean, 2) << ','
+          << r.used.p10 << ',' << r.used.median << ',' << r.used.p90 << ','
+          << fixed(r.budgetMean, 2) << ',' << fixed(r.reshufflesPerAttempt, 3) << ','
+          << fixed(r.secondsMean, 1) << ',' << r.unfinished << ',' << r.violations << '\n';
+        out += s.str();
+    }
+    return out;
+}
+
+std::string curveCsv(const SimReport& report) {
+    std::string out =
+        "level,index,milestone,attempts,win_rate,mean_stars,win_rate_mode_0,win_rate_mode_1,"
+        "win_rate_mode_2,class\n";
+    for (const LevelCurve& c : report.curve) {
+        if (c.attempts == 0) continue;
+        std::ostringstream s;
+        s << c.level << ',' << c.level - 1 << ',' << (c.milestone ? 1 : 0) << ',' << c.attempts
+          << ',' << fixed(c.winRate, 4) << ',' << fixed(c.meanStars, 3);
+        for (double rate : c.modeWinRate) s << ',' << (rate < 0 ? "" : fixed(rate, 4));
+        s << ','
+          << (c.winRate < kWallWinRate   ? "wall"
+              : c.winRate > kFreeWinRate ? "free"
+                                         : "")
+          << '\n';
+        out += s.str();
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The folder
+
+bool writeSimFolder(const std::string& dir, const SimDef& def,
+                    const std::vector<PlannedAttempt>& attempts,
+                    const std::vector<AttemptOutcome>& outcomes, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        error = "cannot make the folder " + dir + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    const std::string at = dir + "/";
+    if (!writeWholeFile(at + "run.txt", manifestText(def), error) ||
+        !writeWholeFile(at + "attempts.csv", attemptsCsv(attempts, outcomes), error))
+        return false;
+    if (def.shards != 1) {
+        // A whole run's tables left in the folder would not be this part's.
+        for (const char* name : {"levels.csv", "curve.csv", "curve.png"})
+            std::filesystem::remove(at + name, ec);
+        return true;
+    }
+    const SimReport report = buildReport(def, attempts, outcomes);
+    return writeWholeFile(at + "levels.csv", levelsCsv(report), error) &&
+           writeWholeFile(at + "curve.csv", curveCsv(report), error) &&
+           drawCurve(report, at + "curve.png", error);
+}
+
+bool readSimFolder(const std::string& dir, SimDef& def, std::vector<PlannedAttempt>& attempts,
+                   std::vector<AttemptOutcome>& outcomes, std::string& error) {
+    const std::string manifest = dir + "/run.txt", rows = dir + "/attempts.csv";
+    std::string text;
+    if (!readWholeFile(manifest, kMaxManifestBytes, text, error)) return false;
+    if (!parseManifest(text, def, error)) {
+        error = manifest + ": " + error;
+        return false;
+    }
+    if (!readWholeFile(rows, kMaxAttemptsBytes, text, error)) return false;
+    if (!parseAttemptsCsv(text, attempts, outcomes, error)) {
+        error = rows + ": " + error;
+        return false;
+    }
+    return true;
+}
