@@ -1,104 +1,15 @@
-// orvanta-cli on arbitrary command lines, run in-process exactly as main() runs them: either one
-// whole JSON object and a newline on stdout with nothing on stderr and status 0, or nothing on
-// stdout and one "orvanta-cli: ..." line on stderr with status 2. Anything else — a crash, a
-// partial object, a second line, another status — is a fault.
-//
-// Input: the arguments separated by NUL bytes (the command's name first); an empty argument (two
-// NULs in a row) ends them, and the bytes after it are the content of a file that the argument
-// "@file" names (what `ini` reads). The value of --draw is a name inside a private folder, so the
-// pictures land there and nowhere else. Commands that play whole attempts or render screens are
-// left to the contract tests.
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
-#include "cli.h"
-#include "quiet_logs.h"
-#include "scratch_dir.h"
-
-namespace {
-
-bool skipped(const std::string& command) {
-    static const char* const kSlow[] = {"play", "replay", "sim", "sim-merge", "shot"};
-    for (const char* c : kSlow)
-        if (command == c) return true;
-    return false;
-}
-
-// A --draw value as a name inside `folder`: absolute names lose their leading slashes and ".."
-// cannot climb out; folders that do not exist stay missing, so the error paths are reached.
-std::string insideFolder(const std::string& folder, std::string name) {
-    while (!name.empty() && name.front() == '/') name.erase(0, 1);
-    for (size_t at; (at = name.find("..")) != std::string::npos;) name.replace(at, 2, "__");
-    return folder + "/" + name;
-}
-
-bool wholeObject(const std::string& json) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < json.size(); ++i) {
-        char c = json[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            else if (static_cast<unsigned char>(c) < 0x20) return false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '{' || c == '[') ++depth;
-        else if (c == '}' || c == ']') --depth;
-        if (depth < 0 || (depth == 0 && i + 1 != json.size())) return false;
-    }
-    return depth == 0 && !inString && !json.empty() && json.front() == '{';
-}
-
-}  // namespace
+// orvanta-cli on arbitrary command lines (the command's name first), every command but two kinds:
+// `level`, whose board start-up takes a thousand times as long as the rest and has a target of
+// its own (fuzz_cli_level), and the commands that play whole attempts or render screens, left
+// to the contract tests. See cli_fuzz.h for the input and what must hold.
+#include "cli_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    silenceLogs();
-    if (size == 0 || size > 8192) return 0;
-    std::vector<std::string> args;
-    std::string arg, content;
-    size_t i = 0;
-    for (; i < size; ++i) {
-        if (data[i] != 0) {
-            arg.push_back(static_cast<char>(data[i]));
-            continue;
-        }
-        if (arg.empty()) break;
-        args.push_back(std::move(arg));
-        arg.clear();
-    }
-    if (!arg.empty()) args.push_back(std::move(arg));
-    if (i < size) content.assign(reinterpret_cast<const char*>(data) + i + 1, size - i - 1);
-    if (args.empty() || args.size() > 16 || skipped(args[0])) return 0;
-
-    const std::string& scratch = fuzzScratchDir();
-    const std::string file = scratch + "/input.ini", pictures = scratch + "/pictures";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
-    std::filesystem::create_directories(pictures);
-    for (size_t k = 0; k < args.size(); ++k) {
-        if (args[k] == "@file") args[k] = file;
-        else if (args[k] == "--draw" && k + 1 < args.size() && args[k + 1].rfind("--", 0) != 0)
-            args[k + 1] = insideFolder(pictures, args[k + 1]);
-    }
-
-    std::string out, err;
-    int status = cli::runCommandLine(args, out, err);
-    std::error_code ec;
-    std::filesystem::remove_all(pictures, ec);
-    if (status == 0) {
-        if (!err.empty() || out.size() < 2 || out.back() != '\n') std::abort();
-        if (!wholeObject(out.substr(0, out.size() - 1))) std::abort();
-    } else if (status == 2) {
-        if (!out.empty() || err.rfind("orvanta-cli: ", 0) != 0 || err.back() != '\n') std::abort();
-        if (err.find('\n') != err.size() - 1 || err.find('\r') != std::string::npos) std::abort();
-    } else {
-        std::abort();
-    }
-    return 0;
+    return cli_fuzz::runInput(data, size, {}, [](const std::vector<std::string>& args) {
+        static const char* const kElsewhere[] = {"level", "play",      "replay",
+                                                 "sim",   "sim-merge", "shot"};
+        for (const char* c : kElsewhere)
+            if (args[0] == c) return false;
+        return true;
+    });
 }
