@@ -1,6 +1,9 @@
 // Menus: a press fires once when the finger lifts on the item, sliding off cancels it, the
-// topmost enabled item wins, and a callback may tear its own menu down.
+// topmost enabled item wins, and a callback may replace itself or tear its own menu down.
 #include "engine_test.h"
+
+#include <string>
+#include <vector>
 
 namespace glint::test {
 namespace {
@@ -72,6 +75,24 @@ TEST_F(MenuTest, TheTopmostEnabledVisibleItemTakesTheTouch) {
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 1);
     EXPECT_EQ(hidden, 0);
+}
+
+TEST_F(MenuTest, ACallbackMayReplaceItselfWhileItRuns) {
+    std::vector<std::string> calls;
+    auto* item = MenuItem::create(nullptr);
+    item->setContentSize(Size(50, 50));
+    item->setPosition(100, 100);
+    const std::string first = "first";  // held by the running callback while it is replaced
+    item->setCallback([&calls, item, first](MenuItem*) {
+        item->setCallback([&calls](MenuItem*) { calls.push_back("second"); });
+        calls.push_back(first);
+    });
+    scene->addChild(Menu::create({item}));
+    for (int i = 0; i < 2; ++i) {
+        runner.touchDown(1, {100, 100});
+        runner.touchUp(1, {100, 100});
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {

@@ -10,15 +10,20 @@ namespace glint {
 
 MenuItem* MenuItem::create(Callback callback) { return createNode<MenuItem>(std::move(callback)); }
 
-MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) {
+MenuItem::MenuItem(Callback callback) {
     setAnchorPoint(Point(0.5f, 0.5f));
+    setCallback(std::move(callback));
+}
+
+void MenuItem::setCallback(Callback callback) {
+    callback_ = callback ? std::make_shared<const Callback>(std::move(callback)) : nullptr;
 }
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     RefPtr<MenuItem> keep(this);
-    Callback cb = callback_;  // the callback may replace itself
-    cb(this);
+    const std::shared_ptr<const Callback> cb = callback_;  // the callback may replace itself
+    (*cb)(this);
 }
 
 bool MenuItem::hits(Point world) const {
