@@ -13,6 +13,8 @@
 // - Callbacks run with the item and the menu retained, so a callback may remove either (or
 //   replace the scene). The callback itself is shared with the press that runs it, so it may
 //   replace itself, and a press copies nothing (pressing allocates nothing).
+// - An item is hit only inside its content box as it shows on the screen: an item of no size,
+//   or one that a scale of 0 (its own or an ancestor's) shrinks to nothing, is hit nowhere.
 // - The touch steps are public virtuals so a subclass can wrap them (a press that turns into a
 //   scroll calls touchCancelled itself).
 #pragma once

@@ -27,7 +27,12 @@ void MenuItem::activate() {
 }
 
 bool MenuItem::hits(Point world) const {
-    return Rect(Point(), contentSize()).contains(convertToNodeSpace(world));
+    const Size size = contentSize();
+    if (!(size.width > 0.f && size.height > 0.f)) return false;
+    // A singular transform has no inverse: the item covers no area on the screen.
+    const AffineTransform toWorld = nodeToWorldTransform();
+    if (!toWorld.isInvertible()) return false;
+    return Rect(Point(), size).contains(toWorld.inverse().apply(world));
 }
 
 // ---------------------------------------------------------------------------------------------
