@@ -54,6 +54,7 @@ class ScoreLabel;
 #include "glint/sprite_batch_node.h"
 #include "glint/touch.h"
 
+#include <algorithm>
 #include <cstdint>
 
 // The controller's plain state, zero-filled before the layer is constructed.
@@ -235,8 +236,14 @@ class mGame : private mGameData, public glint::Layer {
     // Appends the four light points of one side of a cell (keypad side: 2 below, 6 right,
     // 8 above, 4 left, counter-clockwise from its first corner) to the light path.
     void prop_ptp(const POS& cell, int side);
-    // A new colour cycle for one light, after the palette order is reshuffled.
-    glint::Action* changeColor();
+    // Makes the light path of the board's shape and a light for each of its points; false when
+    // the board has no path.
+    bool prepareLights();
+    PosSet playableCells();
+    // The blinks of the upgrade's markers.
+    void prepareMarkerBlinks();
+    // The moves of the hint's ring.
+    void prepareHintMoves();
     // One step of the shuffle booster (192 frames: the pieces leave in sixteenths, the cells
     // are refilled in sixteenths, then play goes on).
     void use_fush(float dt);
@@ -346,11 +353,12 @@ class mGame : private mGameData, public glint::Layer {
     int lastBoosterOf() const { return lastBooster; }
     uint32_t shuffleStepOf() const { return shuffleStep; }
     int introPickOf() const { return introPick; }
-    // The points the selection lights run through (built on their first show).
+    // The points the selection lights run through (built before play, again when the board's
+    // shape has changed by their next show).
     const hc_queue<glint::Point>& lightPath() const { return points; }
-    // The light sprites made so far (one per point of the path).
-    int lightCount() const { return lightsMade; }
-    glint::Sprite* light(int i) const { return i >= 0 && i < lightsMade ? lights[i] : nullptr; }
+    // The lights of the path (one per point).
+    int lightCount() const { return std::min(lightsMade, points.size()); }
+    glint::Sprite* light(int i) const { return i >= 0 && i < lightCount() ? lights[i] : nullptr; }
     mSaga* introBooster() const { return boosterSprite; }
     mSaga* introCopy(int i) const { return i >= 0 && i < 4 ? boosterCopies[i] : nullptr; }
     glint::Sprite* introRing() const { return ring; }
@@ -395,6 +403,8 @@ class mGame : private mGameData, public glint::Layer {
     void startPlay();
     void tickClock(float dt);
     bool showTip(int n, const glint::Point& point);
+    // A resting tip on the effect layer.
+    TipSprite* makeTip();
     void queueDisposal(glint::Node* node, int frames);
     void bonusPraise();
     void effectParticle(const char* file, const glint::Point& at);
@@ -490,6 +500,7 @@ class mGame : private mGameData, public glint::Layer {
     static constexpr int kLabelZ = 15, kTipZ = 20;
     hc_queue<mSaga*> retiredPieces;  // retained while kept here
     hc_queue<TipSprite*> restingTips;
+    hc_queue<TipSprite*> unshownTips;       // made before play, not shown yet
     hc_queue<BeamSprite*> restingBeams[2];  // row, column
     ParticlePool particles;
     static constexpr int kMaxBursts = 96;
@@ -497,12 +508,14 @@ class mGame : private mGameData, public glint::Layer {
     int burstCount = 0;
     int nextBurst = 0;  // the oldest of a full set of bursts, to play again
 
-    // The selection lights: their batch, one sprite per point of the path (made on the first
-    // show and shown again), and the palette order changeColor reshuffles.
+    // The selection lights: their batch, one sprite per point of the path (made before play and
+    // shown again), the board's shape the path was made for, and the palette order
+    // shufflePalette reshuffles.
     static constexpr int kLightBatchTag = 34559, kFirstLightTag = 34560;
     glint::RefPtr<glint::SpriteBatchNode> lightBatch;
     BoosterLight* lights[hc_queue<glint::Point>::kCapacity] = {};
     int lightsMade = 0;
+    PosSet lightShape;
     // Touches held off by an upgrade's hold or the shuffle: the board stays registered with the
     // dispatcher and refuses them, so holding them makes no new registration.
     bool touchesHeld = false;

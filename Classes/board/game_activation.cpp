@@ -203,18 +203,23 @@ int mGame::prop_dire(const POS& a, const POS& b) {
     return e + 3;
 }
 
+void mGame::prepareMarkerBlinks() {
+    // Each marker's blink is made once (before play) and run again at every upgrade.
+    for (int i = 0; i < 3; ++i)
+        if (markers[i] && !markerBlinks[i])
+            markerBlinks[i] = glint::RepeatForever::create(glint::Sequence::create(
+                {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f),
+                 glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)}));
+}
+
 void mGame::prop_ts(const POS& cell, mSaga* oldPiece, mSaga* newPiece) {
     _gData& c = board[cell];
     boosterBusy = 1;
     if (oldPiece) {
+        prepareMarkerBlinks();
         for (int i = 0; i < 3; ++i) {
             mSaga* m = markers[i];
             if (!m) continue;
-            // Each marker's blink is made once and run again at every upgrade.
-            if (!markerBlinks[i])
-                markerBlinks[i] = glint::RepeatForever::create(glint::Sequence::create(
-                    {glint::FadeIn::create(0.1f), glint::DelayTime::create(0.2f),
-                     glint::FadeOut::create(0.1f), glint::DelayTime::create(0.2f)}));
             m->stopAllActions();
             m->setPosition(oldPiece->position());
             m->setOpacity(0);

@@ -336,28 +336,59 @@ void aimColourCycle(glint::Action* cycle, const glint::Color3B* colours) {
     if (auto* c = dynamic_cast<ColourCycle*>(cycle)) c->aim(colours);
 }
 
-BoosterLight* BoosterLight::create(glint::SpriteFrame* frame, glint::Point at, glint::Point next,
-                                   glint::Point afterNext) {
+namespace {
+
+// A jump to a point aimed anew for every run.
+class AimedPlace : public glint::InstantAction {
+  public:
+    void aim(glint::Point at) { at_ = at; }
+    AimedPlace* clone() const override {
+        AimedPlace* c = glint::autoreleased(new AimedPlace());
+        c->aim(at_);
+        return c;
+    }
+
+  protected:
+    void execute() override { target_->setPosition(at_); }
+
+  private:
+    glint::Point at_;
+};
+
+}  // namespace
+
+BoosterLight* BoosterLight::create(glint::SpriteFrame* frame) {
     BoosterLight* light = glint::createNode<BoosterLight>();
     if (frame) light->setFrame(frame);
-    light->at_ = at;
-    light->setPosition(at);
     light->setVisible(false);
+    auto* toNext = glint::autoreleased(new AimedMove(0.1f));
+    auto* toAfterNext = glint::autoreleased(new AimedMove(0.1f));
+    auto* home = glint::autoreleased(new AimedPlace());
+    light->legs_[0] = toNext;
+    light->legs_[1] = toAfterNext;
+    light->homecoming_ = home;
     light->run_ = glint::RepeatForever::create(glint::Sequence::create(
-        {glint::MoveTo::create(0.1f, next), glint::MoveTo::create(0.1f, afterNext),
-         glint::FadeOut::create(0.f), glint::Place::create(at), glint::FadeIn::create(0.f)}));
+        {toNext, toAfterNext, glint::FadeOut::create(0.f), home, glint::FadeIn::create(0.f)}));
+    const glint::Color3B unaimed[8] = {};
+    light->cycle_ = colourCycle(unaimed);
     return light;
 }
 
-void BoosterLight::start(glint::Action* cycle, const glint::Color3B* colours) {
+void BoosterLight::aim(glint::Point at, glint::Point next, glint::Point afterNext) {
+    at_ = at;
+    static_cast<AimedMove*>(legs_[0])->aim(next);
+    static_cast<AimedMove*>(legs_[1])->aim(afterNext);
+    static_cast<AimedPlace*>(homecoming_)->aim(at);
+}
+
+void BoosterLight::start(const glint::Color3B* colours) {
     stopAllActions();
-    if (cycle) cycle_ = cycle;
-    else if (cycle_) aimColourCycle(cycle_.get(), colours);
+    aimColourCycle(cycle_.get(), colours);
     setPosition(at_);
     setOpacity(255);
     setVisible(true);
     runAction(run_.get());
-    if (cycle_) runAction(cycle_.get());
+    runAction(cycle_.get());
 }
 
 void BoosterLight::rest() {

@@ -147,12 +147,12 @@ class PieceBurst : public glint::Node {
 // so arming a booster again makes no new node or action.
 class BoosterLight : public glint::Sprite {
   public:
-    // A hidden light on `frame` for the run at -> next -> afterNext.
-    static BoosterLight* create(glint::SpriteFrame* frame, glint::Point at, glint::Point next,
-                                glint::Point afterNext);
-    // Shows the light at its point running its course; `cycle` (made by the board's
-    // changeColor, for the first show) or, on later shows, `colours` (eight) for its tints.
-    void start(glint::Action* cycle, const glint::Color3B* colours);
+    // A hidden light on `frame`, with a course and tints of its own to be aimed before it runs.
+    static BoosterLight* create(glint::SpriteFrame* frame);
+    // Sets its course: from `at` to `next` and `afterNext`, then back at `at`.
+    void aim(glint::Point at, glint::Point next, glint::Point afterNext);
+    // Shows the light at its point running its course, tinted through `colours` (eight).
+    void start(const glint::Color3B* colours);
     // Stops and hides the light.
     void rest();
 
@@ -160,6 +160,8 @@ class BoosterLight : public glint::Sprite {
     glint::Point at_;
     glint::RefPtr<glint::Action> run_;
     glint::RefPtr<glint::Action> cycle_;
+    glint::Action* legs_[2] = {};          // inside run_: the moves to next and afterNext
+    glint::Action* homecoming_ = nullptr;  // inside run_: the jump back to at
 };
 
 // A for-ever cycle of tints of 0.13 s each through eight colours, whose colours can be aimed

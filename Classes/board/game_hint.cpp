@@ -110,9 +110,9 @@ void mGame::game_auto_ts() {
     }
 }
 
-void mGame::showHint(const POS& cell, int code) {
-    // The five animations are relative moves, made once and run again for every hint, so a
-    // board waiting for the player allocates nothing.
+void mGame::prepareHintMoves() {
+    // The five animations are relative moves, made once (before play) and run again for every
+    // hint, so a board waiting for the player allocates nothing.
     if (!hintMoves[0]) {
         constexpr float kCell = BoardLimits::kCellSize;
         static const glint::Vec2 kSteps[4] = {glint::Vec2(0, -kCell), glint::Vec2(-kCell, 0),
@@ -128,6 +128,10 @@ void mGame::showHint(const POS& cell, int code) {
              glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
              glint::FadeOut::create(0.1f)});
     }
+}
+
+void mGame::showHint(const POS& cell, int code) {
+    prepareHintMoves();
     tipRing->stopAllActions();
     tipRing->setVisible(true);
     tipRing->setOpacity(255);
@@ -187,6 +191,23 @@ void mGame::spr_ts(int n, const glint::Point& point) {
     if (!bonusMode) showTip(n, point);
 }
 
+namespace {
+
+glint::Action* tipRun() {
+    return glint::Spawn::create({glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)});
+}
+
+}  // namespace
+
+TipSprite* mGame::makeTip() {
+    TipSprite* tip = TipSprite::create();
+    tip->setTag(kTipTag);
+    tip->setVisible(false);
+    tip->prepare(tipRun);
+    fxLayer->addChild(tip, kTipZ);
+    return tip;
+}
+
 bool mGame::showTip(int n, const glint::Point& point) {
     if (lastTipFrame <= frame && frame <= lastTipFrame + 60) return false;
     lastTipFrame = frame;
@@ -194,22 +215,19 @@ bool mGame::showTip(int n, const glint::Point& point) {
     std::snprintf(name, sizeof name, "p9-0%d.png", (n & 7) + 1);
     TipSprite* tip = restingTips.empty() ? nullptr : restingTips.pop_front();
     if (!tip) tip = static_cast<TipSprite*>(reclaim(kTipTag));
-    if (!tip) {
-        tip = TipSprite::create();
-        tip->setTag(kTipTag);
-        fxLayer->addChild(tip, kTipZ);
-    } else {
+    // A tip made before play stands in for a new one.
+    if (!tip && !unshownTips.empty()) tip = unshownTips.pop_front();
+    if (tip) {
         // Drawn over the effects before it, as a new one would be.
         fxLayer->reorderChild(tip, kTipZ);
+    } else {
+        tip = makeTip();
     }
     tip->setFrame(gameFrame(name));
     tip->setPosition(point);
     tip->setScale(0.5f);
     tip->setOpacity(127);
-    tip->replay([] {
-        return glint::Spawn::create(
-            {glint::ScaleTo::create(1.f, 1.f), glint::FadeOut::create(1.f)});
-    });
+    tip->replay(tipRun);
     queueDisposal(tip, 120);
     return true;
 }

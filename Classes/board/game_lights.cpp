@@ -1,12 +1,14 @@
 // mGame: the selection lights — a chain of small lights running along the outline of the
 // playable board while the upgrade waits for its target and while the shuffle runs.
 //
-// Index: the light path (edges, shrink, tighten, sides) · prop_ptp · changeColor · prop_xz_b ·
-// prop_xz_e.
+// Index: the light path (edges, shrink, tighten, sides) · prop_ptp · colours · the lights made
+// before play · prop_xz_b · prop_xz_e.
 //
-// The path is built once per board, on the first show: four edge lists round the board's
-// rectangle shrink past edges that are all holes, join into one loop and tighten round holes,
-// and every side of a loop cell that faces out gives four points, counter-clockwise.
+// The path and its lights are made before play (warmPools), so that showing them allocates
+// nothing; the path is made again only when the board's shape changed since. To build it, four
+// edge lists round the board's rectangle shrink past edges that are all holes, join into one
+// loop and tighten round holes, and every side of a loop cell that faces out gives four points,
+// counter-clockwise.
 #include "game.h"
 
 #include "game_frames.h"
@@ -158,44 +160,56 @@ void mGame::shufflePalette() {
     }
 }
 
-glint::Action* mGame::changeColor() {
-    shufflePalette();
-    glint::Color3B colours[8];
-    for (int i = 0; i < 8; ++i) colours[i] = kPalette[paletteOrder[i]];
-    return colourCycle(colours);
+// ---------------------------------------------------------------------------------------------
+// The lights made before play
+
+bool mGame::prepareLights() {
+    // The path follows the playable cells as they are when the lights are first needed; a board
+    // whose shape changed since then gets its path again.
+    const PosSet shape = playableCells();
+    if (points.empty() || shape != lightShape) {
+        points.clear();
+        buildLightPath();
+        lightShape = shape;
+    }
+    glint::SpriteFrame* frame = gameFrame("spr/p34-08.png");
+    if (!lightBatch) {
+        lightBatch =
+            glint::SpriteBatchNode::createWithTexture(frame ? frame->texture() : nullptr, 1000);
+        if (!lightBatch) return false;
+        lightBatch->setTag(kLightBatchTag);
+        lightBatch->setPosition(glint::Point(0.f, 0.f));
+    }
+    // The effect layer is emptied on a restart; the batch and its lights come back with it.
+    if (!lightBatch->parent()) fxLayer->addChild(lightBatch.get());
+    for (int n = points.size(); lightsMade < n; ++lightsMade) {
+        lights[lightsMade] = BoosterLight::create(frame);
+        lights[lightsMade]->setTag(kFirstLightTag + lightsMade);
+        lightBatch->addChild(lights[lightsMade]);
+    }
+    return points.size() > 0;
+}
+
+PosSet mGame::playableCells() {
+    PosSet cells;
+    for (int y = 0; y < ghigh; ++y)
+        for (int x = 0; x < gwith; ++x)
+            if (board[POS(x, y)].playable()) cells.insert(POS(x, y));
+    return cells;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Showing and hiding
 
 void mGame::prop_xz_b() {
-    if (points.empty()) buildLightPath();
+    if (!prepareLights()) return;
     const int n = points.size();
-    if (n == 0) return;
-    glint::SpriteFrame* frame = gameFrame("spr/p34-08.png");
-    if (!lightBatch) {
-        lightBatch =
-            glint::SpriteBatchNode::createWithTexture(frame ? frame->texture() : nullptr, 1000);
-        if (!lightBatch) return;
-        lightBatch->setTag(kLightBatchTag);
-        lightBatch->setPosition(glint::Point(0.f, 0.f));
-    }
-    // The effect layer is emptied on a restart; the batch and its lights come back with it.
-    if (!lightBatch->parent()) fxLayer->addChild(lightBatch.get());
     for (int i = 0; i < n; ++i) {
-        if (i == lightsMade) {
-            lights[i] =
-                BoosterLight::create(frame, points[i], points[(i + 1) % n], points[(i + 2) % n]);
-            lights[i]->setTag(kFirstLightTag + i);
-            lightBatch->addChild(lights[i]);
-            ++lightsMade;
-            lights[i]->start(changeColor(), nullptr);
-            continue;
-        }
         shufflePalette();
         glint::Color3B colours[8];
         for (int k = 0; k < 8; ++k) colours[k] = kPalette[paletteOrder[k]];
-        lights[i]->start(nullptr, colours);
+        lights[i]->aim(points[i], points[(i + 1) % n], points[(i + 2) % n]);
+        lights[i]->start(colours);
     }
 }
 

@@ -54,6 +54,12 @@ void mGame::warmPools() {
     }
     for (int column = 0; column < 2; ++column)
         while (restingBeams[column].size() < 8) restingBeams[column].push_back(makeBeam(!column));
+    // A tip shows for two seconds, at most one a second.
+    while (restingTips.size() + unshownTips.size() < 3) unshownTips.push_back(makeTip());
+    // The lights of the upgrade and the shuffle, and the blinks of the upgrade's markers.
+    prepareLights();
+    prepareMarkerBlinks();
+    prepareHintMoves();
     // Pieces to renew as specials, ice and delivery marks before the first ones retire.
     while (retiredPieces.size() < 32) {
         mSaga* piece = mSaga::create(PieceKind::kFirstColour, Special::kPlain, POS::Zero());
@@ -74,6 +80,7 @@ void mGame::warmPools() {
         for (int i = 0; i < restingLabels[big].size(); ++i) touch(restingLabels[big][i]);
     for (int i = 0; i < burstCount; ++i)
         for (glint::Node* part : bursts[i]->children()) touch(part);
+    for (int i = 0; i < lightsMade; ++i) touch(lights[i]);
 }
 
 glint::Node* mGame::reclaim(int tag) {

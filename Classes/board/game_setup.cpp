@@ -267,6 +267,7 @@ void mGame::clearEffects() {
     disposals.clear();
     for (hc_queue<ScoreLabel*>& resting : restingLabels) resting.clear();
     restingTips.clear();
+    unshownTips.clear();
     for (hc_queue<BeamSprite*>& resting : restingBeams) resting.clear();
     particles.clear();
 }

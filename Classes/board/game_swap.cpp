@@ -182,13 +182,8 @@ void mGame::chick_up(const POS&) {
 
 void mGame::bounce(mSaga* a, mSaga* b) {
     const glint::Point pa = ptp(a->pos), pb = ptp(b->pos);
-    for (auto [piece, there, home] : {std::tuple{a, pb, pa}, std::tuple{b, pa, pb}}) {
-        piece->stopActionByTag(mSaga::kMoveTag);
-        glint::Action* go = glint::Sequence::create(
-            {glint::MoveTo::create(0.15f, there), glint::MoveTo::create(0.15f, home)});
-        go->setTag(mSaga::kMoveTag);
-        piece->runAction(go);
-    }
+    a->runBounce(pb, pa);
+    b->runBounce(pa, pb);
 }
 
 bool mGame::swapCombination(const POS& self, const POS& partner, bool partnerMatched) {

@@ -56,10 +56,13 @@ class CountedAction : public glint::FiniteTimeAction {
     bool counted_ = false;
 };
 
+// Each way of a refused swap's bounce, in seconds.
+constexpr float kBounceLeg = 0.15f;
+
 // The move to a cell, aimed anew for every move.
 class CellMove : public glint::MoveTo {
   public:
-    CellMove() : MoveTo(0.2f, glint::Point()) {}
+    explicit CellMove(float duration = 0.2f) : MoveTo(duration, glint::Point()) {}
     void aim(float duration, glint::Point at) {
         duration_ = duration;
         end_ = at;
@@ -125,6 +128,8 @@ mSaga* mSaga::create(int type, int flag, const POS& pos) {
 
 void mSaga::prepare() {
     prepareMotions();
+    prepareDelivery();
+    prepareSpin();
     if (overlayKept_) return;
     overlayKept_ = glint::Sprite::createWithFrame(gameFrame("spr/p30-01-01.png"));
     // The overlay joins the piece when it becomes a super piece: its child list gets room now.
@@ -295,6 +300,14 @@ void mSaga::moveTo(glint::Point at, float duration) {
     Node::runAction(moveRun_.get());
 }
 
+void mSaga::runBounce(glint::Point there, glint::Point home) {
+    prepareMotions();
+    stopActionByTag(kMoveTag);
+    static_cast<CellMove*>(bounceMoves_[0])->aim(kBounceLeg, there);
+    static_cast<CellMove*>(bounceMoves_[1])->aim(kBounceLeg, home);
+    runAgain(bounceRun_.get());
+}
+
 void mSaga::setPos(const mSaga* other, bool animated) {
     setPos(other ? other->pos : POS::Zero(), animated);
 }
@@ -354,17 +367,24 @@ glint::FiniteTimeAction* fades(std::initializer_list<float> steps) {
 void mSaga::prepareMotions() {
     if (!moveRun_) prepareCommonMotions();
     // What only drop items and markers do (a renewed piece may change kind).
-    if (type == PieceKind::kDropItem && !deliveryMove_) {
-        deliveryRun_[0] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f),
-                                                                 glint::ScaleTo::create(0.3f, 4.f),
-                                                                 glint::Hide::create()}));
-        deliveryRun_[1] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f),
-                                                                 glint::FadeOut::create(0.3f)}));
-        CellMove* flight = glint::autoreleased(new CellMove());
-        deliveryMove_ = flight;
-        deliveryRun_[2] = counted(this, flight);
-    }
-    if (type == PieceKind::kMarker && !spinRun_)
+    if (type == PieceKind::kDropItem) prepareDelivery();
+    if (type == PieceKind::kMarker) prepareSpin();
+}
+
+void mSaga::prepareDelivery() {
+    if (deliveryMove_) return;
+    deliveryRun_[0] = counted(
+        this, glint::Sequence::create({glint::DelayTime::create(0.5f),
+                                       glint::ScaleTo::create(0.3f, 4.f), glint::Hide::create()}));
+    deliveryRun_[1] = counted(this, glint::Sequence::create({glint::DelayTime::create(0.5f),
+                                                             glint::FadeOut::create(0.3f)}));
+    CellMove* flight = glint::autoreleased(new CellMove());
+    deliveryMove_ = flight;
+    deliveryRun_[2] = counted(this, flight);
+}
+
+void mSaga::prepareSpin() {
+    if (!spinRun_)
         spinRun_ = counted(this, glint::Spawn::create({glint::RotateBy::create(0.5f, 360.f),
                                                        glint::FadeOut::create(0.5f)}));
 }
@@ -373,6 +393,12 @@ void mSaga::prepareCommonMotions() {
     CellMove* move = glint::autoreleased(new CellMove());
     move_ = move;
     moveRun_ = counted(this, move, kMoveTag);
+    // (A sequence keeps the durations its steps had when it was made.)
+    for (glint::Action*& step : bounceMoves_) step = glint::autoreleased(new CellMove(kBounceLeg));
+    bounceRun_ = counted(this,
+                         glint::Sequence::create({static_cast<CellMove*>(bounceMoves_[0]),
+                                                  static_cast<CellMove*>(bounceMoves_[1])}),
+                         kMoveTag);
     lockRun_ = counted(this,
                        glint::Sequence::create({glint::DelayTime::create(0.4f),
                                                 glint::Call::create([this] { locked = 0; })}),

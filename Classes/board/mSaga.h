@@ -65,6 +65,9 @@ class mSaga : public glint::Sprite {
     // Moves the piece to a point in `duration` seconds (the move tagged kMoveTag; a running one
     // is replaced).
     void moveTo(glint::Point at, float duration);
+    // A refused swap: out to `there` and back to `home`, 0.15 s each (as the move tagged
+    // kMoveTag, which it replaces).
+    void runBounce(glint::Point there, glint::Point home);
     // Locks the piece for 0.4 s (a running lock starts again).
     void dlock();
     // The vanishing of a cleared colour piece: after 0.2 s the board's pop and burst
@@ -114,12 +117,17 @@ class mSaga : public glint::Sprite {
     // Makes the piece's motions (once; drop items and markers also get their own).
     void prepareMotions();
     void prepareCommonMotions();
+    // A drop item's delivery and a marker's spin, which only pieces of those kinds run.
+    void prepareDelivery();
+    void prepareSpin();
     // Runs a kept motion from its start, stopping a run of it still under way.
     void runAgain(glint::Action* action);
 
     // The motions, kept to be run again (each inside its counting wrapper).
     glint::RefPtr<glint::Action> move_;
     glint::RefPtr<glint::Action> moveRun_;
+    glint::RefPtr<glint::Action> bounceRun_;
+    glint::Action* bounceMoves_[2] = {};  // inside bounceRun_: out and back
     glint::RefPtr<glint::Action> lockRun_;
     glint::RefPtr<glint::Action> vanishRun_;
     glint::RefPtr<glint::Action> popRun_;

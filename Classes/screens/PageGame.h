@@ -218,11 +218,14 @@ class PageGame : private PageGameData, public glint::Layer {
     // Leaves out the background where the top bar's opaque panel covers it.
     void trimBackground(glint::Node* panel);
     void buildTexts();
+    // A label of the display in its font and colour, with room for any counter's text.
+    static KXLabelBMFont* hudLabel(const char* text, glint::Color3B colour);
     void buildWallet();
     void buildBoosterBar();
     void buildStars();
     void buildBottomRow();
     // The budget counter (PageGame_clock.cpp).
+    void buildBudgetBlinks();
     void showBudget(int used, int remaining, int extension);
     void showMovesLeft(int used, int shown);
     void showTimeLeft(int shown);
@@ -230,6 +233,7 @@ class PageGame : private PageGameData, public glint::Layer {
     void earnStars(int from, int to);
     void freshStart();
     // Booster feedback (PageGame_boosters.cpp).
+    void buildFeedback();
     void showUsed();
     void showFailed(KXMenu* button);
     // Panels (PageGame_panel.cpp, PageGame_won.cpp).
@@ -255,6 +259,7 @@ class PageGame : private PageGameData, public glint::Layer {
         int score = 0, used = 0, c1 = 0, c2 = 0, target = 0;
     } shown_;
     bool budgetOnce_ = false;    // the counter was refreshed for the pending state
+    bool twinPlaced_ = false;    // the moves counter's twin stands where its first blink put it
     int extension_ = 0;          // getAddTs's cache
     int itemKinds_[2] = {0, 0};  // mode 2: the kinds to collect
     // Made once and run again, so that earning a star or the last seconds' blinking allocate
@@ -263,6 +268,7 @@ class PageGame : private PageGameData, public glint::Layer {
     glint::RefPtr<glint::Action> starPulses_[3];
     glint::RefPtr<glint::Action> movesBlink_, movesTwinBlink_, clockBlink_, clockTwinBlink_;
     glint::RefPtr<glint::Action> laterBeeps_[3];
+    glint::RefPtr<glint::Action> usedFade_, failedFade_, laterFlight_;
     glint::Node* background_ = nullptr;
     glint::Node* priceLabel_ = nullptr;  // the offer's or the pass's price on the open panel
     glint::Color3B priceColour_{255, 255, 255};

@@ -20,13 +20,9 @@ namespace {
 constexpr glint::Color3B kGreen{0, 255, 0};
 constexpr glint::Color3B kRed{255, 0, 0};
 
-// The feedback label of `tag` in `layer`, made on first use.
-KXLabelBMFont* feedbackLabel(glint::Layer* layer, int tag, const char* text) {
+// The feedback label of `tag` in `layer`, shown.
+KXLabelBMFont* feedbackLabel(glint::Layer* layer, int tag) {
     auto* label = static_cast<KXLabelBMFont*>(layer->childByTag(tag));
-    if (!label) {
-        label = KXLabelBMFont::create(text, "font/d-32.fnt");
-        layer->addChild(label, 100, tag);
-    }
     label->stopAllActions();
     label->setVisible(true);
     return label;
@@ -87,36 +83,55 @@ void PageGame::callprop(KXMenu* button) {
     }
 }
 
+void PageGame::buildFeedback() {
+    // The bar's answers to a press, their motions and the click of a press are made ready with
+    // the bar, so that pressing a booster allocates nothing.
+    hNode::s_preloadPM(0);
+    static constexpr struct {
+        int tag;
+        const char* text;
+    } kLabels[3] = {
+        {kUsedTag, "successful use!"}, {kFailedTag, "Use Failed"}, {kTryLaterTag, "Try Later!"}};
+    for (const auto& l : kLabels) {
+        KXLabelBMFont* label = KXLabelBMFont::create(l.text, "font/d-32.fnt");
+        label->setVisible(false);
+        topLayer->addChild(label, 100, l.tag);
+    }
+    usedFade_ =
+        glint::Sequence::create({glint::FadeIn::create(0.1f), glint::DelayTime::create(0.4f),
+                                 glint::FadeOut::create(0.1f)});
+    failedFade_ =
+        glint::Sequence::create({glint::ScaleTo::create(0.5f, 1.2f), glint::FadeOut::create(0.5f)});
+    laterFlight_ = glint::MoveBy::create(3.f, glint::Vec2(-1280, 0));
+}
+
 void PageGame::showUsed() {
-    KXLabelBMFont* label = feedbackLabel(topLayer, kUsedTag, "successful use!");
+    KXLabelBMFont* label = feedbackLabel(topLayer, kUsedTag);
     label->setColor(kGreen);
     const glint::Point bar = topLayer->childByTag(kBoosterBarTag)->position();
     label->setPosition(bar.x, bar.y - 5);
     label->setScale(1.f);
     label->setOpacity(0);
-    label->runAction(
-        glint::Sequence::create({glint::FadeIn::create(0.1f), glint::DelayTime::create(0.4f),
-                                 glint::FadeOut::create(0.1f)}));
+    label->runAction(usedFade_.get());
 }
 
 void PageGame::showFailed(KXMenu* button) {
-    KXLabelBMFont* failed = feedbackLabel(topLayer, kFailedTag, "Use Failed");
+    KXLabelBMFont* failed = feedbackLabel(topLayer, kFailedTag);
     failed->setColor(kRed);
     failed->setPosition(topLayer->childByTag(kBoosterBarTag)->position());
     failed->setOpacity(255);
     failed->setScale(0.2f);
-    failed->runAction(glint::Sequence::create(
-        {glint::ScaleTo::create(0.5f, 1.2f), glint::FadeOut::create(0.5f)}));
+    failed->runAction(failedFade_.get());
 
     const int64_t now = glint::wallClockMicros() / 1000000;
     if (now <= s_lastTryLater + 3) return;
     s_lastTryLater = now;
-    KXLabelBMFont* later = feedbackLabel(topLayer, kTryLaterTag, "Try Later!");
+    KXLabelBMFont* later = feedbackLabel(topLayer, kTryLaterTag);
     later->setColor(kGreen);
     later->setOpacity(255);
     later->setAnchorPoint(glint::Point(0.f, 0.5f));
     later->setPosition(800, button->position().y - 5);
-    later->runAction(glint::MoveBy::create(3.f, glint::Vec2(-1280, 0)));
+    later->runAction(laterFlight_.get());
 }
 
 // ---------------------------------------------------------------------------------------------

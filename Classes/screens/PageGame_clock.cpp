@@ -187,6 +187,39 @@ void PageGame::freshStart() {
 // ---------------------------------------------------------------------------------------------
 // The budget counter
 
+void PageGame::buildBudgetBlinks() {
+    // The red twin that blinks against the counter in the budget's last seconds or moves, its
+    // blinks and the beeps after a move, made before play so that the last seconds allocate
+    // nothing.
+    const bool moves = board->modeOf() == 2;
+    hNode::s_preloadPM(kBeep);
+    KXLabelBMFont* twin = hudLabel("", kRed);
+    twin->setAnchorPoint(glint::Point(0.f, 0.5f));
+    twin->setPosition(budgetLabel->position());
+    twin->setOpacity(0);
+    twin->setVisible(false);  // not drawn before its first blink
+    topLayer->addChild(twin, 5, moves ? kMovesTwinTag : kClockTwinTag);
+    twinPlaced_ = !moves;
+    if (moves) {
+        movesBlink_ = glint::RepeatForever::create(
+            glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.5f)}));
+        movesTwinBlink_ = glint::RepeatForever::create(
+            glint::Sequence::create({glint::FadeIn::create(0.5f), glint::FadeOut::create(0.5f)}));
+        static constexpr float kLater[3] = {0.25f, 0.5f, 0.75f};
+        for (int i = 0; i < 3; ++i)
+            laterBeeps_[i] = glint::Sequence::create(
+                {glint::DelayTime::create(kLater[i]),
+                 glint::CallWithData::create(
+                     [this](glint::Node* n, void* d) { playmusic_xx(n, d); },
+                     reinterpret_cast<void*>(static_cast<intptr_t>(kBeep)))});
+    } else {
+        clockTwinBlink_ =
+            glint::Sequence::create({glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)});
+        clockBlink_ =
+            glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.4f)});
+    }
+}
+
 void PageGame::showBudget(int used, int r, int A) {
     const Remaining left = remainingOf(r, A);
     budgetLabel->setColor(left.red ? kRed : kHudColour);
@@ -201,44 +234,26 @@ void PageGame::showMovesLeft(int used, int shown) {
     budgetLabel->setString(text);
     auto* twin = static_cast<KXLabelBMFont*>(topLayer->childByTag(kMovesTwinTag));
     if (shown > 5) {
-        if (twin) {
-            twin->stopAllActions();
-            twin->setOpacity(0);
-        }
+        twin->stopAllActions();
+        twin->setOpacity(0);
         budgetLabel->setOpacity(255);
         return;
     }
     if (shown <= 4) {
         hNode::s_fsPM(kBeep);
-        static constexpr float kLater[3] = {0.25f, 0.5f, 0.75f};
-        for (int i = 0; i < 3; ++i) {
-            if (!laterBeeps_[i])
-                laterBeeps_[i] = glint::Sequence::create(
-                    {glint::DelayTime::create(kLater[i]),
-                     glint::CallWithData::create(
-                         [this](glint::Node* n, void* d) { playmusic_xx(n, d); },
-                         reinterpret_cast<void*>(static_cast<intptr_t>(kBeep)))});
-            stopAction(laterBeeps_[i].get());
-            runAction(laterBeeps_[i].get());
+        for (glint::RefPtr<glint::Action>& beep : laterBeeps_) {
+            stopAction(beep.get());
+            runAction(beep.get());
         }
     }
-    if (twin) {
-        twin->stopAllActions();
-        twin->setString(text);
-    } else {
-        twin = KXLabelBMFont::create(text, "font/d-32.fnt");
-        twin->setAnchorPoint(glint::Point(0.f, 0.5f));
+    twin->stopAllActions();
+    twin->setString(text);
+    twin->setVisible(true);
+    if (!twinPlaced_) {
+        // The twin stays where the first blink put it.
         const glint::Point at = budgetLabel->position();
         twin->setPosition(at.x, shown <= 4 ? at.y - 5 : at.y);
-        twin->setOpacity(0);
-        twin->setColor(kRed);
-        topLayer->addChild(twin, 5, kMovesTwinTag);
-    }
-    if (!movesBlink_) {
-        movesBlink_ = glint::RepeatForever::create(
-            glint::Sequence::create({glint::FadeOut::create(0.5f), glint::FadeIn::create(0.5f)}));
-        movesTwinBlink_ = glint::RepeatForever::create(
-            glint::Sequence::create({glint::FadeIn::create(0.5f), glint::FadeOut::create(0.5f)}));
+        twinPlaced_ = true;
     }
     budgetLabel->runAction(movesBlink_.get());
     twin->runAction(movesTwinBlink_.get());
@@ -251,27 +266,14 @@ void PageGame::showTimeLeft(int shown) {
                   magnitude % 60);
     auto* twin = static_cast<KXLabelBMFont*>(topLayer->childByTag(kClockTwinTag));
     if (shown <= 9) {
-        if (!twin) {
-            twin = KXLabelBMFont::create("", "font/d-32.fnt");
-            twin->setAnchorPoint(glint::Point(0.f, 0.5f));
-            twin->setPosition(budgetLabel->position());
-            twin->setOpacity(0);
-            twin->setColor(kRed);
-            topLayer->addChild(twin, 5, kClockTwinTag);
-        }
         twin->setString(text);
-        if (!clockBlink_) {
-            clockTwinBlink_ = glint::Sequence::create(
-                {glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)});
-            clockBlink_ = glint::Sequence::create(
-                {glint::FadeOut::create(0.5f), glint::FadeIn::create(0.4f)});
-        }
+        twin->setVisible(true);
         twin->stopAllActions();
         twin->runAction(clockTwinBlink_.get());
         budgetLabel->stopAllActions();
         budgetLabel->runAction(clockBlink_.get());
         hNode::s_fsPM(kBeep);
-    } else if (twin) {
+    } else {
         twin->stopAllActions();
         twin->setOpacity(0);
     }

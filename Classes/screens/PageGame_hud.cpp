@@ -37,12 +37,6 @@ constexpr int kStockZ = 12;
 const char* const kTopAnchor = "p5-02.png1";
 const char* const kBottomAnchor = "p5-03.png1";
 
-KXLabelBMFont* hudLabel(const char* text, glint::Color3B colour) {
-    KXLabelBMFont* label = KXLabelBMFont::create(text, "font/d-32.fnt");
-    label->setColor(colour);
-    return label;
-}
-
 void anchorLeftMiddle(glint::Node* node) { node->setAnchorPoint(glint::Point(0.f, 0.5f)); }
 
 // "p5-10.png1" with its fifth character replaced by digit: the star and bottom-row frames.
@@ -122,6 +116,15 @@ void PageGame::fitBoard(int bottom, int top) {
 // ---------------------------------------------------------------------------------------------
 // Counters
 
+KXLabelBMFont* PageGame::hudLabel(const char* text, glint::Color3B colour) {
+    // The longest counter: two numbers of five digits and a slash, or a negative int.
+    static constexpr size_t kCounterRoom = 16;
+    KXLabelBMFont* label = KXLabelBMFont::create(text, "font/d-32.fnt");
+    label->setColor(colour);
+    label->reserveCharacters(kCounterRoom);
+    return label;
+}
+
 void PageGame::buildTexts() {
     const PlayerRecord& r = *PageData::shareData();
     char text[16];
@@ -187,6 +190,7 @@ void PageGame::buildTexts() {
     mGame::m_mtp_osocre =
         board->convertToNodeSpace(topLayer->convertToWorldSpace(scoreLabel->position()));
     doubleBadge->setPosition(scoreLabel->position().x + 10, scoreLabel->position().y);
+    buildBudgetBlinks();
 }
 
 void PageGame::trimBackground(glint::Node* panel) {

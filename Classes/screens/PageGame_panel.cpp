@@ -234,9 +234,9 @@ void PageGame::decline() {
 void PageGame::closePanel() {
     if (!panelLayer) return;
     panelLayer->stopAllActions();
-    // Hidden once it has shrunk away: a panel of no size must not keep its guard over the board.
-    panelLayer->runAction(
-        glint::Sequence::create({glint::ScaleTo::create(0.25f, 0.f), glint::Hide::create()}));
+    // Shrunk away, the panel is neither drawn nor touched (its guard no longer covers the
+    // board).
+    panelLayer->runAction(glint::ScaleTo::create(0.25f, 0.f));
 }
 
 void PageGame::playOn() {

@@ -54,6 +54,7 @@ bool PageGame::init() {
     buildTexts();
     buildWallet();
     buildBoosterBar();
+    buildFeedback();
     buildStars();
     buildBottomRow();
     // At the bottom of the stack the back key has nowhere to pop to: it goes to the map.

@@ -99,6 +99,10 @@ void KXLabelBMFont::setString(const char* text) {
 
 void KXLabelBMFont::setString(const char* text, bool) { setString(text); }
 
+void KXLabelBMFont::reserveCharacters(size_t characters) {
+    if (label_) label_->reserveCharacters(characters);
+}
+
 const char* KXLabelBMFont::getString() const { return label_ ? label_->string().c_str() : ""; }
 
 void KXLabelBMFont::setAlignment(glint::TextHAlign alignment) {

@@ -47,6 +47,9 @@ class KXLabelBMFont : public glint::Node {
     void setString(const char* text);
     void setString(const char* text, bool needUpdate);
     const char* getString() const;
+    // Room for texts of up to `characters` one-byte characters, so that a counter gaining a
+    // digit never allocates (forwarded to the inner label).
+    void reserveCharacters(size_t characters);
     void setAlignment(glint::TextHAlign alignment);
 
     // Colour and opacity belong to the inner label.

@@ -1,6 +1,10 @@
 // Menus: a press fires once when the finger lifts on the item, sliding off cancels it, the
-// topmost enabled item wins, and a callback may tear its own menu down.
+// topmost enabled item wins, an item of no size or scaled to nothing is hit nowhere, and a
+// callback may replace itself or tear its own menu down.
 #include "engine_test.h"
+
+#include <string>
+#include <vector>
 
 namespace glint::test {
 namespace {
@@ -72,6 +76,65 @@ TEST_F(MenuTest, TheTopmostEnabledVisibleItemTakesTheTouch) {
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 1);
     EXPECT_EQ(hidden, 0);
+}
+
+// A scale of 0 leaves a transform without an inverse: such an item, or one of no size, covers
+// nothing on the screen and takes no touch, whatever point is touched.
+TEST_F(MenuTest, AnItemOfNoSizeOrScaledToNothingIsHitNowhere) {
+    struct Case {
+        const char* what;
+        Size size;
+        float itemScaleX, itemScaleY, parentScale;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"whole", {100, 50}, 1, 1, 1, true},
+        {"half size", {100, 50}, 0.5f, 0.5f, 1, true},
+        {"scaled to 0", {100, 50}, 0, 0, 1, false},
+        {"flattened", {100, 50}, 1, 0, 1, false},
+        {"in a layer scaled to 0", {100, 50}, 1, 1, 0, false},
+        {"of no width", {0, 50}, 1, 1, 1, false},
+        {"of no size", {0, 0}, 1, 1, 1, false},
+    };
+    // The item's own middle, its origin, and points far from both.
+    const Point touches[] = {{200, 200}, {0, 0}, {140, 160}, {600, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int presses = 0;
+        auto* item = MenuItem::create([&presses](MenuItem*) { ++presses; });
+        item->setContentSize(c.size);
+        item->setPosition(200, 200);
+        item->setScaleX(c.itemScaleX);
+        item->setScaleY(c.itemScaleY);
+        Layer* layer = Layer::create();
+        layer->setScale(c.parentScale);
+        layer->addChild(Menu::create({item}));
+        scene->addChild(layer);
+        for (Point p : touches) {
+            runner.touchDown(1, p);
+            runner.touchUp(1, p);
+        }
+        EXPECT_EQ(presses, c.hit ? 1 : 0);
+        layer->removeFromParent();
+    }
+}
+
+TEST_F(MenuTest, ACallbackMayReplaceItselfWhileItRuns) {
+    std::vector<std::string> calls;
+    auto* item = MenuItem::create(nullptr);
+    item->setContentSize(Size(50, 50));
+    item->setPosition(100, 100);
+    const std::string first = "first";  // held by the running callback while it is replaced
+    item->setCallback([&calls, item, first](MenuItem*) {
+        item->setCallback([&calls](MenuItem*) { calls.push_back("second"); });
+        calls.push_back(first);
+    });
+    scene->addChild(Menu::create({item}));
+    for (int i = 0; i < 2; ++i) {
+        runner.touchDown(1, {100, 100});
+        runner.touchUp(1, {100, 100});
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(MenuTest, ACallbackMayRemoveItsOwnMenu) {

@@ -1,5 +1,6 @@
 // Sprites: a frame decides the content size and where the trimmed picture sits; the quad maps
-// upright, rotated and mirrored regions to the right texture corners.
+// upright, rotated and mirrored regions to the right texture corners; one shrunk to nothing is
+// not drawn.
 #include "engine_test.h"
 
 namespace glint::test {
@@ -88,6 +89,38 @@ TEST_F(SpriteTest, DrawsItsQuadInWorldSpaceWithTheDisplayedColourOrNothingWithou
     ASSERT_EQ(ctx.quads.size(), 1u);
     EXPECT_EQ(ctx.quads[0].bl.pos, Point(68, 84));  // anchored in its middle at the parent's origin
     EXPECT_EQ(ctx.quads[0].bl.color, (Color4B{10, 20, 30, 128}));
+}
+
+// A scale of 0 on the sprite or above it leaves nothing that could show: nothing is submitted
+// (a panel shrunk away costs no draw calls), while a small scale still draws.
+TEST_F(SpriteTest, ASpriteShrunkToNothingIsNotDrawn) {
+    struct Case {
+        const char* what;
+        float parentScaleX, parentScaleY, scale;
+        size_t quads;
+    };
+    const Case cases[] = {{"whole", 1, 1, 1, 2},
+                          {"tiny", 1, 1, 0.01f, 2},
+                          {"scaled to 0", 1, 1, 0, 1},
+                          {"in a parent flattened", 1, 0, 1, 0},
+                          {"in a parent scaled to 0", 0, 0, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Count : RenderContext {
+            size_t quads = 0;
+            void drawQuads(const Texture*, BlendFunc, const Quad*, size_t n) override {
+                quads += n;
+            }
+        } ctx;
+        RefPtr<Sprite> parent = Sprite::createWithTexture(Texture::create(8, 8));
+        parent->setScaleX(c.parentScaleX);
+        parent->setScaleY(c.parentScaleY);
+        Sprite* s = Sprite::createWithTexture(Texture::create(64, 32));
+        s->setScale(c.scale);
+        parent->addChild(s);
+        parent->visit(ctx, DrawState());
+        EXPECT_EQ(ctx.quads, c.quads);
+    }
 }
 
 }  // namespace

@@ -122,6 +122,31 @@ TEST_F(LabelBMFontTest, ChangingTheTextEveryFrameAllocatesNothing) {
     EXPECT_EQ(ctx.quads, 10u + 10 * (1 + 2 + 4 + 1 + 10));
 }
 
+// A counter starts empty and gains a digit now and then: the room reserved up front holds every
+// text it grows to, and a text beyond that room still shows whole.
+TEST_F(LabelBMFontTest, ACounterGainingDigitsWithinItsReservedRoomAllocatesNothing) {
+    struct Counter : RenderContext {
+        size_t quads = 0;
+        void drawQuads(const Texture*, BlendFunc, const Quad*, size_t n) override { quads += n; }
+    } ctx;
+    RefPtr<LabelBMFont> label = LabelBMFont::createWithFont("", font());
+    label->reserveCharacters(12);
+    std::string text;
+    text.reserve(64);
+    heap_counter::CountAllocations allocations;
+    for (int digits = 1; digits <= 12; ++digits) {
+        text.assign(static_cast<size_t>(digits), 'A');
+        label->setString(text);
+        label->visit(ctx, DrawState());
+    }
+    EXPECT_EQ(allocations.count(), 0u);
+    EXPECT_EQ(ctx.quads, 12u * 13 / 2);
+    label->setString("AAAAAAAAAAAAAAAAAAAA");
+    ctx.quads = 0;
+    label->visit(ctx, DrawState());
+    EXPECT_EQ(ctx.quads, 20u);
+}
+
 class LabelBMFontFileTest : public LabelBMFontTest {
   protected:
     void TearDown() override {

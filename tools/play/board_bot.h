@@ -61,7 +61,10 @@ class BoardBot {
 // Plays a bot's moves on a board, one touch event per frame.
 class BoardPlayer {
   public:
-    BoardPlayer(mGame& board, BoardBot& bot) : board_(board), bot_(bot) {}
+    BoardPlayer(mGame& board, BoardBot& bot) : board_(board), bot_(bot) {
+        // The longest move's touches: the player's own steps allocate nothing either.
+        script_.reserve(4);
+    }
 
     // Percent of moves made with two taps instead of a drag, and of wild moves.
     void setMix(int tapPercent, int wildPercent) {

@@ -36,7 +36,10 @@ const char* panelName(int kind) {
     }
 }
 
-ScreenPlayer::ScreenPlayer(const AttemptDef& def) : def_(def), bot_(def.style, def.seed) {}
+ScreenPlayer::ScreenPlayer(const AttemptDef& def) : def_(def), bot_(def.style, def.seed) {
+    // Room for the taps it queues, so that a player's steps allocate nothing.
+    taps_.reserve(4);
+}
 
 ScreenPlayer::~ScreenPlayer() = default;
 

@@ -12,7 +12,9 @@
 // - Actions run during the manager's own step (from a call-back) take their first step on the
 //   next frame, like actions run from any update that comes after the manager.
 // - Elements of finished nodes are recycled, and a node whose actions ended and that starts
-//   another in the same frame keeps its element, so steady animation allocates nothing.
+//   another in the same frame keeps its element, so steady animation allocates nothing. The
+//   lists grow only when a new element is made, so once as many nodes have animated at once as
+//   play needs, nothing allocates however they start and stop.
 #pragma once
 
 #include <cstddef>
@@ -80,6 +82,7 @@ class ActionManager : public Ref, private detail::RefObserver {
     std::vector<std::unique_ptr<Element>> elements_;  // null: an element that moved to the end
     detail::RefIndex<Element> index_;                 // keyed by the node's Ref base
     std::vector<std::unique_ptr<Element>> spare_;
+    size_t elementsMade_ = 0;
     size_t removalsSinceSweep_ = 0;
     const Element* stepping_ = nullptr;  // the element update() is stepping
     bool updating_ = false;

@@ -50,6 +50,9 @@ struct BMFontLayout {
     // Scratch kept between layouts.
     std::u32string decoded;
     TextLines lines;
+
+    // Room for a text of `characters` characters on one line.
+    void reserve(size_t characters);
 };
 
 // Lays out `utf8` in `font` into `out`.

@@ -138,6 +138,13 @@ struct AffineTransform {
         return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
+    // Whether the transform keeps areas (it has an inverse); a scale of 0 makes it singular.
+    bool isInvertible() const {
+        const float det = a * d - b * c;
+        return det != 0.f && std::isfinite(det);
+    }
+    // The inverse; identity for a singular transform, which has none (check isInvertible
+    // where that matters, as hit tests do).
     AffineTransform inverse() const {
         float det = a * d - b * c;
         if (det == 0.f) return identity();

@@ -7,7 +7,7 @@
 // - The label lays its text out once per change (setString, alignment, width, offset) and
 //   keeps the glyph quads in its own coordinates; drawing only transforms them. Every buffer is
 //   reused, so changing the text every frame allocates nothing once the label has held a text
-//   as long (a HUD counter).
+//   as long, or once reserveCharacters made room for it (a HUD counter gaining a digit).
 // - The content size is the laid-out block (bmfont_layout.h); the anchor defaults to the
 //   middle, as for sprites.
 // - The label's colour and opacity tint every glyph; each character can carry its own colour
@@ -62,6 +62,9 @@ class LabelBMFont : public Node {
 
     // Replaces the text (UTF-8); nothing happens when it is unchanged.
     void setString(std::string_view text);
+    // Makes room for texts of up to `characters` one-byte characters (digits, signs, Latin
+    // letters) on one line, so that setting such a text never allocates.
+    void reserveCharacters(size_t characters);
     const std::string& string() const { return text_; }
     // Horizontal alignment of the lines.
     void setAlignment(TextHAlign align);

@@ -11,13 +11,17 @@
 // - Items are the menu's direct children; the topmost one in draw order wins a touch. A touch
 //   is not claimed while the menu or any ancestor is hidden, or the menu is disabled.
 // - Callbacks run with the item and the menu retained, so a callback may remove either (or
-//   replace the scene).
+//   replace the scene). The callback itself is shared with the press that runs it, so it may
+//   replace itself, and a press copies nothing (pressing allocates nothing).
+// - An item is hit only inside its content box as it shows on the screen: an item of no size,
+//   or one that a scale of 0 (its own or an ancestor's) shrinks to nothing, is hit nowhere.
 // - The touch steps are public virtuals so a subclass can wrap them (a press that turns into a
 //   scroll calls touchCancelled itself).
 #pragma once
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 
 #include "glint/layer.h"
 #include "glint/node.h"
@@ -46,12 +50,12 @@ class MenuItem : public Node {
     // Enables or disables presses.
     virtual void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    void setCallback(Callback callback) { callback_ = std::move(callback); }
+    void setCallback(Callback callback);
     // Whether a world point lies on the item (its content box).
     virtual bool hits(Point world) const;
 
   private:
-    Callback callback_;
+    std::shared_ptr<const Callback> callback_;  // null: none
     bool selected_ = false;
     bool enabled_ = true;
 };

@@ -22,6 +22,8 @@
 // - Position places the anchor point by default; with setPositionRelativeToAnchor(false)
 //   (the default of layers and scenes) it places the bottom-left corner. Scale and rotation
 //   always turn around the anchor. Rotation is in degrees, clockwise.
+// - A node that a scale of 0 (its own or an ancestor's) shrinks to nothing is skipped when the
+//   tree is drawn, children and all, and menu items in it are hit nowhere (menu.h).
 // - Colour and opacity belong to every node; with cascading enabled on a parent, its children
 //   are drawn with their colour multiplied by the parent's displayed colour (and likewise
 //   opacity).
@@ -198,9 +200,10 @@ class Node : public Ref {
 
     // ------------------------------------------------------------------ drawing
 
-    // Draws this node and its children: children with negative z, then draw(), then the rest.
-    // `parent` is the state of the parent (identity and white for a root). Override to wrap the
-    // drawing (clipping) and call the base.
+    // Draws this node and its children: children with negative z, then draw(), then the rest;
+    // nothing when the node is hidden or shrunk to nothing. `parent` is the state of the parent
+    // (identity and white for a root). Override to wrap the drawing (clipping) and call the
+    // base.
     virtual void visit(RenderContext& ctx, const DrawState& parent);
     // Draws this node only; `self` carries its world transform and displayed colour. The base
     // draws nothing.

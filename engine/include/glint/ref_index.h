@@ -4,8 +4,10 @@
 // Depends on: ref.h.
 //
 // Nodes start and stop animating all the time, so records come and go every frame. The index
-// keeps the map entries of records that left and fills them again for the next object, so once
-// the index has held as many objects as play needs, adding and removing allocate nothing.
+// keeps the map entries of records that left and fills them again for the next object, and it
+// makes room for all its entries (buckets, kept entries) whenever it makes a new one: once the
+// index has held as many objects as play needs, adding and removing allocate nothing, however
+// the objects come and go.
 #pragma once
 
 #include <unordered_map>
@@ -31,6 +33,11 @@ class RefIndex {
         }
         if (spare_.empty()) {
             map_.emplace(key, record);
+            if (++entries_ > room_) {
+                room_ = 2 * entries_;
+                map_.reserve(room_);
+                spare_.reserve(room_);
+            }
             return;
         }
         auto node = std::move(spare_.back());
@@ -50,6 +57,8 @@ class RefIndex {
     using Map = std::unordered_map<const Ref*, Record*>;
     Map map_;
     std::vector<typename Map::node_type> spare_;
+    size_t entries_ = 0;  // entries made, in the map or kept
+    size_t room_ = 0;     // entries the buckets and the kept list have room for
 };
 
 }  // namespace glint::detail

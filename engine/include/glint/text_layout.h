@@ -95,6 +95,8 @@ struct TextLines {
     char32_t firstMissing = 0;   // the first of them, for a diagnostic
 
     void clear();
+    // Room for a text of `characters` characters on one line.
+    void reserve(size_t characters);
 };
 
 // Breaks `text` into lines; `maxWidth` <= 0 wraps only at '\n'.

@@ -55,6 +55,12 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             // Elements pass from node to node: room for what a busy node runs at once, so that
             // no element grows again in play.
             fresh->actions.reserve(8);
+            // The lists an element passes through get room for every element made (twice over
+            // in the running list, for the holes of elements that moved to its end).
+            if (++elementsMade_ > spare_.capacity()) {
+                spare_.reserve(2 * elementsMade_);
+                elements_.reserve(4 * elementsMade_);
+            }
         }
         fresh->target = target;
         fresh->paused = paused;

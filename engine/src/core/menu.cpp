@@ -10,19 +10,29 @@ namespace glint {
 
 MenuItem* MenuItem::create(Callback callback) { return createNode<MenuItem>(std::move(callback)); }
 
-MenuItem::MenuItem(Callback callback) : callback_(std::move(callback)) {
+MenuItem::MenuItem(Callback callback) {
     setAnchorPoint(Point(0.5f, 0.5f));
+    setCallback(std::move(callback));
+}
+
+void MenuItem::setCallback(Callback callback) {
+    callback_ = callback ? std::make_shared<const Callback>(std::move(callback)) : nullptr;
 }
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     RefPtr<MenuItem> keep(this);
-    Callback cb = callback_;  // the callback may replace itself
-    cb(this);
+    const std::shared_ptr<const Callback> cb = callback_;  // the callback may replace itself
+    (*cb)(this);
 }
 
 bool MenuItem::hits(Point world) const {
-    return Rect(Point(), contentSize()).contains(convertToNodeSpace(world));
+    const Size size = contentSize();
+    if (!(size.width > 0.f && size.height > 0.f)) return false;
+    // A singular transform has no inverse: the item covers no area on the screen.
+    const AffineTransform toWorld = nodeToWorldTransform();
+    if (!toWorld.isInvertible()) return false;
+    return Rect(Point(), size).contains(toWorld.inverse().apply(world));
 }
 
 // ---------------------------------------------------------------------------------------------

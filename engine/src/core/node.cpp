@@ -379,6 +379,8 @@ size_t Node::visitChildren(RenderContext& ctx, const DrawState& self, size_t beg
 void Node::visit(RenderContext& ctx, const DrawState& parent) {
     if (!visible_) return;
     DrawState self = drawStateFrom(parent);
+    // Shrunk to nothing (a scale of 0 here or above): nothing of the subtree can show.
+    if (!self.world.isInvertible()) return;
     size_t next = visitChildren(ctx, self, 0, 0);
     draw(ctx, self);
     visitChildren(ctx, self, next);

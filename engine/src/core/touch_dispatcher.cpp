@@ -38,6 +38,9 @@ TouchDispatcher::TouchDispatcher() {
     standard_.reserve(8);
     active_.reserve(4);
     spareTouches_.reserve(kSpareTouches);
+    // Made up front, so that not even the first touches allocate.
+    for (size_t i = 0; i < kSpareTouches; ++i)
+        spareTouches_.push_back(RefPtr<Touch>::adopt(new Touch(0, Point())));
 }
 
 TouchDispatcher::~TouchDispatcher() {

@@ -24,6 +24,12 @@ class BMFontMetrics final : public TextMetrics {
 
 }  // namespace
 
+void BMFontLayout::reserve(size_t characters) {
+    quads.reserve(characters);
+    decoded.reserve(characters);
+    lines.reserve(characters);
+}
+
 void layoutBMFontText(const BMFontConfig& font, std::string_view utf8, const BMFontLayoutDef& def,
                       BMFontLayout& out) {
     decodeUtf8(utf8, out.decoded);

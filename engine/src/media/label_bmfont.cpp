@@ -49,6 +49,14 @@ void LabelBMFont::setString(std::string_view text) {
     relayout();
 }
 
+void LabelBMFont::reserveCharacters(size_t characters) {
+    text_.reserve(characters);
+    layout_.reserve(characters);
+    localQuads_.reserve(characters);
+    charTints_.reserve(characters);
+    batch_.reserve(characters);
+}
+
 void LabelBMFont::setAlignment(TextHAlign align) {
     if (align == layoutDef_.align) return;
     layoutDef_.align = align;

@@ -128,6 +128,11 @@ void TextLines::clear() {
     firstMissing = 0;
 }
 
+void TextLines::reserve(size_t characters) {
+    glyphs.reserve(characters);
+    lines.reserve(1);
+}
+
 void breakLines(std::u32string_view text, const TextMetrics& metrics, float maxWidth,
                 TextLines& out) {
     out.clear();
