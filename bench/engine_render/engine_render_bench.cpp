@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "glint/actions.h"
 #include "glint/color_layer.h"
@@ -171,8 +172,43 @@ void BM_UploadSheet2048(benchmark::State& state) {
     }
 }
 
+// Resident memory of this process now, in MB (from /proc/self/status).
+double residentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void BM_DriverMemorySheet2048(benchmark::State& state) {
+    Renderer* gl = gpu().gl.get();
+    if (!gl) {
+        state.SkipWithError("no GL");
+        return;
+    }
+    const auto format = static_cast<PixelFormat>(state.range(0));
+    constexpr int kTextures = 4;
+    Image image(2048, 2048, Color4B{90, 160, 200, 255});
+    for (auto _ : state) {
+        std::vector<RefPtr<Texture>> textures;
+        for (int i = 0; i < kTextures; ++i)
+            textures.push_back(Texture::createWithImage(image, format, "big"));
+        const double before = residentMB();
+        for (RefPtr<Texture>& t : textures) gl->prepareTexture(t.get());
+        gl->finish();
+        state.counters["driver_MB/texture"] = (residentMB() - before) / kTextures;
+        state.counters["ours_MB/texture"] = double(textures[0]->pixelData().size()) / (1 << 20);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_DriverMemorySheet2048)
+    ->Arg(int(PixelFormat::RGBA8888))
+    ->Arg(int(PixelFormat::RGBA4444))
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw2000SpritesGL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw2000SpritesNull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadSheet2048)->Unit(benchmark::kMillisecond);

@@ -15,19 +15,27 @@
 //                       rasterising the frame on its own threads) and overdraw: the pixels of
 //                       every quad drawn (inside the window and its clip) over the window's
 //   Memory/level-played (run it alone: --benchmark_filter=Memory) the resident memory of a
-//                       process that plays a level drawn with the GL renderer: peak_MB, and where
-//                       it went: base_MB (the process before anything), gl_MB (the GL context),
-//                       level_MB (the screen built, its sheets loaded), drawn_MB (the first frames
-//                       drawn: textures uploaded), played_MB (a minute of play)
+//                       process that plays a level drawn with the GL renderer, its heap set up as
+//                       the desktop host's: peak_MB, and when it came: base_MB (the process
+//                       before anything), gl_MB (the GL context), level_MB (the screen built, its
+//                       sheets loaded), drawn_MB (the first frames drawn: textures uploaded),
+//                       played_MB (a minute of random moves on level 96, the wheel's screen
+//                       captures included); and what it is at the end: files_MB (mapped
+//                       libraries, llvmpipe's LLVM above all), anon_MB (heaps and stacks, the
+//                       driver's included), textures_held_MB (the sheets' pixels the game keeps)
+//                       and textures_driver_MB (the copies the driver keeps of the textures it
+//                       was given)
 #include "level_session.h"
 #include "screen_player.h"
 #include "screens/PageGame.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"
+#include "glint/heap.h"
 #include "glint/log.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
+#include "glint/texture_cache.h"
 #include "glint/view.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +53,8 @@
 namespace {
 
 const LevelSetup kLevel{50, 0, 0, 7};
+// Level 96 (440 s): random moves play it for minutes without reaching its goal.
+const LevelSetup kLongLevel{95, 0, 3, 7};
 
 // Resident memory of this process now and at its peak, in MB (from /proc/self/status).
 double statusMB(const char* key) {
@@ -59,10 +69,11 @@ double statusMB(const char* key) {
     return kb / 1024.0;
 }
 
-bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed) {
+bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed,
+               const LevelSetup& level = kLevel) {
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
     ScreenDef def;
-    def.level = kLevel;
+    def.level = level;
     def.level.seed = seed;
     def.window = glint::Size(768.f, 1280.f);
     def.virtualClockStart = 1767225600;
@@ -250,31 +261,66 @@ void FrameGL(benchmark::State& state) {
 }
 BENCHMARK(FrameGL)->Name("Frame/gl")->Iterations(300)->Unit(benchmark::kMillisecond);
 
+// The cached textures' pixels: those the game holds in memory, and those the GL driver holds
+// for the textures it was given (as many bytes: it keeps them in their own format).
+struct TextureMemory {
+    double heldMB = 0, driverMB = 0;
+    int textures = 0;
+};
+TextureMemory textureMemory() {
+    TextureMemory m;
+    glint::TextureCache::shared().forEach([&](const std::string&, const glint::Texture& t) {
+        const double mb = double(t.pixelsWide()) * t.pixelsHigh() *
+                          glint::bytesPerPixel(t.pixelFormat()) / (1 << 20);
+        ++m.textures;
+        if (t.gpuResource()) m.driverMB += mb;
+        if (!t.pixelsReleased()) m.heldMB += mb;
+    });
+    return m;
+}
+
 void MemoryLevelPlayed(benchmark::State& state) {
     for (auto _ : state) {
+        glint::returnLargeBlocksToSystem();  // as the desktop host does
         state.counters["base_MB"] = statusMB("VmRSS:");
         Drawn gl;
         std::string error;
         if (!gl.open(&error)) return state.SkipWithError(error.c_str());
         state.counters["gl_MB"] = statusMB("VmRSS:");
         LevelSession session;
-        if (!openLevel(session)) return state.SkipWithError("the level did not open");
+        if (!openLevel(session, kLongLevel.seed, kLongLevel))
+            return state.SkipWithError("the level did not open");
         state.counters["level_MB"] = statusMB("VmRSS:");
         glint::Director& d = glint::Director::instance();
         d.setRenderContext(gl.renderer.get());
-        ScreenPlayer player(AttemptDef{});
+        // Random moves: a minute of play without reaching the goal (the won panel and the shop
+        // page it may lead to are screens of their own).
+        AttemptDef attempt;
+        attempt.style = BoardBot::Style::Random;
+        attempt.seed = kLongLevel.seed;
+        ScreenPlayer player(attempt);
         // Each frame waited for, as a window's swap of buffers waits for it.
         for (int i = 0; i < 10; ++i) {
             playFrame(session, player);
             gl.renderer->finish();
         }
         state.counters["drawn_MB"] = statusMB("VmRSS:");
-        for (int i = 0; i < 3600; ++i) {
+        for (int i = 0; i < 3600 && player.endedOn() == "none"; ++i) {
             playFrame(session, player);
             gl.renderer->finish();
         }
+        if (player.endedOn() != "none" || session.page()->isPanelOpen())
+            return state.SkipWithError("the attempt ended within the minute");
         state.counters["played_MB"] = statusMB("VmRSS:");
         state.counters["peak_MB"] = statusMB("VmHWM:");
+        // Where it is: mapped files (the driver's libraries above all), anonymous memory (the
+        // heaps, the driver's included), and the sheets' pixels, ours and the driver's.
+        state.counters["files_MB"] = statusMB("RssFile:");
+        state.counters["anon_MB"] = statusMB("RssAnon:");
+        const TextureMemory t = textureMemory();
+        state.counters["textures"] = t.textures;
+        state.counters["textures_held_MB"] = t.heldMB;
+        state.counters["textures_driver_MB"] = t.driverMB;
         d.setRenderContext(nullptr);
     }
 }

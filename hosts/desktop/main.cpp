@@ -18,6 +18,7 @@
 #include "glint/backends/headless_runner.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
+#include "glint/heap.h"
 #include "glint/view.h"
 #include "host_args.h"
 #include "level_scene.h"
@@ -81,6 +82,7 @@ int runWindow(const DemoOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    glint::returnLargeBlocksToSystem();
     const HostArgs args = readHostArgs(argc, argv);
     if (args.exitCode) {
         std::fputs(args.message.c_str(), *args.exitCode == 0 ? stdout : stderr);

@@ -26,22 +26,22 @@ glint::Image kx_screen_image() {
 }
 
 glint::Sprite* kx_screen_sprite() {
-    glint::Image image = kx_screen_image();
-    glint::Sprite* sprite = nullptr;
-    if (!image.empty()) {
-        glint::Texture* texture =
-            glint::Texture::createWithImage(image, glint::PixelFormat::RGBA8888, "screen");
-        if (texture) sprite = glint::Sprite::createWithTexture(texture);
-    }
+    // Shown, never read: the picture stays on the GPU, with no copy in memory and no wait for it.
+    glint::Renderer* renderer = screenRenderer();
+    glint::Scene* scene = glint::Director::instance().runningScene();
+    glint::RefPtr<glint::Texture> shot =
+        renderer && scene ? renderer->captureScreenTexture(scene) : nullptr;
+    glint::Sprite* sprite = shot ? glint::Sprite::createWithTexture(shot.get()) : nullptr;
+    float width = shot ? float(shot->pixelsWide()) : 0.f;
     if (!sprite) {
         __KXLOG(__FILE__, __LINE__)
         ("kx_screen_sprite: nothing to capture, an empty sprite stands in");
         glint::Size frame = glint::Director::instance().frameSize();
         sprite = glint::Sprite::create();
         sprite->setContentSize(frame);
-        image.width = int(frame.width);
+        width = frame.width;
     }
     sprite->setPosition(kx_view_mm_relate(0, 0));
-    if (image.width > 0) sprite->setScale(kx_view_width() / float(image.width));
+    if (width > 0) sprite->setScale(kx_view_width() / width);
     return sprite;
 }

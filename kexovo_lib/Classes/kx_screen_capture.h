@@ -6,7 +6,9 @@
 // The capture draws the running scene again into a target of the window's pixel size, so it
 // shows the last frame whatever happened to the window's buffers since. Without a renderer
 // (headless runs that draw nothing) the image is empty and the sprite is an empty one of the
-// same size and place, so callers need no special case.
+// same size and place, so callers need no special case. The sprite's picture is a render
+// target that stays on the GPU: no copy of it in memory, no wait for it to be read back; it lives
+// in the GL context that drew it.
 #pragma once
 
 #include "glint/image.h"

@@ -10,6 +10,7 @@
 #include "glint/sprite_batch_node.h"
 #include "glint/sprite_frame_cache.h"
 #include "glint/texture_cache.h"
+#include "log_capture.h"
 #include "tiny_font.h"
 
 #include <cstdlib>
@@ -340,6 +341,87 @@ TEST_F(RenderTest, RenderTextureDrawsShowsAndSavesAPng) {
     EXPECT_TRUE(near(deep->newImage()->pixel(8, 8), kGreen));
     EXPECT_EQ(deep->texture()->pixelFormat(), PixelFormat::RGBA8888);
     EXPECT_FALSE(RenderTexture::create(0, 5));
+}
+
+// A sheet from a file is in memory once when drawn: the driver's copy. Its pixels come back from
+// the file whenever they are read — by a new GL context too — and a picture with no file to come
+// back from keeps its own.
+TEST_F(RenderTest, ADrawnSheetLetsItsPixelsGoAndMakesThemAgainFromItsFile) {
+    SheetDir dir;
+    const Image picture = quadrantImage(32, 32, kRed, kGreen, kWhite, kYellow);
+    dir.writePng("sheet.png", picture);
+    Texture* sheet = TextureCache::shared().addImage("sheet.png");
+    ASSERT_TRUE(sheet);
+    const std::vector<uint8_t> pixels = sheet->pixelData();
+    RefPtr<Texture> made = Texture::createWithImage(picture, "made in memory");
+    auto scene = [&] {
+        Scene* s = Scene::create();
+        s->addChild(ColorLayer::create(kBlack), -1);
+        Sprite* a = Sprite::createWithTexture(sheet);
+        a->setPosition(Point(25, 50));
+        s->addChild(a);
+        Sprite* b = Sprite::createWithTexture(made.get());
+        b->setPosition(Point(75, 50));
+        s->addChild(b);
+        return s;
+    };
+    auto expectBoth = [&](const Image& img, const char* when) {
+        SCOPED_TRACE(when);
+        expectPixels(img, {{{15, 60}, kRed, "the sheet's top left"},
+                           {{35, 40}, kYellow, "the sheet's bottom right"},
+                           {{65, 60}, kRed, "the picture's top left"},
+                           {{85, 40}, kYellow, "the picture's bottom right"}});
+    };
+
+    open(Size(100, 100), Size(100, 100));
+    expectBoth(draw(scene()), "first context");
+    EXPECT_TRUE(sheet->pixelsReleased());
+    EXPECT_FALSE(made->pixelsReleased());
+    EXPECT_EQ(sheet->pixelData(), pixels) << "made again from the file, as they were";
+    EXPECT_FALSE(sheet->pixelsReleased());
+
+    // A lost context: the sheet is drawn again from pixels let go a second time.
+    renderer.reset();
+    surface.reset();
+    open(Size(100, 100), Size(100, 100));
+    expectBoth(draw(scene()), "second context");
+    EXPECT_TRUE(sheet->pixelsReleased());
+
+    // Pixels replaced by hand have no file to come back from: kept.
+    sheet->updateWithImage(quadrantImage(32, 32, kBlue, kBlue, kBlue, kBlue));
+    renderer.reset();
+    surface.reset();
+    open(Size(100, 100), Size(100, 100));
+    Image img = draw(scene());
+    EXPECT_TRUE(near(at(img, {15, 60}), kBlue));
+    EXPECT_FALSE(sheet->pixelsReleased());
+}
+
+// The file gone when the pixels are wanted again: an error naming the sheet, nothing drawn for it,
+// and the frame goes on.
+TEST_F(RenderTest, ASheetWhoseFileIsGoneIsReportedAndNotDrawn) {
+    SheetDir dir;
+    dir.writePng("gone.png", solidImage(16, 16, kGreen));
+    Texture* sheet = TextureCache::shared().addImage("gone.png");
+    ASSERT_TRUE(sheet);
+    auto scene = [&] {
+        Scene* s = Scene::create();
+        s->addChild(ColorLayer::create(kBlack), -1);
+        Sprite* sprite = Sprite::createWithTexture(sheet);
+        sprite->setPosition(Point(50, 50));
+        s->addChild(sprite);
+        return s;
+    };
+    open(Size(100, 100), Size(100, 100));
+    EXPECT_TRUE(near(at(draw(scene()), {50, 50}), kGreen));
+    std::filesystem::remove(dir.file("gone.png"));
+    renderer.reset();
+    surface.reset();
+    open(Size(100, 100), Size(100, 100));
+    glint_test::LogCapture log;
+    EXPECT_TRUE(near(at(draw(scene()), {50, 50}), kBlack));
+    EXPECT_TRUE(log.contains(LogLevel::Error, "cannot be made again"));
+    EXPECT_TRUE(sheet->pixelData().empty());
 }
 
 }  // namespace

@@ -145,6 +145,11 @@ class Renderer : public RenderContext {
     // frame: the running scene drawn again into a target of the window's size and read back.
     // nullopt when there is no running scene or nothing to draw into.
     std::optional<Image> captureScreen(Node* scene);
+    // The same picture kept as a render target of the window's size, never read back: for
+    // showing it (a backdrop of the screen as it was), with no pixels in memory and no wait for
+    // the GPU. Its picture lives in the GL context that drew it. Null (logged) when it cannot be
+    // drawn.
+    RefPtr<Texture> captureScreenTexture(Node* scene);
 
     // ------------------------------------------------------------------ textures
 
@@ -212,6 +217,9 @@ class Renderer : public RenderContext {
     Pass* currentPass() { return depth_ ? &passes_[depth_ - 1] : nullptr; }
     const Pass* currentPass() const { return depth_ ? &passes_[depth_ - 1] : nullptr; }
     void reapplyScissor();
+    // A target of the window's size with `scene` drawn into it as the window shows it, left
+    // open (the caller ends it); null (logged) when it cannot be drawn.
+    RefPtr<Texture> beginScreenCapture(Node* scene);
     std::optional<PixelRect> toPixels(const Pass& pass, const Rect& points) const;
 
     const View* view_ = nullptr;

@@ -3,11 +3,17 @@
 // Depends on: ref.h, geometry.h, image.h (the value type only), pixel_format.h.
 //
 // Design decisions:
-// - A texture keeps its pixels in memory, converted to its pixel format. A renderer makes its
+// - A texture holds its pixels in memory, converted to its pixel format. A renderer makes its
 //   GPU copy from them when the texture is first drawn, and again when the pixels change
-//   (version()) or a new GL context draws it. Keeping them costs memory (halved by RGBA4444)
-//   but makes textures independent of any renderer: headless runs without GL, tools and
-//   tests use the same objects, and a lost GL context can be rebuilt.
+//   (version()) or a new GL context draws it. Textures are independent of any renderer:
+//   headless runs without GL, tools and tests use the same objects, and a lost GL context can
+//   be rebuilt.
+// - A texture that knows how to make its pixels again (a pixel source: the texture cache's
+//   textures decode their file again) lets them go once a renderer holds its copy, so a sheet
+//   on the screen is in memory once (the driver's copy) instead of twice. Whatever reads them
+//   later — another renderer, a new GL context, toImage() — gets them made again, the same
+//   pixels. Textures without a source (pictures made in memory: captures, generated images)
+//   keep theirs; render targets have none.
 // - Pixels made from images are premultiplied by their alpha; such textures blend with
 //   BlendFunc::premultiplied(), which sprites pick by themselves.
 // - The default pixel format applies to textures made from images without an explicit format:
@@ -19,7 +25,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +88,10 @@ class Texture : public Ref {
 
     // How the pixels are stored.
     PixelFormat pixelFormat() const { return format_; }
-    // The stored pixels (pixelsWide() * pixelsHigh() * bytesPerPixel(format), rows top first);
-    // empty for stand-ins and render targets.
-    const std::vector<uint8_t>& pixelData() const { return pixels_; }
+    // The stored pixels (pixelsWide() * pixelsHigh() * bytesPerPixel(format), rows top first),
+    // made again first when they were let go; empty for stand-ins and render targets (and when
+    // released pixels cannot be made again, logged).
+    const std::vector<uint8_t>& pixelData() const;
     // The stored pixels expanded back to an 8-bit RGBA image (premultiplied as stored); empty
     // when there are none.
     Image toImage() const;
@@ -99,6 +108,18 @@ class Texture : public Ref {
     // Whether a render target was asked for depth and stencil buffers.
     bool wantsDepthStencil() const { return depthStencil_; }
 
+    // ---- pixels that can be made again
+
+    // What makes the pixels again: the straight-alpha image they were made from (null: the
+    // pixels are kept). Replacing the pixels (updateWithImage) forgets the source.
+    using PixelSource = std::function<std::optional<Image>()>;
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    // Lets the stored pixels go when a source can make them again (renderers call it once their
+    // copy is made); size, format and version stay.
+    void releasePixels() const;
+    // Whether the pixels are out of memory now, to be made again when read.
+    bool pixelsReleased() const { return released_; }
+
     // ---- for renderers: the GPU copy, replaced by whichever renderer draws the texture
     TextureResource* gpuResource() const { return gpu_.get(); }
     void setGpuResource(std::unique_ptr<TextureResource> resource) const {
@@ -107,6 +128,7 @@ class Texture : public Ref {
 
   private:
     bool setPixels(const uint8_t* rgba, int w, int h);
+    void restorePixels() const;
 
     int width_ = 0;
     int height_ = 0;
@@ -116,7 +138,9 @@ class Texture : public Ref {
     bool depthStencil_ = false;
     PixelFormat format_ = PixelFormat::RGBA8888;
     uint64_t version_ = 0;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool released_ = false;
+    PixelSource source_;
     std::string name_;
     mutable std::unique_ptr<TextureResource> gpu_;
 };

@@ -9,7 +9,9 @@
 //   (no sprite, frame or label), which is how memory is given back between screens.
 // - A file that cannot be read or decoded gives null and one logged error naming the path; the
 //   cache stays as it was.
-// - A texture takes the default pixel format in force when its file is loaded.
+// - A texture takes the default pixel format in force when its file is loaded, and its file is
+//   its pixel source: once a renderer has its copy, the texture lets its pixels go and decodes
+//   the file again if they are read (texture.h).
 // - Main thread only, but for prefetch's decoding: a worker thread reads and decodes the file
 //   and touches nothing else; the texture is made on the main thread when it is asked for.
 #pragma once
@@ -55,6 +57,11 @@ class TextureCache {
     size_t removeUnusedTextures();
     void removeAllTextures();
     size_t count() const { return textures_.size(); }
+    // Calls visit(key, texture) for every cached texture, in key order (memory reports).
+    template <class Visit>
+    void forEach(Visit&& visit) const {
+        for (const auto& [key, texture] : textures_) visit(key, *texture);
+    }
 
   private:
     std::string keyFor(const std::string& name) const;

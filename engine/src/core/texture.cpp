@@ -77,11 +77,36 @@ bool Texture::setPixels(const uint8_t* rgba, int w, int h) {
     }
     // A format without alpha shows the picture opaque, so its colours stay as they are.
     pixels_ = convertFromRGBA8(rgba, size_t(w) * size_t(h), format_, /*premultiply=*/true);
+    released_ = false;
     width_ = w;
     height_ = h;
     premultiplied_ = true;
     version_ = ++gVersion;
     return true;
+}
+
+const std::vector<uint8_t>& Texture::pixelData() const {
+    if (released_) restorePixels();
+    return pixels_;
+}
+
+void Texture::releasePixels() const {
+    if (!source_ || renderTarget_ || pixels_.empty()) return;
+    std::vector<uint8_t>().swap(pixels_);
+    released_ = true;
+}
+
+void Texture::restorePixels() const {
+    released_ = false;
+    std::optional<Image> image = source_();
+    if (!image || image->width != width_ || image->height != height_ ||
+        image->pixels.size() < size_t(width_) * size_t(height_) * 4) {
+        logError("texture %s: its pixels cannot be made again", name_.c_str());
+        return;
+    }
+    // As setPixels made them.
+    pixels_ = convertFromRGBA8(image->pixels.data(), size_t(width_) * size_t(height_), format_,
+                               /*premultiply=*/true);
 }
 
 bool Texture::updateWithImage(const Image& image) {
@@ -94,15 +119,17 @@ bool Texture::updateWithImage(const Image& image) {
         logError("texture %s: the image holds fewer pixels than its size", name_.c_str());
         return false;
     }
+    source_ = nullptr;
     return setPixels(image.pixels.data(), image.width, image.height);
 }
 
 Image Texture::toImage() const {
     Image image;
-    if (pixels_.empty()) return image;
+    const std::vector<uint8_t>& pixels = pixelData();
+    if (pixels.empty()) return image;
     image.width = width_;
     image.height = height_;
-    image.pixels = convertToRGBA8(pixels_.data(), size_t(width_) * size_t(height_), format_);
+    image.pixels = convertToRGBA8(pixels.data(), size_t(width_) * size_t(height_), format_);
     return image;
 }
 

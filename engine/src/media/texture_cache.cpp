@@ -31,6 +31,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (!image) return nullptr;
     Texture* texture = Texture::createWithImage(*image, key);
     if (!texture) return nullptr;
+    // Once drawn, the file is where the pixels are kept.
+    texture->setPixelSource([key] { return loadPngFile(key); });
     textures_[key] = texture;
     return texture;
 }

@@ -344,6 +344,8 @@ bool GLRenderer::upload(const Texture* texture, GLTextureResource& res) {
         return false;
     }
     stats_.textureUploads += 1;
+    // The driver holds the pixels now; a texture that can make them again lets its own go.
+    texture->releasePixels();
     return true;
 }
 

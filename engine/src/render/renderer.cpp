@@ -342,17 +342,17 @@ std::optional<Image> Renderer::readPixels() {
     return readPixels(PixelRect{0, 0, int(frame.width), int(frame.height)});
 }
 
-std::optional<Image> Renderer::captureScreen(Node* scene) {
-    if (!scene) return std::nullopt;
+RefPtr<Texture> Renderer::beginScreenCapture(Node* scene) {
+    if (!scene) return nullptr;
     const View& v = view();
     Size frame = windowPixels(v);
     int w = int(frame.width), h = int(frame.height);
     if (w <= 0 || h <= 0) {
         logError("renderer: cannot capture the screen before the window has a size");
-        return std::nullopt;
+        return nullptr;
     }
-    RefPtr<Texture> target = Texture::createRenderTarget(w, h);
-    if (!target || !beginTarget(target.get())) return std::nullopt;
+    RefPtr<Texture> target = Texture::createRenderTarget(w, h, false, "screen");
+    if (!target || !beginTarget(target.get())) return nullptr;
     // The capture shows the canvas the way the window does, not one point per pixel.
     Pass& p = *currentPass();
     p.viewport = v.viewport();
@@ -361,9 +361,21 @@ std::optional<Image> Renderer::captureScreen(Node* scene) {
     applyPass(p);
     clearTarget(clearColor_);
     drawNode(*scene);
-    std::optional<Image> image = readPixels(PixelRect{0, 0, w, h});
+    return target;
+}
+
+std::optional<Image> Renderer::captureScreen(Node* scene) {
+    RefPtr<Texture> target = beginScreenCapture(scene);
+    if (!target) return std::nullopt;
+    std::optional<Image> image = readPixels();
     endTarget();
     return image;
+}
+
+RefPtr<Texture> Renderer::captureScreenTexture(Node* scene) {
+    RefPtr<Texture> target = beginScreenCapture(scene);
+    if (target) endTarget();  // draws what is batched into it
+    return target;
 }
 
 }  // namespace glint

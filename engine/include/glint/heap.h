@@ -1,0 +1,17 @@
+// How the process heap gives memory back.
+//
+// glibc's allocator serves blocks above its mmap threshold from the system and returns them when
+// freed, but it raises that threshold to the size of each such block freed: after the first
+// decoded sheet or screen capture, blocks of that size come from the heap instead, and the heap
+// keeps their pages once they are freed. A game that captures the screen now and then (the wheel,
+// the shop, the lives page) then holds tens of megabytes it no longer uses. Hosts call
+// returnLargeBlocksToSystem() once at start to keep the threshold where it is.
+#pragma once
+
+namespace glint {
+
+// Large blocks (over 128 KiB) come from the system and go back to it when freed; a no-op where
+// the allocator is not glibc's.
+void returnLargeBlocksToSystem();
+
+}  // namespace glint
