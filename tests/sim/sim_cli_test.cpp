@@ -140,7 +140,9 @@ TEST_F(SimCli, AWorkerThatDiesEndsTheRunNamingItsAttempt) {
               std::string::npos)
         << err;
     // The other worker was ended with the run.
-    if (workers.size() == 2) EXPECT_NE(kill(workers.back(), 0), 0);
+    if (workers.size() == 2) {
+        EXPECT_NE(kill(workers.back(), 0), 0);
+    }
 }
 
 TEST_F(SimCli, BadInputIsRefused) {

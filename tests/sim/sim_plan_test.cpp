@@ -90,8 +90,10 @@ TEST(SimPlan, ShardsShareThePlanOutInEqualPartsThatEachSpanTheLevels) {
             smallest = std::min(smallest, mine.size());
             largest = std::max(largest, mine.size());
             for (const PlannedAttempt& a : mine) EXPECT_TRUE(seen.insert(a.index).second);
-            if (shards == 4) EXPECT_EQ(mine.front().level, 1);
-            if (shards == 4) EXPECT_GE(mine.back().level, 29);
+            if (shards == 4) {
+                EXPECT_EQ(mine.front().level, 1);
+                EXPECT_GE(mine.back().level, 29);
+            }
         }
         EXPECT_EQ(seen.size(), total);
         EXPECT_LE(largest - smallest, 1u);
