@@ -19,7 +19,7 @@ bool withinRanges(const HostArgs& a) {
             const LevelOptions& o = a.level;
             return o.level.level >= 0 && o.level.level <= 104 && o.level.mode >= 0 &&
                    o.level.mode <= 2 && o.level.variant >= 0 && o.level.variant <= 4 &&
-                   o.frames <= 1000000 && (o.shot.empty() || o.frames > 0) &&
+                   o.window.frames <= 1000000 && (o.window.shot.empty() || o.window.frames > 0) &&
                    (!o.boosters || o.bot);
         }
         case HostArgs::Mode::Replay: {

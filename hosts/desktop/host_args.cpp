@@ -74,6 +74,34 @@ bool asks(const Args& args, std::string_view a, std::string_view b = {}) {
     return false;
 }
 
+// The options of every window mode: --allow-offscreen, --shot FILE.png and --frames N (1 to
+// maxFrames). Whether args[i] was one of them (i is then on its value); a bad number stops.
+bool readWindowOption(const Args& args, size_t& i, bool hasValue, uint64_t maxFrames, WindowRun& w,
+                      HostArgs& out) {
+    const std::string_view arg = args[i];
+    if (arg == "--allow-offscreen") {
+        w.allowOffscreen = true;
+    } else if (arg == "--shot" && hasValue) {
+        w.shot = args[++i];
+    } else if (arg == "--frames" && hasValue) {
+        if (!parseNumber(args[++i], uint64_t(1), maxFrames, &w.frames))
+            stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// What a window mode's options must say together; false when they stop the run.
+bool windowRunHolds(const WindowRun& w, HostArgs& out) {
+    if (out.exitCode) return false;
+    if (!w.shot.empty() && w.frames == 0) {
+        stop(out, 2, "orvanta: --shot needs --frames\n");
+        return false;
+    }
+    return true;
+}
+
 void readDemo(const Args& args, HostArgs& out) {
     DemoOptions& o = out.demo;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -118,18 +146,13 @@ void readLevel(const Args& args, HostArgs& out) {
             o.bot = true;
         } else if (arg == "--boosters") {
             o.boosters = true;
-        } else if (arg == "--allow-offscreen") {
-            o.allowOffscreen = true;
-        } else if (arg == "--shot" && hasValue) {
-            o.shot = args[++i];
-        } else if (arg == "--frames" && hasValue) {
-            if (!parseNumber(args[++i], uint64_t(1), uint64_t(1000000), &o.frames))
-                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else if (readWindowOption(args, i, hasValue, 1000000, o.window, out)) {
+            if (out.exitCode) return;
         } else {
             return stop(out, 2, text("orvanta: unknown option '", arg, "'\n", kLevelUsage));
         }
     }
-    if (!o.shot.empty() && o.frames == 0) return stop(out, 2, "orvanta: --shot needs --frames\n");
+    if (!windowRunHolds(o.window, out)) return;
     if (o.boosters && !o.bot) return stop(out, 2, "orvanta: --boosters goes with --bot\n");
 }
 
@@ -142,24 +165,18 @@ void readReplay(const Args& args, HostArgs& out) {
             return stop(out, 0, kReplayUsage);
         } else if (arg == "--replay" && hasValue && o.file.empty()) {
             o.file = args[++i];
-        } else if (arg == "--allow-offscreen") {
-            o.window.allowOffscreen = true;
-        } else if (arg == "--shot" && hasValue) {
-            o.window.shot = args[++i];
         } else if (arg == "--speed" && hasValue) {
             if (!parseNumber(args[++i], 1, 16, &o.speed))
                 return stop(out, 2, text("orvanta: --speed takes 1 to 16, not '", args[i], "'\n"));
-        } else if (arg == "--frames" && hasValue) {
-            if (!parseNumber(args[++i], uint64_t(1), uint64_t(100000000), &o.window.frames))
-                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else if (readWindowOption(args, i, hasValue, 100000000, o.window, out)) {
+            if (out.exitCode) return;
         } else {
             return stop(out, 2,
                         text("orvanta: unknown or incomplete option '", arg, "'\n", kReplayUsage));
         }
     }
     if (o.file.empty()) return stop(out, 2, text("orvanta: --replay needs a file\n", kReplayUsage));
-    if (!o.window.shot.empty() && o.window.frames == 0)
-        return stop(out, 2, "orvanta: --shot needs --frames\n");
+    if (!windowRunHolds(o.window, out)) return;
     // A replay runs on a scratch folder of its own: the player's record is not its to touch.
     if (!out.dataDir.empty())
         return stop(out, 2, "orvanta: --data-dir does not go with --replay (it keeps nothing)\n");
@@ -172,20 +189,15 @@ void readGame(const Args& args, HostArgs& out) {
         const bool hasValue = i + 1 < args.size();
         if (arg == "-h" || arg == "--help") {
             return stop(out, 0, kGameUsage);
-        } else if (arg == "--allow-offscreen") {
-            o.allowOffscreen = true;
-        } else if (arg == "--shot" && hasValue) {
-            o.shot = args[++i];
-        } else if (arg == "--frames" && hasValue) {
-            if (!parseNumber(args[++i], uint64_t(1), uint64_t(1000000), &o.frames))
-                return stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+        } else if (readWindowOption(args, i, hasValue, 1000000, o, out)) {
+            if (out.exitCode) return;
         } else {
             const char* what =
                 hasValue || arg.rfind("--", 0) != 0 ? "unknown option" : "missing value for";
             return stop(out, 2, text("orvanta: ", what, " '", arg, "'\n", kGameUsage));
         }
     }
-    if (!o.shot.empty() && o.frames == 0) return stop(out, 2, "orvanta: --shot needs --frames\n");
+    windowRunHolds(o, out);
 }
 
 }  // namespace

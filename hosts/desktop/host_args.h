@@ -28,9 +28,7 @@ struct LevelOptions {
     LevelSetup level;
     bool bot = false;
     bool boosters = false;  // the bot presses the booster bar too (with --bot)
-    bool allowOffscreen = false;
-    uint64_t frames = 0;  // 0: until the window closes
-    std::string shot;     // a PNG of the window's last frame, with --frames
+    WindowRun window;
 };
 
 struct ReplayOptions {

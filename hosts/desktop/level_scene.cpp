@@ -17,8 +17,6 @@
 
 namespace {
 
-WindowRun windowRun(const LevelOptions& o) { return {o.frames, o.shot, o.allowOffscreen}; }
-
 class LevelApp : public glint::Application {
   public:
     LevelApp(const LevelOptions& o, glint::SdlWindow& window) : options_(o), window_(window) {}
@@ -36,7 +34,7 @@ class LevelApp : public glint::Application {
             player_ = std::make_unique<ScreenPlayer>(def);
             director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { player_->step(); });
         }
-        endAfterFrames(window_, windowRun(options_));
+        endAfterFrames(window_, options_.window);
         return true;
     }
     // A scripted run (the bot, a frame limit) keeps going without focus.
@@ -53,7 +51,7 @@ class LevelApp : public glint::Application {
     }
 
   private:
-    bool scripted() const { return options_.bot || options_.frames > 0; }
+    bool scripted() const { return options_.bot || options_.window.frames > 0; }
 
     LevelOptions options_;
     glint::SdlWindow& window_;
@@ -63,7 +61,7 @@ class LevelApp : public glint::Application {
 }  // namespace
 
 int runLevel(const LevelOptions& o) {
-    return runGameWindow(windowRun(o), "Orvanta Burst level", [&o](glint::SdlWindow& window) {
+    return runGameWindow(o.window, "Orvanta Burst level", [&o](glint::SdlWindow& window) {
         return std::make_unique<LevelApp>(o, window);
     });
 }

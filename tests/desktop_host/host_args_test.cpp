@@ -33,7 +33,7 @@ TEST(HostArgs, EachModeWithItsOptions) {
     EXPECT_EQ(level.level.level.variant, 4);
     EXPECT_EQ(level.level.level.seed, 4294967295u);
     EXPECT_TRUE(level.level.bot && level.level.boosters);
-    EXPECT_EQ(level.level.frames, 9u);
+    EXPECT_EQ(level.level.window.frames, 9u);
     EXPECT_EQ(level.dataDir, "d");
 
     HostArgs replay = read({"--speed", "16", "--replay", "a.replay", "--frames", "100000000",
