@@ -343,6 +343,18 @@ TEST_F(RenderTest, RenderTextureDrawsShowsAndSavesAPng) {
     EXPECT_FALSE(RenderTexture::create(0, 5));
 }
 
+// A scene on black showing each texture as a sprite centred on its point.
+Scene* spritesOnBlack(std::initializer_list<std::pair<Texture*, Point>> sprites) {
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(kBlack), -1);
+    for (const auto& [texture, at] : sprites) {
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setPosition(at);
+        scene->addChild(sprite);
+    }
+    return scene;
+}
+
 // A sheet from a file is in memory once when drawn: the driver's copy. Its pixels come back from
 // the file whenever they are read — by a new GL context too — and a picture with no file to come
 // back from keeps its own.
@@ -355,15 +367,7 @@ TEST_F(RenderTest, ADrawnSheetLetsItsPixelsGoAndMakesThemAgainFromItsFile) {
     const std::vector<uint8_t> pixels = sheet->pixelData();
     RefPtr<Texture> made = Texture::createWithImage(picture, "made in memory");
     auto scene = [&] {
-        Scene* s = Scene::create();
-        s->addChild(ColorLayer::create(kBlack), -1);
-        Sprite* a = Sprite::createWithTexture(sheet);
-        a->setPosition(Point(25, 50));
-        s->addChild(a);
-        Sprite* b = Sprite::createWithTexture(made.get());
-        b->setPosition(Point(75, 50));
-        s->addChild(b);
-        return s;
+        return spritesOnBlack({{sheet, Point(25, 50)}, {made.get(), Point(75, 50)}});
     };
     auto expectBoth = [&](const Image& img, const char* when) {
         SCOPED_TRACE(when);
@@ -404,14 +408,7 @@ TEST_F(RenderTest, ASheetWhoseFileIsGoneIsReportedAndNotDrawn) {
     dir.writePng("gone.png", solidImage(16, 16, kGreen));
     Texture* sheet = TextureCache::shared().addImage("gone.png");
     ASSERT_TRUE(sheet);
-    auto scene = [&] {
-        Scene* s = Scene::create();
-        s->addChild(ColorLayer::create(kBlack), -1);
-        Sprite* sprite = Sprite::createWithTexture(sheet);
-        sprite->setPosition(Point(50, 50));
-        s->addChild(sprite);
-        return s;
-    };
+    auto scene = [&] { return spritesOnBlack({{sheet, Point(50, 50)}}); };
     open(Size(100, 100), Size(100, 100));
     EXPECT_TRUE(near(at(draw(scene()), {50, 50}), kGreen));
     std::filesystem::remove(dir.file("gone.png"));
