@@ -153,7 +153,13 @@ TEST(ReplayFile, FilesOnDiskAreWrittenWholeAndMissingOnesAreNamed) {
     const std::string path = dir.file("attempt.replay");
     std::string error;
     ASSERT_TRUE(writeReplayFile(path, sample(), error)) << error;
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    // Written whole: the folder holds the replay and nothing it was made through.
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.path().string(), path);
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
     Replay back;
     ASSERT_TRUE(readReplayFile(path, back, error)) << error;
     expectSame(sample(), back);

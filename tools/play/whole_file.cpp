@@ -1,5 +1,7 @@
 #include "whole_file.h"
 
+#include "glint/file_utils.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -32,23 +34,8 @@ bool readWholeFile(const std::string& path, uintmax_t maxBytes, std::string& tex
 }
 
 bool writeWholeFile(const std::string& path, const std::string& text, std::string& error) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) ||
-            !out.flush()) {
-            error = "cannot write " + path + ": " + std::strerror(errno);
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot write " + path + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (glint::writeFileAtomically(path, text.data(), text.size(), &reason)) return true;
+    error = "cannot write " + path + " (" + reason + ")";
+    return false;
 }

@@ -1,6 +1,7 @@
 #include "sim_chart.h"
 
 #include "board/game_rules.h"
+#include "whole_file.h"
 
 #include <cairo.h>
 
@@ -239,14 +240,17 @@ bool drawCurve(const SimReport& report, const std::string& path, std::string& er
             std::string("cannot draw the chart: ") + cairo_status_to_string(cairo_status(c.get()));
         return false;
     }
-    const std::string temporary = path + ".part";
-    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), temporary.c_str());
-    if (written != CAIRO_STATUS_SUCCESS || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = "cannot write " + path + ": " +
-                (written != CAIRO_STATUS_SUCCESS ? cairo_status_to_string(written)
-                                                 : "cannot rename the finished file");
+    std::string png;
+    const cairo_status_t encoded = cairo_surface_write_to_png_stream(
+        surface.get(),
+        [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    if (encoded != CAIRO_STATUS_SUCCESS) {
+        error = std::string("cannot encode the chart: ") + cairo_status_to_string(encoded);
         return false;
     }
-    return true;
+    return writeWholeFile(path, png, error);
 }
