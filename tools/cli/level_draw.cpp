@@ -55,16 +55,38 @@ void addFlow(mGame& board, glint::Node* overlay) {
     }
 }
 
+// The surface and renderer pictures are drawn with, kept for the life of the process like the
+// EGL display under them. A tool run draws once; a process that runs the command many times (the
+// tests, the fuzzer) would otherwise open a GL context for every picture and, with the sheets'
+// CPU pixels let go after their first upload, decode every sheet again for it. Never destroyed:
+// at exit the driver may already be gone.
+struct Canvas {
+    std::unique_ptr<glint::OffscreenSurface> surface;
+    std::unique_ptr<glint::Renderer> renderer;
+};
+
+glint::Renderer* canvasOf(int width, int height, std::string* error) {
+    static Canvas* canvas = new Canvas;
+    glint::OffscreenSurface* surface = canvas->surface.get();
+    if (surface && surface->width() == width && surface->height() == height &&
+        surface->makeCurrent())
+        return canvas->renderer.get();
+    // The renderer frees its GL names in its own context, so it goes before the surface.
+    if (surface) surface->makeCurrent();
+    canvas->renderer.reset();
+    canvas->surface = glint::OffscreenSurface::create(width, height, error);
+    if (!canvas->surface) return nullptr;
+    canvas->renderer = glint::createGLRenderer(glint::OffscreenSurface::procAddress, error);
+    if (!canvas->renderer) canvas->surface.reset();
+    return canvas->renderer.get();
+}
+
 }  // namespace
 
 bool drawLevel(mGame& board, const std::string& file, std::string* error) {
     const glint::Size design = glint::Director::instance().winSize();
     const int width = static_cast<int>(design.width), height = static_cast<int>(design.height);
-    std::unique_ptr<glint::OffscreenSurface> surface =
-        glint::OffscreenSurface::create(width, height, error);
-    if (!surface) return false;
-    std::unique_ptr<glint::Renderer> renderer =
-        glint::createGLRenderer(glint::OffscreenSurface::procAddress, error);
+    glint::Renderer* renderer = canvasOf(width, height, error);
     if (!renderer) return false;
     glint::View& view = glint::View::shared();
     view.setFrameSize(design);
@@ -83,7 +105,7 @@ bool drawLevel(mGame& board, const std::string& file, std::string* error) {
     board.effectLayer()->addChild(overlay, 100);
 
     glint::Director& director = glint::Director::instance();
-    director.setRenderContext(renderer.get());
+    director.setRenderContext(renderer);
     std::optional<glint::Image> image = renderer->captureScreen(director.runningScene());
     director.setRenderContext(nullptr);
     overlay->removeFromParent();
