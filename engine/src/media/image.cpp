@@ -192,10 +192,12 @@ std::vector<uint8_t> encodePng(const Image& image) {
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Unfiltered rows: on the game's pictures (sheets of flat and repeated art) they deflate
-    // smaller than libpng's adaptive filters and encode about twice as fast.
+    // The pictures are screenshots written while someone waits (the share picture on the
+    // player's tap, a tool's output). Unfiltered rows at level 3 encode the game's screens four
+    // to five times faster than libpng's default (adaptive filters, level 6) into files of
+    // about the same size: its flat and repeated art deflates well without filters.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 6);
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
