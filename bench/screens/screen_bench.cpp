@@ -14,6 +14,8 @@
 //                       thread: scene graph, batching, submission), wall_us/frame (with llvmpipe
 //                       rasterising the frame on its own threads) and overdraw: the pixels of
 //                       every quad drawn (inside the window and its clip) over the window's
+//   Screenshot/png      one capture of that screen encoded as a PNG (what the share button and
+//                       the tools write): time per picture and its size in KiB
 //   Memory/level-played (run it alone: --benchmark_filter=Memory) the resident memory of a
 //                       process that plays a level drawn with the GL renderer, its heap set up as
 //                       the desktop host's: peak_MB, and when it came: base_MB (the process
@@ -32,6 +34,7 @@
 #include "glint/director.h"
 #include "glint/file_utils.h"
 #include "glint/heap.h"
+#include "glint/image.h"
 #include "glint/log.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
@@ -260,6 +263,31 @@ void FrameGL(benchmark::State& state) {
     state.counters["overdraw"] = overdraw / n;
 }
 BENCHMARK(FrameGL)->Name("Frame/gl")->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// Encoding the screen as the share button and the tools write it: a 768 x 1280 capture of the
+// level in play.
+void ScreenshotPng(benchmark::State& state) {
+    Drawn gl;
+    std::string error;
+    if (!gl.open(&error)) return state.SkipWithError(error.c_str());
+    LevelSession session;
+    if (!openLevel(session)) return state.SkipWithError("the level did not open");
+    ScreenPlayer player(AttemptDef{});
+    for (int i = 0; i < 600; ++i) playFrame(session, player);
+    glint::Director& d = glint::Director::instance();
+    d.setRenderContext(gl.renderer.get());
+    std::optional<glint::Image> shot = gl.renderer->captureScreen(d.runningScene());
+    d.setRenderContext(nullptr);
+    if (!shot) return state.SkipWithError("nothing was drawn");
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<uint8_t> png = glint::encodePng(*shot);
+        bytes = png.size();
+        benchmark::DoNotOptimize(png.data());
+    }
+    state.counters["KiB"] = double(bytes) / 1024.0;
+}
+BENCHMARK(ScreenshotPng)->Name("Screenshot/png")->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // The cached textures' pixels: those the game holds in memory, and those the GL driver holds
 // for the textures it was given (as many bytes: it keeps them in their own format).
