@@ -219,16 +219,34 @@ struct Drawn {
     }
 };
 
-void FrameGL(benchmark::State& state) {
+// Level 51 drawn by the GL renderer, ten seconds into the greedy bot's play.
+struct DrawnPlay {
     Drawn gl;
-    std::string error;
-    if (!gl.open(&error)) return state.SkipWithError(error.c_str());
     LevelSession session;
-    if (!openLevel(session)) return state.SkipWithError("the level did not open");
+    ScreenPlayer player{AttemptDef{}};
+    bool open(benchmark::State& state) {
+        std::string error;
+        if (!gl.open(&error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        if (!openLevel(session)) {
+            state.SkipWithError("the level did not open");
+            return false;
+        }
+        glint::Director::instance().setRenderContext(gl.renderer.get());
+        for (int i = 0; i < 600; ++i) playFrame(session, player);
+        return true;
+    }
+};
+
+void FrameGL(benchmark::State& state) {
+    DrawnPlay play;
+    if (!play.open(state)) return;
+    Drawn& gl = play.gl;
+    LevelSession& session = play.session;
+    ScreenPlayer& player = play.player;
     glint::Director& d = glint::Director::instance();
-    d.setRenderContext(gl.renderer.get());
-    ScreenPlayer player(AttemptDef{});
-    for (int i = 0; i < 600; ++i) playFrame(session, player);
     double cpu = 0, wall = 0, overdraw = 0;
     uint64_t drawCalls = 0, quads = 0, frames = 0, maxCalls = 0;
     for (auto _ : state) {
@@ -267,16 +285,10 @@ BENCHMARK(FrameGL)->Name("Frame/gl")->Iterations(300)->Unit(benchmark::kMillisec
 // Encoding the screen as the share button and the tools write it: a 768 x 1280 capture of the
 // level in play.
 void ScreenshotPng(benchmark::State& state) {
-    Drawn gl;
-    std::string error;
-    if (!gl.open(&error)) return state.SkipWithError(error.c_str());
-    LevelSession session;
-    if (!openLevel(session)) return state.SkipWithError("the level did not open");
-    ScreenPlayer player(AttemptDef{});
-    for (int i = 0; i < 600; ++i) playFrame(session, player);
+    DrawnPlay play;
+    if (!play.open(state)) return;
     glint::Director& d = glint::Director::instance();
-    d.setRenderContext(gl.renderer.get());
-    std::optional<glint::Image> shot = gl.renderer->captureScreen(d.runningScene());
+    std::optional<glint::Image> shot = play.gl.renderer->captureScreen(d.runningScene());
     d.setRenderContext(nullptr);
     if (!shot) return state.SkipWithError("nothing was drawn");
     size_t bytes = 0;
