@@ -42,7 +42,7 @@ TEST(CliLevelDraws, EveryPictureInOneProcessIsTheOneAFreshProcessDraws) {
         pictures.push_back(std::move(*image));
     }
     std::vector<std::string> fresh = levelArgs("57", "42", base + "-d.png");
-    CliRun run = runCli(std::vector<std::string>(fresh.begin(), fresh.end()));
+    CliRun run = runCli(fresh);
     ASSERT_EQ(run.status, 0) << run.err;
     std::optional<glint::Image> alone = drawnIn(fresh.back());
     ASSERT_TRUE(alone);
