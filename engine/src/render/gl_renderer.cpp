@@ -1,10 +1,11 @@
-// The batched OpenGL backend: one vertex buffer refilled per flush, one static index buffer of
-// quads, three small shader programs, and a cache of the GL state it set last so that a run
-// only changes what differs from the run before.
+// The batched OpenGL backend: a few vertex buffers that flushes take turns to fill, one static
+// index buffer of quads, three small shader programs, and a cache of the GL state it set last so
+// that a run only changes what differs from the run before.
 #include "gl_api.h"
 #include "glint/log.h"
 #include "glint/renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -167,7 +168,23 @@ class GLRenderer final : public Renderer {
     uint64_t projectionSet_[kShaderCount] = {};  // which projection each program holds
     uint64_t projection_ = 1;                    // bumped whenever the pass changes
     float projectionValue_[4] = {1, 1, 0, 0};
-    GLuint vertexBuffer_ = 0, indexBuffer_ = 0, whiteTexture_ = 0;
+    GLuint indexBuffer_ = 0, whiteTexture_ = 0;
+
+    // Vertex stores. Flushes take turns through them, so that where the GPU still reads the one
+    // filled last, filling the next need not wait for it. A store is specified once at the size
+    // the largest flush so far needed (doubling, up to a whole batch) and afterwards only the
+    // bytes a flush uses are copied into it: re-specifying a store makes the driver allocate and
+    // clear a new one, on software GL in fresh pages, every time.
+    struct VertexStore {
+        GLuint name = 0;
+        size_t capacity = 0;  // bytes
+    };
+    static constexpr size_t kVertexStores = 3;
+    static constexpr size_t kFirstStoreBytes = 16 * 1024;
+    VertexStore vertexStores_[kVertexStores];
+    size_t nextStore_ = 0;
+    // Binds the next store with the vertices of `quadCount` quads in it.
+    void fillNextStore(const Vertex* vertices, size_t quadCount);
 
     // GL state as last set; ~0 means unknown.
     GLuint boundProgram_ = ~0u, boundTexture_ = ~0u;
@@ -263,10 +280,7 @@ bool GLRenderer::init(std::string* error) {
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
                   indices.data(), GL_STATIC_DRAW);
-    gl.GenBuffers(1, &vertexBuffer_);
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchQuads * sizeof(Quad)), nullptr,
-                  GL_STREAM_DRAW);
+    for (VertexStore& store : vertexStores_) gl.GenBuffers(1, &store.name);
 
     const uint8_t white[4] = {255, 255, 255, 255};
     gl.GenTextures(1, &whiteTexture_);
@@ -288,7 +302,8 @@ GLRenderer::~GLRenderer() {
     for (GLTextureResource* r : device_->resources) r->release();
     for (GLuint p : programs_)
         if (p) gl.DeleteProgram(p);
-    if (vertexBuffer_) gl.DeleteBuffers(1, &vertexBuffer_);
+    for (VertexStore& store : vertexStores_)
+        if (store.name) gl.DeleteBuffers(1, &store.name);
     if (indexBuffer_) gl.DeleteBuffers(1, &indexBuffer_);
     if (whiteTexture_) gl.DeleteTextures(1, &whiteTexture_);
     device_->alive = false;
@@ -482,13 +497,24 @@ void GLRenderer::clearTarget(Color4F c) {
     gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
+void GLRenderer::fillNextStore(const Vertex* vertices, size_t quadCount) {
+    VertexStore& store = vertexStores_[nextStore_];
+    nextStore_ = (nextStore_ + 1) % kVertexStores;
+    gl.BindBuffer(GL_ARRAY_BUFFER, store.name);
+    const size_t bytes = quadCount * sizeof(Quad);
+    if (bytes > store.capacity) {
+        size_t capacity = std::max(store.capacity, kFirstStoreBytes);
+        while (capacity < bytes) capacity *= 2;
+        capacity = std::min(capacity, kMaxBatchQuads * sizeof(Quad));
+        gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_DYNAMIC_DRAW);
+        store.capacity = capacity;
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices);
+}
+
 void GLRenderer::drawRuns(const Vertex* vertices, size_t quadCount, const Run* runs,
                           size_t runCount) {
-    gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    // A fresh store each flush: the driver need not wait for draws still reading the old one.
-    gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchQuads * sizeof(Quad)), nullptr,
-                  GL_STREAM_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quadCount * sizeof(Quad)), vertices);
+    fillNextStore(vertices, quadCount);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     const GLsizei stride = sizeof(Vertex);
     gl.EnableVertexAttribArray(kPositionAttrib);
