@@ -1,6 +1,7 @@
 // Per-frame costs of text and particles on the main thread: a HUD label whose text changes
 // every frame, wrapped bitmap-font layout, system-font rendering (Latin and Chinese), and
-// particle systems updated and drawn the way the map and the board use them.
+// particle systems updated and drawn the way the map and the board use them, and the finished
+// systems of the board's effect pools waiting to be reset (ns/system per frame).
 #include "glint/font_face.h"
 #include "glint/label_bmfont.h"
 #include "glint/particle_system.h"
@@ -150,6 +151,36 @@ void BM_ParticleFrame(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(system->particleCount()));
 }
 BENCHMARK(BM_ParticleFrame)->Arg(150)->Arg(2000);
+
+// The board's effect pools: 88 systems that have played their burst and wait, finished, to be
+// reset, each six levels down the scene (screen, board, layers): their per-frame update.
+void BM_IdlePoolFrame(benchmark::State& state) {
+    glint::ParticleDef d;
+    d.maxParticles = 16;
+    d.duration = 0.15f;
+    d.emissionRate = 100;
+    d.life = 0.4f;
+    glint::RefPtr<glint::Node> root = glint::Node::create();
+    std::vector<glint::ParticleSystem*> systems;
+    for (int i = 0; i < 88; ++i) {
+        glint::Node* parent = root.get();
+        for (int depth = 0; depth < 5; ++depth) {
+            glint::Node* n = glint::Node::create();
+            n->setPosition(glint::Point(3.f, 4.f));
+            parent->addChild(n);
+            parent = n;
+        }
+        glint::ParticleSystem* s = glint::ParticleSystem::createWithDef(d);
+        parent->addChild(s);
+        for (int f = 0; f < 60; ++f) s->update(1.f / 60);
+        systems.push_back(s);
+    }
+    for (auto _ : state)
+        for (glint::ParticleSystem* s : systems) s->update(1.f / 60);
+    state.counters["ns/system"] = benchmark::Counter(
+        double(state.iterations()) * 88, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IdlePoolFrame);
 
 }  // namespace
 

@@ -19,8 +19,9 @@
 //   were emitted in the world (a trail behind a moving emitter), Relative ones follow the
 //   emitter's parent, Grouped ones move with the emitter itself.
 // - The simulation runs in the node's per-frame update while the node is in the running scene.
-//   With auto-remove on, a system whose emitter has stopped and whose last particle has died
-//   removes itself from its parent (with clean-up).
+//   A finished system (emitter stopped, last particle dead) does nothing there until it is
+//   reset, so idle members of effect pools cost a call each. With auto-remove on, a finished
+//   system removes itself from its parent (with clean-up).
 // - The blend function is the description's. With a premultiplied texture, a source factor of
 //   GL_SRC_ALPHA is drawn as GL_ONE, because the renderer premultiplies the vertex colours: the
 //   look the description was made for, without double-counting alpha.

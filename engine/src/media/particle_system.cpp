@@ -96,7 +96,9 @@ Vec2 ParticleSystem::emissionOrigin() const {
 }
 
 void ParticleSystem::update(float dt) {
-    sim_.update(dt, emissionOrigin());
+    // Most systems of an effect pool sit finished until they are reset: nothing to move or
+    // emit, so not even the emission origin (a walk up the tree) is worked out.
+    if (!sim_.isFinished()) sim_.update(dt, emissionOrigin());
     if (autoRemove_ && sim_.isFinished() && parent()) removeFromParent(true);
 }
 
