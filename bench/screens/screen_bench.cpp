@@ -72,14 +72,16 @@ double statusMB(const char* key) {
     return kb / 1024.0;
 }
 
-bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed,
-               const LevelSetup& level = kLevel) {
+// A level drawn by the GL renderer has its pictures decoded as it loads, as in the window.
+bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed, const LevelSetup& level = kLevel,
+               bool drawn = false) {
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
     ScreenDef def;
     def.level = level;
     def.level.seed = seed;
     def.window = glint::Size(768.f, 1280.f);
     def.virtualClockStart = 1767225600;
+    def.decodeOnLoad = drawn;
     return session.open(def);
 }
 
@@ -230,7 +232,7 @@ struct DrawnPlay {
             state.SkipWithError(error.c_str());
             return false;
         }
-        if (!openLevel(session)) {
+        if (!openLevel(session, kLevel.seed, kLevel, true)) {
             state.SkipWithError("the level did not open");
             return false;
         }
@@ -328,7 +330,7 @@ void MemoryLevelPlayed(benchmark::State& state) {
         if (!gl.open(&error)) return state.SkipWithError(error.c_str());
         state.counters["gl_MB"] = statusMB("VmRSS:");
         LevelSession session;
-        if (!openLevel(session, kLongLevel.seed, kLongLevel))
+        if (!openLevel(session, kLongLevel.seed, kLongLevel, true))
             return state.SkipWithError("the level did not open");
         state.counters["level_MB"] = statusMB("VmRSS:");
         glint::Director& d = glint::Director::instance();

@@ -1,4 +1,5 @@
 #include "glint/image.h"
+#include "glint/file_utils.h"
 #include "glint/texture_cache.h"
 
 #include "log_capture.h"
@@ -144,7 +145,69 @@ TEST(Image, MalformedPngsAreRefusedWithAReason) {
     EXPECT_TRUE(log.contains(glint::LogLevel::Error, "/no/such/file.png"));
 }
 
+TEST(Image, APngSizeIsReadFromItsHeaderAloneAndABadHeaderIsRefused) {
+    Image img(5, 3, {9, 8, 7, 255});
+    const std::vector<uint8_t> png = glint::encodePng(img);
+    std::string error;
+    std::optional<glint::Size> size = glint::decodePngSize(png.data(), png.size(), &error);
+    ASSERT_TRUE(size) << error;
+    EXPECT_EQ(*size, glint::Size(5, 3));
+    // The header is all it reads: a body cut off after it still gives the size.
+    EXPECT_TRUE(glint::decodePngSize(png.data(), 33, &error));
+
+    auto with = [&](size_t at, uint8_t value, bool fixCrc) {
+        std::vector<uint8_t> p = png;
+        p[at] = value;
+        if (fixCrc) {
+            const uint32_t crc = chunkCrc(p.data() + 12, 17);
+            for (int k = 0; k < 4; ++k) p[29 + size_t(k)] = uint8_t(crc >> (24 - 8 * k));
+        }
+        return p;
+    };
+    struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    } bad[] = {
+        {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'p', 'n', 'g'}, "signature"},
+        {"cut inside the header", std::vector<uint8_t>(png.begin(), png.begin() + 30), "truncated"},
+        {"another chunk first", with(12, 'X', true), "IHDR"},
+        {"a width its checksum does not match", with(18, 9, false), "checksum"},
+        {"no rows", with(23, 0, true), "out of range"},
+        {"wider than any picture", with(16, 0x7f, true), "out of range"},
+    };
+    for (const auto& c : bad) {
+        EXPECT_FALSE(glint::decodePngSize(c.bytes.data(), c.bytes.size(), &error)) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+}
+
 }  // namespace
+
+TEST(TextureCache, WithoutDecodingOnLoadAFileIsDecodedTheFirstTimeItsPixelsAreRead) {
+    glint_test::TempDir dir;
+    Image img(4, 2, Color4B{255, 0, 0, 255});
+    img.setPixel(3, 1, Color4B{0, 0, 255, 255});
+    ASSERT_TRUE(glint::savePngFile(img, dir.file("lazy.png")));
+    glint::TextureCache& cache = glint::TextureCache::shared();
+    cache.setDecodeOnLoad(false);
+    glint::Texture* t = cache.addImage(dir.file("lazy.png"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->contentSize(), glint::Size(4, 2));
+    EXPECT_TRUE(t->pixelsReleased()) << "nothing decoded yet";
+    EXPECT_EQ(cache.addImage(dir.file("lazy.png")), t);
+    EXPECT_EQ(t->toImage().pixel(3, 1), (Color4B{0, 0, 255, 255}));
+    EXPECT_FALSE(t->pixelsReleased());
+
+    // A file that is not a picture is refused at once, as when decoding on load.
+    const std::string text = "not a picture";
+    ASSERT_TRUE(glint::writeFileAtomically(dir.file("text.png"), text.data(), text.size()));
+    glint_test::LogCapture log;
+    EXPECT_EQ(cache.addImage(dir.file("text.png")), nullptr);
+    EXPECT_TRUE(log.contains(glint::LogLevel::Error, "text.png"));
+    cache.setDecodeOnLoad(true);
+    cache.removeAllTextures();
+}
 
 TEST(TextureCache, APrefetchedFileBecomesTheSameTextureInTheFormatInForceWhenAskedFor) {
     glint_test::TempDir dir;

@@ -401,6 +401,22 @@ TEST_F(RenderTest, ADrawnSheetLetsItsPixelsGoAndMakesThemAgainFromItsFile) {
     EXPECT_FALSE(sheet->pixelsReleased());
 }
 
+// A sheet loaded by a tool that does not decode on load is decoded when first drawn, and shows
+// as it does in the window.
+TEST_F(RenderTest, ASheetNotDecodedOnLoadIsDecodedWhenFirstDrawn) {
+    SheetDir dir;
+    dir.writePng("late.png", quadrantImage(32, 32, kRed, kGreen, kWhite, kYellow));
+    TextureCache::shared().setDecodeOnLoad(false);
+    Texture* sheet = TextureCache::shared().addImage("late.png");
+    TextureCache::shared().setDecodeOnLoad(true);
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->pixelsReleased());
+    open(Size(100, 100), Size(100, 100));
+    expectPixels(draw(spritesOnBlack({{sheet, Point(50, 50)}})),
+                 {{{40, 60}, kRed, "top left"}, {{60, 40}, kYellow, "bottom right"}});
+    EXPECT_EQ(renderer->lastFrameStats().textureUploads, 1u);
+}
+
 // The file gone when the pixels are wanted again: an error naming the sheet, nothing drawn for it,
 // and the frame goes on.
 TEST_F(RenderTest, ASheetWhoseFileIsGoneIsReportedAndNotDrawn) {

@@ -31,6 +31,7 @@ void buildGame(cli::ShotRequest& request) {
     def.window = request.window;
     def.record = request.record;
     def.virtualClockStart = 1767225600;
+    def.decodeOnLoad = true;
     std::string error;
     if (!session->open(def, &error)) throw cli::CliError(error);
     request.keep = session;

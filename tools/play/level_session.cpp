@@ -10,6 +10,7 @@
 
 #include "glint/director.h"
 #include "glint/file_utils.h"
+#include "glint/texture_cache.h"
 #include "glint/view.h"
 
 namespace {
@@ -34,10 +35,12 @@ LevelSession::~LevelSession() {
     __kx_scene_stack_reset();
     glint::Director::instance().reset();
     if (virtualClock_) run_clock::stop();
+    glint::TextureCache::shared().setDecodeOnLoad(true);
 }
 
 bool LevelSession::open(const ScreenDef& def, std::string* error) {
     prepareWindow(def.window);
+    glint::TextureCache::shared().setDecodeOnLoad(def.decodeOnLoad);
     frames_ = 0;
     virtualClock_ = def.virtualClockStart != 0;
     if (virtualClock_) run_clock::start(def.virtualClockStart);

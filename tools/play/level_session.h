@@ -35,6 +35,9 @@ struct ScreenDef {
     // session's frames from this second on, so a run is the same every time; 0 keeps the clock
     // as it is.
     int64_t virtualClockStart = 0;
+    // Decode the pictures when they load, as the window does (a session that is drawn from its
+    // first frame); otherwise each is decoded the first time it is drawn, if ever.
+    bool decodeOnLoad = false;
 };
 
 class LevelSession {

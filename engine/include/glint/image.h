@@ -40,6 +40,11 @@ struct Image {
 std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
 // Reads a PNG through the search paths; failures are logged with the path.
 std::optional<Image> loadPngFile(const std::string& name, std::string* error = nullptr);
+// The size a PNG's header gives (signature and IHDR checked, its checksum included), without
+// decoding anything; nullopt and an error text when it is not one or the size is out of range.
+std::optional<Size> decodePngSize(const uint8_t* data, size_t size, std::string* error = nullptr);
+// The same for a file through the search paths; failures are logged with the path.
+std::optional<Size> loadPngFileSize(const std::string& name, std::string* error = nullptr);
 // Encodes an RGBA image as PNG (8-bit RGBA); an empty result when the image is empty.
 std::vector<uint8_t> encodePng(const Image& image);
 // Writes an RGBA image as a PNG file (atomically replacing it); false with an error text.

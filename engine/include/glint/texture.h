@@ -20,6 +20,12 @@
 //   RGBA8888 unless the application sets another.
 // - Render targets have no pixels in memory: they live on the GPU, stored bottom row first
 //   (the way GL framebuffers are), which renderers undo when they sample them.
+// - A texture knows which of its pixels are fully opaque (an OpacityMap made with its pixels,
+//   kept when they go), so what shows an opaque part of it can be drawn without blending. A
+//   render target is taken as transparent unless whoever draws it says it is opaque.
+// - A texture may be made with its size and pixel source alone: its pixels are made the first
+//   time something reads them (a renderer drawing it, a capture), so tools that never draw
+//   never decode.
 // - Texture coordinates have their origin at the top-left of the image, y downwards, in pixels
 //   (the way image files and sprite-sheet rectangles count). One point is one pixel.
 #pragma once
@@ -33,6 +39,7 @@
 
 #include "glint/geometry.h"
 #include "glint/image.h"
+#include "glint/opacity_map.h"
 #include "glint/pixel_format.h"
 #include "glint/ref.h"
 
@@ -63,6 +70,11 @@ class Texture : public Ref {
     // Straight-alpha 8-bit RGBA pixels, `w` x `h`, rows top first; null (logged) when empty.
     static Texture* createWithPixels(const uint8_t* rgba, int w, int h, PixelFormat format,
                                      std::string debugName = {});
+    // A `w` x `h` texture in `format` whose pixels `source` makes the first time they are read
+    // (it must make an image of that size); null (logged) for a size out of range or no source.
+    static Texture* createWithPixelSource(int w, int h, PixelFormat format,
+                                          std::function<std::optional<Image>()> source,
+                                          std::string debugName = {});
     // A texture renderers draw into (Renderer::beginTarget): RGBA8888, premultiplied,
     // transparent until drawn; null (logged) for a size outside 1..kMaxImageSide.
     static Texture* createRenderTarget(int pixelsWide, int pixelsHigh, bool depthStencil = false,
@@ -108,6 +120,18 @@ class Texture : public Ref {
     // Whether a render target was asked for depth and stencil buffers.
     bool wantsDepthStencil() const { return depthStencil_; }
 
+    // ---- opacity
+
+    // Whether every pixel a quad showing `pixels` (a rectangle of this texture, in pixels, top
+    // row first) can sample is fully opaque: the rectangle and the pixels around it that
+    // bilinear sampling reaches, within the texture. False while the pixels were never made.
+    bool isOpaque(const Rect& pixels) const;
+    // Changes whenever what isOpaque() answers may have changed (pixels made or replaced).
+    uint64_t opacityVersion() const { return opacityVersion_; }
+    // For render targets: whether what was drawn into it is opaque everywhere (a capture of
+    // the screen is); false again when drawn into anew with transparency.
+    void setOpaqueContent(bool opaque);
+
     // ---- pixels that can be made again
 
     // What makes the pixels again: the straight-alpha image they were made from (null: the
@@ -129,6 +153,7 @@ class Texture : public Ref {
   private:
     bool setPixels(const uint8_t* rgba, int w, int h);
     void restorePixels() const;
+    void mapOpacity(const uint8_t* rgba) const;
 
     int width_ = 0;
     int height_ = 0;
@@ -140,6 +165,8 @@ class Texture : public Ref {
     uint64_t version_ = 0;
     mutable std::vector<uint8_t> pixels_;
     mutable bool released_ = false;
+    mutable OpacityMap opacity_;
+    mutable uint64_t opacityVersion_ = 0;
     PixelSource source_;
     std::string name_;
     mutable std::unique_ptr<TextureResource> gpu_;

@@ -14,6 +14,9 @@
 //   the file again if they are read (texture.h).
 // - Main thread only, but for prefetch's decoding: a worker thread reads and decodes the file
 //   and touches nothing else; the texture is made on the main thread when it is asked for.
+// - Files are decoded when they are loaded, unless decoding on load is turned off (tools that
+//   never draw): then a texture is made from the size in its file's header and its file is
+//   decoded the first time its pixels are read, if ever.
 #pragma once
 
 #include <future>
@@ -42,6 +45,10 @@ class TextureCache {
     // that follows (while a host opens its window, say) finds the pixels ready or waits for
     // the rest of the work. Nothing when the texture is cached or already on its way.
     void prefetch(const std::string& name);
+    // Whether addImage(name) decodes the file at once (the default) or when the pixels are
+    // first read.
+    void setDecodeOnLoad(bool decode) { decodeOnLoad_ = decode; }
+    bool decodesOnLoad() const { return decodeOnLoad_; }
     // Keeps `image` as a texture under `key` (replacing what the key held); null for an empty
     // image.
     Texture* addImage(const Image& image, const std::string& key);
@@ -68,6 +75,7 @@ class TextureCache {
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::map<std::string, std::future<std::optional<Image>>> prefetched_;
+    bool decodeOnLoad_ = true;
 };
 
 }  // namespace glint

@@ -1,5 +1,7 @@
 #include "glint/texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "glint/log.h"
@@ -48,6 +50,21 @@ Texture* Texture::createWithPixels(const uint8_t* rgba, int w, int h, PixelForma
     return autoreleased(t);
 }
 
+Texture* Texture::createWithPixelSource(int w, int h, PixelFormat format,
+                                        std::function<std::optional<Image>()> source,
+                                        std::string debugName) {
+    if (!sizeOk(w, h) || !source) {
+        logError("texture %s: %s", debugName.c_str(),
+                 source ? "size out of range" : "no pixel source");
+        return nullptr;
+    }
+    auto* t = new Texture(w, h, std::move(debugName));
+    t->format_ = format;
+    t->source_ = std::move(source);
+    t->released_ = true;
+    return autoreleased(t);
+}
+
 Texture* Texture::createRenderTarget(int pixelsWide, int pixelsHigh, bool depthStencil,
                                      std::string debugName) {
     if (!sizeOk(pixelsWide, pixelsHigh)) {
@@ -82,7 +99,29 @@ bool Texture::setPixels(const uint8_t* rgba, int w, int h) {
     height_ = h;
     premultiplied_ = true;
     version_ = ++gVersion;
+    mapOpacity(rgba);
     return true;
+}
+
+void Texture::mapOpacity(const uint8_t* rgba) const {
+    opacity_ = pixelFormatHasAlpha(format_) ? OpacityMap::fromRGBA(rgba, width_, height_)
+                                            : OpacityMap::opaque(width_, height_);
+    ++opacityVersion_;
+}
+
+bool Texture::isOpaque(const Rect& r) const {
+    // Bilinear sampling near an edge of the rectangle reads the pixel beyond it.
+    const int x0 = std::max(0, int(std::floor(r.minX())) - 1);
+    const int y0 = std::max(0, int(std::floor(r.minY())) - 1);
+    const int x1 = std::min(width_, int(std::ceil(r.maxX())) + 1);
+    const int y1 = std::min(height_, int(std::ceil(r.maxY())) + 1);
+    return opacity_.isOpaque(x0, y0, x1, y1);
+}
+
+void Texture::setOpaqueContent(bool opaque) {
+    if (!renderTarget_) return;
+    opacity_ = opaque ? OpacityMap::opaque(width_, height_) : OpacityMap();
+    ++opacityVersion_;
 }
 
 const std::vector<uint8_t>& Texture::pixelData() const {
@@ -107,6 +146,8 @@ void Texture::restorePixels() const {
     // As setPixels made them.
     pixels_ = convertFromRGBA8(image->pixels.data(), size_t(width_) * size_t(height_), format_,
                                /*premultiply=*/true);
+    // Made for the first time (a texture made with its source alone).
+    if (opacity_.empty()) mapOpacity(image->pixels.data());
 }
 
 bool Texture::updateWithImage(const Image& image) {

@@ -4,6 +4,7 @@
 #include "glint/log.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -166,6 +167,42 @@ std::optional<Image> loadPngFile(const std::string& name, std::string* error) {
         if (error) *error = why;
     }
     return image;
+}
+
+std::optional<Size> decodePngSize(const uint8_t* data, size_t size, std::string* error) {
+    // Signature, then the IHDR chunk: length 13, type, width, height, five bytes, checksum.
+    constexpr size_t kHeader = 8 + 4 + 4 + 13 + 4;
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return fail("not a PNG (bad signature)");
+    if (size < kHeader) return fail("truncated PNG data");
+    auto be32 = [&](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 |
+               uint32_t(data[at + 2]) << 8 | uint32_t(data[at + 3]);
+    };
+    if (be32(8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
+        return fail("malformed PNG: no IHDR chunk first");
+    if (uint32_t(crc32(crc32(0, nullptr, 0), data + 12, 17)) != be32(29))
+        return fail("malformed PNG: IHDR checksum mismatch");
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > uint32_t(kMaxImageSide) || h > uint32_t(kMaxImageSide))
+        return fail("PNG size out of range");
+    return Size(float(w), float(h));
+}
+
+std::optional<Size> loadPngFileSize(const std::string& name, std::string* error) {
+    std::string why;
+    std::string path = FileUtils::shared().fullPathForName(name);
+    std::optional<Size> size;
+    if (auto bytes = readFileBytes(path, &why))
+        size = decodePngSize(bytes->data(), bytes->size(), &why);
+    if (!size) {
+        logError("image %s: %s", path.c_str(), why.c_str());
+        if (error) *error = why;
+    }
+    return size;
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {

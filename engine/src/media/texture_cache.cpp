@@ -21,6 +21,15 @@ Texture* TextureCache::addImage(const std::string& name) {
     }
     std::string key = keyFor(name);
     if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    auto source = [key] { return loadPngFile(key); };
+    if (!decodeOnLoad_ && !prefetched_.count(key)) {
+        std::optional<Size> size = loadPngFileSize(key);  // logs what went wrong
+        if (!size) return nullptr;
+        Texture* texture = Texture::createWithPixelSource(
+            int(size->width), int(size->height), Texture::defaultPixelFormat(), source, key);
+        if (texture) textures_[key] = texture;
+        return texture;
+    }
     std::optional<Image> image;
     if (auto it = prefetched_.find(key); it != prefetched_.end()) {
         image = it->second.get();
@@ -32,7 +41,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     Texture* texture = Texture::createWithImage(*image, key);
     if (!texture) return nullptr;
     // Once drawn, the file is where the pixels are kept.
-    texture->setPixelSource([key] { return loadPngFile(key); });
+    texture->setPixelSource(source);
     textures_[key] = texture;
     return texture;
 }
