@@ -3,7 +3,8 @@
 //
 // Depends on: the engine's layer, sprites, actions and scheduler; mSaga (pieces); game_board
 // (cells, sets, match records); game_shapes (board shapes); game_rules (level formulas);
-// PageData (the player's record); PageGame (the in-level screen's static entries).
+// PageData (the player's record). It knows no screen: what it reports goes to its
+// BoardListener (board_listener.h), which the in-level screen is.
 //
 // Design decisions:
 // - Board geometry is static (mGame::gwith, ghigh, _ms_orgin): the in-level screen sets it with
@@ -34,6 +35,7 @@
 // effect nodes.
 #pragma once
 
+#include "board_listener.h"
 #include "game_board.h"
 #include "game_shapes.h"
 #include "h_class.h"
@@ -293,6 +295,11 @@ class mGame : private mGameData, public glint::Layer {
     // The won flag: set when the goal is reached, cleared on a fresh start.
     void setBonusMode(int on) { bonusMode = on; }
 
+    // ------------------------------------------------------------------ who shows the board
+
+    // The screen the board reports to (not owned; null: nobody, every report is dropped).
+    void setListener(BoardListener* listener);
+
     // ------------------------------------------------------------------ reading the board
 
     _gData& cell(const POS& pos) { return board[pos]; }
@@ -534,4 +541,6 @@ class mGame : private mGameData, public glint::Layer {
     int deletePass = 0;     // deleteGood's pass: 0 fix types, 1 check exits, 2 done
     int otherTypeLast = 4;  // OtherType's last colour
     int shapePattern = -1;  // table pattern of the shape, -1 for none
+
+    BoardListener* listener_;  // never null: a listener that drops everything when nobody shows it
 };
