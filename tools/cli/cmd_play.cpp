@@ -77,8 +77,9 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(play, "play",
-                    "play --index L --mode M --variant V --seed S [--bot greedy|random|search] "
-                    "[--effort N] [--pace SECONDS] [--max-frames N] [--boosters] [--play-on] [--record BASE64] "
-                    "[--record-replay FILE]",
-                    runPlay);
+ORVANTA_CLI_COMMAND(
+    play, "play",
+    "play --index L --mode M --variant V --seed S [--bot greedy|random|search] "
+    "[--effort N] [--pace SECONDS] [--max-frames N] [--boosters] [--play-on] [--record BASE64] "
+    "[--record-replay FILE]",
+    runPlay);
