@@ -20,7 +20,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"run.txt", "attempts.csv", "levels.csv", "curve.csv", "curve.png"};
+const char* const kFiles[] = {"run.txt",   "attempts.csv", "levels.csv",
+                              "curve.csv", "curve.png",    "report.html"};
 
 // A milestone and its neighbours, in all their modes: 14 attempts.
 std::vector<std::string> smallRun(const std::string& out, std::vector<std::string> extra = {}) {
@@ -97,6 +98,7 @@ TEST_F(SimCli, FourShardsThroughGnuParallelMergeIntoTheFilesOfOneRun) {
     const ChildRun ran = runChild(shards);
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("shard1/levels.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shard1/report.html")));
 
     const CliRun merged =
         runCli({"sim-merge", dir.file("shard3"), dir.file("shard1"), dir.file("shard4"),
@@ -104,6 +106,15 @@ TEST_F(SimCli, FourShardsThroughGnuParallelMergeIntoTheFilesOfOneRun) {
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, whole.out);
     expectSameFolders(dir.file("whole"), dir.file("merged"));
+    // Compared, the run and its merge moved nowhere; a shard is not a run to compare.
+    const CliRun diff = runCli({"sim-diff", dir.file("whole"), dir.file("merged")});
+    ASSERT_EQ(diff.status, 0) << diff.err;
+    EXPECT_NE(diff.out.find("\"compared\":3,"), std::string::npos) << diff.out;
+    EXPECT_NE(diff.out.find("\"levels\":[],\"modes\":[]}"), std::string::npos) << diff.out;
+    const CliRun shardDiff = runCli({"sim-diff", dir.file("whole"), dir.file("shard2")});
+    EXPECT_EQ(shardDiff.status, 2);
+    EXPECT_NE(shardDiff.err.find("is shard 2/4 of a run: join the shards first"), std::string::npos)
+        << shardDiff.err;
 
     // A part missing, a part of another run: refused.
     const CliRun other = runCli(smallRun(dir.file("other"), {"--shard", "2/4", "--bot", "random"}));
@@ -294,6 +305,8 @@ TEST_F(SimCli, BadInputIsRefused) {
         {"sim-merge", dir.file("one")},
         {"sim-merge", dir.file("nothing-here"), "--out", dir.file("m")},
         {"sim-merge", dir.file("damaged"), "--out", dir.file("m")},
+        {"sim-diff", dir.file("nothing-here"), dir.file("nothing-here")},
+        {"sim-diff", dir.file("damaged")},
     });
     EXPECT_NE(runCli({"sim-merge", dir.file("damaged"), "--out", dir.file("m")})
                   .err.find("damaged/run.txt: line 2: runs must be"),
