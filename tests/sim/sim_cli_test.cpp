@@ -311,6 +311,23 @@ TEST_F(SimCli, BadInputIsRefused) {
     EXPECT_NE(runCli({"sim-merge", dir.file("damaged"), "--out", dir.file("m")})
                   .err.find("damaged/run.txt: line 2: runs must be"),
               std::string::npos);
+
+    // Without the asset pack no attempt is played, and none is counted as played.
+    const std::string empty = "ORVANTA_ASSET_DIR=" + dir.file("no-pack");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{ORVANTA_CLI, "play", "--index", "0", "--mode", "0", "--variant",
+                                   "0", "--seed", "1"},
+          std::vector<std::string>{ORVANTA_CLI, "sim", "--levels", "1", "--runs", "1", "--seed",
+                                   "1"}}) {
+        const ChildRun ran = runChild(args, {empty});
+        EXPECT_EQ(ran.status, 2) << args[1];
+        EXPECT_EQ(ran.out, "") << args[1];
+        EXPECT_NE(ran.err.find("the in-level screen stopped before the attempt ended (is the "
+                               "asset pack at " +
+                               dir.file("no-pack") + "?)"),
+                  std::string::npos)
+            << ran.err;
+    }
 }
 
 }  // namespace
