@@ -92,7 +92,7 @@ void PageGame::buildBars() {
     }
     const int top = static_cast<int>(T), bottom = static_cast<int>(B);
     mGame::setScopeY(bottom, top);
-    board = mGame::create();
+    board = mGame::create(setup_);
     if (!board) return;
     board->setListener(this);
     between->addChild(board);
@@ -127,9 +127,8 @@ KXLabelBMFont* PageGame::hudLabel(const char* text, glint::Color3B colour) {
 }
 
 void PageGame::buildTexts() {
-    const PlayerRecord& r = *PageData::shareData();
     char text[16];
-    std::snprintf(text, sizeof text, "%d", r.level + 1);
+    std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     levelLabel = hudLabel(text, kHudColour);
     scoreLabel = hudLabel("", kHudColour);
     budgetLabel = hudLabel("", kHudColour);
@@ -143,7 +142,7 @@ void PageGame::buildTexts() {
 
     const float cx = kx_pos_mm(0, 0).x;
     const float topY = topAnchor->position().y;
-    const int mode = board->modeOf();
+    const int mode = attempt_.mode();
     struct Row {
         float x, level, score, budget, goal;
     };
