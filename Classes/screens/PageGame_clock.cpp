@@ -34,12 +34,13 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
         std::snprintf(text, sizeof text, "%d", target);
         goalLabel1->setString(text);
     } else if (attempt_.mode() == LevelMode::kIce) {
-        std::snprintf(text, sizeof text, "%d/%d", c1, target);
+        std::snprintf(text, sizeof text, "%d/%d", attempt_.shownCounter(0, c1), target);
         goalLabel1->setString(text);
     } else {
-        std::snprintf(text, sizeof text, "%d/%d", c1, target / 2);
+        std::snprintf(text, sizeof text, "%d/%d", attempt_.shownCounter(0, c1), target / 2);
         goalLabel1->setString(text);
-        std::snprintf(text, sizeof text, "%d/%d", c2, target - target / 2);
+        std::snprintf(text, sizeof text, "%d/%d", attempt_.shownCounter(1, c2),
+                      target - target / 2);
         goalLabel2->setString(text);
     }
     if (seen->scoreChanged || seen->force) {
