@@ -167,6 +167,7 @@ bool LevelAttempt::takePendingEnd() {
 }
 
 bool LevelAttempt::loseOnWheel() {
+    if (goalReached()) return false;
     stage_ = Stage::LostOnWheel;
     pendingPanel_ = PanelKind::kLost;
     return true;

@@ -95,6 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                             PanelKind::kOffer}),
     [](const ::testing::TestParamInfo<Story>& info) { return info.param.name; });
 
+TEST(LevelAttempt, TheWheelLosesALevelOnlyWhileItsGoalIsNotReached) {
+    LevelAttempt playing({.level = 0, .mode = 0});
+    playing.report(10, 5, 0, 0);
+    EXPECT_TRUE(playing.loseOnWheel());
+    EXPECT_EQ(playing.stage(), Stage::LostOnWheel);
+    EXPECT_EQ(playing.pendingPanel(), PanelKind::kLost);
+
+    LevelAttempt won({.level = 0, .mode = 0});
+    won.report(T, 5, 0, 0);
+    EXPECT_FALSE(won.loseOnWheel());
+    EXPECT_EQ(won.stage(), Stage::WonPending);
+    EXPECT_TRUE(won.takePendingEnd());
+    EXPECT_EQ(won.pendingPanel(), PanelKind::kWon);
+}
+
 TEST(LevelAttempt, EachOfferIsPricedByItsNumberAndAMilestonesPricesAreHigher) {
     struct Case {
         int level;
