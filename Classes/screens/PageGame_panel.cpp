@@ -274,7 +274,13 @@ void PageGame::pass() {
     PlayerRecord& r = *PageData::shareData();
     const std::optional<LevelAttempt::Progress> made = attempt_.pass(r);
     if (!made) return tooFewJewels();
-    showProgress(*made);
+    if (made->newRegion) hNode::s_fsPM(19);
+    if (made->unlocked >= 0) {
+        // The level screen goes for good: the unlock notice opens over the map, and closing it
+        // leaves the player on the map with nothing of the level beneath.
+        nextLevelRecorded();
+        return goToMapWithNotice(PageShop::kNoticePage + made->unlocked);
+    }
     nextLevel();
 }
 
