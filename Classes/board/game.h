@@ -279,6 +279,9 @@ class mGame : private mGameData, public glint::Layer {
 
     // 0 when the piece at p takes part in no move, else a move code (direction in bits 4-7).
     int findMove(const POS& p);
+    // Whether the cells beside from towards (dx, dy) are both holes, which lets the piece at
+    // from swap with its diagonal neighbour there.
+    bool roundsHoleCorner(const POS& from, int dx, int dy);
     // 1 when the board is settled and no cell has a move.
     int findNoMove();
     void game_auto_ts();
@@ -352,6 +355,10 @@ class mGame : private mGameData, public glint::Layer {
     bool atRest() { return restVisit != 0 && wholeAndIdle(); }
     // Reshuffles started since the board was made.
     int reshuffleCount() const { return reshuffles; }
+    // Special pieces that matches decided to make, and effects fired (specials, booster pieces,
+    // chains), since the board was made: what a designer reads of how an attempt was played.
+    int specialsMadeCount() const { return specialsMade; }
+    int effectsFiredCount() const { return effectsFired; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
     // Position i of the board's random order of positions (made at the start).
     const POS& shuffledAt(int i) const { return shuffled[i >= 0 && i < 128 ? i : 0]; }
@@ -409,6 +416,8 @@ class mGame : private mGameData, public glint::Layer {
     mSaga* colourRefill();
     void addIce(_gData& c, int flag);
     void showHint(const POS& cell, int code);
+    // The move code of a diagonal swap round a corner of holes for the piece of kind K at p.
+    int findCornerMove(const POS& p, int K);
     void startPlay();
     void tickClock(float dt);
     bool showTip(int n, const glint::Point& point);
@@ -470,6 +479,8 @@ class mGame : private mGameData, public glint::Layer {
     static constexpr int kFushIdle = 30617;
     int fushCounter = kFushIdle;  // reshuffle step (kFushIdle while none runs)
     int reshuffles = 0;
+    int specialsMade = 0;
+    int effectsFired = 0;
     int hintCursor = 0;  // index into shuffled of the last hint
     unsigned lastTipFrame = 0;
     bool budgetWarned = false;   // the running-out tip was shown in this attempt
@@ -488,7 +499,7 @@ class mGame : private mGameData, public glint::Layer {
     int bonusPraiseCount = 0;
     uint8_t restVisit = 0;
     bool lookOnly = false;                                // see setLookOnly()
-    glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
+    glint::RefPtr<glint::FiniteTimeAction> hintMoves[9];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
     hc_queue<ScoreLabel*> restingLabels[2];  // score labels to show again (d-32, d-64)
     // Where the latest score labels started (realFrames + 1 of their start; 0 = none).
