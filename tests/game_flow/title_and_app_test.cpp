@@ -165,3 +165,48 @@ TEST_F(GameTest, TheBackKeyLeavesEveryScreenOpenedFromTheMapAndNothingAtTheRoot)
         EXPECT_EQ(screenName(), "PageMain");
     }
 }
+
+TEST_F(GameTest, TheBackKeyNeitherClosesTheLevelPanelNorWalksThroughTheShopsPages) {
+    // Over the map, the back key leaves what covers it; the map itself is the root, so with a
+    // level's panel open it does nothing (the panel stays; its close button closes it).
+    storeRecord(defaults());
+    launch();
+    PageMain* map = mapFromTitle();
+    ASSERT_NE(map, nullptr);
+    frames(60);
+    tapNode(map->map()->childByTag(0));
+    ASSERT_TRUE(until([&] { return map->levelPanel() != nullptr; }, 200));
+    frames(30);
+    runner.pressBack();
+    frames(3);
+    EXPECT_EQ(screenName(), "PageMain");
+    EXPECT_NE(map->levelPanel(), nullptr);
+    EXPECT_GT(map->levelPanel()->scale(), 0.5f);
+
+    // The shop two pages deep: the back key closes the whole shop at once (its close buttons
+    // walk down the pages one by one).
+    PlayerRecord& r = record();
+    r.shopPage = PageShop::kOverviewPage;
+    r.shopReturn = 0;
+    pushScreen(__FILE__, __LINE__, &PageShop::kx_clone);
+    frames(30);
+    PageShop* shop = page<PageShop>();
+    ASSERT_NE(shop, nullptr);
+    shop->call_npro(static_cast<KXMenu*>(shop->topPage()->childByTag(260 + 2)));
+    frames(30);
+    ASSERT_EQ(shop->pagesInUse(), 2);
+    runner.pressBack();
+    frames(3);
+    EXPECT_EQ(screenName(), "PageMain");
+
+    // A lives page that took the root's place (after a lost level without lives) is the root:
+    // the back key does nothing there; its close button leads on.
+    r.lives = 0;
+    r.lifeTimer = static_cast<int32_t>(wallSeconds());
+    goToScreen(__FILE__, __LINE__, "PageLives", &PageLives::kx_clone);
+    frames(3);
+    ASSERT_EQ(screenName(), "PageLives");
+    runner.pressBack();
+    frames(3);
+    EXPECT_EQ(screenName(), "PageLives");
+}
