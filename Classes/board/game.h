@@ -353,6 +353,10 @@ class mGame : private mGameData, public glint::Layer {
     bool atRest() { return restVisit != 0 && wholeAndIdle(); }
     // Reshuffles started since the board was made.
     int reshuffleCount() const { return reshuffles; }
+    // Special pieces that matches decided to make, and effects fired (specials, booster pieces,
+    // chains), since the board was made: what a designer reads of how an attempt was played.
+    int specialsMadeCount() const { return specialsMade; }
+    int effectsFiredCount() const { return effectsFired; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
     // Position i of the board's random order of positions (made at the start).
     const POS& shuffledAt(int i) const { return shuffled[i >= 0 && i < 128 ? i : 0]; }
@@ -473,6 +477,8 @@ class mGame : private mGameData, public glint::Layer {
     static constexpr int kFushIdle = 30617;
     int fushCounter = kFushIdle;  // reshuffle step (kFushIdle while none runs)
     int reshuffles = 0;
+    int specialsMade = 0;
+    int effectsFired = 0;
     int hintCursor = 0;  // index into shuffled of the last hint
     unsigned lastTipFrame = 0;
     bool budgetWarned = false;   // the running-out tip was shown in this attempt

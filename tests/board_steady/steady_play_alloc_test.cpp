@@ -70,7 +70,7 @@ struct Snapshot {
 
 class SteadyPlay {
   public:
-    explicit SteadyPlay(const LevelSetup& setup) : bot_(BoardBot::Style::Greedy, setup.seed) {
+    explicit SteadyPlay(const LevelSetup& setup) : bot_(BoardBot::Style::Blind, setup.seed) {
         glint::setWallClockSource(fixedClock);
         glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
         PageFush::makeAllAvailable();
