@@ -333,6 +333,9 @@ void PageGame::buildStars() {
 void PageGame::buildBottomRow() {
     const bool sound = PageData::shareData()->sound != 0;
     for (int i = 0; i < 6; ++i) {
+        // Share and more games only where the settings give them what they need.
+        if (kMapTag + i == kShareTag && !kx_share_is_set()) continue;
+        if (kMapTag + i == kMoreTag && !kx_moreapps_is_set()) continue;
         char frame[16];
         starBarFrame(frame, i + 4);
         KXMenu* button = KXMenu::create(

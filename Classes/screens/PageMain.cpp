@@ -157,6 +157,9 @@ void PageMain::addMenu() {
     };
     glint::Point gold, jewels, lives;
     for (const Entry& e : entries) {
+        // Share and more apps only where the settings give them what they need.
+        if (e.handler == &PageMain::CallShare && !kx_share_is_set()) continue;
+        if (e.handler == &PageMain::CallMore && !kx_moreapps_is_set()) continue;
         glint::Node* node = e.handler
                                 ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
                                 : screen::picture(e.name);

@@ -6,6 +6,9 @@
 #include "screen_fixture.h"
 #include "screens/PageFush.h"
 
+#include "screens/PageFush.h"
+#include "screens/screen_launch.h"
+
 namespace {
 
 class LevelPaths : public ScreenTest {
@@ -218,6 +221,34 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
         EXPECT_NE(session.page(), before);
         EXPECT_EQ(lives(), 6);
     }
+}
+
+// The back key leaves the level for the map over the result panels too: the offer to play on
+// is left without a life taken (the lost panel, which takes it, never opened), the lost panel
+// after its life was taken. On the reshuffle wheel it does nothing.
+TEST_F(LevelPaths, TheBackKeyOverAResultPanelLeavesForTheMapAndTheWheelIgnoresIt) {
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        start({0, 0, 0, 2});
+        ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
+        if (kind == 3) {
+            press(PageGame::kDeclineTag);
+            ASSERT_TRUE(panelUp(3));
+        }
+        frames(30);
+        back();
+        frames(2);
+        EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
+        EXPECT_EQ(lives(), kind == 3 ? 5 : 6);
+    }
+
+    start({10, 0, 0, 3});
+    pushScreen(__FILE__, __LINE__, &PageFush::kx_clone);
+    frames(2);
+    ASSERT_EQ(LevelSession::runningScreen(), "PageFush");
+    back();
+    frames(2);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageFush");
 }
 
 TEST_F(LevelPaths, TheWonPanelLeadsToTheNextLevelOrTheSameAgain) {
