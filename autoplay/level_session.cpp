@@ -1,4 +1,5 @@
 #include "level_session.h"
+#include "screens/screen_parts.h"
 
 #include "KXScene.h"
 #include "asset_folder.h"
@@ -24,7 +25,7 @@ void prepareWindow(glint::Size window) {
     __kx_scene_stack_reset();
     d.reset();
     d.view().setFrameSize(window);
-    d.view().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+    d.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
     __kx_geometry_reset();
     kx_init();
     kx_content_size_pos_init();
