@@ -185,7 +185,13 @@ TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
     ASSERT_GT(sim, 0);
     const pid_t first = newWorker(sim, {});
     ASSERT_GT(first, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a few attempts played
+    // Stopped once an attempt or two are in the journal, so the resume has some to keep.
+    const std::string journal = dir.file("stopped/attempts.partial.csv");
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = glint_test::readFile(journal);
+        if (std::count(text.begin(), text.end(), '\n') >= 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     kill(first, SIGSTOP);
     const pid_t second = newWorker(sim, {first});
     ASSERT_GT(second, 0);
@@ -206,7 +212,7 @@ TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
               std::string::npos)
         << err;
     EXPECT_EQ(glint_test::readFile(dir.file("out")), "");
-    const std::string kept = glint_test::readFile(dir.file("stopped/attempts.partial.csv"));
+    const std::string kept = glint_test::readFile(journal);
     EXPECT_GT(std::count(kept.begin(), kept.end(), '\n'), 1);
 
     // The run finished from where it stopped: the same files as one whole run.
