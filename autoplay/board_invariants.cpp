@@ -15,7 +15,8 @@ std::string at(const POS& p) {
 
 }  // namespace
 
-BoardInvariants::BoardInvariants(mGame& board) : board_(board), lastScore_(board.scoreOf()) {}
+BoardInvariants::BoardInvariants(mGame& board, uint32_t every)
+    : board_(board), every_(every ? every : 1), lastScore_(board.scoreOf()) {}
 
 bool BoardInvariants::settledBoard(mGame& board) { return BoardBot::boardStill(board); }
 
@@ -35,12 +36,32 @@ void BoardInvariants::fail(uint64_t frame, const std::string& what) {
 
 void BoardInvariants::check(uint64_t frame) {
     mGame& b = board_;
-    // Every piece of a cell, to find one held twice.
-    std::vector<const mSaga*> held;
-    held.reserve(BoardLimits::kMaxPositions);
+    const int score = b.scoreOf();
+    if (score < lastScore_ && !(score == 0 && b.usedOf() == 0)) {
+        fail(frame,
+             "score went down from " + std::to_string(lastScore_) + " to " + std::to_string(score));
+    }
+    lastScore_ = score;
+
     // A reshuffle and the shuffle booster empty the board on purpose (and an upgrade replaces a
     // piece in place); it is whole again when they end.
     const bool carriedOut = b.isReshuffling() || b.boosterBusyOf();
+    emptiedSince_ = emptiedSince_ || carriedOut || b.initStepOf() <= 121;
+    if (++sinceWhole_ < every_) return;
+    checkWhole(frame, carriedOut);
+}
+
+void BoardInvariants::finish(uint64_t frame) {
+    if (sinceWhole_ == 0) return;
+    checkWhole(frame, board_.isReshuffling() || board_.boosterBusyOf());
+}
+
+void BoardInvariants::checkWhole(uint64_t frame, bool carriedOut) {
+    mGame& b = board_;
+    sinceWhole_ = 0;
+    // Every piece of a cell, to find one held twice.
+    std::vector<const mSaga*> held;
+    held.reserve(BoardLimits::kMaxPositions);
     const bool settled = b.started() && !carriedOut && settledBoard(b);
     if (settled) ++settledChecks_;
     std::unordered_map<const mSaga*, POS> items;
@@ -80,15 +101,8 @@ void BoardInvariants::check(uint64_t frame) {
     if (b.disposalCount() >= 197)
         fail(frame, "the disposal queue holds " + std::to_string(b.disposalCount()));
 
-    const int score = b.scoreOf();
-    if (score < lastScore_ && !(score == 0 && b.usedOf() == 0)) {
-        fail(frame,
-             "score went down from " + std::to_string(lastScore_) + " to " + std::to_string(score));
-    }
-    lastScore_ = score;
-
     for (const auto& [item, cell] : items_) {
-        if (items.count(item) || carriedOut || b.initStepOf() <= 121) continue;
+        if (items.count(item) || emptiedSince_) continue;
         // A swap and a delivery can happen in one frame: the item's own position tells where it
         // left from, as long as it is still in the item pool (otherwise it is gone altogether).
         const hc_queue<mSaga*>& pool = b.itemPoolQueue();
@@ -100,4 +114,5 @@ void BoardInvariants::check(uint64_t frame) {
                  "drop item left the board at " + at(item->pos) + " without being delivered");
     }
     items_ = std::move(items);
+    emptiedSince_ = false;
 }

@@ -1,10 +1,12 @@
-// board_invariants: the rules a board must keep in play, checked after every frame.
+// board_invariants: the rules a board must keep in play, checked after every frame or, to spend
+// less on them, the whole board every N-th frame.
 //
-// At every frame: no piece in two cells or in a cell and a pool at once, every piece in a cell
-// lies on the board layer, cell states stay within -1..4, the pools and the disposal queue stay
-// below 197 entries, the score never goes down (except to 0 on a restart), and a drop item
-// leaves the board only where items are delivered or while a reshuffle or the shuffle booster
-// carries every piece out.
+// At every frame: the score never goes down (except to 0 on a restart).
+// At every frame checked in full: no piece in two cells or in a cell and a pool at once, every
+// piece in a cell lies on the board layer, cell states stay within -1..4, the pools and the
+// disposal queue stay below 197 entries, and a drop item leaves the board only where items are
+// delivered or while a reshuffle or the shuffle booster carries every piece out (or a start-up
+// lays the board anew) at some frame since the last full check.
 // On a settled board (every cell idle, nothing waiting to clear): every playable cell holds
 // exactly one piece whose board position is its cell, and holes hold none.
 //
@@ -23,10 +25,13 @@ class BoardInvariants {
     // Violations kept in full; more are counted only.
     static constexpr size_t kKeep = 64;
 
-    explicit BoardInvariants(mGame& board);
+    // Checks the whole board every `every`-th call of check() (1: every frame).
+    explicit BoardInvariants(mGame& board, uint32_t every = 1);
 
     // Checks the board after frame `frame` (a number for the reports).
     void check(uint64_t frame);
+    // Checks the whole board now unless the last check() did (the end of an attempt).
+    void finish(uint64_t frame);
     // Whether every playable cell is idle and nothing waits to be cleared or fired.
     static bool settledBoard(mGame& board);
 
@@ -39,8 +44,13 @@ class BoardInvariants {
   private:
     void fail(uint64_t frame, const std::string& what);
     bool deliveryCell(const POS& p);
+    void checkWhole(uint64_t frame, bool carriedOut);
 
     mGame& board_;
+    uint32_t every_ = 1;
+    uint32_t sinceWhole_ = 0;  // frames since the last full check
+    // Since the last full check: a frame on which pieces left on purpose, or the start-up ran.
+    bool emptiedSince_ = false;
     int lastScore_ = 0;
     std::unordered_map<const mSaga*, POS> items_;  // drop items on the board, by last cell
     std::vector<std::string> violations_;

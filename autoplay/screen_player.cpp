@@ -86,7 +86,7 @@ bool ScreenPlayer::step() {
         page_ = page;
         player_ = std::make_unique<BoardPlayer>(*page->gameBoard(), bot_);
         player_->setPace(def_.paceMs);
-        invariants_ = std::make_unique<BoardInvariants>(*page->gameBoard());
+        invariants_ = std::make_unique<BoardInvariants>(*page->gameBoard(), def_.checkEvery);
         taps_.clear();
         nextTap_ = 0;
     }
@@ -221,6 +221,10 @@ void ScreenPlayer::check(uint64_t frame) {
     if (invariants_) invariants_->check(frame);
 }
 
+void ScreenPlayer::finishChecks(uint64_t frame) {
+    if (invariants_) invariants_->finish(frame);
+}
+
 AttemptResult readAttempt(LevelSession& session) {
     AttemptResult r;
     r.frames = session.frameCount();
@@ -255,6 +259,7 @@ AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
         player.check(frames);
         if (def.afterFrame) def.afterFrame(frames);
     }
+    player.finishChecks(frames);
     AttemptResult r = readAttempt(session);
     r.frames = frames;
     if (player.endedOn() != "none") {

@@ -34,6 +34,9 @@ struct AttemptDef {
     bool boosters = false;        // press the booster bar now and then
     bool playOn = false;          // take an offer to play on while the jewels last
     uint64_t maxFrames = 200000;
+    // The board's invariants are checked in full every this many frames (and at the end); the
+    // score every frame.
+    uint32_t checkEvery = 1;
     // A panel kind (0 pause, 1 won, 2 offer, 3 lost) that ends the attempt as soon as it is
     // up, besides the won and lost panels; -1 for none.
     int stopAt = -1;
@@ -82,8 +85,10 @@ class ScreenPlayer {
     // Call before each frame: the next touch of the player. False once the attempt has ended on
     // a won or lost panel (or when no in-level screen runs).
     bool step();
-    // Checks the board's invariants after a frame.
+    // Checks the board's invariants after a frame (in full every def.checkEvery frames).
     void check(uint64_t frame);
+    // Checks them in full at the end of the attempt, unless the last check did.
+    void finishChecks(uint64_t frame);
 
     // The panel the attempt ended on ("none" while it goes on).
     const std::string& endedOn() const { return ended_; }

@@ -10,16 +10,19 @@ namespace {
 using Args = std::vector<std::string_view>;
 
 const char* const kGameUsage =
-    "usage: orvanta [--data-dir DIR] [--frames N [--shot FILE.png]] [--allow-offscreen]\n"
+    "usage: orvanta [--data-dir DIR] [--frames N [--shot FILE.png] [--measure FROM]]\n"
+    "               [--allow-offscreen]\n"
     "       orvanta --level ... | --demo ... | --headless ...   (other modes)\n"
     "  Opens the game on its title page. The record and the store are kept in the\n"
     "  user's data folder, or in DIR with --data-dir (made when missing).\n"
     "  --frames N closes the window after N frames and keeps running without focus;\n"
-    "  --shot FILE.png then saves the last frame.\n";
+    "  --shot FILE.png then saves the last frame, and --measure FROM prints what the\n"
+    "  frames after FROM cost (CPU of the process and of the game's thread per frame,\n"
+    "  page faults, peak memory) as one JSON line.\n";
 
 const char* const kLevelUsage =
     "usage: orvanta --level LEVEL MODE VARIANT SEED [--bot [--boosters]] [--frames N "
-    "[--shot FILE.png]] [--allow-offscreen] [--data-dir DIR]\n"
+    "[--shot FILE.png] [--measure FROM]] [--allow-offscreen] [--data-dir DIR]\n"
     "       orvanta --demo | --headless ...   (the engine demo; orvanta --demo --help)\n"
     "  One level: LEVEL 0-104 (0-based), MODE 0 score / 1 ice / 2 drop items, VARIANT 0-4,\n"
     "  SEED 0-4294967295. The level is played on your own record (gold, jewels, lives,\n"
@@ -28,7 +31,8 @@ const char* const kLevelUsage =
     "  top right holds the boosters, the row at the bottom the map, sound, share, more games\n"
     "  and pause buttons. Escape or Backspace leaves the level.\n"
     "  --bot lets the greedy bot play (--boosters: with the booster bar); --frames N closes\n"
-    "  the window after N frames, and --shot FILE.png then saves its last frame.\n";
+    "  the window after N frames, --shot FILE.png then saves its last frame and\n"
+    "  --measure FROM prints what the frames after FROM cost (orvanta --help).\n";
 
 const char* const kReplayUsage =
     "usage: orvanta --replay FILE [--speed K] [--frames N [--shot FILE.png]] "
@@ -86,6 +90,9 @@ bool readWindowOption(const Args& args, size_t& i, bool hasValue, uint64_t maxFr
     } else if (arg == "--frames" && hasValue) {
         if (!parseNumber(args[++i], uint64_t(1), maxFrames, &w.frames))
             stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+    } else if (arg == "--measure" && hasValue) {
+        if (!parseNumber(args[++i], uint64_t(1), maxFrames, &w.measureFrom))
+            stop(out, 2, text("orvanta: bad value '", args[i], "' for --measure\n"));
     } else {
         return false;
     }
@@ -97,6 +104,10 @@ bool windowRunHolds(const WindowRun& w, HostArgs& out) {
     if (out.exitCode) return false;
     if (!w.shot.empty() && w.frames == 0) {
         stop(out, 2, "orvanta: --shot needs --frames\n");
+        return false;
+    }
+    if (w.measureFrom && w.measureFrom >= w.frames) {
+        stop(out, 2, "orvanta: --measure FROM needs --frames N with FROM below N\n");
         return false;
     }
     return true;

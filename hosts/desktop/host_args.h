@@ -20,6 +20,9 @@ struct WindowRun {
     uint64_t frames = 0;  // 0: until the window closes
     std::string shot;     // a PNG of the last frame, with --frames
     bool allowOffscreen = false;
+    // With --frames: the cost of the frames after this one is measured and printed at the end
+    // (frame_meter.h); 0 measures nothing.
+    uint64_t measureFrom = 0;
 };
 
 using GameOptions = WindowRun;

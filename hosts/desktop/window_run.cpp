@@ -1,5 +1,7 @@
 #include "window_run.h"
 
+#include "frame_meter.h"
+
 #include "KXScene.h"
 #include "asset_folder.h"
 #include "screens/level_entry.h"
@@ -10,6 +12,7 @@
 #include "glint/renderer.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 bool runLevelScene(const LevelSetup& level) {
@@ -27,9 +30,18 @@ bool runLevelScene(const LevelSetup& level) {
 
 void endAfterFrames(glint::SdlWindow& window, const WindowRun& run) {
     if (run.frames == 0) return;
-    glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [&window, run] {
+    auto from = std::make_shared<ProcSample>();
+    glint::Director::instance().addFramePump(glint::PumpPhase::AfterDraw, [&window, run, from] {
         glint::Director& d = glint::Director::instance();
+        if (run.measureFrom && d.frameCount() == run.measureFrom) *from = sampleProc();
         if (d.frameCount() < run.frames || d.hasEnded()) return;
+        if (run.measureFrom) {
+            const ProcSample to = sampleProc();
+            const glint::Size size = window.drawableSize();
+            std::printf("%s\n", measureLine(*from, to, run.frames - run.measureFrom,
+                                            int(size.width), int(size.height), peakResidentMB())
+                                    .c_str());
+        }
         if (!run.shot.empty()) {
             std::string error;
             std::optional<glint::Image> image = window.renderer().captureScreen(d.runningScene());

@@ -36,6 +36,9 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
     player.setMix(30, 15);
     player.setPatience(8);
     BoardInvariants invariants(board);
+    // Checked in full every eighth frame only, as a difficulty run does: nothing it finds
+    // between its checks (restarts, reshuffles, delivered items) may look broken to it either.
+    BoardInvariants sparse(board, 8);
     for (int32_t& stock : PageData::shareData()->boosters) stock = 1000;
     const int kMoves = 400;
     int bonusRuns = 0, restarts = 0, boostersUsed = 0, pressedAt = 0, nextBooster = 0;
@@ -64,12 +67,40 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
         }
         preview.runFrames(1);
         invariants.check(++frame);
+        sparse.check(frame);
     }
+    sparse.finish(frame);
     EXPECT_EQ(player.movesMade(), kMoves);
     EXPECT_EQ(restarts, 3);
     EXPECT_GT(boostersUsed, 12);
     EXPECT_GT(invariants.settledChecks(), 100u);
     for (const std::string& v : invariants.violations()) ADD_FAILURE() << v;
+    for (const std::string& v : sparse.violations()) ADD_FAILURE() << "every 8th frame: " << v;
+    EXPECT_GT(sparse.settledChecks(), invariants.settledChecks() / 16);
+    glint::setWallClockSource(nullptr);
+}
+
+// A fault that lasts is found by a sparse check at its next full frame, and at the latest when
+// the attempt ends.
+TEST(SparseChecks, FindALastingFaultByTheEndOfTheAttempt) {
+    glint::setWallClockSource(fixedClock);
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    LevelPreview preview;
+    ASSERT_TRUE(preview.start(LevelSetup{3, 0, 0, 11, 0, 0}));
+    mGame& board = *preview.board();
+    while (!board.started()) preview.runFrames(1);
+    BoardInvariants sparse(board, 8);
+    _gData& a = board.cell(POS(0, 0));
+    _gData& b = board.cell(POS(1, 0));
+    mSaga* const kept = b.piece;
+    b.piece = a.piece;  // one piece in two cells
+    for (uint64_t f = 1; f <= 3; ++f) sparse.check(f);
+    EXPECT_EQ(sparse.violationCount(), 0u) << "not a full frame yet";
+    sparse.finish(3);
+    EXPECT_GT(sparse.violationCount(), 0u);
+    ASSERT_FALSE(sparse.violations().empty());
+    EXPECT_NE(sparse.violations()[0].find("frame 3:"), std::string::npos) << sparse.violations()[0];
+    b.piece = kept;
     glint::setWallClockSource(nullptr);
 }
 

@@ -25,7 +25,8 @@ const char* const kFiles[] = {"run.txt",   "attempts.csv", "levels.csv",
 
 // A milestone and its neighbours, in all their modes: 14 attempts.
 std::vector<std::string> smallRun(const std::string& out, std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"sim", "--levels", "14-16", "--runs", "2", "--seed", "5"};
+    std::vector<std::string> args = {"sim",    "--levels", "14-16",         "--runs", "2",
+                                     "--seed", "5",        "--check-every", "1"};
     if (!out.empty()) args.insert(args.end(), {"--out", out});
     args.insert(args.end(), extra.begin(), extra.end());
     return args;

@@ -170,10 +170,16 @@ TEST(SimFiles, RunsAndAttemptsWriteAndReadBackTheSame) {
     def.maxFrames = 5000;
     def.shard = 2;
     def.shards = 3;
+    def.checkEvery = 5;
     SimDef back;
     std::string error;
     ASSERT_TRUE(parseManifest(manifestText(def), back, error)) << error;
     EXPECT_EQ(back, def);
+    // A run written before the invariants could be checked less often checked every frame.
+    std::string old = manifestText(def);
+    old.erase(old.find("check-every 5\n"));
+    ASSERT_TRUE(parseManifest(old, back, error)) << error;
+    EXPECT_EQ(back.checkEvery, 1u);
 
     const std::vector<PlannedAttempt> plan = shardAttempts(def);
     std::vector<AttemptOutcome> outcomes = outcomesFor(plan, [](auto&) { return true; });
@@ -216,7 +222,8 @@ TEST(SimFiles, DamagedRunFilesAreRefusedWithTheLineAndTheReason) {
         {true, edit(manifest, "shard 1/1", "shard 3/2"), "line 10: shard K/N needs K from 1"},
         {true, edit(manifest, "seed 9\n", ""), "'seed' is missing"},
         {true, edit(manifest, "runs 10", "runs 10 11"), "line 3: 'runs' takes one value"},
-        {true, manifest + "colour blue\n", "line 11: unknown key 'colour'"},
+        {true, manifest + "colour blue\n", "line 12: unknown key 'colour'"},
+        {true, edit(manifest, "check-every 8", "check-every 0"), "line 11: check-every must be"},
         {false, "", "empty: not the attempts"},
         {false, edit(csv, "index,", "number,"), "line 1: not the attempts of a sim run"},
         {false, edit(csv, ",lost,budget,", ",lost,\"budget,"), "line 2: a quoted field is not"},

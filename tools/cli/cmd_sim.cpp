@@ -183,6 +183,8 @@ SimDef simDefOf(const cli::Args& args) {
     def.maxFrames =
         static_cast<uint64_t>(cli::optionalInteger(args, "--max-frames", 1, 100000000, 200000));
     def.everyVariant = args.has("--every-variant");
+    def.checkEvery = static_cast<uint32_t>(
+        cli::optionalInteger(args, "--check-every", 1, 100000, kSimCheckEvery));
     return def;
 }
 
@@ -268,6 +270,7 @@ void runSim(std::vector<std::string> tokens, cli::JsonWriter& out) {
                                        {"--play-on", 0},
                                        {"--max-frames", 1},
                                        {"--every-variant", 0},
+                                       {"--check-every", 1},
                                        {"--resume", 1},
                                        {"--stall", 1}});
     args.finish();
@@ -280,7 +283,7 @@ void runSim(std::vector<std::string> tokens, cli::JsonWriter& out) {
         // What was run comes from the folder; only how to run it may be given.
         for (const char* o :
              {"--levels", "--runs", "--seed", "--shard", "--out", "--bot", "--effort", "--pace",
-              "--boosters", "--play-on", "--max-frames", "--every-variant"})
+              "--boosters", "--play-on", "--max-frames", "--every-variant", "--check-every"})
             if (args.has(o))
                 throw cli::CliError(std::string(o) + " comes from the run's run.txt with --resume");
         std::string text, error;
@@ -450,7 +453,8 @@ ORVANTA_CLI_COMMAND(sim_diff, "sim-diff", "sim-diff DIR-BEFORE DIR-AFTER", runDi
 ORVANTA_CLI_COMMAND(sim, "sim",
                     "sim --levels LIST --runs K --seed S [--jobs J] [--shard K/N] [--out DIR] "
                     "[--bot greedy|random|search] [--effort N] [--pace SECONDS] [--boosters] "
-                    "[--play-on] [--max-frames N] [--every-variant] [--stall SECONDS] | "
+                    "[--play-on] [--max-frames N] [--every-variant] [--check-every N] "
+                    "[--stall SECONDS] | "
                     "sim --resume DIR [--jobs J] [--stall SECONDS]",
                     runSim);
 ORVANTA_CLI_COMMAND(sim_merge, "sim-merge", "sim-merge DIR... --out DIR", runMerge);

@@ -118,6 +118,7 @@ std::string manifestText(const SimDef& d) {
     s << "max-frames " << d.maxFrames << "\nvariants " << (d.everyVariant ? "every" : "game")
       << "\n";
     s << "shard " << d.shard << "/" << d.shards << "\n";
+    s << "check-every " << d.checkEvery << "\n";
     return s.str();
 }
 
@@ -166,6 +167,8 @@ bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
                 if (value != "game" && value != "every")
                     throw ValueError("variants must be game or every");
                 d.everyVariant = value == "every";
+            } else if (key == "check-every") {
+                d.checkEvery = static_cast<uint32_t>(wholeNumber(value, "check-every", 1, 100000));
             } else if (key == "shard") {
                 const auto [k, n2] = pairOf(value, '/', "shard", 1, 1000000);
                 if (k > n2) throw ValueError("shard K/N needs K from 1 to N");
@@ -176,6 +179,8 @@ bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
             }
         });
         lineNo = 0;
+        // Runs written before the line existed checked every frame.
+        if (!seen["check-every"]) d.checkEvery = 1;
         for (const char* key : {"orvanta-sim", "levels", "runs", "seed", "bot", "boosters",
                                 "play-on", "max-frames", "variants", "shard"})
             if (!seen[key])

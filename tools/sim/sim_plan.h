@@ -28,6 +28,10 @@
 // The levels first..last.
 std::vector<int> levelRange(int first, int last);
 
+// How often a run checks the whole board unless told otherwise: the cells, pieces and pools
+// every 8th frame (two turns of the board's main loop), the score every frame.
+inline constexpr uint32_t kSimCheckEvery = 8;
+
 struct SimDef {
     std::vector<int> levels = levelRange(1, 105);  // 1-105, ascending, each once
     int runs = 1;                                  // per level and mode
@@ -41,6 +45,9 @@ struct SimDef {
     bool everyVariant = false;
     int shard = 1;  // 1..shards
     int shards = 1;
+    // The board's invariants are checked in full every this many frames of an attempt (and at
+    // its end); a soak checks every frame.
+    uint32_t checkEvery = kSimCheckEvery;
 
     bool operator==(const SimDef&) const = default;
     // The same plan, shards aside.

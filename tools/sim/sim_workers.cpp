@@ -186,6 +186,7 @@ AttemptOutcome playPlanned(const SimDef& def, const PlannedAttempt& attempt,
     ScreenDef screen;
     AttemptDef play;
     preparePlay(choices, screen, play);
+    play.checkEvery = def.checkEvery;
     play.afterFrame = std::move(afterFrame);
 
     AttemptOutcome o;

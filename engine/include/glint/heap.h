@@ -5,13 +5,18 @@
 // decoded sheet or screen capture, blocks of that size come from the heap instead, and the heap
 // keeps their pages once they are freed. A game that captures the screen now and then (the wheel,
 // the shop, the lives page) then holds tens of megabytes it no longer uses. Hosts call
-// returnLargeBlocksToSystem() once at start to keep the threshold where it is.
+// returnLargeBlocksToSystem() once at start to keep the threshold where it is. Fixing it turns
+// off the dynamic trim threshold too, which is set with it.
 #pragma once
 
 namespace glint {
 
-// Large blocks (over 128 KiB) come from the system and go back to it when freed; a no-op where
-// the allocator is not glibc's.
+// Free memory at the top of the heap kept for the next allocations instead of being given back.
+inline constexpr int kHeapTopKept = 4 << 20;
+
+// Large blocks (over 128 KiB) come from the system and go back to it when freed, while up to
+// kHeapTopKept of free memory stays at the top of the heap (so blocks freed and made again every
+// frame do not fault fresh pages in each time); a no-op where the allocator is not glibc's.
 void returnLargeBlocksToSystem();
 
 }  // namespace glint

@@ -12,6 +12,10 @@ void returnLargeBlocksToSystem() {
 #if defined(__GLIBC__)
     // Setting the threshold by hand turns off its dynamic rise (and the trim threshold's).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Left at its 128 KiB, the trim threshold would hand the top of the heap back whenever a
+    // frame's blocks there are freed (the GL driver's among them) and fault it in again on the
+    // next frame: a few megabytes kept free at the top cost less than that, every frame.
+    mallopt(M_TRIM_THRESHOLD, kHeapTopKept);
 #endif
 }
 
