@@ -25,7 +25,7 @@ TEST(HostArgs, EachModeWithItsOptions) {
     EXPECT_TRUE(game.game.allowOffscreen);
 
     HostArgs level = read({"--bot", "--level", "104", "2", "4", "4294967295", "--boosters",
-                           "--frames", "9", "--data-dir", "d"});
+                           "--frames", "9", "--data-dir", "d", "--measure", "8"});
     ASSERT_FALSE(level.exitCode) << level.message;
     EXPECT_EQ(level.mode, HostArgs::Mode::Level);
     EXPECT_EQ(level.level.level.level, 104);
@@ -34,6 +34,7 @@ TEST(HostArgs, EachModeWithItsOptions) {
     EXPECT_EQ(level.level.level.seed, 4294967295u);
     EXPECT_TRUE(level.level.bot && level.level.boosters);
     EXPECT_EQ(level.level.window.frames, 9u);
+    EXPECT_EQ(level.level.window.measureFrom, 8u);
     EXPECT_EQ(level.dataDir, "d");
 
     HostArgs replay = read({"--speed", "16", "--replay", "a.replay", "--frames", "100000000",
@@ -71,6 +72,9 @@ TEST(HostArgs, HelpAndBadArgumentsStopWithTheirMessage) {
         {{"--shot"}, 2, "orvanta: missing value for '--shot'"},
         {{"--frames", "5", "--shot", "a.png", "x"}, 2, "orvanta: unknown option 'x'"},
         {{"--shot", "a.png", "--allow-offscreen"}, 2, "orvanta: --shot needs --frames"},
+        {{"--measure", "10"}, 2, "orvanta: --measure FROM needs --frames N with FROM below N"},
+        {{"--frames", "10", "--measure", "10"}, 2, "orvanta: --measure FROM needs --frames N"},
+        {{"--frames", "10", "--measure", "0"}, 2, "orvanta: bad value '0' for --measure"},
         {{"--level", "105", "0", "0", "0"}, 2, "orvanta: --level needs LEVEL MODE VARIANT SEED"},
         {{"--level", "1", "0", "0"}, 2, "orvanta: --level needs LEVEL MODE VARIANT SEED"},
         {{"--level", "1", "0", "0", "0", "--level", "2", "0", "0", "0"},
