@@ -13,6 +13,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <functional>
 #include <memory>
 
 namespace glint::test {
@@ -104,6 +105,80 @@ TEST_F(GLCallsTest, StoresGrowToTheLargestFlushOnceAndNoFurther) {
     for (const GLCall& c : specified) {
         EXPECT_GE(c.args[1], int64_t(3000 * sizeof(Quad)));
         EXPECT_LE(c.args[1], int64_t(Renderer::kMaxBatchQuads * sizeof(Quad)));
+    }
+}
+
+// A picture of 64 x 16: the left half opaque, the right half at half alpha.
+Image halfOpaque() {
+    Image img(64, 16, Color4B{200, 60, 40, 255});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 32; x < 64; ++x) img.setPixel(x, y, Color4B{40, 60, 200, 128});
+    return img;
+}
+
+// What blending does around each draw call: true where it is on.
+std::vector<bool> blendingAtEachDraw(const std::vector<GLCall>& calls) {
+    std::vector<bool> out;
+    bool on = true;  // a pass starts with it on
+    for (const GLCall& c : calls) {
+        if ((c.name == "Enable" || c.name == "Disable") && c.args[0] == GL_BLEND)
+            on = c.name == "Enable";
+        if (c.name == "DrawElements") out.push_back(on);
+    }
+    return out;
+}
+
+TEST_F(GLCallsTest, LargeOpaquePicturesAreDrawnWithoutBlendingSmallOnesInTheirBlendedRun) {
+    RefPtr<Texture> sheet = Texture::createWithImage(halfOpaque(), "half opaque");
+    auto sprite = [&](float x0, float scale) {
+        // Frames inside either half, a column clear of the other (sampling reaches one over).
+        Sprite* s = Sprite::createWithTexture(sheet.get(), Rect(x0, 0, 30, 16));
+        s->setScale(scale);
+        s->setPosition(Point(100, 100));
+        return s;
+    };
+    auto faded = [](Sprite* s) {
+        s->setOpacity(254);
+        return s;
+    };
+    struct {
+        const char* what;
+        std::function<std::vector<Node*>()> nodes;
+        std::vector<bool> blending;  // at each draw call
+        uint32_t opaqueQuads;
+    } cases[] = {
+        {"an opaque background, then blended sprites",
+         [&] {
+             return std::vector<Node*>{ColorLayer::create(Color4B{10, 20, 30, 255}), sprite(33, 1)};
+         },
+         {false, true},
+         1},
+        {"a small opaque sprite between translucent ones: one blended run",
+         [&] {
+             return std::vector<Node*>{sprite(33, 1), sprite(0, 1), sprite(33, 1)};
+         },
+         {true},
+         0},
+        {"a large one: a run of its own without blending",
+         [&] {
+             return std::vector<Node*>{sprite(33, 1), sprite(0, 4), sprite(33, 1)};
+         },
+         {true, false, true},
+         1},
+        {"a large one faded: blended",
+         [&] {
+             return std::vector<Node*>{sprite(33, 1), faded(sprite(0, 4)), sprite(33, 1)};
+         },
+         {true},
+         0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene* scene = Scene::create();
+        for (Node* n : c.nodes()) scene->addChild(n);
+        const std::vector<GLCall> calls = lastOf(scene, 2);
+        EXPECT_EQ(blendingAtEachDraw(calls), c.blending);
+        EXPECT_EQ(renderer->lastFrameStats().opaqueQuads, c.opaqueQuads);
     }
 }
 

@@ -56,6 +56,38 @@ TEST_F(RenderTest, ColourLayerSpritesBlendingAndAClippedLayer) {
     EXPECT_EQ(renderer->scissorDepth(), 0u);
 }
 
+// Pictures without transparency, drawn fully opaque, go without blending and show what blending
+// showed; a frame next to transparency in its sheet keeps the soft edge sampling gives it.
+TEST_F(RenderTest, OpaquePicturesDrawnWithoutBlendingLookAsBlended) {
+    open(Size(120, 120), Size(120, 120));
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(kBlue), -1);
+    Sprite* picture = spriteOf(quadrantImage(40, 40, kRed, kGreen, kWhite, kYellow), Point(0, 0));
+    picture->setScale(2);  // large enough to be drawn on its own without blending
+    picture->setPosition(Point(40, 80));
+    scene->addChild(picture);
+    // A red square in a clear sheet, shown magnified: the centre of its edge pixel lies
+    // between the square's last pixel and the clear one beyond.
+    Image sheet(32, 32, Color4B{0, 0, 0, 0});
+    for (int y = 8; y < 24; ++y)
+        for (int x = 8; x < 24; ++x) sheet.setPixel(x, y, kRed);
+    Sprite* edged =
+        Sprite::createWithTexture(Texture::createWithImage(sheet, "sheet"), Rect(8, 8, 16, 16));
+    edged->setScale(4);
+    edged->setPosition(Point(84, 32));
+    scene->addChild(edged);
+    Image img = draw(scene);
+    expectPixels(img, {
+                          {{10, 110}, kRed, "opaque picture, top left"},
+                          {{45, 45}, kYellow, "opaque picture, bottom right"},
+                          {{110, 110}, kBlue, "opaque background"},
+                          {{84, 32}, kRed, "the square's middle"},
+                      });
+    EXPECT_TRUE(near(at(img, {52.5f, 32}), Color4B{159, 0, 96, 255}, 4))
+        << "the square's edge blends with the background";
+    EXPECT_EQ(renderer->lastFrameStats().opaqueQuads, 2u) << "the background and the picture";
+}
+
 TEST_F(RenderTest, RotatedAndFlippedFramesShowThePictureUpright) {
     open(Size(100, 100), Size(100, 100));
     Image picture = quadrantImage(40, 20, kRed, kGreen, kWhite, kYellow);

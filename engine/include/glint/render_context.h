@@ -10,6 +10,9 @@
 //   frame and hands them down in a DrawState, so draw() never walks up the tree.
 // - Vertex colours carry the node's displayed colour and opacity as they are (not multiplied by
 //   alpha); the renderer applies the texture's alpha convention.
+// - A node that knows its picture has no transparency and draws it fully opaque says so with
+//   BlendFunc::opaque(): a renderer may then draw it without blending, and skip whatever it
+//   covers entirely.
 #pragma once
 
 #include <cstddef>
@@ -33,6 +36,14 @@ struct BlendFunc {
     static constexpr BlendFunc straightAlpha() { return {0x0302, 0x0303}; }
     // Additive blending (glows, sparkles).
     static constexpr BlendFunc additive() { return {0x0302, 1}; }
+    // No blending: what is drawn covers what is below. Nodes choose it for pictures without
+    // transparency drawn fully opaque, where it gives the pixels normal blending would.
+    static constexpr BlendFunc opaque() { return {1, 0}; }
+    // Whether drawing a fully opaque source this way leaves just the source (the two normal
+    // blends and opaque()): such a draw may go without blending.
+    constexpr bool coversWhenOpaque() const {
+        return *this == premultiplied() || *this == straightAlpha() || *this == opaque();
+    }
 };
 
 // One corner of a quad: world position, colour, texture coordinates (0..1, top-left origin).

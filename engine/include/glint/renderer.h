@@ -14,6 +14,9 @@
 //   renderer premultiplies them, so the two alpha conventions meet correctly in the blend.
 // - Untextured quads (null texture) are drawn with a built-in white texture and so batch with
 //   each other like any texture.
+// - Quads drawn with BlendFunc::opaque() (pictures without transparency, drawn fully opaque)
+//   are drawn without blending when they are large enough for it to matter; smaller ones join
+//   the blended run they fall into, so they cost no draw call of their own.
 // - What is drawn goes to a pass: the screen (the view maps design points onto the window) or a
 //   render target (one point is one pixel of the target). Passes nest; each has its own scissor
 //   stack, so a clip pushed on the screen does not leak into a render texture drawn meanwhile.
@@ -52,6 +55,7 @@ struct RenderStats {
     uint32_t quads = 0;           // quads drawn
     uint32_t flushes = 0;         // vertex buffer uploads
     uint32_t textureUploads = 0;  // textures sent to the GPU
+    uint32_t opaqueQuads = 0;     // quads drawn without blending
 };
 
 // How a run's fragments are coloured; chosen from the texture's format.
@@ -65,6 +69,8 @@ class Renderer : public RenderContext {
   public:
     // The largest number of quads kept before the batch is drawn (16-bit indices).
     static constexpr size_t kMaxBatchQuads = 8192;
+    // The area in points below which an opaque quad is drawn in the blended run it falls into.
+    static constexpr float kOwnRunArea = 64.f * 64.f;
 
     // The renderer that began the frame being drawn, else the last one created; null if none.
     static Renderer* current();
@@ -210,6 +216,9 @@ class Renderer : public RenderContext {
     RenderStats stats_;
 
   private:
+    // The blend an opaque() draw of these quads gets: opaque(), or the blend of the run they
+    // join when one of them is too small for a run of its own.
+    BlendFunc opaqueRunBlend(const TextureBinding& binding, const Quad* quads, size_t count) const;
     // Opens a pass over the window (target null) or `target`; the pass is reused storage, so
     // opening and closing passes every frame allocates nothing.
     Pass* openPass(Texture* target);

@@ -76,6 +76,10 @@ class Sprite : public Node {
     }
     // The blend function in effect.
     BlendFunc blendFunc() const;
+    // What the sprite draws with at `opacity`: opaque() when its blend leaves an opaque source
+    // as it is, it is drawn fully opaque and every pixel it shows (and samples) is opaque;
+    // otherwise blendFunc().
+    BlendFunc drawnBlend(uint8_t opacity) const;
 
     // The batch this sprite belongs to (set by the batch when it adds or removes the sprite).
     virtual void setBatchNode(SpriteBatchNode* batch) { batch_ = batch; }
@@ -88,6 +92,8 @@ class Sprite : public Node {
 
   private:
     void updateOffset();
+    // Whether the region shown has no transparency (asked of the texture once per region).
+    bool showsOpaquePixels() const;
 
     RefPtr<SpriteFrame> frame_;
     RefPtr<Texture> texture_;
@@ -101,6 +107,10 @@ class Sprite : public Node {
     bool blendSet_ = false;
     BlendFunc blend_;
     SpriteBatchNode* batch_ = nullptr;
+    // showsOpaquePixels() as last asked: for this texture, at this opacity version of it.
+    mutable const Texture* opaqueAskedOf_ = nullptr;
+    mutable uint64_t opaqueAskedAt_ = 0;
+    mutable bool opaquePixels_ = false;
 };
 
 }  // namespace glint

@@ -34,7 +34,8 @@ void ColorLayer::draw(RenderContext& ctx, const DrawState& self) {
     q.br = {self.world.apply({s.width, 0.f}), c, 0.f, 0.f};
     q.tl = {self.world.apply({0.f, s.height}), c, 0.f, 0.f};
     q.tr = {self.world.apply({s.width, s.height}), c, 0.f, 0.f};
-    ctx.drawQuads(nullptr, blend_, &q, 1);
+    const bool opaque = self.opacity == 255 && blend_.coversWhenOpaque();
+    ctx.drawQuads(nullptr, opaque ? BlendFunc::opaque() : blend_, &q, 1);
 }
 
 }  // namespace glint

@@ -65,11 +65,15 @@ bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
            frame->isRotated() == rotated_;
 }
 
-void Sprite::setTexture(Texture* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+    opaqueAskedOf_ = nullptr;
+}
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
     rect_ = rect;
     rotated_ = rotated;
+    opaqueAskedOf_ = nullptr;
     untrimmed_ = untrimmedSize;
     setContentSize(untrimmedSize);
     updateOffset();
@@ -97,6 +101,25 @@ BlendFunc Sprite::blendFunc() const {
     if (blendSet_) return blend_;
     if (texture_ && !texture_->hasPremultipliedAlpha()) return BlendFunc::straightAlpha();
     return BlendFunc::premultiplied();
+}
+
+bool Sprite::showsOpaquePixels() const {
+    if (!texture_) return false;
+    if (opaqueAskedOf_ != texture_.get() || opaqueAskedAt_ != texture_->opacityVersion()) {
+        opaqueAskedOf_ = texture_.get();
+        opaqueAskedAt_ = texture_->opacityVersion();
+        // A rotated region lies turned in the texture: its width there is the picture's height.
+        const Size inTexture = rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size;
+        opaquePixels_ = texture_->isOpaque(Rect(rect_.origin, inTexture));
+    }
+    return opaquePixels_;
+}
+
+BlendFunc Sprite::drawnBlend(uint8_t opacity) const {
+    const BlendFunc blend = blendFunc();
+    if (opacity == 255 && blend.coversWhenOpaque() && showsOpaquePixels())
+        return BlendFunc::opaque();
+    return blend;
 }
 
 Quad Sprite::makeQuad(const DrawState& state) const {
@@ -151,7 +174,7 @@ Quad Sprite::makeQuad(const DrawState& state) const {
 void Sprite::draw(RenderContext& ctx, const DrawState& self) {
     if (!texture_) return;
     Quad q = makeQuad(self);
-    ctx.drawQuads(texture_.get(), blendFunc(), &q, 1);
+    ctx.drawQuads(texture_.get(), drawnBlend(self.opacity), &q, 1);
 }
 
 }  // namespace glint

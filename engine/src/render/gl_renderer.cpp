@@ -189,6 +189,7 @@ class GLRenderer final : public Renderer {
     // GL state as last set; ~0 means unknown.
     GLuint boundProgram_ = ~0u, boundTexture_ = ~0u;
     BlendFunc blend_{~0u, ~0u};
+    bool blending_ = true;
 
     // The last binding looked up, for device_->cachedTexture (cleared when that texture dies).
     uint64_t cachedVersion_ = 0;
@@ -478,6 +479,7 @@ void GLRenderer::applyPass(const Pass& pass) {
     projectionValue_[3] = -1.f - pass.canvas.origin.y * 2.f / ch;
     ++projection_;
     gl.Enable(GL_BLEND);
+    blending_ = true;
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     blend_ = {~0u, ~0u};
@@ -544,7 +546,13 @@ void GLRenderer::drawRuns(const Vertex* vertices, size_t quadCount, const Run* r
             boundTexture_ = r.texture;
             gl.BindTexture(GL_TEXTURE_2D, r.texture);
         }
-        if (!(r.blend == blend_)) {
+        const bool blends = !(r.blend == BlendFunc::opaque());
+        if (blends != blending_) {
+            blending_ = blends;
+            if (blends) gl.Enable(GL_BLEND);
+            else gl.Disable(GL_BLEND);
+        }
+        if (blends && !(r.blend == blend_)) {
             blend_ = r.blend;
             // Alpha always composites "over", whatever the colour factors: a blend meant for
             // straight-alpha colour must not leave a window or a render target translucent.

@@ -17,6 +17,15 @@ constexpr size_t kPassReserve = 8;
 
 uint8_t mul255(uint32_t a, uint32_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
+// The axis-aligned box around a quad.
+Rect boundsOf(const Quad& q) {
+    const float x0 = std::min({q.bl.pos.x, q.br.pos.x, q.tl.pos.x, q.tr.pos.x});
+    const float x1 = std::max({q.bl.pos.x, q.br.pos.x, q.tl.pos.x, q.tr.pos.x});
+    const float y0 = std::min({q.bl.pos.y, q.br.pos.y, q.tl.pos.y, q.tr.pos.y});
+    const float y1 = std::max({q.bl.pos.y, q.br.pos.y, q.tl.pos.y, q.tr.pos.y});
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 // Edges rounded one by one, as the view rounds them, for targets where a point is a pixel.
 PixelRect roundedPixels(const Rect& r) {
     auto pixel = [](double v) {
@@ -179,6 +188,7 @@ void Renderer::drawQuads(const Texture* texture, BlendFunc blend, const Quad* qu
     if (count == 0 || !quads || !currentPass()) return;
     TextureBinding binding = bindingFor(texture);
     if (binding.name == 0) return;
+    if (blend == BlendFunc::opaque()) blend = opaqueRunBlend(binding, quads, count);
     const bool premultiply = texture && texture->hasPremultipliedAlpha();
     const bool flipV = texture && texture->isBottomRowFirst();
 
@@ -208,9 +218,24 @@ void Renderer::drawQuads(const Texture* texture, BlendFunc blend, const Quad* qu
         }
         runs_.back().quadCount += uint32_t(n);
         stats_.quads += uint32_t(n);
+        if (blend == BlendFunc::opaque()) stats_.opaqueQuads += uint32_t(n);
         quads += n;
         count -= n;
     }
+}
+
+BlendFunc Renderer::opaqueRunBlend(const TextureBinding& binding, const Quad* quads,
+                                   size_t count) const {
+    for (size_t i = 0; i < count; ++i)
+        if (boundsOf(quads[i]).size.width * boundsOf(quads[i]).size.height < kOwnRunArea) {
+            // Drawn blended, it joins the run it falls into; its pixels are the same.
+            const Run* last = runs_.empty() ? nullptr : &runs_.back();
+            if (last && last->texture == binding.name && last->shader == binding.shader &&
+                last->blend.coversWhenOpaque() && !(last->blend == BlendFunc::opaque()))
+                return last->blend;
+            return BlendFunc::premultiplied();
+        }
+    return BlendFunc::opaque();
 }
 
 void Renderer::flush() {
