@@ -40,6 +40,7 @@
 #include "level/level_setup.h"
 
 #include "glint/action.h"
+#include "glint/baked_layer.h"
 #include "glint/color_layer.h"
 #include "glint/layer.h"
 #include "glint/particle_system.h"
@@ -190,6 +191,8 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     KXLabelBMFont* boosterCount(int k) const { return boosterCountLabels[k]; }
     KXLabelBMFont* queuedCount(int k) const { return queuedLabels[k]; }
     glint::Node* boosterLock(int k) const { return boosterLocks[k]; }
+    // The picture of the parts that stay still.
+    glint::BakedLayer* stillLayer() const { return still_; }
     KXSprite* starSprite(int i) const { return starSprites[i]; }
     KXSprite* starProgress() const { return starBar; }
     KXLabelBMFont* badge() const { return doubleBadge; }
@@ -200,15 +203,17 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     // Draw orders. On the screen: the background, the bars, the board between them, the
     // booster introduction over all three, and a result panel over everything.
     struct Z {
-        static constexpr int kBackground = -4, kBars = 1, kBoard = 5, kIntroDim = 50,
+        static constexpr int kStill = -5, kBackground = -4, kBars = 1, kBoard = 5, kIntroDim = 50,
                              kIntroPicture = 51, kIntroTop = 52, kPanelDim = 99, kPanel = 100;
-        // In the top bar. Every counter stands with the wallet's numbers (above the mode's
-        // panel and the goal pictures, which they never share a spot with), and the stock
-        // counts with the queued counts just above the locks (a booster shows either its lock
-        // or its count): the bar's texts then take two draw calls instead of four.
-        static constexpr int kAnchor = -1, kModePanel = 0, kGoalPicture = 3, kWallet = 4, kText = 5,
-                             kBadge = 6, kBoosterBar = 8, kBooster = 9, kLock = 11, kStock = 12,
-                             kQueued = 13, kFlying = 100;
+        // In the top bar. Every text stands with the stock counts and the queued counts just
+        // above the locks (a booster shows either its lock or its count; the counters and the
+        // wallet's numbers share no spot with the bar's buttons): the bar's texts then take one
+        // draw call, and the boosters' buttons join the bottom row's, the plates and the panel
+        // beneath them being one picture (bakeStillParts). The double-score badge covers the
+        // score's text.
+        static constexpr int kAnchor = -1, kModePanel = 0, kGoalPicture = 3, kWallet = 4,
+                             kBoosterBar = 8, kBooster = 9, kLock = 11, kText = 12, kStock = 12,
+                             kQueued = 13, kBadge = 14, kFlying = 100;
         // In the bottom bar.
         static constexpr int kStarSpark = 5, kRow = 6;
     };
@@ -250,6 +255,9 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     void fitBoard(int bottom, int top);
     // Leaves out the background where the top bar's opaque panel covers it.
     void trimBackground(glint::Node* panel);
+    // Draws the parts that stay still (the background, the mode's panel, the board's tiles) as
+    // one picture.
+    void bakeStillParts();
     void buildTexts();
     // A label of the display in its font and colour, with room for any counter's text.
     static KXLabelBMFont* hudLabel(const char* text, glint::Color3B colour);
@@ -304,6 +312,9 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     glint::RefPtr<glint::Action> laterBeeps_[3];
     glint::RefPtr<glint::Action> usedFade_, failedFade_, laterFlight_;
     glint::Node* background_ = nullptr;
+    glint::Node* modePanel_ = nullptr;
+    glint::Rect boardClip_;  // where the board shows, between the bars
+    glint::BakedLayer* still_ = nullptr;
     glint::Node* priceLabel_ = nullptr;  // the offer's or the pass's price on the open panel
     glint::Color3B priceColour_{255, 255, 255};
 

@@ -71,7 +71,9 @@ void PageGame::buildBars() {
     // The board shows only between the bars: pieces entering from above pass under the top
     // bar, bursts falling from the bottom row go under the bottom bar.
     const glint::Point vo = kx_view_origin();
-    KXLayerRect* between = KXLayerRect::create(vo.x, B - 2, kx_view_size().width, T - B + 4);
+    boardClip_ = glint::Rect(vo.x, B - 2, kx_view_size().width, T - B + 4);
+    KXLayerRect* between = KXLayerRect::create(boardClip_.origin.x, boardClip_.origin.y,
+                                               boardClip_.size.width, boardClip_.size.height);
     addChild(between, Z::kBoard);
     if (B - T < 720) {
         bottomLayer->setPosition(bottomLayer->position().x, bottomLayer->position().y - 2);
@@ -175,6 +177,7 @@ void PageGame::buildTexts() {
     KXSprite* panel = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kPanels[mode]);
     panel->setPosition(topAnchor->position().x + kPanelShift[mode], topAnchor->position().y);
     topLayer->addChild(panel, Z::kModePanel);
+    modePanel_ = panel;
     trimBackground(panel);
 
     // Score effects fly to the score label, wherever the board is drawn.
@@ -213,6 +216,30 @@ void PageGame::trimBackground(glint::Node* panel) {
     };
     strip(left, std::min(right, std::ceil(panelLeft)));
     strip(std::max(left, std::floor(panelRight)), right);
+}
+
+void PageGame::bakeStillParts() {
+    // The background with its strips, the bars' plates and still buttons and the board's tiles
+    // do not move in play: drawn once into a picture of the window, they cost one opaque quad a
+    // frame instead of a screen and a half of blended pixels (a pressed button's bounce makes
+    // the picture again for its few frames). Nothing drawn between them and the picture's place
+    // at the bottom covers them: the texts, counters, locks and stars lie on top of them, the
+    // board beside them. The boosters' and the bottom row's buttons pulse for ever and stay out.
+    glint::BakedLayer* still = glint::BakedLayer::create();
+    auto bake = [&](glint::Node* parent, std::initializer_list<int> zs) {
+        std::vector<glint::Node*> nodes;
+        for (glint::Node* child : parent->children())
+            if (std::find(zs.begin(), zs.end(), child->zOrder()) != zs.end())
+                nodes.push_back(child);
+        for (glint::Node* node : nodes) still->addNode(node);
+    };
+    bake(this, {Z::kBackground});
+    if (modePanel_) still->addNode(modePanel_);
+    still->addNode(starBar);
+    bake(topLayer, {Z::kGoalPicture, Z::kWallet, Z::kBoosterBar});
+    still->addChildrenOf(board->pieceLayer(), DrawOrder::kTile + 1, boardClip_);
+    addChild(still, Z::kStill);
+    still_ = still;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -62,6 +62,7 @@ bool PageGame::init() {
     buildFeedback();
     buildStars();
     buildBottomRow();
+    bakeStillParts();
     // At the bottom of the stack the back key has nowhere to pop to: it goes to the map.
     kx_reg_back_to_scene(this, &mapScene, SLIDE_NORMAL, nullptr);
     _setGameData(0, 0, 0, 0);

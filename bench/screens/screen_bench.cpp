@@ -10,10 +10,13 @@
 //                       frames of a dead board's wheel, a page built when it is shown, and of the
 //                       end of an attempt aside; an attempt that ends is followed by the next)
 //   Frame/gl            the greedy bot's play drawn by the GL renderer on a 768 x 1280 offscreen
-//                       surface: draw_calls (mean and max), quads, cpu_us/frame (the game's
-//                       thread: scene graph, batching, submission), wall_us/frame (with llvmpipe
-//                       rasterising the frame on its own threads) and overdraw: the pixels of
-//                       every quad drawn (inside the window and its clip) over the window's
+//                       surface: draw_calls (mean and max), quads (opaque_quads of them drawn
+//                       without blending), cpu_us/frame (the game's thread: scene graph,
+//                       batching, submission), wall_us/frame (with llvmpipe rasterising the
+//                       frame on its own threads), faults/frame (page faults of the process),
+//                       bakes (pictures of the still parts made over the run) and overdraw: the
+//                       pixels of every quad drawn (inside its target and clip, the still parts'
+//                       pictures included) over the window's
 //   Screenshot/png      one capture of that screen encoded as a PNG (what the share button and
 //                       the tools write): time per picture and its size in KiB
 //   Memory/level-played (run it alone: --benchmark_filter=Memory) the resident memory of a
@@ -45,6 +48,7 @@
 
 #include "heap_counter.h"
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -173,43 +177,6 @@ void FrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(FrameHeadless)->Name("Frame/headless")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
-// Counts the pixels every quad of a frame covers (inside the window and the clip in force).
-class OverdrawCounter : public glint::RenderContext {
-  public:
-    explicit OverdrawCounter(glint::Rect window) : window_(window) {}
-    void drawQuads(const glint::Texture*, glint::BlendFunc, const glint::Quad* quads,
-                   size_t count) override {
-        for (size_t i = 0; i < count; ++i) {
-            const glint::Quad& q = quads[i];
-            float x0 = std::min({q.bl.pos.x, q.br.pos.x, q.tl.pos.x, q.tr.pos.x});
-            float x1 = std::max({q.bl.pos.x, q.br.pos.x, q.tl.pos.x, q.tr.pos.x});
-            float y0 = std::min({q.bl.pos.y, q.br.pos.y, q.tl.pos.y, q.tr.pos.y});
-            float y1 = std::max({q.bl.pos.y, q.br.pos.y, q.tl.pos.y, q.tr.pos.y});
-            const glint::Rect& c = clip_ ? *clip_ : window_;
-            x0 = std::max({x0, c.minX(), window_.minX()});
-            y0 = std::max({y0, c.minY(), window_.minY()});
-            x1 = std::min({x1, c.maxX(), window_.maxX()});
-            y1 = std::min({y1, c.maxY(), window_.maxY()});
-            if (x1 > x0 && y1 > y0) area_ += double(x1 - x0) * double(y1 - y0);
-        }
-    }
-    void setClipRect(const glint::Rect* r) override {
-        if (r) {
-            clipStore_ = *r;
-            clip_ = &clipStore_;
-        } else {
-            clip_ = nullptr;
-        }
-    }
-    double screens() const { return area_ / (double(window_.size.width) * window_.size.height); }
-
-  private:
-    glint::Rect window_;
-    glint::Rect clipStore_;
-    const glint::Rect* clip_ = nullptr;
-    double area_ = 0;
-};
-
 struct Drawn {
     std::unique_ptr<glint::OffscreenSurface> surface;
     std::unique_ptr<glint::Renderer> renderer;
@@ -242,15 +209,23 @@ struct DrawnPlay {
     }
 };
 
+// Page faults of the process so far (the GL driver's threads included).
+long pageFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 void FrameGL(benchmark::State& state) {
     DrawnPlay play;
     if (!play.open(state)) return;
     Drawn& gl = play.gl;
     LevelSession& session = play.session;
     ScreenPlayer& player = play.player;
-    glint::Director& d = glint::Director::instance();
-    double cpu = 0, wall = 0, overdraw = 0;
-    uint64_t drawCalls = 0, quads = 0, frames = 0, maxCalls = 0;
+    const uint64_t bakesBefore = session.page()->stillLayer()->bakeCount();
+    double cpu = 0, wall = 0, covered = 0;
+    uint64_t drawCalls = 0, quads = 0, opaque = 0, frames = 0, maxCalls = 0;
+    const long faultsBefore = pageFaults();
     for (auto _ : state) {
         player.step();
         const double c0 = threadCpuMicros();
@@ -264,23 +239,21 @@ void FrameGL(benchmark::State& state) {
         drawCalls += s.drawCalls;
         maxCalls = std::max<uint64_t>(maxCalls, s.drawCalls);
         quads += s.quads;
-        // The same frame counted for its pixels (drawn again without an update).
-        const glint::View& v = glint::View::shared();
-        OverdrawCounter counter(v.visibleRect());
-        d.setRenderContext(&counter);
-        d.drawScene();
-        d.setRenderContext(gl.renderer.get());
-        overdraw += counter.screens();
+        opaque += s.opaqueQuads;
+        covered += s.coveredPixels;
         ++frames;
     }
-    d.setRenderContext(nullptr);
     const double n = double(frames ? frames : 1);
     state.counters["draw_calls"] = double(drawCalls) / n;
     state.counters["max_draw_calls"] = double(maxCalls);
     state.counters["quads"] = double(quads) / n;
+    state.counters["opaque_quads"] = double(opaque) / n;
     state.counters["cpu_us/frame"] = cpu / n;
     state.counters["wall_us/frame"] = wall / n;
-    state.counters["overdraw"] = overdraw / n;
+    state.counters["overdraw"] = covered / n / (768.0 * 1280.0);
+    state.counters["faults/frame"] = double(pageFaults() - faultsBefore) / n;
+    state.counters["bakes"] = double(session.page()->stillLayer()->bakeCount() - bakesBefore);
+    glint::Director::instance().setRenderContext(nullptr);
 }
 BENCHMARK(FrameGL)->Name("Frame/gl")->Iterations(300)->Unit(benchmark::kMillisecond);
 

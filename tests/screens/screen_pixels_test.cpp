@@ -270,4 +270,50 @@ TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
     }
 }
 
+// The background, the bars' plates and the board's tiles are shown from one picture. Over a
+// played attempt (boosters pressed, stars earned, the pause panel at the end) the screen is the
+// same to the pixel as with every part drawn where it stands.
+TEST_F(ScreenPixels, TheStillPartsPictureShowsTheScreenToThePixel) {
+    PlayerRecord unlocked;
+    unlocked.reset();
+    for (uint8_t& u : unlocked.boosterUnlocked) u = 1;
+    for (int32_t& stock : unlocked.boosters) stock = 3;
+    for (glint::Size window : {k916, k34}) {
+        SCOPED_TRACE(window.width);
+        startDrawn({50, 0, 0, 7}, window, unlocked);
+        glint::BakedLayer& still = *page().stillLayer();
+        int compared = 0;
+        auto expectSame = [&](const char* when) {
+            SCOPED_TRACE(when);
+            const glint::Image baked = picture();
+            EXPECT_TRUE(still.showedPicture());
+            still.setEnabled(false);
+            const glint::Image inPlace = picture();
+            still.setEnabled(true);
+            ASSERT_EQ(baked.pixels.size(), inPlace.pixels.size());
+            int differ = 0;
+            for (size_t i = 0; i < baked.pixels.size(); ++i)
+                differ += baked.pixels[i] != inPlace.pixels[i];
+            EXPECT_EQ(differ, 0) << "at frame " << session.frameCount();
+            ++compared;
+        };
+        AttemptDef attempt;
+        attempt.boosters = true;
+        ScreenPlayer player(attempt);
+        for (int f = 0; f < 2400 && player.step(); ++f) {
+            frames(1);
+            if (f % 150 == 0 && LevelSession::runningScreen() == "PageGame") expectSame("in play");
+        }
+        EXPECT_GE(compared, 8);
+        EXPECT_GT(player.boostersUsed(), 0);
+        if (LevelSession::runningScreen() == "PageGame" && !page().panel()) {
+            tap(hudButton(PageGame::kPauseTag));
+            frames(30);
+            expectSame("the pause panel");
+        }
+        // Made once, and again only for what changed (a pressed button, a restart).
+        EXPECT_LE(still.bakeCount(), uint64_t(compared));
+    }
+}
+
 }  // namespace

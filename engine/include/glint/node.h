@@ -29,6 +29,8 @@
 //   opacity).
 #pragma once
 
+#include <climits>
+
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -214,6 +216,14 @@ class Node : public Ref {
     // returns where it stopped. The building block of visit() overrides that draw in between.
     size_t visitChildren(RenderContext& ctx, const DrawState& self, size_t begin,
                          int64_t zLimit = INT64_MAX);
+    // The node is drawn by another node (a BakedLayer) instead of by its parent's visit, which
+    // then skips it and its subtree.
+    void setDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
+    bool isDrawnElsewhere() const { return drawnElsewhere_; }
+    // The children with draw order below `z` are drawn by another node (a BakedLayer): visit()
+    // starts at the first child at `z` or above. INT_MIN (the default): it draws them all.
+    void setChildrenDrawnElsewhereBelow(int z) { childrenElsewhereBelow_ = z; }
+    int childrenDrawnElsewhereBelow() const { return childrenElsewhereBelow_; }
 
     // ------------------------------------------------------------------ actions
 
@@ -300,6 +310,8 @@ class Node : public Ref {
     float rotation_ = 0.f;
     bool relativeToAnchor_ = true;
     bool visible_ = true;
+    bool drawnElsewhere_ = false;
+    int childrenElsewhereBelow_ = INT_MIN;
     mutable bool transformDirty_ = true;
     mutable AffineTransform toParent_;
 

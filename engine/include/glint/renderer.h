@@ -56,6 +56,9 @@ struct RenderStats {
     uint32_t flushes = 0;         // vertex buffer uploads
     uint32_t textureUploads = 0;  // textures sent to the GPU
     uint32_t opaqueQuads = 0;     // quads drawn without blending
+    // Pixels the quads' boxes cover within their target and clip, summed over every pass: what
+    // the rasteriser fills (over the window's pixels, the frame's overdraw).
+    double coveredPixels = 0;
 };
 
 // How a run's fragments are coloured; chosen from the texture's format.
@@ -115,8 +118,17 @@ class Renderer : public RenderContext {
     // endTarget(); false (logged) when the target cannot be drawn into. A pass may be begun
     // outside beginFrame()/endFrame().
     bool beginTarget(Texture* target);
+    // Redirects drawing into `target`, a render target of the window's size, with points mapped
+    // onto it as the view maps them onto the window, and clears it to the clear colour: what is
+    // drawn then is what the window would show. Ended with endTarget(); false (logged) when it
+    // cannot be drawn into.
+    bool beginScreenTarget(Texture* target);
     // Returns to the pass that was current before the matching beginTarget().
     void endTarget();
+    // Whether the current pass shows the canvas as the window does (the screen, or a target
+    // begun with beginScreenTarget()) and nothing was drawn in it since it was cleared: a picture
+    // of the whole window drawn now replaces the clear colour and nothing else.
+    bool atFreshScreen() const;
     // Draws `node` and its subtree into the current pass, as the director draws a scene.
     void drawNode(Node& node);
     // Number of passes open (0 outside a frame; 1 while drawing the screen).
@@ -183,6 +195,7 @@ class Renderer : public RenderContext {
         bool usesView = false;           // points map to pixels through the view
         std::vector<Rect> scissors;      // clips in points, innermost last
         std::optional<Rect> directClip;  // set through setClipRect(), wins over the stack
+        bool drawnSinceClear = true;     // anything drawn since it was cleared to the clear colour
     };
     // A run of quads drawn with one call.
     struct Run {
@@ -216,6 +229,8 @@ class Renderer : public RenderContext {
     RenderStats stats_;
 
   private:
+    // Adds what the quads cover to the frame's statistics.
+    void countCoverage(const Quad* quads, size_t count);
     // The blend an opaque() draw of these quads gets: opaque(), or the blend of the run they
     // join when one of them is too small for a run of its own.
     BlendFunc opaqueRunBlend(const TextureBinding& binding, const Quad* quads, size_t count) const;

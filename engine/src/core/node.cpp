@@ -377,11 +377,16 @@ size_t Node::visitChildren(RenderContext& ctx, const DrawState& self, size_t beg
 }
 
 void Node::visit(RenderContext& ctx, const DrawState& parent) {
-    if (!visible_) return;
+    if (!visible_ || drawnElsewhere_) return;
     DrawState self = drawStateFrom(parent);
     // Shrunk to nothing (a scale of 0 here or above): nothing of the subtree can show.
     if (!self.world.isInvertible()) return;
-    size_t next = visitChildren(ctx, self, 0, 0);
+    size_t first = 0;
+    if (childrenElsewhereBelow_ != INT_MIN) {
+        sortChildren();
+        while (first < children_.size() && children_[first]->z_ < childrenElsewhereBelow_) ++first;
+    }
+    size_t next = visitChildren(ctx, self, first, 0);
     draw(ctx, self);
     visitChildren(ctx, self, next);
 }

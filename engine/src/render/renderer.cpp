@@ -72,6 +72,7 @@ Renderer::Pass* Renderer::openPass(Texture* target) {
     p.framebuffer = 0;
     p.scissors.clear();
     p.directClip.reset();
+    p.drawnSinceClear = true;
     if (target) {
         if (!openTargetPass(target, p)) return nullptr;
         p.viewport = {0, 0, p.width, p.height};
@@ -117,6 +118,7 @@ void Renderer::beginFrame() {
         return;
     }
     clearTarget(clearColor_);
+    currentPass()->drawnSinceClear = false;
 }
 
 void Renderer::endFrame() {
@@ -155,6 +157,33 @@ bool Renderer::beginTarget(Texture* target) {
     return true;
 }
 
+bool Renderer::beginScreenTarget(Texture* target) {
+    const View& v = view();
+    const Size frame = windowPixels(v);
+    if (!target || target->pixelsWide() != int(frame.width) ||
+        target->pixelsHigh() != int(frame.height)) {
+        logError("renderer: %s is not a target of the window's size",
+                 target ? target->debugName().c_str() : "null");
+        return false;
+    }
+    if (!beginTarget(target)) return false;
+    Pass& p = *currentPass();
+    p.viewport = v.viewport();
+    p.canvas = Rect(Vec2(), v.designResolution());
+    p.usesView = true;
+    applyPass(p);
+    clearTarget(clearColor_);
+    p.drawnSinceClear = false;
+    return true;
+}
+
+bool Renderer::atFreshScreen() const {
+    const Pass* p = currentPass();
+    if (!p || !p->usesView || p->drawnSinceClear) return false;
+    const Size frame = windowPixels(view());
+    return p->width == int(frame.width) && p->height == int(frame.height);
+}
+
 void Renderer::endTarget() {
     const Pass* p = currentPass();
     if (!p || !p->target) {
@@ -178,6 +207,7 @@ void Renderer::clear(Color4F color) {
     flush();
     applyScissor(std::nullopt);
     clearTarget(color);
+    currentPass()->drawnSinceClear = !(color == clearColor_);
     reapplyScissor();
 }
 
@@ -186,11 +216,13 @@ void Renderer::clear(Color4F color) {
 
 void Renderer::drawQuads(const Texture* texture, BlendFunc blend, const Quad* quads, size_t count) {
     if (count == 0 || !quads || !currentPass()) return;
+    currentPass()->drawnSinceClear = true;
     TextureBinding binding = bindingFor(texture);
     if (binding.name == 0) return;
     if (blend == BlendFunc::opaque()) blend = opaqueRunBlend(binding, quads, count);
     const bool premultiply = texture && texture->hasPremultipliedAlpha();
     const bool flipV = texture && texture->isBottomRowFirst();
+    countCoverage(quads, count);
 
     while (count > 0) {
         size_t used = runs_.empty() ? 0 : runs_.back().firstQuad + runs_.back().quadCount;
@@ -221,6 +253,20 @@ void Renderer::drawQuads(const Texture* texture, BlendFunc blend, const Quad* qu
         if (blend == BlendFunc::opaque()) stats_.opaqueQuads += uint32_t(n);
         quads += n;
         count -= n;
+    }
+}
+
+void Renderer::countCoverage(const Quad* quads, size_t count) {
+    const Pass& p = *currentPass();
+    // What the target shows, in points, and how many pixels a point covers there.
+    Rect shown = p.usesView ? view().visibleRect() : p.canvas;
+    double pixelsPerPoint = 1.0;
+    if (p.usesView) pixelsPerPoint = double(view().scaleX()) * double(view().scaleY());
+    if (std::optional<Rect> clip = scissorRect()) shown = shown.intersection(*clip);
+    for (size_t i = 0; i < count; ++i) {
+        const Rect r = boundsOf(quads[i]).intersection(shown);
+        if (r.size.width > 0 && r.size.height > 0)
+            stats_.coveredPixels += double(r.size.width) * double(r.size.height) * pixelsPerPoint;
     }
 }
 
@@ -377,14 +423,8 @@ RefPtr<Texture> Renderer::beginScreenCapture(Node* scene) {
         return nullptr;
     }
     RefPtr<Texture> target = Texture::createRenderTarget(w, h, false, "screen");
-    if (!target || !beginTarget(target.get())) return nullptr;
     // The capture shows the canvas the way the window does, not one point per pixel.
-    Pass& p = *currentPass();
-    p.viewport = v.viewport();
-    p.canvas = Rect(Vec2(), v.designResolution());
-    p.usesView = true;
-    applyPass(p);
-    clearTarget(clearColor_);
+    if (!target || !beginScreenTarget(target.get())) return nullptr;
     drawNode(*scene);
     return target;
 }

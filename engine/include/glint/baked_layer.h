@@ -1,0 +1,114 @@
+// Glint baked layer: nodes that rarely change (a screen's backdrop, its plates, a board's tiles)
+// drawn once into a picture of the window and shown from it, frame after frame, as one opaque
+// quad, until what they would draw changes.
+//
+// Depends on: node.h, texture.h, view.h; renderer.h (render targets) behind it.
+//
+// Index: sources · drawing · switches.
+//
+// Design decisions:
+// - Its sources stay where they are in the tree (their parents keep them for transforms, touches
+//   and actions); their parents skip them when drawing (Node::setDrawnElsewhere,
+//   setChildrenDrawnElsewhereBelow), and the layer draws them in its own place in the draw order,
+//   in the order they were added. Use it for nodes drawn first, or where nothing drawn in
+//   between overlaps them: the picture is then the same to the pixel.
+// - Every frame the layer visits its sources as their parents would (the transforms, colours
+//   and visibility of the ancestors between them and the layer's parent), recording the quads
+//   they would draw instead of drawing them. Only when the record differs from the one the
+//   picture was made from (a source moved, changed, appeared or went; the window changed) is the
+//   picture drawn anew; so the picture never shows a stale frame, and a frame costs the visit of
+//   the sources and one quad.
+// - The picture replaces the window's clear colour: it is made on the clear colour, opaque, and
+//   used only when nothing was drawn before it in a pass that shows the canvas as the window
+//   does (Renderer::atFreshScreen). Elsewhere (a transition drawing the screen over another, a
+//   context that is no renderer) the layer draws the recorded quads in place, as they are.
+// - A parent's own effects on drawing besides transforms, colours and visibility (a clipping
+//   layer) are not seen: give such a clip with the source. Sources must draw plain quads; their
+//   parents must draw children through Node::visit (a node, a layer, a sprite).
+// - The picture lives on the GPU, a texture of the window's size; it goes when the layer leaves
+//   the running scene.
+#pragma once
+
+#include "glint/node.h"
+#include "glint/texture.h"
+#include "glint/view.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace glint {
+
+class BakedLayer : public Node {
+  public:
+    static BakedLayer* create();
+    BakedLayer();
+    ~BakedLayer() override;
+
+    // ------------------------------------------------------------------ sources
+
+    // Draws `node` and its subtree into the picture, after the sources added before it. The
+    // node must lie below this layer's parent; `clip` (world points) limits it as a clipping
+    // ancestor would.
+    void addNode(Node* node, std::optional<Rect> clip = std::nullopt);
+    // Draws the children of `parent` with draw order below `zBelow` into the picture (children
+    // that come and go are followed), after the sources added before.
+    void addChildrenOf(Node* parent, int zBelow, std::optional<Rect> clip = std::nullopt);
+    // Gives every source back to its parent.
+    void removeAllSources();
+
+    // ------------------------------------------------------------------ drawing
+
+    void visit(RenderContext& ctx, const DrawState& parent) override;
+    void onExit() override;
+
+    // ------------------------------------------------------------------ switches
+
+    // Off, the sources are drawn by their parents again and the layer draws nothing: the screen
+    // as it would be without it (for comparing pictures). On by default.
+    void setEnabled(bool enabled);
+    bool isEnabled() const { return enabled_; }
+    // Pictures made so far (each change of the sources makes one).
+    uint64_t bakeCount() const { return bakes_; }
+    // Whether the last frame showed the picture (rather than the sources in place).
+    bool showedPicture() const { return showed_; }
+
+  private:
+    struct Source {
+        RefPtr<Node> node;
+        bool children = false;  // the children of node below zBelow, rather than node itself
+        int zBelow = 0;
+        std::optional<Rect> clip;
+    };
+    // One drawQuads() of a source as it was recorded.
+    struct Draw {
+        const Texture* texture;
+        uint64_t version;  // of the texture's pixels
+        BlendFunc blend;
+        uint32_t firstQuad, quadCount;
+        int clip;  // index into clips_, -1 for none
+        bool operator==(const Draw&) const = default;
+    };
+    class Recorder;
+
+    void giveBack(const Source& s);
+    void takeOver(const Source& s);
+    // Records what the sources would draw, given the state of this layer's parent.
+    void record(const DrawState& parentState);
+    bool recordSource(const Source& s, const DrawState& parentState);
+    // Draws the recorded quads into ctx (into the picture, or in place).
+    void replay(RenderContext& ctx) const;
+
+    std::vector<Source> sources_;
+    bool enabled_ = true;
+    // What the sources draw this frame, and what the picture was made from.
+    std::vector<Quad> quads_, bakedQuads_;
+    std::vector<Draw> draws_, bakedDraws_;
+    std::vector<Rect> clips_, bakedClips_;
+    PixelRect bakedViewport_;
+    RefPtr<Texture> picture_;
+    uint64_t bakes_ = 0;
+    bool showed_ = false;
+};
+
+}  // namespace glint
