@@ -88,6 +88,58 @@ TEST_F(RenderTest, OpaquePicturesDrawnWithoutBlendingLookAsBlended) {
     EXPECT_EQ(renderer->lastFrameStats().opaqueQuads, 2u) << "the background and the picture";
 }
 
+// A frame with clear margins is drawn without them, turned and mirrored every way, and shows
+// what the whole frame showed: the same texture drawn whole (told its pixels are straight, with
+// the premultiplied blend it then keeps: nothing may be cut) is the reference.
+TEST_F(RenderTest, ClearMarginsAreLeftOutAndThePictureStaysAsItWas) {
+    open(Size(200, 200), Size(200, 200));
+    // A picture of 30 x 20 whose content (four colours) stands off its top-left corner.
+    Image picture(30, 20, Color4B{0, 0, 0, 0});
+    for (int y = 3; y < 12; ++y)
+        for (int x = 5; x < 26; ++x)
+            picture.setPixel(x, y, x < 15 ? (y < 7 ? kRed : kGreen) : (y < 7 ? kWhite : kYellow));
+    Image sheet(64, 64, Color4B{0, 0, 0, 0});
+    Image turned = rotatedClockwise(picture);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 30; ++x) sheet.setPixel(2 + x, 2 + y, picture.pixel(x, y));
+    for (int y = 0; y < turned.height; ++y)
+        for (int x = 0; x < turned.width; ++x) sheet.setPixel(34 + x, 30 + y, turned.pixel(x, y));
+    RefPtr<Texture> trimmed = Texture::createWithImage(sheet, "trimmed");
+    RefPtr<Texture> whole = Texture::createWithImage(sheet, "whole");
+    whole->setPremultipliedAlpha(false);
+    for (bool rotated : {false, true})
+        for (int flips = 0; flips < 4; ++flips) {
+            SCOPED_TRACE(testing::Message() << "rotated " << rotated << ", flips " << flips);
+            auto scene = [&](Texture* t) {
+                Scene* s = Scene::create();
+                s->addChild(ColorLayer::create(kBlue), -1);
+                Sprite* sp = Sprite::createWithTexture(
+                    t, rotated ? Rect(34, 30, 30, 20) : Rect(2, 2, 30, 20), rotated);
+                sp->setFlipX(flips & 1);
+                sp->setFlipY(flips & 2);
+                sp->setBlendFunc(BlendFunc::premultiplied());
+                sp->setScale(2.7f);
+                sp->setRotation(10);
+                sp->setPosition(Point(97.3f, 101.6f));
+                s->addChild(sp);
+                return s;
+            };
+            const Image cut = draw(scene(trimmed.get()));
+            const uint32_t cutPixels = uint32_t(renderer->lastFrameStats().coveredPixels);
+            const Image reference = draw(scene(whole.get()));
+            EXPECT_LT(cutPixels, uint32_t(renderer->lastFrameStats().coveredPixels))
+                << "nothing was left out";
+            int differ = 0, worst = 0;
+            for (size_t i = 0; i < cut.pixels.size(); ++i) {
+                const int d = std::abs(int(cut.pixels[i]) - int(reference.pixels[i]));
+                differ += d != 0;
+                worst = std::max(worst, d);
+            }
+            EXPECT_LE(worst, 2) << "rounding at most";
+            EXPECT_LT(differ, 40) << "rounding at most";
+        }
+}
+
 TEST_F(RenderTest, RotatedAndFlippedFramesShowThePictureUpright) {
     open(Size(100, 100), Size(100, 100));
     Image picture = quadrantImage(40, 20, kRed, kGreen, kWhite, kYellow);

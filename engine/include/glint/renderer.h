@@ -11,7 +11,9 @@
 //   run, and each run is one draw call. Vertices are kept in a buffer sized at construction,
 //   so drawing a frame allocates nothing once the first frame has warmed it up.
 // - Vertex colours arrive as the node's colour and opacity; for a premultiplied texture the
-//   renderer premultiplies them, so the two alpha conventions meet correctly in the blend.
+//   renderer premultiplies them, so the two alpha conventions meet correctly in the blend. A run
+//   whose vertices are all opaque white is drawn by a shader that leaves the colour out (the
+//   same pixels, less work for a software rasteriser).
 // - Untextured quads (null texture) are drawn with a built-in white texture and so batch with
 //   each other like any texture.
 // - Quads drawn with BlendFunc::opaque() (pictures without transparency, drawn fully opaque)
@@ -66,6 +68,7 @@ enum class ShaderKind : uint8_t {
     Textured,           // texture colour times vertex colour
     AlphaMask,          // A8 texture, premultiplied: vertex colour times the texture's alpha
     AlphaMaskStraight,  // A8 texture, straight alpha: vertex colour, alpha times the texture's
+    Plain,              // texture colour as it is (a Textured run whose vertices are all white)
 };
 
 class Renderer : public RenderContext {
@@ -204,6 +207,7 @@ class Renderer : public RenderContext {
         ShaderKind shader;
         uint32_t firstQuad;
         uint32_t quadCount;
+        bool untinted = true;  // every vertex opaque white: the colour need not be applied
     };
     // How the backend draws a texture.
     struct TextureBinding {

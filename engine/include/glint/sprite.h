@@ -92,8 +92,12 @@ class Sprite : public Node {
 
   private:
     void updateOffset();
-    // Whether the region shown has no transparency (asked of the texture once per region).
+    // What the texture says of the region shown: whether it has no transparency, and how much
+    // of each side is clear (asked once per region and texture state).
+    void inspectRegion() const;
     bool showsOpaquePixels() const;
+    // Cuts the clear margins of the region off the quad (false: nothing of it shows).
+    bool trimToShownPart(Quad& q) const;
 
     RefPtr<SpriteFrame> frame_;
     RefPtr<Texture> texture_;
@@ -111,6 +115,9 @@ class Sprite : public Node {
     mutable const Texture* opaqueAskedOf_ = nullptr;
     mutable uint64_t opaqueAskedAt_ = 0;
     mutable bool opaquePixels_ = false;
+    mutable bool nothingShows_ = false;
+    // Clear margins of the picture: left, right, bottom, top, as fractions of its size.
+    mutable float clearMargins_[4] = {0, 0, 0, 0};
 };
 
 }  // namespace glint

@@ -126,6 +126,11 @@ class Texture : public Ref {
     // row first) can sample is fully opaque: the rectangle and the pixels around it that
     // bilinear sampling reaches, within the texture. False while the pixels were never made.
     bool isOpaque(const Rect& pixels) const;
+    // The part of `pixels` (a rectangle of this texture, top row first) a quad showing it
+    // needs: its pixels that are not fully clear and those beyond them that sampling reaches,
+    // within the rectangle; an empty rectangle when nothing of it shows. False while the pixels
+    // were never made (then all of it is needed).
+    bool visiblePart(const Rect& pixels, Rect& part) const;
     // Changes whenever what isOpaque() answers may have changed (pixels made or replaced).
     uint64_t opacityVersion() const { return opacityVersion_; }
     // For render targets: whether what was drawn into it is opaque everywhere (a capture of

@@ -3,6 +3,11 @@
 #include <utility>
 
 namespace glint {
+namespace {
+
+constexpr uint32_t kGlOne = 1, kGlSrcAlpha = 0x0302, kGlOneMinusSrcAlpha = 0x0303;
+
+}  // namespace
 
 Sprite* Sprite::create() { return createNode<Sprite>(); }
 
@@ -103,16 +108,67 @@ BlendFunc Sprite::blendFunc() const {
     return BlendFunc::premultiplied();
 }
 
+void Sprite::inspectRegion() const {
+    if (opaqueAskedOf_ == texture_.get() && opaqueAskedAt_ == texture_->opacityVersion()) return;
+    opaqueAskedOf_ = texture_.get();
+    opaqueAskedAt_ = texture_->opacityVersion();
+    // A rotated region lies turned in the texture: its width there is the picture's height.
+    const Size inTexture = rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size;
+    const Rect region(rect_.origin, inTexture);
+    opaquePixels_ = texture_->isOpaque(region);
+    nothingShows_ = false;
+    for (float& m : clearMargins_) m = 0.f;
+    Rect part;
+    if (opaquePixels_ || !texture_->visiblePart(region, part) || inTexture.width <= 0 ||
+        inTexture.height <= 0)
+        return;
+    if (part.size.width <= 0 || part.size.height <= 0) {
+        nothingShows_ = true;
+        return;
+    }
+    // Clear margins in the texture: left, right, top, bottom (rows run down there).
+    const float left = (part.minX() - region.minX()) / inTexture.width;
+    const float right = (region.maxX() - part.maxX()) / inTexture.width;
+    const float top = (part.minY() - region.minY()) / inTexture.height;
+    const float bottom = (region.maxY() - part.maxY()) / inTexture.height;
+    // The picture's sides: a rotated region has the picture's left side along its top, its
+    // bottom along its left.
+    float* m = clearMargins_;
+    if (!rotated_) m[0] = left, m[1] = right, m[2] = bottom, m[3] = top;
+    else m[0] = top, m[1] = bottom, m[2] = left, m[3] = right;
+}
+
 bool Sprite::showsOpaquePixels() const {
     if (!texture_) return false;
-    if (opaqueAskedOf_ != texture_.get() || opaqueAskedAt_ != texture_->opacityVersion()) {
-        opaqueAskedOf_ = texture_.get();
-        opaqueAskedAt_ = texture_->opacityVersion();
-        // A rotated region lies turned in the texture: its width there is the picture's height.
-        const Size inTexture = rotated_ ? Size(rect_.size.height, rect_.size.width) : rect_.size;
-        opaquePixels_ = texture_->isOpaque(Rect(rect_.origin, inTexture));
-    }
+    inspectRegion();
     return opaquePixels_;
+}
+
+bool Sprite::trimToShownPart(Quad& q) const {
+    inspectRegion();
+    if (nothingShows_) return false;
+    float l = clearMargins_[0], r = clearMargins_[1], b = clearMargins_[2], t = clearMargins_[3];
+    if (l == 0.f && r == 0.f && b == 0.f && t == 0.f) return true;
+    // A flipped picture shows its sides swapped.
+    if (flipX_) std::swap(l, r);
+    if (flipY_) std::swap(b, t);
+    // The quad is the affine image of the picture: a point of it at (s, u) of its width and
+    // height, position and texture coordinates alike.
+    const Quad whole = q;
+    auto at = [&whole](float s, float u) {
+        auto mix = [&](float bl, float br, float tl) { return bl + s * (br - bl) + u * (tl - bl); };
+        Vertex v = whole.bl;
+        v.pos = Vec2(mix(whole.bl.pos.x, whole.br.pos.x, whole.tl.pos.x),
+                     mix(whole.bl.pos.y, whole.br.pos.y, whole.tl.pos.y));
+        v.u = mix(whole.bl.u, whole.br.u, whole.tl.u);
+        v.v = mix(whole.bl.v, whole.br.v, whole.tl.v);
+        return v;
+    };
+    q.bl = at(l, b);
+    q.br = at(1.f - r, b);
+    q.tl = at(l, 1.f - t);
+    q.tr = at(1.f - r, 1.f - t);
+    return true;
 }
 
 BlendFunc Sprite::drawnBlend(uint8_t opacity) const {
@@ -174,7 +230,13 @@ Quad Sprite::makeQuad(const DrawState& state) const {
 void Sprite::draw(RenderContext& ctx, const DrawState& self) {
     if (!texture_) return;
     Quad q = makeQuad(self);
-    ctx.drawQuads(texture_.get(), drawnBlend(self.opacity), &q, 1);
+    const BlendFunc blend = drawnBlend(self.opacity);
+    // Where the blend leaves what is below as it is for a clear source, the clear margins of
+    // the region need not be drawn at all (fewer pixels to fill).
+    const bool clearLeavesAll = (blend.dst == kGlOne || blend.dst == kGlOneMinusSrcAlpha) &&
+                                (blend.src == kGlSrcAlpha || texture_->hasPremultipliedAlpha());
+    if (clearLeavesAll && !trimToShownPart(q)) return;
+    ctx.drawQuads(texture_.get(), blend, &q, 1);
 }
 
 }  // namespace glint

@@ -118,6 +118,24 @@ bool Texture::isOpaque(const Rect& r) const {
     return opacity_.isOpaque(x0, y0, x1, y1);
 }
 
+bool Texture::visiblePart(const Rect& r, Rect& part) const {
+    const int x0 = std::max(0, int(std::floor(r.minX()))),
+              y0 = std::max(0, int(std::floor(r.minY())));
+    const int x1 = std::min(width_, int(std::ceil(r.maxX())));
+    const int y1 = std::min(height_, int(std::ceil(r.maxY())));
+    int box[4];
+    if (!opacity_.visibleBox(x0, y0, x1, y1, box)) return false;
+    if (box[0] == box[2]) {
+        part = Rect(r.origin, Size(0, 0));
+        return true;
+    }
+    // Bilinear sampling reaches one pixel beyond what shows.
+    const Rect grown(float(box[0] - 1), float(box[1] - 1), float(box[2] - box[0] + 2),
+                     float(box[3] - box[1] + 2));
+    part = grown.intersection(r);
+    return true;
+}
+
 void Texture::setOpaqueContent(bool opaque) {
     if (!renderTarget_) return;
     opacity_ = opaque ? OpacityMap::opaque(width_, height_) : OpacityMap();

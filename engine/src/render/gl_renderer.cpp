@@ -52,6 +52,11 @@ varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() { gl_FragColor = vec4(v_color.rgb, v_color.a * texture2D(u_texture, v_texCoord).a); }
 )",
+    R"(
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }
+)",
 };
 constexpr size_t kShaderCount = sizeof(kFragmentShaders) / sizeof(kFragmentShaders[0]);
 
@@ -532,7 +537,9 @@ void GLRenderer::drawRuns(const Vertex* vertices, size_t quadCount, const Run* r
 
     for (size_t i = 0; i < runCount; ++i) {
         const Run& r = runs[i];
-        size_t shader = size_t(r.shader);
+        const ShaderKind kind =
+            r.shader == ShaderKind::Textured && r.untinted ? ShaderKind::Plain : r.shader;
+        size_t shader = size_t(kind);
         if (programs_[shader] != boundProgram_) {
             boundProgram_ = programs_[shader];
             gl.UseProgram(boundProgram_);

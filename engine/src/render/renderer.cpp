@@ -237,6 +237,11 @@ void Renderer::drawQuads(const Texture* texture, BlendFunc blend, const Quad* qu
         }
         Vertex* out = &vertices_[used * 4];
         std::memcpy(static_cast<void*>(out), quads, n * sizeof(Quad));
+        if (runs_.back().untinted) {
+            constexpr Color4B kWhite{255, 255, 255, 255};
+            for (size_t i = 0; i < n * 4 && runs_.back().untinted; ++i)
+                runs_.back().untinted = out[i].color == kWhite;
+        }
         if (premultiply || flipV) {
             for (size_t i = 0; i < n * 4; ++i) {
                 Vertex& v = out[i];
