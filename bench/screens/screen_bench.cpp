@@ -29,7 +29,8 @@
 //                       libraries, llvmpipe's LLVM above all), anon_MB (heaps and stacks, the
 //                       driver's included), textures_held_MB (the sheets' pixels the game keeps)
 //                       and textures_driver_MB (the copies the driver keeps of the textures it
-//                       was given)
+//                       was given), opacity_maps_MB (what the textures keep of which pixels are
+//                       opaque and which clear)
 #include "level_session.h"
 #include "screen_player.h"
 #include "screens/PageGame.h"
@@ -279,7 +280,7 @@ BENCHMARK(ScreenshotPng)->Name("Screenshot/png")->Iterations(30)->Unit(benchmark
 // The cached textures' pixels: those the game holds in memory, and those the GL driver holds
 // for the textures it was given (as many bytes: it keeps them in their own format).
 struct TextureMemory {
-    double heldMB = 0, driverMB = 0;
+    double heldMB = 0, driverMB = 0, opacityMB = 0;
     int textures = 0;
 };
 TextureMemory textureMemory() {
@@ -290,6 +291,7 @@ TextureMemory textureMemory() {
         ++m.textures;
         if (t.gpuResource()) m.driverMB += mb;
         if (!t.pixelsReleased()) m.heldMB += mb;
+        m.opacityMB += double(t.opacityMapBytes()) / (1 << 20);
     });
     return m;
 }
@@ -336,6 +338,7 @@ void MemoryLevelPlayed(benchmark::State& state) {
         state.counters["textures"] = t.textures;
         state.counters["textures_held_MB"] = t.heldMB;
         state.counters["textures_driver_MB"] = t.driverMB;
+        state.counters["opacity_maps_MB"] = t.opacityMB;
         d.setRenderContext(nullptr);
     }
 }

@@ -133,6 +133,8 @@ class Texture : public Ref {
     bool visiblePart(const Rect& pixels, Rect& part) const;
     // Changes whenever what isOpaque() answers may have changed (pixels made or replaced).
     uint64_t opacityVersion() const { return opacityVersion_; }
+    // Bytes the opacity map holds (for memory reports).
+    size_t opacityMapBytes() const { return opacity_.byteSize(); }
     // For render targets: whether what was drawn into it is opaque everywhere (a capture of
     // the screen is); false again when drawn into anew with transparency.
     void setOpaqueContent(bool opaque);
