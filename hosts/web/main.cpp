@@ -27,22 +27,25 @@ constexpr const char* kDataFolder = "/data";
 
 HostArgs g_args;
 bool g_record = false;
+bool g_autoplay = false;
 
 void startGame(bool storageReadable, void*) {
     if (!storageReadable)
         std::fprintf(stderr, "orvanta: the browser's storage cannot be read; playing on\n");
     glint::FileUtils::shared().setWritablePath(kDataFolder);
     if (g_args.mode == HostArgs::Mode::Level) startLevel(g_args.level, g_record);
-    else startTitle();
+    else startTitle(g_autoplay);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // --record is the page's own: the level's attempt is written down as a replay.
+    // The page's own options: --record writes the level's attempt down as a replay,
+    // --autoplay lets the bot play the levels the player opens from the map.
     std::vector<const char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--record") == 0) g_record = true;
+        else if (std::strcmp(argv[i], "--autoplay") == 0) g_autoplay = true;
         else rest.push_back(argv[i]);
     }
     g_args = readHostArgs(int(rest.size()), rest.data());

@@ -5,6 +5,7 @@
 #include "replay_run.h"
 #include "run_clock.h"
 #include "screen_player.h"
+#include "screens/PageGame.h"
 #include "screens/level_entry.h"
 #include "shell/AppDelegate.h"
 
@@ -12,6 +13,7 @@
 #include "glint/backends/web_storage.h"
 #include "glint/backends/web_window.h"
 #include "glint/director.h"
+#include "glint/file_utils.h"
 #include "glint/view.h"
 
 #include <cmath>
@@ -207,18 +209,44 @@ class ReplayApp : public glint::Application {
 };
 
 // The game of the title page, with the data folder written to IndexedDB after every frame.
+// With autoplay the bot plays every level the player opens (through touches, as a player
+// would), up to its won or lost panel; the rest of the game is the player's.
 class TitleApp : public AppDelegate {
   public:
+    explicit TitleApp(bool autoplay) : autoplay_(autoplay) {}
+
     bool didFinishLaunching() override {
         if (!AppDelegate::didFinishLaunching()) return false;
         glint::installWebDataFolderPump(glint::Director::instance());
+        if (autoplay_)
+            glint::Director::instance().addFramePump(glint::PumpPhase::BeforeUpdate,
+                                                     [this] { play(); });
         return true;
     }
+
+  private:
+    void play() {
+        PageGame* page = PageGame::pgame;
+        if (page != page_) {
+            page_ = page;
+            player_.reset();
+            ended_ = false;
+            if (page) player_ = std::make_unique<ScreenPlayer>(AttemptDef{});
+        }
+        if (player_ && !ended_ && !player_->step()) ended_ = true;
+    }
+
+    bool autoplay_;
+    PageGame* page_ = nullptr;
+    std::unique_ptr<ScreenPlayer> player_;
+    bool ended_ = false;
 };
 
 }  // namespace
 
-void startTitle() { runApplication(glint::WebWindowDef{}, std::make_unique<TitleApp>()); }
+void startTitle(bool autoplay) {
+    runApplication(glint::WebWindowDef{}, std::make_unique<TitleApp>(autoplay));
+}
 
 void startLevel(const LevelOptions& options, bool record) {
     glint::WebWindowDef def;

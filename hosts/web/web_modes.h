@@ -7,8 +7,9 @@
 
 #include "host_args.h"
 
-// The game from its title page, on the record in the data folder.
-void startTitle();
+// The game from its title page, on the record in the data folder; with `autoplay` the bot
+// plays the levels the player opens.
+void startTitle(bool autoplay);
 // One level on the record in the data folder; with `record` (and the bot) the attempt is
 // played on the run clock and written down as a replay.
 void startLevel(const LevelOptions& options, bool record);

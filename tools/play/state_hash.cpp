@@ -6,7 +6,6 @@
 
 #include "glint/director.h"
 
-#include <bit>
 #include <cstring>
 
 namespace {
@@ -21,7 +20,11 @@ class Hasher {
             u >>= 8;
         }
     }
-    void add(float v) { add(static_cast<int64_t>(std::bit_cast<uint32_t>(v))); }
+    void add(float v) {
+        uint32_t bits;  // the float's own bits (std::bit_cast where every library has it)
+        std::memcpy(&bits, &v, sizeof bits);
+        add(static_cast<int64_t>(bits));
+    }
     void add(const char* text) {
         for (; *text; ++text) h_ = (h_ ^ static_cast<unsigned char>(*text)) * 1099511628211ull;
         add(int64_t{0});
