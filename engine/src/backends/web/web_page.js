@@ -63,7 +63,8 @@ mergeInto(LibraryManager.library, {
     return e && (e.tagName === 'BUTTON' || e.tagName === 'INPUT' || e.tagName === 'A') ? 1 : 0;
   },
 
-  glint_web_record_frame__deps: ['$glintPage'],
+  // SDL's Web Audio backend (its JavaScript is inline in SDL's C) calls these of Emscripten's.
+  glint_web_record_frame__deps: ['$glintPage', '$autoResumeAudioContext', '$dynCall'],
   glint_web_record_frame: function(ms) {
     var f = glintPage.frames();
     f.count++;

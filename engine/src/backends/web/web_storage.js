@@ -120,13 +120,25 @@ mergeInto(LibraryManager.library, {
         return {{{ cDefine('EACCES') }}};
       return permissions(node, perms);
     };
+    // Every change of the folder, seen at the file system's own entry points (the store's
+    // writes, renames, removals and truncations all pass them).
     var changed = function(path) {
-      if (s.own === 0 && s.inFolder(path)) s.dirty = true;
+      if (s.own === 0 && typeof path === 'string' && s.inFolder(path)) s.dirty = true;
     };
-    FS.trackingDelegate['onWriteToFile'] = changed;
-    FS.trackingDelegate['onMakeDirectory'] = changed;
-    FS.trackingDelegate['onDeletePath'] = changed;
-    FS.trackingDelegate['onMovePath'] = function(from, to) { changed(from); changed(to); };
+    var watch = function(name, pathOf) {
+      var original = FS[name];
+      FS[name] = function() {
+        var result = original.apply(this, arguments);
+        changed(pathOf.apply(null, arguments));
+        return result;
+      };
+    };
+    watch('write', function(stream) { return stream && stream.path; });
+    watch('ftruncate', function(fd) { var st = FS.getStream(fd); return st && st.path; });
+    ['truncate', 'unlink', 'rmdir', 'mkdir', 'chmod', 'symlink'].forEach(function(name) {
+      watch(name, function(path) { return typeof path === 'string' ? path : null; });
+    });
+    watch('rename', function(from, to) { changed(from); return to; });
 
     // What is waiting goes out at once when the page is hidden or left.
     var flush = function() { if (s.readable && s.dirty && !s.writing) s.write(); };
