@@ -49,6 +49,25 @@ void pixelBox(glint::Node* item, float box[4]) {
     box[3] = bottom - top;
 }
 
+template <class T>
+T* find(glint::Node* node) {
+    if (!node) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (glint::Node* child : node->children())
+        if (T* found = find<T>(child)) return found;
+    return nullptr;
+}
+
+bool under(const glint::Node* node, const glint::Node* ancestor) {
+    for (; node && ancestor; node = node->parent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// Buttons on the map's scrolling layer (the levels) may lie anywhere on the map, most of it
+// off screen until dragged there.
+const glint::Node* g_scrolling = nullptr;
+
 void collectControls(glint::Node* node, std::string& out) {
     if (!node || !node->isVisible()) return;
     if (auto* item = dynamic_cast<glint::MenuItem*>(node)) {
@@ -58,12 +77,13 @@ void collectControls(glint::Node* node, std::string& out) {
             float b[4];
             pixelBox(item, b);
             if (b[2] > 0 && b[3] > 0) {
-                char entry[160];
+                char entry[192];
                 std::snprintf(entry, sizeof entry,
                               "%s{\"tag\":%d,\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f,"
-                              "\"selected\":%s}",
+                              "\"selected\":%s,\"scrolls\":%s}",
                               out.size() > 1 ? "," : "", menu->tag(), b[0], b[1], b[2], b[3],
-                              item->isSelected() ? "true" : "false");
+                              item->isSelected() ? "true" : "false",
+                              under(item, g_scrolling) ? "true" : "false");
                 out += entry;
             }
         }
@@ -72,15 +92,6 @@ void collectControls(glint::Node* node, std::string& out) {
 }
 
 std::string g_answer;
-
-template <class T>
-T* find(glint::Node* node) {
-    if (!node) return nullptr;
-    if (auto* found = dynamic_cast<T*>(node)) return found;
-    for (glint::Node* child : node->children())
-        if (T* found = find<T>(child)) return found;
-    return nullptr;
-}
 
 // The node a test presses or looks at by name: "play" (the title's), "level N" (the map's
 // button of level N, 0-based), "panel play" (the level-start panel's), "next" (the won panel's
@@ -107,10 +118,14 @@ glint::Node* named(const std::string& name) {
 
 extern "C" {
 
-// [{tag, x, y, w, h, selected}...]: the enabled buttons shown now, in drawing-buffer pixels.
+// [{tag, x, y, w, h, selected, scrolls}...]: the enabled buttons shown now, in drawing-buffer
+// pixels; `scrolls` marks the map's level buttons.
 EMSCRIPTEN_KEEPALIVE const char* orvanta_web_controls() {
     g_answer = "[";
-    collectControls(glint::Director::instance().runningScene(), g_answer);
+    glint::Node* scene = glint::Director::instance().runningScene();
+    PageMain* map = find<PageMain>(scene);
+    g_scrolling = map ? map->map() : nullptr;
+    collectControls(scene, g_answer);
     g_answer += "]";
     return g_answer.c_str();
 }

@@ -95,7 +95,7 @@ export function controls(page) {
     const box = canvas.getBoundingClientRect();
     const sx = box.width / canvas.width, sy = box.height / canvas.height;
     return JSON.parse(UTF8ToString(Module._orvanta_web_controls())).map((c) => ({
-      tag: c.tag, selected: c.selected,
+      tag: c.tag, selected: c.selected, scrolls: c.scrolls,
       x: box.left + c.x * sx, y: box.top + c.y * sy, w: c.w * sx, h: c.h * sy,
     }));
   });

@@ -46,9 +46,14 @@ mergeInto(LibraryManager.library, {
         });
       };
     },
+    // IDBFS may answer from within its own work on the folder (a refused database answers at
+    // once): the answer is taken up outside it, where the folder is closed again.
+    syncfs: function(populate, callback) {
+      FS.syncfs(populate, function(e) { setTimeout(function() { callback(e); }, 0); });
+    },
     read: function(done) {
       var s = glintStorage;
-      FS.syncfs(true, function(e) {
+      s.syncfs(true, function(e) {
         if (e) {
           s.failures++;
           s.error = String(e && e.message || e);
@@ -69,7 +74,7 @@ mergeInto(LibraryManager.library, {
       s.writing = true;
       s.dirty = false;
       s.publish();
-      FS.syncfs(false, function(e) {
+      s.syncfs(false, function(e) {
         s.writing = false;
         if (e) {
           s.dirty = true;
