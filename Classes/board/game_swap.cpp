@@ -55,7 +55,7 @@ void mGame::touchMoved(glint::Touch* touch, glint::Event*) {
     POS f = ptp(at);
     if (f != touchCell && onBoard(f) && !board[f].playable()) {
         // Dragging onto a hole beside a corner means the piece diagonally behind it.
-        setTpos(touchCell, 255);
+        setTpos(touchCell, Neighbourhood::kBlock);
         auto hole = [this](int i) { return !board[tpos[i]].playable(); };
         auto piece = [this](int i) { return board[tpos[i]].piece != nullptr; };
         const int dx = f.x - touchCell.x, dy = f.y - touchCell.y;
@@ -215,8 +215,7 @@ int mGame::chick_good() {
     bool pair = std::abs(dx) + std::abs(dy) == 1;
     if (std::abs(dx) == 1 && std::abs(dy) == 1) {
         // A diagonal swap goes round a corner of holes only.
-        pair = !board[POS(touchCell.x + dx, touchCell.y)].playable() &&
-               !board[POS(touchCell.x, touchCell.y + dy)].playable();
+        pair = roundsHoleCorner(touchCell, dx, dy);
     }
     if (!pair) return -1;
     _gData& a = board[touchCell];

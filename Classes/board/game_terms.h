@@ -1,20 +1,13 @@
 // game_terms: the board's vocabulary — what the numbers of cells, pieces, effects, sounds and
-// draw orders mean. The numbers are the game's own (the record, the screens and the effect
-// files speak them); a name here says what a number means and never changes it, so the board
-// keeps plain ints where its routines take them.
+// draw orders mean (the level's modes are the level's: level/game_rules.h). The numbers are the
+// game's own (the record, the screens and the effect files speak them); a name here says what a
+// number means and never changes it, so the board keeps plain ints where its routines take them.
 //
-// Index: level modes · cell states · piece kinds · flags and effects · neighbourhoods · boosters ·
+// Index: cell states · piece kinds · flags and effects · neighbourhoods · tips · boosters ·
 // sounds · draw orders.
 #pragma once
 
-// ---------------------------------------------------------------------------------------------
-// Level modes (the record's mode, mGame::mode)
-
-struct LevelMode {
-    static constexpr int kScore = 0;  // a score within seconds
-    static constexpr int kIce = 1;    // ice to break within seconds
-    static constexpr int kItems = 2;  // drop items to deliver within moves
-};
+#include "level/game_rules.h"  // LevelMode
 
 // ---------------------------------------------------------------------------------------------
 // Cell states (_gData::state)
@@ -83,6 +76,13 @@ struct Neighbourhood {
     static constexpr int kRow = 256;     // the whole row in 1-9
     static constexpr int kColumn = 512;  // the whole column in 1 up
     static constexpr int kReach = 1024;  // the cells a move through the cell can line up with
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tips (mGame::spr_ts: the pictures "p9-01.png" to "p9-08.png" over the board)
+
+struct Tip {
+    static constexpr int kRunningOut = 6;  // the budget's last 10 seconds or 5 moves
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kCallsZ = -32768;
 constexpr int kBackgroundZ = 1, kLevelZ = 3, kNumberZ = 4, kStarZ = 5, kMarkerZ = 20;
-constexpr int kRegionBannerZ = 273;
+constexpr int kRegionBannerZ = 273, kFireworkZ = 9999;
 constexpr glint::Color3B kLevelNumber{102, 0, 255};
 
 // The two background pictures of each region (upper, lower), "p2-%02d.png".
@@ -157,6 +157,9 @@ void PageMain::addMenu() {
     };
     glint::Point gold, jewels, lives;
     for (const Entry& e : entries) {
+        // Share and more apps only where the settings give them what they need.
+        if (e.handler == &PageMain::CallShare && !kx_share_is_set()) continue;
+        if (e.handler == &PageMain::CallMore && !kx_moreapps_is_set()) continue;
         glint::Node* node = e.handler
                                 ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
                                 : screen::picture(e.name);
@@ -244,7 +247,7 @@ void PageMain::liZi(float) {
     glint::ParticleSystem* firework = kx_particle_clone("lizi/huo.plist");
     firework->setAutoRemoveOnFinish(true);
     firework->setPosition(kx_pos_mm(0, 0));
-    addChild(firework, 9999);
+    addChild(firework, kFireworkZ);
     PageData::shareInstance()->save();
 }
 

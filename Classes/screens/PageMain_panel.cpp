@@ -2,20 +2,25 @@
 // 15th, is always a score level on the plain board) and the three boosters it offers, from the
 // framework's generator, in a fixed order: mode, variant, the drop-item kinds of a mode-2 level,
 // the booster shuffle. The board then builds the level from the same record.
+//
+// The panel is modal: a shield under it swallows every touch that misses its own buttons, so the
+// map's corner buttons cannot be pressed through it; closing the panel takes the shield away.
 #include "PageMain.h"
 
 #include "PageGame.h"
+#include "PageLives.h"
 #include "PageShop.h"
 #include "anchor_helpers.h"
 #include "board/JXaction_class.h"
 #include "board/game.h"
-#include "board/game_rules.h"
 #include "board/hNode.h"
 #include "h_call.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 #include "screen_launch.h"
 #include "screen_parts.h"
+#include "touch_shield.h"
 
 #include "glint/actions.h"
 
@@ -26,6 +31,13 @@ namespace {
 
 constexpr const char* kBackground = "p10-02.png1";
 constexpr float kPanelCloseTime = 0.25f;
+constexpr int kShieldTag = 0x5E1D;
+// Draw orders on the panel, bottom to top: the shield that takes every touch, the background,
+// the mode's picture, the texts, the goal's pictures, the star slots and the stars, the level's
+// number, the play and close buttons, the booster slots with their locks and stock counts.
+constexpr int kShieldZ = -100, kBackgroundZ = -2, kModeZ = -1, kTextZ = 0, kGoalZ = 1, kSlotsZ = 3,
+              kNumberZ = 3, kStarZ = 4, kPlayZ = 9, kCloseZ = 20, kBoosterZ = 40, kLockZ = 41,
+              kCountZ = 42;
 // Where the slots' booster buttons sit on the panel.
 constexpr glint::Vec2 kSlotOffset[3] = {{-35.f, -125.f}, {75.f, -125.f}, {185.f, -125.f}};
 
@@ -43,74 +55,77 @@ glint::Layer* PageMain::GameLayer(int level) {
     PlayerRecord& r = *PageData::shareData();
     r.level = level;
     if (GameRules::isMilestone(level)) {
-        r.mode = 0;
+        r.mode = LevelMode::kScore;
         r.variant = 0;
     } else {
-        r.mode = static_cast<int>(kx_rand() % 3);
-        r.variant = static_cast<int>(r.mode == 2 ? kx_rand() & 3 : kx_rand() % 5);
-        if (r.mode != 2 && r.variant == 2) r.variant = 1;
+        r.mode = static_cast<int>(kx_rand() % GameRules::kModeCount);
+        r.variant = static_cast<int>(r.mode == LevelMode::kItems ? kx_rand() & 3 : kx_rand() % 5);
+        if (r.mode != LevelMode::kItems && r.variant == 2) r.variant = 1;
     }
 
     glint::Layer* layer = glint::Layer::create();
+    layer->addChild(TouchShield::create(), kShieldZ, kShieldTag);
     KXSprite* background = screen::picture(kBackground);
-    layer->addChild(background, -2);
+    layer->addChild(background, kBackgroundZ);
     const glint::Point at = background->position();
 
     KXMenu* close = screen::button("p10-01.png1", this, &PageMain::GoBack);
+    close->setKXMenuPriority(TouchShield::kAbovePriority);
     kx_a_to_b(kBackground, background, "p10-01.png1", close);
-    layer->addChild(close, 20);
+    layer->addChild(close, kCloseZ);
     JXaction_class::action1(close, 0, true);
-    JXaction_class::lizi(layer, close->position(), 20);
+    JXaction_class::lizi(layer, close->position(), kCloseZ);
 
     char text[24];
     std::snprintf(text, sizeof text, "%d", level + 1);
     KXLabelBMFont* number = screen::label(text, screen::kBigFont, screen::kWhite);
     setAp_lm(number);
     number->setPosition(at + glint::Vec2(80.f, 274.f));
-    layer->addChild(number, 3);
+    layer->addChild(number, kNumberZ);
 
     const int stars = r.stars[PlayerRecord::tableIndex(r.mode, level)];
-    if (stars >= 3) placed(layer, background, "p11-14.png1", 4);
-    if (stars >= 2) placed(layer, background, "p11-13.png1", 4);
-    if (stars >= 1) placed(layer, background, "p11-12.png1", 4);
-    placed(layer, background, "p11-11.png1", 3);
+    if (stars >= 3) placed(layer, background, "p11-14.png1", kStarZ);
+    if (stars >= 2) placed(layer, background, "p11-13.png1", kStarZ);
+    if (stars >= 1) placed(layer, background, "p11-12.png1", kStarZ);
+    placed(layer, background, "p11-11.png1", kSlotsZ);
 
     KXMenu* play = panelPlay_ = screen::button("p11-10.png1", this, &PageMain::GoGame);
-    layer->addChild(play, 9);
-    JXaction_class::lizi(layer, play->position(), 9);
+    play->setKXMenuPriority(TouchShield::kAbovePriority);
+    layer->addChild(play, kPlayZ);
+    JXaction_class::lizi(layer, play->position(), kPlayZ);
     JXaction_class::action1(play, 0, true);
 
     KXLabelBMFont* best = screen::label("", screen::kSmallFont, screen::kWhite);
     setAp_lm(best);
     best->setPosition(at + glint::Vec2(55.f, 23.f));
-    layer->addChild(best, 0);
+    layer->addChild(best, kTextZ);
     KXLabelBMFont* target = screen::label("", screen::kSmallFont, screen::kWhite);
     setAp_lm(target);
     target->setPosition(at + glint::Vec2(55.f, 94.f));
     screen::setNumber(target, mGame::getTager());
-    layer->addChild(target, 0);
+    layer->addChild(target, kTextZ);
 
-    if (r.mode == 1) {
+    if (r.mode == LevelMode::kIce) {
         KXSprite* ice = screen::picture("p34-16.png");
         ice->setPosition(at + glint::Vec2(140.f, 94.f));
-        layer->addChild(ice, 1);
+        layer->addChild(ice, kGoalZ);
         actionJX(ice);
-    } else if (r.mode == 2) {
+    } else if (r.mode == LevelMode::kItems) {
         // The first call draws the two kinds of items to bring down.
         const int kinds[2] = {mGame::sget_tsflag(true, true), mGame::sget_tsflag(false, false)};
         for (int i = 0; i < 2; ++i) {
             std::snprintf(text, sizeof text, "p6-%02d.png", kinds[i] + 1);
             KXSprite* item = screen::picture(text);
             item->setPosition(at + glint::Vec2(i == 0 ? 135.f : 200.f, 94.f));
-            layer->addChild(item, 1);
+            layer->addChild(item, kGoalZ);
             actionJX(item);
         }
     }
 
     const char* modePictures[3] = {"p11-01.png1", "p11-02.png1", "p11-03.png1"};
-    layer->addChild(screen::picture(modePictures[r.mode]), -1);
+    layer->addChild(screen::picture(modePictures[r.mode]), kModeZ);
     const int result = r.bestResult[PlayerRecord::tableIndex(r.mode, level)];
-    if (r.mode == 2) {
+    if (r.mode == LevelMode::kItems) {
         if (result == 0) std::snprintf(text, sizeof text, "----");
         else std::snprintf(text, sizeof text, "%d", result);
     } else if (result == 0) {
@@ -138,10 +153,11 @@ void PageMain::addPanelBoosters(glint::Layer* layer, glint::Node* background) {
         std::snprintf(name, sizeof name, "p11-%02d.png", k + 4);
         KXMenu* b = screen::button(name, this, &PageMain::GoShop);
         b->setTag(k);
+        b->setKXMenuPriority(TouchShield::kAbovePriority);
         b->setPosition(background->position() + kSlotOffset[s]);
-        layer->addChild(b, 40, k);
+        layer->addChild(b, kBoosterZ, k);
         kx_repeat_scale_button(b, 0, 1.8f, 1.2f, true);
-        JXaction_class::lizi(layer, b->position(), 40);
+        JXaction_class::lizi(layer, b->position(), kBoosterZ);
 
         panelLock[s] = nullptr;
         if (!r.boosterUnlocked[k]) {
@@ -150,12 +166,12 @@ void PageMain::addPanelBoosters(glint::Layer* layer, glint::Node* background) {
             lock->setPosition(b->position() + glint::Vec2(20.f, -20.f));
             lock->runAction(glint::RepeatForever::create(glint::Sequence::create(
                 {glint::RotateTo::create(0.6f, 30.f), glint::RotateTo::create(0.6f, -30.f)})));
-            layer->addChild(lock, 41);
+            layer->addChild(lock, kLockZ);
             panelLock[s] = lock;
         }
         KXLabelBMFont* count = screen::label("", screen::kSmallFont, screen::kBlack);
         count->setPosition(b->position() + glint::Vec2(30.f, -30.f));
-        layer->addChild(count, 42);
+        layer->addChild(count, kCountZ);
         panelCount[s] = count;
         panelBooster[s] = k;
     }
@@ -163,6 +179,13 @@ void PageMain::addPanelBoosters(glint::Layer* layer, glint::Node* background) {
 
 void PageMain::GoGame(KXMenu*) {
     if (!guard->lock(true)) return;
+    // The lives are looked at again here, not only when the panel opened: a player who left the
+    // lives page with the back key is still without a life.
+    if (PageShop::sGetLives() < 1) {
+        PageData::shareData()->outOfLives = 0;
+        pushScreen(__FILE__, __LINE__, &PageLives::kx_clone);
+        return;
+    }
     calls->busy = 0;
     goToScreen(__FILE__, __LINE__, "PageGame", &PageGame::kx_clone);
 }
@@ -171,7 +194,10 @@ void PageMain::GoBack(KXMenu*) {
     if (!guard->lock(true)) return;
     calls->busy = 0;
     guard->holdFor(kPanelCloseTime);
-    if (panel) panel->runAction(glint::ScaleTo::create(kPanelCloseTime, 0.f));
+    if (panel) {
+        panel->removeChildByTag(kShieldTag);
+        panel->runAction(glint::ScaleTo::create(kPanelCloseTime, 0.f));
+    }
     if (dimLayer) dimLayer->runAction(glint::FadeTo::create(0.5f, 0));
     setTouchEnabled(true);
 }

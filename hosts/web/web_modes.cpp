@@ -7,6 +7,7 @@
 #include "screen_player.h"
 #include "screens/PageGame.h"
 #include "screens/level_entry.h"
+#include "screens/screen_parts.h"
 #include "shell/AppDelegate.h"
 
 #include "glint/audio.h"
@@ -30,7 +31,6 @@ void orvanta_web_recorded(const char* text, double frames, int won);
 
 namespace {
 
-constexpr glint::Size kDesign{768.f, 1280.f};
 // The run clock's first second of an attempt recorded in the page (2026-01-01 00:00:00 UTC), as
 // orvanta-cli's recordings have it.
 constexpr int64_t kRecordClockStart = 1767225600;
@@ -87,7 +87,7 @@ class LevelApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(kDesign, glint::ResolutionPolicy::NoBorder);
+        director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
         director.setAnimationInterval(1.0 / 60.0);
         if (record_) {
             PageData::useMemoryOnly();
@@ -161,11 +161,7 @@ class ReplayApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        const bool designShape = std::fabs(replay_.window.width * kDesign.height -
-                                           replay_.window.height * kDesign.width) < 0.5f;
-        director.view().setDesignResolution(kDesign, designShape
-                                                         ? glint::ResolutionPolicy::ShowAll
-                                                         : glint::ResolutionPolicy::NoBorder);
+        useReplayView(replay_);
         director.setAnimationInterval(1.0 / 60.0);
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;
@@ -253,7 +249,7 @@ void startLevel(const LevelOptions& options, bool record) {
     if (record) {
         // The attempt is written down on the design's own shape, whatever the tab's, so that
         // it replays on any screen; its frames count exactly 1/60 s.
-        def.frameSize = kDesign;
+        def.frameSize = screen::kDesignSize;
         def.fixedStep = 1.0 / 60.0;
         def.input = false;
     }

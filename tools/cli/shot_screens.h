@@ -7,9 +7,10 @@
 // renderer, runs the requested frames drawn, and captures the screen.
 #pragma once
 
-#include "board/game_preview.h"
 #include "cli.h"
+#include "level/level_setup.h"
 #include "record/PlayerRecord.h"
+#include "screens/screen_parts.h"
 
 #include "glint/geometry.h"
 
@@ -22,7 +23,7 @@
 namespace cli {
 
 struct ShotRequest {
-    glint::Size window{768.f, 1280.f};
+    glint::Size window = screen::kDesignSize;
     LevelSetup level;                    // --index, --mode, --variant, --seed
     std::optional<PlayerRecord> record;  // --record; a new player's when not given
     const Args* args = nullptr;          // for the screen's own options

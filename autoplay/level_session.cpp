@@ -1,6 +1,8 @@
 #include "level_session.h"
+#include "screens/screen_parts.h"
 
 #include "KXScene.h"
+#include "asset_folder.h"
 #include "board/game.h"
 #include "kexovo.h"
 #include "record/PageData.h"
@@ -23,11 +25,11 @@ void prepareWindow(glint::Size window) {
     __kx_scene_stack_reset();
     d.reset();
     d.view().setFrameSize(window);
-    d.view().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+    d.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
     __kx_geometry_reset();
     kx_init();
     kx_content_size_pos_init();
-    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    glint::FileUtils::shared().addSearchPath(assetDirectory());
 }
 
 LevelSession::~LevelSession() {
@@ -49,7 +51,7 @@ bool LevelSession::open(const ScreenDef& def, std::string* error) {
     if (!scene) {
         if (error)
             *error = "the in-level screen could not be built (is the asset pack at " +
-                     LevelPreview::assetDirectory() + "?)";
+                     assetDirectory() + "?)";
         return false;
     }
     glint::Director::instance().runWithScene(scene);

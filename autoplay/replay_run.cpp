@@ -2,9 +2,13 @@
 
 #include "record/PageData.h"
 #include "screens/PageGame.h"
+#include "screens/screen_parts.h"
 #include "state_hash.h"
 
 #include "glint/director.h"
+#include "glint/view.h"
+
+#include <cmath>
 
 namespace {
 
@@ -85,6 +89,14 @@ void ReplayRecorder::finish(int moves, int boostersUsed) {
     replay_.boostersUsed = boostersUsed;
 }
 
+void useReplayView(const Replay& replay) {
+    const glint::Size design = screen::kDesignSize;
+    const bool designShape =
+        std::fabs(replay.window.width * design.height - replay.window.height * design.width) < 0.5f;
+    glint::Director::instance().view().setDesignResolution(
+        design, designShape ? glint::ResolutionPolicy::ShowAll : glint::ResolutionPolicy::NoBorder);
+}
+
 ScreenDef replayScreen(const Replay& replay) {
     ScreenDef def;
     def.level = replay.level;
@@ -143,7 +155,8 @@ bool replayAttempt(const Replay& replay, ReplayedAttempt& out, std::string& erro
     feeder.finish();
     out.result = readAttempt(session);
     out.result.frames = feeder.framesRun();
-    out.result.moves = replay.moves;
+    // Counted from the touches played, so an edited touch list shows in the moves as well.
+    out.result.moves = countMoves(replay.touches);
     out.result.boostersUsed = replay.boostersUsed;
     if (const BoardInvariants* inv = feeder.invariants()) {
         out.result.violations = inv->violations();

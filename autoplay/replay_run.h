@@ -59,6 +59,11 @@ class ReplayRecorder {
     uint64_t frames_ = 0;
 };
 
+// Sets the view of a window that shows a replay as the recording saw the design canvas: a
+// window of the design's aspect shows the whole canvas (ShowAll makes that exact, whatever the
+// window's rounding); another shape is cropped as it was when recorded.
+void useReplayView(const Replay& replay);
+
 // The screen a replay plays on: its level, window, record and clock.
 ScreenDef replayScreen(const Replay& replay);
 
@@ -98,7 +103,8 @@ class ReplayFeeder {
 };
 
 struct ReplayedAttempt {
-    // What the replay's last frame shows; frames and the player's tallies come from the file.
+    // What the replay's last frame shows; the moves are counted from the touches (countMoves),
+    // the boosters pressed come from the file.
     AttemptResult result;
     bool hashesMatch = false;
     uint64_t firstMismatch = 0;  // frame of the first hash that differed, 0 = none
