@@ -114,17 +114,13 @@ class LevelApp : public glint::Application {
         director.addFramePump(glint::PumpPhase::AfterDraw, [this] { afterFrame(); });
         return true;
     }
-    // The bot and a recording keep going in a hidden tab's frames as they come.
-    void didEnterBackground() override {
-        if (!scripted()) pauseLikeTheGame();
-    }
-    void willEnterForeground() override {
-        if (!scripted()) resumeLikeTheGame();
-    }
+    // A hidden tab pauses the level, the bot's and a recording's too (their frames count
+    // 1/60 s each however long the pause was).
+    void didEnterBackground() override { pauseLikeTheGame(); }
+    void willEnterForeground() override { resumeLikeTheGame(); }
 
   private:
     static constexpr uint64_t kMaxFrames = 200000;
-    bool scripted() const { return options_.bot || record_; }
 
     void beforeFrame() {
         if (done_ || !player_) return;

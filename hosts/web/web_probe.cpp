@@ -30,7 +30,8 @@ bool shownWithAncestors(const glint::Node* node) {
 // The node's box in the drawing buffer's pixels (top-left origin, y down).
 void pixelBox(glint::Node* item, float box[4]) {
     const glint::Rect r = item->boundingBox();
-    const glint::Point corners[4] = {r.origin, {r.origin.x + r.size.width, r.origin.y},
+    const glint::Point corners[4] = {r.origin,
+                                     {r.origin.x + r.size.width, r.origin.y},
                                      {r.origin.x, r.origin.y + r.size.height},
                                      {r.origin.x + r.size.width, r.origin.y + r.size.height}};
     glint::View& view = glint::Director::instance().view();
@@ -130,7 +131,8 @@ EMSCRIPTEN_KEEPALIVE const char* orvanta_web_controls() {
     return g_answer.c_str();
 }
 
-// {screen, level, topLevel, stars (the first 3 levels' best of the modes), levelClock, paused}
+// {screen, level, topLevel, stars (the first 3 levels' best of the modes), used (the level's
+// budget used: seconds of play, or moves), panel (its kind, -1 for none), animating, frames}
 EMSCRIPTEN_KEEPALIVE const char* orvanta_web_state() {
     glint::Director& director = glint::Director::instance();
     auto* scene = dynamic_cast<KXScene*>(director.runningScene());
@@ -144,11 +146,10 @@ EMSCRIPTEN_KEEPALIVE const char* orvanta_web_state() {
     char text[400];
     std::snprintf(text, sizeof text,
                   "{\"screen\":\"%s\",\"level\":%d,\"topLevel\":%d,\"stars\":[%d,%d,%d],"
-                  "\"levelClock\":%d,\"panel\":%d,\"animating\":%s,\"frames\":%llu}",
+                  "\"used\":%d,\"panel\":%d,\"animating\":%s,\"frames\":%llu}",
                   scene ? scene->getSceneName() : "", r.level, r.topLevel, stars(0), stars(1),
-                  stars(2), PageGame::pgame ? int(PageGame::pgame->levelClock()) : -1,
-                  PageGame::pgame && PageGame::pgame->panel() ? PageGame::pgame->panelKindOf()
-                                                               : -1,
+                  stars(2), PageGame::pgame ? int(PageGame::pgame->usedShown()) : -1,
+                  PageGame::pgame && PageGame::pgame->panel() ? PageGame::pgame->panelKindOf() : -1,
                   director.isAnimating() ? "true" : "false",
                   static_cast<unsigned long long>(director.frameCount()));
     g_answer = text;
@@ -162,8 +163,8 @@ EMSCRIPTEN_KEEPALIVE const char* orvanta_web_box(const char* name) {
     float b[4];
     pixelBox(node, b);
     char text[120];
-    std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", b[0],
-                  b[1], b[2], b[3]);
+    std::snprintf(text, sizeof text, "{\"x\":%.1f,\"y\":%.1f,\"w\":%.1f,\"h\":%.1f}", b[0], b[1],
+                  b[2], b[3]);
     g_answer = text;
     return g_answer.c_str();
 }

@@ -250,8 +250,8 @@ TEST_F(ConfigHttpTest, ARulesFileWithAMistakeIsAServerErrorThatChangesNothing) {
 TEST_F(ConfigHttpTest, CorsHeadersGoOnlyToTheOriginsTheRulesName) {
     struct Case {
         const char* rules;
-        const char* origin;      // the request's Origin header, "" for none
-        const char* allowed;     // the Access-Control-Allow-Origin answered, "" for none
+        const char* origin;   // the request's Origin header, "" for none
+        const char* allowed;  // the Access-Control-Allow-Origin answered, "" for none
     };
     const Case cases[] = {
         {"server_ad=true\n", "http://127.0.0.1:8000", ""},  // none by default
@@ -270,7 +270,8 @@ TEST_F(ConfigHttpTest, CorsHeadersGoOnlyToTheOriginsTheRulesName) {
         httplib::Client client("127.0.0.1", server->port());
         httplib::Headers headers;
         if (*c.origin) headers.emplace("Origin", c.origin);
-        auto post = client.Post("/config", headers, "app_id=x", "application/x-www-form-urlencoded");
+        auto post =
+            client.Post("/config", headers, "app_id=x", "application/x-www-form-urlencoded");
         ASSERT_TRUE(post);
         EXPECT_EQ(post->status, 200);
         EXPECT_EQ(post->body, "server_ad=true\n");

@@ -38,6 +38,8 @@ export const chromiumArgs = [
   '--no-first-run', '--no-default-browser-check', '--disable-features=Translate,MediaRouter',
   // A hidden page keeps its timers (the tests hide and show it on purpose).
   '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+  // As a player's browser: sound only after a gesture (headless Chromium lets pages play at once).
+  '--autoplay-policy=user-gesture-required',
 ];
 
 // A browser with a profile folder of its own (fresh unless `profile` names one to reuse: a
@@ -46,6 +48,7 @@ export async function launch({ profile = null, width = 768, height = 1024, dpr =
   const dir = profile || mkdtempSync(join(tmpdir(), 'orvanta-chromium-'));
   const context = await chromium.launchPersistentContext(dir, {
     executablePath: chromiumPath, headless: true, args: chromiumArgs,
+    ignoreDefaultArgs: ['--autoplay-policy=no-user-gesture-required'],
     viewport: { width, height }, deviceScaleFactor: dpr, hasTouch: touch, isMobile: false,
   });
   return {
@@ -83,7 +86,7 @@ export async function firstFrame(page, timeout = 60000) {
   return page.evaluate(() => Module.glint.firstFrame);
 }
 
-// The game's state: {screen, level, topLevel, stars, levelClock, panel, animating, frames}.
+// The game's state: {screen, level, topLevel, stars, used, panel, animating, frames}.
 export function state(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._orvanta_web_state())));
 }

@@ -130,18 +130,18 @@ bool Server::start(std::string* error) {
             response.set_content(*rules, "text/plain; charset=utf-8");
         });
     // A page's preflight, when its request is not one a browser sends without asking.
-    http_->Options(
-        options_.path, [this](const httplib::Request& request, httplib::Response& response) {
-            std::vector<std::string> origins;
-            loadRules(options_.rulesPath, nullptr, &origins);
-            response.status = 204;
-            allowOrigin(request, response, origins);
-            if (response.has_header("Access-Control-Allow-Origin")) {
-                response.set_header("Access-Control-Allow-Methods", "POST");
-                response.set_header("Access-Control-Allow-Headers", "Content-Type");
-                response.set_header("Access-Control-Max-Age", "600");
-            }
-        });
+    http_->Options(options_.path,
+                   [this](const httplib::Request& request, httplib::Response& response) {
+                       std::vector<std::string> origins;
+                       loadRules(options_.rulesPath, nullptr, &origins);
+                       response.status = 204;
+                       allowOrigin(request, response, origins);
+                       if (response.has_header("Access-Control-Allow-Origin")) {
+                           response.set_header("Access-Control-Allow-Methods", "POST");
+                           response.set_header("Access-Control-Allow-Headers", "Content-Type");
+                           response.set_header("Access-Control-Max-Age", "600");
+                       }
+                   });
     port_ = options_.port == 0
                 ? http_->bind_to_any_port(options_.host)
                 : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);

@@ -4,11 +4,11 @@
 #include <system_error>
 
 #if !defined(__cpp_lib_to_chars)
+#include <locale.h>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 #endif
 
 namespace glint {
@@ -48,7 +48,8 @@ size_t read(std::string_view text, T& out, Parse parse) {
         return 0;
     std::string copy(text.substr(0, 512));
     size_t sign = copy[0] == '-' ? 1 : 0;
-    if (copy.size() > sign + 1 && copy[sign] == '0' && (copy[sign + 1] == 'x' || copy[sign + 1] == 'X'))
+    if (copy.size() > sign + 1 && copy[sign] == '0' &&
+        (copy[sign + 1] == 'x' || copy[sign + 1] == 'X'))
         copy.resize(sign + 1);
     char* end = nullptr;
     errno = 0;
@@ -65,9 +66,12 @@ std::string write(T value, int maxDigits) {
     for (int digits = 1; digits <= maxDigits; ++digits) {
         std::snprintf(buf, sizeof buf, "%.*g", digits, double(value));
         T back{};
-        if (read(buf, back, [](const char* s, char** e, locale_t l) {
-                return sizeof(T) == sizeof(float) ? T(strtof_l(s, e, l)) : T(strtod_l(s, e, l));
-            }) && back == value)
+        if (read(buf, back,
+                 [](const char* s, char** e, locale_t l) {
+                     return sizeof(T) == sizeof(float) ? T(strtof_l(s, e, l))
+                                                       : T(strtod_l(s, e, l));
+                 }) &&
+            back == value)
             break;
     }
     uselocale(previous);

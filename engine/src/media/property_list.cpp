@@ -8,9 +8,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <type_traits>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace glint {
 namespace {
@@ -24,8 +24,8 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// Decimal text is read locale-independently (a decimal comma locale must not break asset loading) but
-// does not take a leading '+'.
+// Decimal text is read locale-independently (a decimal comma locale must not break asset loading)
+// but does not take a leading '+'.
 template <class T>
 bool parseWhole(std::string_view s, T& out) {
     s = trim(s);

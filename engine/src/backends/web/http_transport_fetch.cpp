@@ -11,8 +11,7 @@
 
 extern "C" {
 void glint_web_fetch_start(double id, const char* url, const char* method, const char* body,
-                           int bodyLength, const char* headers, double timeoutMs,
-                           double maxBytes);
+                           int bodyLength, const char* headers, double timeoutMs, double maxBytes);
 void glint_web_fetch_abort(double id);
 }
 
@@ -24,9 +23,7 @@ FetchTransport* g_transport = nullptr;  // the live one; answers for none other 
 
 class FetchTransport : public HttpTransport {
   public:
-    explicit FetchTransport(Deliver deliver) : deliver_(std::move(deliver)) {
-        g_transport = this;
-    }
+    explicit FetchTransport(Deliver deliver) : deliver_(std::move(deliver)) { g_transport = this; }
     ~FetchTransport() override {
         for (const auto& [id, started] : started_) glint_web_fetch_abort(double(id));
         if (g_transport == this) g_transport = nullptr;

@@ -28,7 +28,7 @@ struct WebWindow::Impl {
     bool attached = false;
 
     bool background = false;
-    long touchId = -1;     // the browser's identifier of the finger that plays, -1 for none
+    long touchId = -1;  // the browser's identifier of the finger that plays, -1 for none
     bool mouseDown = false;
     double lastFrame = 0;  // ms, emscripten_get_now()
     double nextFrame = 0;
@@ -100,8 +100,7 @@ bool WebWindow::Impl::open(std::string& error) {
     }
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &Impl::onVisibility);
     emscripten_set_webglcontextlost_callback(
-        canvas, this, EM_FALSE,
-        reinterpret_cast<em_webgl_context_callback>(&Impl::onContextLost));
+        canvas, this, EM_FALSE, reinterpret_cast<em_webgl_context_callback>(&Impl::onContextLost));
 
     setMessageBoxPresenter([](const MessageBoxRecord& box) {
         web::showPageMessage(box.title.c_str(), box.text.c_str());
