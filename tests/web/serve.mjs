@@ -17,6 +17,16 @@ const types = {
   '.txt': 'text/plain; charset=utf-8',
 };
 
+// A file's gzip, made once per version of the file (as servers keep their compressed copies).
+const compressed = new Map();
+function gzipOf(file, mtimeMs, body) {
+  const known = compressed.get(file);
+  if (known && known.mtimeMs === mtimeMs) return known.body;
+  const made = gzipSync(body, { level: 9 });
+  compressed.set(file, { mtimeMs, body: made });
+  return made;
+}
+
 // Serves `root` at / and each of `mounts` ({'/fixtures/': folder}) at its prefix; resolves with
 // {server, url, close()}. `log` receives one line per request ({path, status, bytes, sent}).
 export function startServer(root, { port = 0, mounts = {}, log = null } = {}) {
@@ -37,13 +47,14 @@ export function startServer(root, { port = 0, mounts = {}, log = null } = {}) {
     };
     if (file !== base && !file.startsWith(base + sep)) return answer(403, 'outside the folder');
     try {
-      if (!(await stat(file)).isFile()) return answer(404, 'not found');
+      const info = await stat(file);
+      if (!info.isFile()) return answer(404, 'not found');
       let body = await readFile(file);
       const headers = { 'Content-Type': types[extname(file)] || 'application/octet-stream',
                         'Cache-Control': 'no-cache' };
       const raw = body.length;
       if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-        body = gzipSync(body, { level: 6 });
+        body = gzipOf(file, info.mtimeMs, body);
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;
