@@ -22,4 +22,14 @@ size_t readDecimal(std::string_view text, float& out);
 std::string decimalText(double value);
 std::string decimalText(float value);
 
+// The same through the C library (what the page's build uses), compiled in every build so that
+// the tests hold both ways to the same numbers. The text it writes may differ from the standard
+// library's in form ("1e+05" against "1e5"), never in the value it reads back as.
+namespace decimal_c {
+size_t readDecimal(std::string_view text, double& out);
+size_t readDecimal(std::string_view text, float& out);
+std::string decimalText(double value);
+std::string decimalText(float value);
+}  // namespace decimal_c
+
 }  // namespace glint
