@@ -102,6 +102,8 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
         }
     }
 
+    // The counter would otherwise keep the last unit it showed under the offer or lost panel.
+    if (staged) showBudgetEnd(used);
     if (!staged) {
         if (!pending(endState)) budgetOnce_ = false;
         if ((used != shown_.used || force) && endState <= 8 &&
@@ -277,6 +279,20 @@ void PageGame::showTimeLeft(int shown) {
         twin->stopAllActions();
         twin->setOpacity(0);
     }
+    budgetLabel->setString(text);
+}
+
+void PageGame::showBudgetEnd(int used) {
+    char text[32];
+    const bool moves = board->modeOf() == 2;
+    if (moves) std::snprintf(text, sizeof text, "%d/%d", used, used);
+    else std::snprintf(text, sizeof text, "00:00");
+    if (auto* twin = topLayer->childByTag(moves ? kMovesTwinTag : kClockTwinTag)) {
+        twin->stopAllActions();
+        twin->setOpacity(0);
+    }
+    budgetLabel->stopAllActions();
+    budgetLabel->setOpacity(255);
     budgetLabel->setString(text);
 }
 
