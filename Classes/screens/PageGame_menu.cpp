@@ -1,6 +1,7 @@
 // PageGame: the wallet and the bottom row, the guard every HUD button passes, the texts of the
 // wallet and the booster stock, and the double-score badge's blink.
 #include "PageGame.h"
+#include "screen_parts.h"
 
 #include "PageShop.h"
 #include "board/game.h"
@@ -14,7 +15,7 @@
 #include <cstdio>
 
 bool PageGame::lock_menu() {
-    hNode::s_fsPM(0);
+    hNode::s_fsPM(screen::Effect::kClick);
     if (menuLock) return false;
     menuLock = 1;
     scheduleOnce(
@@ -45,7 +46,7 @@ void PageGame::MenuCall(KXMenu* button) {
         case kShareTag: kx_share_screen_gbk(""); break;
         case kMoreTag: kx_show_moreapps(); break;
         case kPauseTag:
-            panelKind = 0;
+            panelKind = PanelKind::kPause;
             OverLayer();
             board->pauseSchedulerAndActions();
             break;
@@ -68,7 +69,7 @@ void PageGame::up_myts() {
         screen::setNumber(boosterCountLabels[k], r.boosters[k], kStockNumberWidth, 0.75f);
         boosterCountLabels[k]->setVisible(true);
     }
-    std::snprintf(text, sizeof text, "%d", r.level + 1);
+    std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     levelLabel->setString(text);
 }
 

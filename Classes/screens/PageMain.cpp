@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kCallsZ = -32768;
 constexpr int kBackgroundZ = 1, kLevelZ = 3, kNumberZ = 4, kStarZ = 5, kMarkerZ = 20;
-constexpr int kRegionBannerZ = 273;
+constexpr int kRegionBannerZ = 273, kFireworkZ = 9999;
 constexpr glint::Color3B kLevelNumber{102, 0, 255};
 
 // The wallet's numbers stand in the field their plates leave right of the icon: its middle is
@@ -253,7 +253,7 @@ void PageMain::liZi(float) {
     glint::ParticleSystem* firework = kx_particle_clone("lizi/huo.plist");
     firework->setAutoRemoveOnFinish(true);
     firework->setPosition(kx_pos_mm(0, 0));
-    addChild(firework, 9999);
+    addChild(firework, kFireworkZ);
     PageData::shareInstance()->save();
 }
 

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The unlock notice opens at 4, over the pages (3); the booster's own page waits at 5, shrunk
+// to nothing until the notice is closed.
+constexpr int kNoticeZ = 4, kBoosterPageZ = 5;
+
 constexpr int kFirstKind = 3, kLastKind = 9, kPacks = 4;
 
 // [pack][kind - 3]: lives, then boosters 0-5.
@@ -106,9 +110,9 @@ void PageShop::call_bu(KXMenu* button) {
     glint::Layer* boosterPage = GetProp(kind);
     boosterPage->setPosition(0.f, 0.f);
     boosterPage->setScale(0.f);
-    addChild(boosterPage, 5);
+    addChild(boosterPage, kBoosterPageZ);
     pages.push_back(boosterPage);
-    openPage(eUlock(kind), 4);
+    openPage(eUlock(kind), kNoticeZ);
     pages.push_back(offer);
     // With the tip eUlock marked as due.
     save();

@@ -1,4 +1,5 @@
 #include "level_scene.h"
+#include "screens/screen_parts.h"
 
 #include "kexovo.h"
 #include "screen_player.h"
@@ -23,8 +24,7 @@ class LevelApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(glint::Size(768.f, 1280.f),
-                                            glint::ResolutionPolicy::NoBorder);
+        director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
         director.setAnimationInterval(1.0 / 60.0);
         if (!runLevelScene(options_.level)) return false;
         if (options_.bot) {

@@ -2,7 +2,9 @@
 // panels, and frames of play — won with one, two and three stars; the budget used up with each
 // offer to play on taken or refused; lost; lost on the reshuffle wheel; restarted from the
 // pause panel; left through the map button and the back key.
+#include "kexovo.h"
 #include "screen_fixture.h"
+#include "screens/PageFush.h"
 
 #include "screens/PageFush.h"
 #include "screens/screen_launch.h"
@@ -125,6 +127,23 @@ TEST_F(LevelPaths, AWheelThatStopsOnAUsedDigitLosesTheLevel) {
         EXPECT_EQ(lives(), 5);
     }
     EXPECT_TRUE(lostOnWheel);
+}
+
+// Once the goal is reached the level is won: a board that runs out of moves in the bonus run is
+// reshuffled, and a wheel that stops on a digit drawn before takes neither the win nor a life.
+TEST_F(LevelPaths, AWheelInTheBonusRunCannotLoseAWonLevel) {
+    start({0, 0, 0, 5});
+    ScreenPlayer player(AttemptDef{});
+    playWhile(player, [&] { return !page().attempt().goalReached(); });
+    ASSERT_EQ(page().levelClock(), 16u);
+    // Every digit already drawn: wherever the wheel stops, the digit was used before.
+    for (uint8_t& digit : PageFush::m_fushNum) digit = 0;
+    kx_push_scene_from_normal(PageFush::__scene1());
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageFush"; }, 5));
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageGame"; }, 600));
+    ASSERT_TRUE(idleUntilPanel(PanelKind::kWon, 60 * 60));
+    EXPECT_EQ(page().levelClock(), 17u);
+    EXPECT_EQ(lives(), 6);
 }
 
 TEST_F(LevelPaths, RestartFromThePausePanelPlaysTheLevelAgainWithoutALoss) {
