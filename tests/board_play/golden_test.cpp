@@ -3,6 +3,7 @@
 // pinned here, so any change that alters play — a rule, a random draw, an order of steps —
 // shows at once, and how early it shows tells roughly where. Such a change must update the
 // constants on purpose; the failure prints the new ones, ready to paste.
+#include "board/board_hash.h"
 #include "board_invariants.h"
 #include "kexovo.h"
 #include "play_fixture.h"
@@ -38,38 +39,6 @@ void PrintTo(const GoldenGame& g, std::ostream* os) { *os << g.name; }
 
 int64_t fixedClock() { return 1766000000LL * 1000000; }
 
-class Hash {
-  public:
-    void mix(int64_t v) { h_ = (h_ ^ static_cast<uint64_t>(v)) * 1099511628211ull; }
-    uint64_t value() const { return h_; }
-
-  private:
-    uint64_t h_ = 1469598103934665603ull;
-};
-
-// Everything play depends on that can be read without changing it: every cell, the counters,
-// the pools, the queues, and the generator's next value (peeked, then put back).
-void mixState(Hash& h, mGame& b) {
-    for (int y = 0; y < mGame::ghigh; ++y)
-        for (int x = 0; x < mGame::gwith; ++x) {
-            _gData& c = b.cell(POS(x, y));
-            h.mix(c.state);
-            h.mix(c.type);
-            h.mix(c.countdown);
-            h.mix(c.nextType * 16 + c.nextFlag);
-            h.mix(c.piece ? c.piece->type * 16 + c.piece->flag : -1);
-            h.mix(c.cover ? c.cover->flag : -1);
-        }
-    for (int v :
-         {b.scoreOf(), b.usedOf(), b.goalAOf(), b.goalBOf(), b.iceCountOf(), b.doubleScoreOf(),
-          b.piecePoolSize(), b.itemPoolSize(), b.activationCount(), b.disposalCount(),
-          b.reshuffleCount(), static_cast<int>(b.frameOf()), static_cast<int>(b.shuffleStepOf())})
-        h.mix(v);
-    kx_save_rand_seed();
-    h.mix(kx_rand());
-    kx_restore_rand_seed();
-}
-
 struct Played {
     std::array<uint64_t, 5> hashes{};
     int moves = 0, boostersUsed = 0, pattern = -1;
@@ -86,7 +55,7 @@ Played play(const GoldenGame& g) {
     BoardPlayer player(board, bot);
     player.setMix(30, g.style == BoardBot::Style::Random ? 15 : 0);
     player.setPatience(12);
-    Hash chain;
+    glint::Fnv1a chain;
     int pressedAt = -1, nextBooster = 0;
     size_t checkpoint = 0;
     for (int second = 1; second <= kSeconds; ++second) {
@@ -100,7 +69,7 @@ Played play(const GoldenGame& g) {
             player.step();
             preview.runFrames(1);
         }
-        mixState(chain, board);
+        hashBoardState(chain, board);
         if (checkpoint < out.hashes.size() && second == kCheckpoints[checkpoint])
             out.hashes[checkpoint++] = chain.value();
     }

@@ -1,5 +1,6 @@
 // Thousands of moves by bots on every variant and mode with fixed seeds, the board's invariants
 // checked after every frame: the board must hold together whatever is played on it.
+#include "board/board_hash.h"
 #include "board_invariants.h"
 #include "play_fixture.h"
 #include "record/PageData.h"
@@ -94,18 +95,9 @@ uint64_t playAndHash(uint32_t seed) {
         player.step();
         preview.runFrames(1);
     }
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
-    for (int y = 0; y < mGame::ghigh; ++y)
-        for (int x = 0; x < mGame::gwith; ++x) {
-            _gData& c = board.cell(POS(x, y));
-            mix(c.state);
-            mix(c.piece ? c.piece->type * 16 + c.piece->flag : -1);
-        }
-    for (int v :
-         {board.scoreOf(), board.usedOf(), board.goalAOf(), board.goalBOf(), player.movesMade()})
-        mix(v);
-    return h;
+    glint::Fnv1a h;
+    hashBoardState(h, board);
+    return h.word(player.movesMade()).value();
 }
 
 TEST(Determinism, TheSameSeedPlaysTheSameGame) {
