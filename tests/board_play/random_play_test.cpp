@@ -30,7 +30,8 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     PageFush::makeAllAvailable();
     LevelPreview preview;
-    ASSERT_TRUE(preview.start(LevelSetup{run.level, run.mode, run.variant, run.seed, 0, 0}));
+    ASSERT_TRUE(preview.start(LevelSetup{
+        .level = run.level, .mode = run.mode, .variant = run.variant, .seed = run.seed}));
     mGame& board = *preview.board();
     BoardBot bot(run.seed % 2 ? BoardBot::Style::Random : BoardBot::Style::Greedy, run.seed);
     BoardPlayer player(board, bot);
@@ -86,7 +87,7 @@ uint64_t playAndHash(uint32_t seed) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     PageFush::makeAllAvailable();
     LevelPreview preview;
-    if (!preview.start(LevelSetup{50, 2, 1, seed, 0, 0})) return 0;
+    if (!preview.start(LevelSetup{.level = 50, .mode = 2, .variant = 1, .seed = seed})) return 0;
     mGame& board = *preview.board();
     BoardBot bot(BoardBot::Style::Greedy, seed);
     BoardPlayer player(board, bot);
