@@ -2,6 +2,7 @@
 
 #include "level/game_rules.h"
 #include "sim_chart.h"
+#include "sim_html.h"
 #include "text_values.h"
 #include "whole_file.h"
 
@@ -396,14 +397,16 @@ bool writeSimFolder(const std::string& dir, const SimDef& def,
         return false;
     if (def.shards != 1) {
         // A whole run's tables left in the folder would not be this part's.
-        for (const char* name : {"levels.csv", "curve.csv", "curve.png"})
+        for (const char* name : {"levels.csv", "curve.csv", "curve.png", "report.html"})
             std::filesystem::remove(at + name, ec);
         return true;
     }
     const SimReport report = buildReport(def, attempts, outcomes);
+    std::string html;
     return writeWholeFile(at + "levels.csv", levelsCsv(report), error) &&
            writeWholeFile(at + "curve.csv", curveCsv(report), error) &&
-           drawCurve(report, at + "curve.png", error);
+           drawCurve(report, at + "curve.png", error) && reportHtml(report, html, error) &&
+           writeWholeFile(at + "report.html", html, error);
 }
 
 bool readSimFolder(const std::string& dir, SimDef& def, std::vector<PlannedAttempt>& attempts,
