@@ -1,5 +1,4 @@
 #include "level_session.h"
-#include "screens/screen_parts.h"
 
 #include "KXScene.h"
 #include "asset_folder.h"
@@ -9,6 +8,7 @@
 #include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/level_entry.h"
+#include "screens/screen_parts.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"

@@ -1,7 +1,6 @@
 // PageGame: the wallet and the bottom row, the guard every HUD button passes, the texts of the
 // wallet and the booster stock, and the double-score badge's blink.
 #include "PageGame.h"
-#include "screen_parts.h"
 
 #include "PageShop.h"
 #include "board/game.h"
@@ -9,6 +8,7 @@
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include <cstdint>
 #include <cstdio>
