@@ -135,9 +135,10 @@ std::vector<pid_t> childrenOf(pid_t pid) {
     return out;
 }
 
-// Waits until `sim` has a worker other than those in `seen`; -1 after five seconds.
+// Waits until `sim` has a worker other than those in `seen`; -1 after half a minute (the test
+// suite may keep every core busy meanwhile).
 pid_t newWorker(pid_t sim, const std::vector<pid_t>& seen) {
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 15000; ++i) {
         for (pid_t w : childrenOf(sim))
             if (std::find(seen.begin(), seen.end(), w) == seen.end()) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
