@@ -1,5 +1,4 @@
 #include "level_session.h"
-#include "screens/screen_parts.h"
 
 #include "KXScene.h"
 #include "asset_folder.h"
@@ -9,6 +8,7 @@
 #include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/level_entry.h"
+#include "screens/screen_parts.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"
@@ -48,7 +48,9 @@ bool LevelSession::open(const ScreenDef& def, std::string* error) {
         if (def.record) *PageData::shareData() = *def.record;
     }
     KXScene* scene = openLevel(def.level);
-    if (!scene) {
+    // Without the pack's layout the screen is built with no board: an attempt on it would
+    // "end" at its first frame and be counted as played.
+    if (!scene || !PageGame::pgame || !PageGame::pgame->gameBoard()) {
         if (error)
             *error = "the in-level screen could not be built (is the asset pack at " +
                      assetDirectory() + "?)";

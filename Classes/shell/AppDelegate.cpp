@@ -1,11 +1,11 @@
 #include "AppDelegate.h"
-#include "screens/screen_parts.h"
 
 #include "board/hNode.h"
 #include "kexovo.h"
 #include "record/PageData.h"
 #include "screens/PageFirst.h"
 #include "screens/screen_launch.h"
+#include "screens/screen_parts.h"
 
 #include "glint/audio.h"
 #include "glint/director.h"

@@ -1,9 +1,9 @@
 #include "replay_scene.h"
-#include "screens/screen_parts.h"
 
 #include "record/PageData.h"
 #include "replay_run.h"
 #include "run_clock.h"
+#include "screens/screen_parts.h"
 #include "window_run.h"
 
 #include "glint/application.h"
