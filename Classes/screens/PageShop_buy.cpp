@@ -68,7 +68,7 @@ void PageShop::call_prop(KXMenu* button) {
     const int price = getPrice(kind, pack);
     if (r.gold < price) return;
     r.gold -= price;
-    r.boosters[kind - 4] += getNum(kind, pack);
+    PlayerRecord::credit(r.boosters[kind - 4], getNum(kind, pack));
     save();
     clear_layer();
     up_goldjewe(topPage());
@@ -84,7 +84,7 @@ void PageShop::call_live(KXMenu* button) {
     const int price = getPrice(kLivesKind, pack);
     if (r.jewels < price) return;
     r.jewels -= price;
-    r.lives += getNum(kLivesKind, pack);
+    PlayerRecord::credit(r.lives, getNum(kLivesKind, pack));
     if (pack == 1) r.maxLives = 9;
     save();
     clear_layer();
@@ -100,7 +100,7 @@ void PageShop::call_bu(KXMenu* button) {
     if (r.gold < price) return;
     r.boosterUnlocked[kind - 4] = 1;
     r.gold -= price;
-    r.boosters[kind - 4] += getNum(kind, 0);
+    PlayerRecord::credit(r.boosters[kind - 4], getNum(kind, 0));
 
     clear_layer();
     // The offer makes way for the booster's own page, hidden under the unlock notice until the

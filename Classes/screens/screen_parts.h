@@ -55,6 +55,13 @@ KXMenu* button(const char* frameName, T* target, void (T::*handler)(KXMenu*)) {
         menu_new_selector(nullptr, 0, nullptr, static_cast<SEL_KXMenuHandler>(handler)));
 }
 
+// Lets a colour given to a button reach its picture (the menu's item stands between them), so
+// that a button tinted grey looks grey.
+inline void makeTintable(KXMenu* b) {
+    b->setCascadeColorEnabled(true);
+    if (glint::Node* item = b->getMenuItemSprite()) item->setCascadeColorEnabled(true);
+}
+
 // A bitmap-font label, autoreleased.
 inline KXLabelBMFont* label(const char* text, const char* font, glint::Color3B colour) {
     KXLabelBMFont* l = KXLabelBMFont::create(text, font);
@@ -67,6 +74,19 @@ inline void setNumber(KXLabelBMFont* l, int n) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", n);
     l->setString(text);
+}
+
+// Shows a label at `scale`, or smaller when it would be wider than maxWidth there: every number
+// stays inside the field its plate leaves for it, however many digits it has.
+inline void fitWidth(KXLabelBMFont* l, float maxWidth, float scale = 1.f) {
+    const float w = l->contentSize().width;
+    l->setScale(w > 0.f && w * scale > maxWidth ? maxWidth / w : scale);
+}
+
+// setNumber, then fitWidth.
+inline void setNumber(KXLabelBMFont* l, int n, float maxWidth, float scale = 1.f) {
+    setNumber(l, n);
+    fitWidth(l, maxWidth, scale);
 }
 
 }  // namespace screen
