@@ -134,6 +134,10 @@ void sad_jewel(cairo_t* cr, int w, int h, int variant);
 void start_overlay(cairo_t* cr, int w, int h, int mode);
 // The light badge under a stock number of the level-start panel.
 void stock_badge(cairo_t* cr, int w, int h);
+// The reshuffle wheel's face under its digits.
+void wheel_face(cairo_t* cr, int w, int h);
+// A dark plate under a text drawn over the level (the booster bar's answers, the wheel's title).
+void text_plate(cairo_t* cr, int w, int h);
 // The red badge under a booster's stock on the shop's overview.
 void stock_disc(cairo_t* cr, int w, int h);
 void booster_tile(cairo_t* cr, int w, int h, int k);

@@ -212,6 +212,9 @@ void hud(Table& t) {
     t.follows("p5-03.png", "p5-18.png", 88, 88, {528, 56}, disc(Icon::More, Tone::Orange));
     t.follows("p5-03.png", "p5-19.png", 88, 88, {672, 56}, disc(Icon::Pause, Tone::Green));
 
+    // The plate under texts drawn over the level (the booster bar's answers, the wheel's title).
+    t.own("p5-20.png", 300, 80, text_plate);
+
     // Goal pictures of the item mode (the label goes at 0.4 of their width: at most 64 wide).
     for (int k = 0; k <= 4; ++k)
         t.own("p6-" + two(k + 1) + ".png", 64, 64,
@@ -245,6 +248,7 @@ void panels(Table& t) {
     t.follows(bg, "p11-14.png", 100, 100, {514, 805}, big_star);
     t.own("p11-15.png", 48, 60, padlock);  // swings about the top of its shackle (anchor 0.5, 0.9)
     t.own("p11-16.png", 44, 44, stock_badge);
+    t.own("p11-17.png", 400, 400, wheel_face);
 
     // Pause.
     t.follows(bg, "p12-01.png", 420, 120, {384, 960}, banner("PAUSED", Tone::Blue));
