@@ -352,6 +352,8 @@ void shop(Table& t) {
     t.own("p28-09.png", 560, 120, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 0); });
     t.own("p28-10.png", 560, 80, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 1); });
     t.own("p28-11.png", 560, 120, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 2); });
+    // The plate under the shop's answer to a purchase (the level's is on 2.plist).
+    t.own("p28-12.png", 300, 80, text_plate);
     t.own("p28-07.png", 240, 90,
           [](cairo_t* x, int w, int h) { button_body(x, 2, 2, w - 4, h - 4, Tone::Green); });
     t.own("p28-08.png", 240, 90,
