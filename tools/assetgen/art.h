@@ -172,5 +172,7 @@ void title_jewel(cairo_t* cr, int w, int h, int part);  // 0 whole, 1 left half,
 // Help (art_help.cpp)
 
 void help_page(cairo_t* cr, int w, int h, int page);
+// The paper under the help page's Back button, so that it does not stand on the title art.
+void help_footer(cairo_t* cr, int w, int h);
 
 }  // namespace assetgen::art

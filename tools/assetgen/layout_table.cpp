@@ -426,6 +426,7 @@ void map(Table& t) {
     t.own("p29-01.png", 700, 640, [](cairo_t* x, int w, int h) { help_page(x, w, h, 0); });
     t.own("p29-02.png", 700, 1000, [](cairo_t* x, int w, int h) { help_page(x, w, h, 1); });
     t.own("p29-03.png", 280, 100, btn("BACK", Tone::Blue));
+    t.own("p29-04.png", 400, 150, help_footer);
 }
 
 // ---------------------------------------------------------------------------------------------
