@@ -6,15 +6,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <random>
 
 #include "desktop_bridge.h"
-#include "glint/user_default.h"
+#include "installation_id.h"
 
 namespace orvanta::desktop {
 namespace {
-
-constexpr const char* kDeviceIdKey = "desktop_device_id";
 
 std::string firstLine(const char* path) {
     std::ifstream in(path);
@@ -22,20 +19,6 @@ std::string firstLine(const char* path) {
     std::getline(in, line);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
     return line;
-}
-
-// A random id made once per installation.
-std::string installationId() {
-    glint::UserDefault& store = glint::UserDefault::shared();
-    std::string id = store.getString(kDeviceIdKey);
-    if (id.size() == 32) return id;
-    std::random_device random;
-    char hex[33];
-    for (int i = 0; i < 4; ++i) std::snprintf(hex + 8 * i, 9, "%08x", unsigned(random()));
-    id = hex;
-    store.setString(kDeviceIdKey, id);
-    store.flush();
-    return id;
 }
 
 // The locale the player runs under: "en_US.UTF-8" gives language "en" and country "US".
@@ -91,7 +74,7 @@ bool desktopFact(const std::string& method, std::string* utf8) {
         out = kx_setting(kKXSettingAppId);
         if (out.empty()) out = kDefaultAppId;
     } else if (method == kx_java::kGetDeviceID) {
-        out = installationId();
+        out = orvanta::installationId();
     } else if (method == kx_java::kGetAppVersionName) {
         out = ORVANTA_VERSION;
     } else if (method == kx_java::kGetAppTitle) {
