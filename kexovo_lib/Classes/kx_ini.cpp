@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "glint/file_utils.h"
 #include "kx_data.h"
 #include "kx_log.h"
 #include "kx_random.h"
@@ -137,7 +138,7 @@ bool kx_ini_load(const char* name) {
     if (!name) return false;
     if (cache().count(name)) return true;
     int size = 0;
-    std::unique_ptr<unsigned char[]> data(kx_bin_load(name, &size));
+    std::unique_ptr<unsigned char[]> data(kx_bin_load(name, &size, glint::kMaxTextFileBytes));
     if (!data) {
         kx_msg_gbk(KX_GBK_NO_DATA, KX_GBK_NO_DATA ", ini file name=%s", name);
         return false;
