@@ -23,6 +23,7 @@ bool g_hadFirstChance = false;
 int64_t g_firstChanceTime = 0;
 int64_t g_lastRefreshTime = 0;
 bool g_warnedNoServer = false;
+bool g_warnedRefusedServer = false;
 
 std::string gbk(const std::wstring& wide) { return kx_wchar_to_gbk(wide); }
 
@@ -103,6 +104,15 @@ void kx_manager_send() {
         if (!g_warnedNoServer)
             __KXLOG(__FILE__, __LINE__)("no configuration server is set: nothing is posted");
         g_warnedNoServer = true;
+        return;
+    }
+    if (!kx_config_endpoint_allowed(url)) {
+        // The address is a setting and may carry a secret: said without its text.
+        if (!g_warnedRefusedServer) __KXLOG(__FILE__, __LINE__)
+        ("the configuration address (setting %s) is refused: it must be https, or plain http to "
+         "this computer only; nothing is posted",
+         kKXSettingConfigUrl);
+        g_warnedRefusedServer = true;
         return;
     }
     kx_http_send_post_gbk(url.c_str(), kx_manager_fields(), KXHttpManager::create(),
@@ -208,6 +218,8 @@ void __kx_ad_reset() {
     g_firstChanceTime = 0;
     g_lastRefreshTime = 0;
     g_warnedNoServer = false;
+    g_warnedRefusedServer = false;
     kx_ad_promotions().clear();
     __kx_ad_config_forget();
+    __kx_http_reset();
 }
