@@ -3,7 +3,8 @@
 //
 // Depends on: the engine's layer, sprites, actions and scheduler; mSaga (pieces); game_board
 // (cells, sets, match records); game_shapes (board shapes); game_rules (level formulas);
-// PageData (the player's record); PageGame (the in-level screen's static entries).
+// PageData (the player's record). It knows no screen: what it reports goes to its
+// BoardListener (board_listener.h), which the in-level screen is.
 //
 // Design decisions:
 // - Board geometry is static (mGame::gwith, ghigh, _ms_orgin): the in-level screen sets it with
@@ -34,6 +35,7 @@
 // effect nodes.
 #pragma once
 
+#include "board_listener.h"
 #include "game_board.h"
 #include "game_shapes.h"
 #include "h_class.h"
@@ -275,6 +277,9 @@ class mGame : private mGameData, public glint::Layer {
 
     // 0 when the piece at p takes part in no move, else a move code (direction in bits 4-7).
     int findMove(const POS& p);
+    // Whether the cells beside from towards (dx, dy) are both holes, which lets the piece at
+    // from swap with its diagonal neighbour there.
+    bool roundsHoleCorner(const POS& from, int dx, int dy);
     // 1 when the board is settled and no cell has a move.
     int findNoMove();
     void game_auto_ts();
@@ -289,6 +294,11 @@ class mGame : private mGameData, public glint::Layer {
     mSaga* bonusPop();
     // The won flag: set when the goal is reached, cleared on a fresh start.
     void setBonusMode(int on) { bonusMode = on; }
+
+    // ------------------------------------------------------------------ who shows the board
+
+    // The screen the board reports to (not owned; null: nobody, every report is dropped).
+    void setListener(BoardListener* listener);
 
     // ------------------------------------------------------------------ reading the board
 
@@ -400,6 +410,8 @@ class mGame : private mGameData, public glint::Layer {
     mSaga* colourRefill();
     void addIce(_gData& c, int flag);
     void showHint(const POS& cell, int code);
+    // The move code of a diagonal swap round a corner of holes for the piece of kind K at p.
+    int findCornerMove(const POS& p, int K);
     void startPlay();
     void tickClock(float dt);
     bool showTip(int n, const glint::Point& point);
@@ -479,7 +491,7 @@ class mGame : private mGameData, public glint::Layer {
     int bonusPraiseCount = 0;
     uint8_t restVisit = 0;
     bool lookOnly = false;                                // see setLookOnly()
-    glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
+    glint::RefPtr<glint::FiniteTimeAction> hintMoves[9];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
     hc_queue<ScoreLabel*> restingLabels[2];  // score labels to show again (d-32, d-64)
     // Where the latest score labels started (realFrames + 1 of their start; 0 = none).
@@ -529,4 +541,6 @@ class mGame : private mGameData, public glint::Layer {
     int deletePass = 0;     // deleteGood's pass: 0 fix types, 1 check exits, 2 done
     int otherTypeLast = 4;  // OtherType's last colour
     int shapePattern = -1;  // table pattern of the shape, -1 for none
+
+    BoardListener* listener_;  // never null: a listener that drops everything when nobody shows it
 };

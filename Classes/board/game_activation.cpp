@@ -7,10 +7,9 @@
 
 #include "game_frames.h"
 #include "game_fx.h"
-#include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
-#include "screens/PageGame.h"
+#include "level/game_rules.h"
 
 #include "glint/actions.h"
 #include "glint/sprite_frame.h"

@@ -2,8 +2,8 @@
 #include "game.h"
 
 #include "game_frames.h"
-#include "game_rules.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 
 #include "glint/director.h"
@@ -46,6 +46,20 @@ int startBoosterDue() {
 // The kept pair of drop-item kinds (the map draws it when a level is opened).
 int g_itemKindA = 0;
 int g_itemKindB = 0;
+
+// Who a board reports to while no screen shows it: nobody.
+class NoListener final : public BoardListener {
+  public:
+    void boardCounters(int, int, int, int) override {}
+    void boosterStockChanged() override {}
+    void queuedBoostersChanged(int, int, int) override {}
+    void introductionStarted(int) override {}
+    void introductionEnded() override {}
+    bool boardAtRest() override { return false; }
+    void doubleScoreChanged(bool) override {}
+    void boardDead() override {}
+};
+NoListener g_noListener;
 
 }  // namespace
 
@@ -123,7 +137,11 @@ int mGame::getSagaType() {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-mGame::mGame() : mGameData{} {}
+mGame::mGame() : mGameData{}, listener_(&g_noListener) {}
+
+void mGame::setListener(BoardListener* listener) {
+    listener_ = listener ? listener : &g_noListener;
+}
 
 mGame* mGame::create() {
     mGame* board = new mGame();

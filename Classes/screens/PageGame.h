@@ -9,8 +9,9 @@
 // (JXaction_class, hNode) and the roads out of a level (level_exits.h).
 //
 // Design decisions:
-// - The board reaches the screen only through the static entries below; each does nothing
-//   while no in-level screen exists (pgame is null), so the board runs alone in tools and tests.
+// - The board reports to the screen as its BoardListener (board/board_listener.h); the static
+//   entries below reach the live screen (pgame) the same way and do nothing while there is none,
+//   so the board runs alone in tools and tests.
 // - The board reports its counters every frame (setGameData); the screen keeps the last values
 //   and touches a label only when its text changes, so a frame of steady play allocates nothing.
 // - endState is the level clock: 0 playing; 1, 3, 5, 7 the budget used up for the n-th time
@@ -31,6 +32,8 @@
 // their buttons), PageGame_won.cpp (the won panel, rewards and unlocks) and PageGame_static.cpp
 // (the static entries).
 #pragma once
+
+#include "board/board_listener.h"
 
 #include "glint/action.h"
 #include "glint/color_layer.h"
@@ -88,7 +91,7 @@ struct PageGameData {
     uint8_t menuLock;
 };
 
-class PageGame : private PageGameData, public glint::Layer {
+class PageGame : private PageGameData, public glint::Layer, private BoardListener {
   public:
     // ------------------------------------------------------------------ static entries
 
@@ -210,6 +213,16 @@ class PageGame : private PageGameData, public glint::Layer {
 
   private:
     PageGame();
+
+    // What the board reports (PageGame_static.cpp).
+    void boardCounters(int score, int used, int goalA, int goalB) override;
+    void boosterStockChanged() override;
+    void queuedBoostersChanged(int cross, int colour, int area) override;
+    void introductionStarted(int booster) override;
+    void introductionEnded() override;
+    bool boardAtRest() override;
+    void doubleScoreChanged(bool on) override;
+    void boardDead() override;
 
     // Building (PageGame_hud.cpp).
     void buildBars();

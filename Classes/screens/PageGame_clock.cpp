@@ -4,9 +4,9 @@
 
 #include "PageFush.h"
 #include "board/game.h"
-#include "board/game_rules.h"
 #include "board/hNode.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 
 #include "glint/actions.h"

@@ -94,6 +94,7 @@ void PageGame::buildBars() {
     mGame::setScopeY(bottom, top);
     board = mGame::create();
     if (!board) return;
+    board->setListener(this);
     between->addChild(board);
     fitBoard(bottom, top);
 }

@@ -36,6 +36,8 @@ KXScene* PageGame::__scene2(const char* file, int line) {
 }
 
 PageGame::~PageGame() {
+    // A board kept alive elsewhere must not report to a screen that is gone.
+    if (board) board->setListener(nullptr);
     if (--m_count <= 0) {
         m_count = 0;
         pgame = nullptr;

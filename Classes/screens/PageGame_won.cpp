@@ -4,9 +4,9 @@
 
 #include "board/JXaction_class.h"
 #include "board/game.h"
-#include "board/game_rules.h"
 #include "board/hNode.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "level_exits.h"
 #include "record/PageData.h"
 

@@ -1,7 +1,20 @@
 #include "level_entry.h"
 
 #include "PageGame.h"
+#include "board/game.h"
 #include "kexovo.h"
+#include "record/PageData.h"
+
+void applyLevelSetup(const LevelSetup& setup) {
+    PlayerRecord& record = *PageData::shareData();
+    record.level = setup.level;
+    record.mode = setup.mode;
+    record.variant = setup.variant;
+    if (setup.startBooster >= 1 && setup.startBooster <= 6)
+        record.tipsDue |= 1u << setup.startBooster;
+    kx_srand(setup.seed);
+    if (setup.mode == LevelMode::kItems) mGame::sget_tsflag(true, true);
+}
 
 KXScene* openLevel(const LevelSetup& setup) {
     // As at launch: the framework's one-time set-up replaces the director's scheduler, which

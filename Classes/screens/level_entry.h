@@ -12,9 +12,14 @@
 // the saved progress alone.
 #pragma once
 
-#include "board/game_preview.h"
+#include "level/level_setup.h"
 
 class KXScene;
+
+// What every start of a level outside the map does before the board is made: the record gets
+// the level, mode and variant (and the due tip of `startBooster`), the generator is seeded, and
+// in mode 2 the drop-item kinds are drawn as the map's level-start panel draws them.
+void applyLevelSetup(const LevelSetup& setup);
 
 // The in-level screen's scene for the level (autoreleased); null when the screen could not be
 // built (no board: the asset pack's bars were not found).

@@ -8,11 +8,11 @@
 //
 // The one thing left out is the reshuffle of a dead board: it pushes the wheel, a page of its
 // own built when it is shown (board_play_bench counts its allocations).
-#include "board/game_preview.h"
 #include "board_bot.h"
 #include "heap_counter.h"
 #include "record/PageData.h"
 #include "screens/PageFush.h"
+#include "screens/level_preview.h"
 
 #include "glint/clock.h"
 #include "glint/file_utils.h"

@@ -4,7 +4,7 @@
 // their extensions and prices, the goal and the stars.
 #include "screen_fixture.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "screens/PageFush.h"
 
 #include "glint/actions.h"

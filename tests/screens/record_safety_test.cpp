@@ -3,8 +3,8 @@
 // unlocks; lives and jewels spent exactly as the panels say, and never more than the player has.
 #include "screen_fixture.h"
 
-#include "board/game_rules.h"
 #include "child_process.h"
+#include "level/game_rules.h"
 #include "record_store_fixture.h"
 
 #include <sys/wait.h>

@@ -2,9 +2,9 @@
 // to the panel it ends on, with the board's invariants checked after every frame; with
 // --record-replay its replay goes to a file (replay_file.h).
 #include "attempt_json.h"
-#include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
+#include "level/game_rules.h"
 #include "level_session.h"
 #include "play_setup.h"
 #include "record/PageData.h"

@@ -5,9 +5,9 @@
 //
 // stdout gets the summary object only (the same for any --jobs); stderr gets a progress line
 // while the attempts are played and the speed at the end.
-#include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
+#include "level/game_rules.h"
 #include "sim_files.h"
 #include "sim_merge.h"
 #include "sim_report.h"

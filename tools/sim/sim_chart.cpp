@@ -1,6 +1,6 @@
 #include "sim_chart.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "whole_file.h"
 
 #include <cairo.h>

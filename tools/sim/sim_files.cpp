@@ -1,6 +1,6 @@
 #include "sim_files.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "sim_chart.h"
 #include "text_values.h"
 #include "whole_file.h"

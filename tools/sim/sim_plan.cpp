@@ -1,6 +1,6 @@
 #include "sim_plan.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 
 namespace {
 

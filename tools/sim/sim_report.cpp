@@ -1,6 +1,6 @@
 #include "sim_report.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 
 #include <algorithm>
 #include <map>

@@ -33,8 +33,8 @@
 // Depends on: the level setup, the player record, the engine's touch phases.
 #pragma once
 
-#include "board/game_preview.h"
 #include "board_bot.h"
+#include "level/level_setup.h"
 #include "record/PlayerRecord.h"
 
 #include "glint/geometry.h"

@@ -1,6 +1,6 @@
 #include "replay_file.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 #include "text_values.h"
 #include "whole_file.h"
