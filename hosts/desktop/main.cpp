@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "asset_folder.h"
 #include "data_folder.h"
 #include "demo_scene.h"
 #include "desktop_bridge.h"
@@ -89,9 +90,18 @@ int main(int argc, char** argv) {
         return *args.exitCode;
     }
     orvanta::desktop::installBridge();
+    if (args.mode != HostArgs::Mode::Demo && !assetPackIn(assetDirectory())) {
+        // Without its pictures the game could only show a box for every missing one.
+        std::fprintf(stderr,
+                     "orvanta: the asset pack is not in %s (ORVANTA_ASSET_DIR names the folder "
+                     "that holds 1.plist)\n",
+                     assetDirectory().c_str());
+        return 1;
+    }
     if (args.mode == HostArgs::Mode::Replay) return runReplay(args.replay);
     if (args.mode != HostArgs::Mode::Demo) {
         if (int rc = useDataFolder(args.dataDir)) return rc;
+        claimDataFolder();
         return args.mode == HostArgs::Mode::Level ? runLevel(args.level) : runGame(args.game);
     }
     DemoOptions options = args.demo;

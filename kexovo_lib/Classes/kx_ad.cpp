@@ -195,13 +195,16 @@ bool kx_IsShowingAnyAd() {
 // Identifiers and inert queries
 
 void kx_set_android_admob(const char* id, const char* sign) {
-    const char* names[] = {"the advert unit identifier", "the advert companion identifier"};
+    const char* names[] = {kKXSettingAdmobId, kKXSettingAdmobSign};
     const std::string texts[] = {id ? id : "", sign ? sign : ""};
     std::string decoded[2];
     for (int i = 0; i < 2; ++i) {
         decoded[i] = kxBase64Decode(texts[i]);
         if (kxBase64Encode(decoded[i].data(), int(decoded[i].size())) != texts[i]) {
-            __kx_fatal_gbk("kx_set_android_admob: %s is not valid text", names[i]);
+            __kx_fatal_gbk(
+                "The advertising identifier in the setting %s is not valid shifted Base64 text, "
+                "and the game cannot go on without it.",
+                "kx_set_android_admob: %s", names[i]);
             return;
         }
     }

@@ -186,6 +186,14 @@ const std::string& __kx_ini_load(const char* file, const char* section, const ch
     return value->second;
 }
 
+int __kx_ini_find(const char* file, const char* section, const char* key) {
+    auto found = file ? cache().find(file) : cache().end();
+    if (found == cache().end()) return 0;
+    auto sec = found->second.find(section ? section : kDefaultSection);
+    if (sec == found->second.end()) return 1;
+    return sec->second.count(key ? kx_string_trim(key) : std::string()) ? 3 : 2;
+}
+
 const char* kx_get_ini_char(const char* key, const char* section, const char* file) {
     if (!section) section = kDefaultSection;
     if (!file) file = kDefaultFile;
