@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
 #include "asset_folder.h"
@@ -82,8 +83,7 @@ int runWindow(const DemoOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    glint::returnLargeBlocksToSystem();
+static int runHost(int argc, char** argv) {
     const HostArgs args = readHostArgs(argc, argv);
     if (args.exitCode) {
         std::fputs(args.message.c_str(), *args.exitCode == 0 ? stdout : stderr);
@@ -153,4 +153,15 @@ int main(int argc, char** argv) {
     keep = nullptr;
     director.shutdown();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    glint::returnLargeBlocksToSystem();
+    // Memory that cannot be had is a message and an exit status, not an abort.
+    try {
+        return runHost(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("orvanta: not enough memory to go on\n", stderr);
+        return 1;
+    }
 }

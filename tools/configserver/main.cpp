@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "config_server.h"
@@ -31,7 +32,7 @@ int bad(const std::string& what) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int serve(int argc, char** argv) {
     configserver::Options options;
     options.port = 8080;
     for (int i = 1; i < argc; ++i) {
@@ -84,4 +85,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.wait();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Memory that cannot be had is a message and an exit status, not an abort.
+    try {
+        return serve(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("orvanta-configserver: not enough memory to go on\n", stderr);
+        return 1;
+    }
 }
