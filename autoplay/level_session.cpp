@@ -8,6 +8,7 @@
 #include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/level_entry.h"
+#include "screens/screen_parts.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"
@@ -24,7 +25,7 @@ void prepareWindow(glint::Size window) {
     __kx_scene_stack_reset();
     d.reset();
     d.view().setFrameSize(window);
-    d.view().setDesignResolution(glint::Size(768.f, 1280.f), glint::ResolutionPolicy::NoBorder);
+    d.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
     __kx_geometry_reset();
     kx_init();
     kx_content_size_pos_init();
@@ -47,7 +48,9 @@ bool LevelSession::open(const ScreenDef& def, std::string* error) {
         if (def.record) *PageData::shareData() = *def.record;
     }
     KXScene* scene = openLevel(def.level);
-    if (!scene) {
+    // Without the pack's layout the screen is built with no board: an attempt on it would
+    // "end" at its first frame and be counted as played.
+    if (!scene || !PageGame::pgame || !PageGame::pgame->gameBoard()) {
         if (error)
             *error = "the in-level screen could not be built (is the asset pack at " +
                      assetDirectory() + "?)";

@@ -115,7 +115,8 @@ bool ReplayFeeder::feed() {
 
 void ReplayFeeder::check() {
     ++frames_;
-    if (invariants_) invariants_->check(frames_);
+    // Only while the board they watch is alive (a screen gone in the frame took it along).
+    if (invariants_ && PageGame::pgame == page_) invariants_->check(frames_);
     if (frames_ % Replay::kHashInterval == 0 && hashes_ < replay_.hashes.size())
         compare(replay_.hashes[hashes_++]);
 }
@@ -142,7 +143,8 @@ bool replayAttempt(const Replay& replay, ReplayedAttempt& out, std::string& erro
     feeder.finish();
     out.result = readAttempt(session);
     out.result.frames = feeder.framesRun();
-    out.result.moves = replay.moves;
+    // Counted from the touches played, so an edited touch list shows in the moves as well.
+    out.result.moves = countMoves(replay.touches);
     out.result.boostersUsed = replay.boostersUsed;
     if (const BoardInvariants* inv = feeder.invariants()) {
         out.result.violations = inv->violations();

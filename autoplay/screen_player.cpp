@@ -2,12 +2,14 @@
 
 #include "KXLabelBMFont.h"
 #include "KXMenu.h"
+#include "asset_folder.h"
 #include "level_session.h"
 #include "record/PageData.h"
 #include "screens/PageGame.h"
 
 #include "glint/director.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -16,6 +18,8 @@ namespace {
 constexpr int kPanelSettle = 40;
 // Frames between two booster presses at least.
 constexpr int kBoosterGap = 180;
+// The level clock of an attempt lost on the reshuffle wheel.
+constexpr uint32_t kWheelLost = 32;
 
 // The number a label shows (0 when it shows none).
 int shownNumber(KXLabelBMFont* label) { return label ? std::atoi(label->getString()) : 0; }
@@ -27,6 +31,15 @@ bool playing(uint32_t clock) {
 
 }  // namespace
 
+const char* endCauseName(EndCause cause) {
+    switch (cause) {
+        case EndCause::Won: return "won";
+        case EndCause::Budget: return "budget";
+        case EndCause::Wheel: return "wheel";
+        default: return "frames";
+    }
+}
+
 const char* panelName(int kind) {
     switch (kind) {
         case 0: return "pause";
@@ -36,7 +49,8 @@ const char* panelName(int kind) {
     }
 }
 
-ScreenPlayer::ScreenPlayer(const AttemptDef& def) : def_(def), bot_(def.style, def.seed) {
+ScreenPlayer::ScreenPlayer(const AttemptDef& def)
+    : def_(def), bot_(def.style, def.seed, def.effort) {
     // Room for the taps it queues, so that a player's steps allocate nothing.
     taps_.reserve(4);
 }
@@ -64,10 +78,14 @@ void ScreenPlayer::tapCell(const POS& cell) {
 bool ScreenPlayer::step() {
     if (ended_ != "none") return false;
     PageGame* page = PageGame::pgame;
-    if (!page || !page->gameBoard()) return false;
+    if (!page || !page->gameBoard()) {
+        screenLost_ = true;
+        return false;
+    }
     if (page != page_) {
         page_ = page;
         player_ = std::make_unique<BoardPlayer>(*page->gameBoard(), bot_);
+        player_->setPace(def_.paceMs);
         invariants_ = std::make_unique<BoardInvariants>(*page->gameBoard());
         taps_.clear();
         nextTap_ = 0;
@@ -125,6 +143,7 @@ bool ScreenPlayer::answerPanel(PageGame& page) {
         case 2: {
             const int jewels = shownNumber(page.walletLabel(2));
             const bool buy = def_.playOn && jewels >= static_cast<int>(page.getPlayJewe());
+            if (buy) ++playOns_;
             tap(onScreen(p->childByTag(buy ? PageGame::kPlayOnTag : PageGame::kDeclineTag)));
             break;
         }
@@ -185,6 +204,7 @@ bool ScreenPlayer::pressBooster(PageGame& page) {
     const int k = choices[bot_.random()() % n];
     waitFrames_ = 0;
     ++boosters_;
+    ++boostersByKind_[static_cast<size_t>(k)];
     tap(onScreen(page.hudTop()->childByTag(k)));
     if (k == 3) {
         // The upgrade waits for its piece: the best-looking move's first piece.
@@ -198,7 +218,9 @@ bool ScreenPlayer::pressBooster(PageGame& page) {
 }
 
 void ScreenPlayer::check(uint64_t frame) {
-    if (invariants_) invariants_->check(frame);
+    // Only while the board they watch is alive: a screen that went away in the frame just run
+    // took its board with it.
+    if (invariants_ && page_ && PageGame::pgame == page_) invariants_->check(frame);
 }
 
 AttemptResult readAttempt(LevelSession& session) {
@@ -214,7 +236,14 @@ AttemptResult readAttempt(LevelSession& session) {
             r.budget = board->budgetOf();
             r.target = board->targetOf();
             r.reshuffles = board->reshuffleCount();
+            r.specialsMade = board->specialsMadeCount();
+            r.specialsFired = board->effectsFiredCount();
+            // The board's won flag stays up from the goal on, whatever ends the attempt after.
+            r.goalReached = r.won || board->bonusModeOf() != 0;
         }
+        if (r.won) r.endCause = EndCause::Won;
+        else if (r.panel == "lost")
+            r.endCause = page->levelClock() == kWheelLost ? EndCause::Wheel : EndCause::Budget;
     }
     return r;
 }
@@ -233,9 +262,29 @@ AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
     if (player.endedOn() != "none") {
         r.panel = player.endedOn();
         r.won = r.panel == "won";
+        if (r.won) {
+            r.endCause = EndCause::Won;
+            r.goalReached = true;
+        }
+    }
+    if (player.screenLost()) {
+        // No result to count: the screen went away under the player (a pack it could not
+        // load ends the director at its first frame).
+        r.panel = "error";
+        r.violations.assign(1,
+                            "the in-level screen stopped before the attempt ended (is the "
+                            "asset pack at " +
+                                assetDirectory() + "?)");
+        return r;
     }
     r.moves = player.moves();
     r.boostersUsed = player.boostersUsed();
+    r.boostersByKind = player.boostersByKind();
+    r.playOns = player.playOns();
+    if (PageGame* page = session.page()) {
+        const int extensions = r.playOns * page->getAddTs(false);
+        r.budgetLeft = std::max(0, r.budget + extensions - static_cast<int>(r.used));
+    }
     if (const BoardInvariants* inv = player.invariants()) {
         r.violations = inv->violations();
         r.violationCount = inv->violationCount();

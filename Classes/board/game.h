@@ -11,12 +11,11 @@
 //   setScopeY before it creates the board, and pieces find their screen points through it.
 // - Every container of the board is a fixed-capacity member (hc_queue, PosSet, CellMap,
 //   MatchList): the per-frame code allocates nothing. Pieces are recycled through the pools.
-// - A level is generated, not stored: init reads mode, level and variant from the record, and
-//   the start-up sequence next_init builds the shape, the pieces and the pools over 122 frames
-//   (step 13 repeats while it removes ready-made matches) from the framework's generator alone,
-//   so the same seed gives the same board.
-// - The record's mode, level and variant are brought into range before use (mode 0-2, level
-//   0-104, variant 0-4): a damaged record gives a playable board, never an out-of-range index.
+// - A level is generated, not stored: the board is made for a level's set-up (its mode, level
+//   and variant, brought into range: mode 0-2, level 0-104, variant 0-4), and the start-up
+//   sequence next_init builds the shape, the pieces and the pools over 122 frames (step 13
+//   repeats while it removes ready-made matches) from the framework's generator alone, so the
+//   same seed gives the same board.
 // - In play, the board's own frame counter steps back while pieces move (the four-frame cycle
 //   repeats until the board settles); the level clock counts every frame instead, so seconds of
 //   play pass during cascades, never faster than the wall clock.
@@ -39,6 +38,7 @@
 #include "game_board.h"
 #include "game_shapes.h"
 #include "h_class.h"
+#include "level/level_setup.h"
 #include "mSaga.h"
 
 class PieceBurst;
@@ -125,7 +125,7 @@ class mGame : private mGameData, public glint::Layer {
 
     // ------------------------------------------------------------------ level rules
 
-    // Goal and budget of the record's level, mode and variant.
+    // Goal and budget of the level the record names (the one the map's panel just chose).
     static int getTager();
     static int getTimeStep();
     // The drop-item kinds of the level: the kept pair, or (regenerate) a new pair for the
@@ -136,7 +136,9 @@ class mGame : private mGameData, public glint::Layer {
 
     // ------------------------------------------------------------------ life
 
-    // A new board for the record's level (autoreleased), or null before setScopeY.
+    // A new board for the level's set-up (autoreleased), or null before setScopeY.
+    static mGame* create(const LevelSetup& setup);
+    // The same for the level the record names.
     static mGame* create();
     bool init() override;
     ~mGame() override;
@@ -353,6 +355,10 @@ class mGame : private mGameData, public glint::Layer {
     bool atRest() { return restVisit != 0 && wholeAndIdle(); }
     // Reshuffles started since the board was made.
     int reshuffleCount() const { return reshuffles; }
+    // Special pieces that matches decided to make, and effects fired (specials, booster pieces,
+    // chains), since the board was made: what a designer reads of how an attempt was played.
+    int specialsMadeCount() const { return specialsMade; }
+    int effectsFiredCount() const { return effectsFired; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
     // Position i of the board's random order of positions (made at the start).
     const POS& shuffledAt(int i) const { return shuffled[i >= 0 && i < 128 ? i : 0]; }
@@ -376,7 +382,7 @@ class mGame : private mGameData, public glint::Layer {
     glint::Layer* introDim() const { return dimLayer; }
 
   private:
-    mGame();
+    explicit mGame(const LevelSetup& setup);
     void clearEffects();
     void setupIceCell(_gData& c);
     void addMarkers();
@@ -473,6 +479,8 @@ class mGame : private mGameData, public glint::Layer {
     static constexpr int kFushIdle = 30617;
     int fushCounter = kFushIdle;  // reshuffle step (kFushIdle while none runs)
     int reshuffles = 0;
+    int specialsMade = 0;
+    int effectsFired = 0;
     int hintCursor = 0;  // index into shuffled of the last hint
     unsigned lastTipFrame = 0;
     bool budgetWarned = false;   // the running-out tip was shown in this attempt

@@ -33,6 +33,7 @@ void mGame::removeChain() {
         const _cData r = activations.pop_front();
         if (processed == 0 || r.colour != Special::kUndecidedColour) running = r.colour;
         ++processed;
+        ++effectsFired;
         switch (r.kind) {
             case Special::kArea:
                 removeChain(r.pos, Special::kArea, running);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct PlayerRecord;
+
 struct LevelSetup {
     int level = 0;          // 0-104
     int mode = 0;           // 0-2
@@ -13,4 +15,10 @@ struct LevelSetup {
     int rows = 0;           // 9-13; 0 = what the in-level screen's layout gives
     int startBooster = 0;   // 1-6: that booster's tip is due, so the start-up introduces it
     bool lookOnly = false;  // the board is only looked at after its start-up (mGame::setLookOnly)
+
+    // The level the record names (the map's level-start panel wrote it), every value brought
+    // into its range: a damaged record gives a playable level, never an out-of-range index.
+    static LevelSetup ofRecord(const PlayerRecord& record);
+    // This set-up with mode (0-2), level (0-104) and variant (0-4) brought into range.
+    LevelSetup inRange() const;
 };

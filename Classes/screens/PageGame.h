@@ -14,11 +14,13 @@
 //   so the board runs alone in tools and tests.
 // - The board reports its counters every frame (setGameData); the screen keeps the last values
 //   and touches a label only when its text changes, so a frame of steady play allocates nothing.
-// - endState is the level clock: 0 playing; 1, 3, 5, 7 the budget used up for the n-th time
-//   with an offer pending, 2, 4, 6, 8 that offer shown; 9 used up a fifth time (lost, panel
-//   pending), 10 its panel shown; 16 the goal reached (won, panel pending), 17 its panel shown;
-//   32 lost on the reshuffle wheel. The board opens a pending panel once it has settled
-//   (takeEndOfLevel).
+// - The level's rules are the level attempt's (level/level_attempt.h): its clock (an offer
+//   each time the budget runs out, lost the fifth time, won once the goal is reached), its
+//   stars, prices and rewards. The screen hands it the board's counters and draws what it
+//   decides; a pending panel opens once the board has settled (boardAtRest).
+// - The screen is made for one level's set-up, passed in as a value (sceneFor); the board is
+//   made from the same value. The record's level is read only by the scene factory, where the
+//   map's level-start panel left it.
 // - Every result panel holds the board still, whichever way it opened (the wheel's lost panel
 //   included), so nothing behind a panel can end the attempt a second time.
 // - The record is saved when a panel opens (the won panel's stars, rewards and unlocks, the lost
@@ -34,6 +36,8 @@
 #pragma once
 
 #include "board/board_listener.h"
+#include "level/level_attempt.h"
+#include "level/level_setup.h"
 
 #include "glint/action.h"
 #include "glint/color_layer.h"
@@ -75,12 +79,7 @@ struct PageGameData {
     int panelKind;  // 0 pause, 1 won, 2 offer to play on, 3 lost
     glint::ColorLayer* panelDim;
     glint::Layer* panelLayer;
-    uint32_t playPrice;
     uint8_t panelOpen;
-    int8_t starsEarned;
-    uint32_t shownScore;
-    uint32_t shownUsed;  // frozen once endState passes 8
-    uint32_t endState;
     uint32_t tipStep;  // introduction on the bar (4-6), | 16 once its button was pressed
     glint::ColorLayer* tipDim;
     glint::Node* tipPicture;
@@ -123,6 +122,8 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
 
     // The screen in a scene-stack entry named "PageGame" for the record's level (autoreleased).
     static KXScene* __scene1();
+    // The same for a level's set-up: the screen and its board play that level.
+    static KXScene* sceneFor(const LevelSetup& setup);
     static KXScene* kx_clone();
     // The framework's launch steps, then __scene1 (file and line name the caller).
     static KXScene* __scene2(const char* file, int line);
@@ -140,7 +141,7 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     // The budget extension of one paid play-on; recomputed only with refresh.
     int getAddTs(bool refresh);
     void setPlayJewe(int offer);
-    uint32_t getPlayJewe() const { return playPrice; }
+    uint32_t getPlayJewe() const { return attempt_.playOnPrice(); }
     // The HUD button guard: true when the press is accepted.
     bool lock_menu();
     void MenuCall(KXMenu* button);
@@ -168,15 +169,18 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     // ------------------------------------------------------------------ reading the screen
 
     mGame* gameBoard() const { return board; }
-    uint32_t levelClock() const { return endState; }
+    const LevelAttempt& attempt() const { return attempt_; }
+    // The level's set-up the screen was made for.
+    const LevelSetup& setup() const { return setup_; }
+    uint32_t levelClock() const { return attempt_.clock(); }
     int panelKindOf() const { return panelKind; }
     bool isPanelOpen() const { return panelOpen != 0; }
     glint::Layer* panel() const { return panelLayer; }
     glint::Layer* hudTop() const { return topLayer; }
     glint::Layer* hudBottom() const { return bottomLayer; }
-    int starsOf() const { return starsEarned; }
-    uint32_t scoreShown() const { return shownScore; }
-    uint32_t usedShown() const { return shownUsed; }
+    int starsOf() const { return attempt_.stars(); }
+    uint32_t scoreShown() const { return attempt_.score(); }
+    uint32_t usedShown() const { return attempt_.usedShown(); }
     uint32_t tipStepOf() const { return tipStep; }
     bool menuLocked() const { return menuLock != 0; }
     KXLabelBMFont* budgetCounter() const { return budgetLabel; }
@@ -193,11 +197,33 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
         return i == 0 ? livesLabel : i == 1 ? goldLabel : jewelLabel;
     }
 
+    // Draw orders. On the screen: the background, the bars, the board between them, the
+    // booster introduction over all three, and a result panel over everything.
+    struct Z {
+        static constexpr int kBackground = -4, kBars = 1, kBoard = 5, kIntroDim = 50,
+                             kIntroPicture = 51, kIntroTop = 52, kPanelDim = 99, kPanel = 100;
+        // In the top bar. Every counter stands with the wallet's numbers (above the mode's
+        // panel and the goal pictures, which they never share a spot with), and the stock
+        // counts with the queued counts just above the locks (a booster shows either its lock
+        // or its count): the bar's texts then take two draw calls instead of four.
+        static constexpr int kAnchor = -1, kModePanel = 0, kGoalPicture = 3, kWallet = 4, kText = 5,
+                             kBadge = 6, kBoosterBar = 8, kBooster = 9, kLock = 11, kStock = 12,
+                             kQueued = 13, kFlying = 100;
+        // In the bottom bar.
+        static constexpr int kStarSpark = 5, kRow = 6;
+    };
+
     // Tags of the nodes that other parts of the game (and tests) look up.
     static constexpr int kBoosterBarTag = 123456789;
     static constexpr int kExtensionTag = 20130, kClockTwinTag = 20135, kMovesTwinTag = 20136,
                          kUsedTag = 20137, kFailedTag = 20138, kTryLaterTag = 20139;
     enum HudTag { kLivesTag = 7, kGoldTag = 8, kJewelTag = 9 };
+    // The wallet's numbers: this far right of their plates' middles, at most this wide; the
+    // booster bar's stock numbers at most as wide as a booster.
+    static constexpr float kWalletNumberShift = 17.f, kWalletNumberWidth = 60.f;
+    static constexpr float kStockNumberWidth = 84.f;
+    // Room for the level number on a result panel's level plate, and for a price in its field.
+    static constexpr float kPlateNumberWidth = 112.f, kPriceWidth = 80.f;
     enum RowTag { kMapTag = 14, kSoundOnTag, kSoundOffTag, kShareTag, kMoreTag, kPauseTag };
     enum PanelTag {
         kResumeTag = 122,
@@ -212,7 +238,7 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     };
 
   private:
-    PageGame();
+    explicit PageGame(const LevelSetup& setup);
 
     // What the board reports (PageGame_static.cpp).
     void boardCounters(int score, int used, int goalA, int goalB) override;
@@ -239,10 +265,11 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     void buildBottomRow();
     // The budget counter (PageGame_clock.cpp).
     void buildBudgetBlinks();
-    void showBudget(int used, int remaining, int extension);
+    void showBudget(int used);
     void showMovesLeft(int used, int shown);
     void showTimeLeft(int shown);
-    void updateStars(int score, int used, int c1, int c2);
+    // The counter once the budget (or an extension) has run out: nothing left, steady.
+    void showBudgetEnd(int used);
     void earnStars(int from, int to);
     void freshStart();
     // Booster feedback (PageGame_boosters.cpp).
@@ -263,17 +290,19 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     void decline();
     void tooFewJewels();
     void playOn();
+    // The lost panel's pass: paid once, then to the map (an unlock's notice over it).
+    void pass();
     void playAgain();
     void nextLevel();
+    // The record points at the next level and the map will walk the marker there.
+    void nextLevelRecorded();
+    // A level's first completion: a new region's sound, a booster's unlock notice.
+    void showProgress(const LevelAttempt::Progress& made);
     void holdBoard();
 
-    // The last report, kept so that an unchanged frame returns at once.
-    struct Shown {
-        int score = 0, used = 0, c1 = 0, c2 = 0, target = 0;
-    } shown_;
-    bool budgetOnce_ = false;    // the counter was refreshed for the pending state
+    LevelSetup setup_;
+    LevelAttempt attempt_;
     bool twinPlaced_ = false;    // the moves counter's twin stands where its first blink put it
-    int extension_ = 0;          // getAddTs's cache
     int itemKinds_[2] = {0, 0};  // mode 2: the kinds to collect
     // Made once and run again, so that earning a star or the last seconds' blinking allocate
     // nothing in play: the stars' pulses and sparkles, the counter's blinks and the beeps.

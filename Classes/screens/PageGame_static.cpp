@@ -29,19 +29,10 @@ void PageGame::introductionStarted(int booster) { _begin_ts(booster); }
 void PageGame::introductionEnded() { _end_ts(); }
 
 bool PageGame::boardAtRest() {
-    switch (endState) {
-        case 1:
-        case 3:
-        case 5:
-        case 7:
-        case 9:
-        case 16:
-            ++endState;
-            holdBoard();
-            OverLayer();
-            return true;
-        default: return false;
-    }
+    if (!attempt_.takePendingEnd()) return false;
+    holdBoard();
+    OverLayer();
+    return true;
 }
 
 void PageGame::doubleScoreChanged(bool on) {
@@ -80,8 +71,9 @@ void PageGame::showDoubleScore(bool on) {
 }
 
 void PageGame::wheelLost() {
-    if (!pgame) return;
-    pgame->panelKind = 3;
-    pgame->endState = 32;
+    // Once the goal is reached the level is won: a dead board in the bonus run is reshuffled
+    // and the run goes on to the won panel, whatever the wheel drew.
+    if (!pgame || !pgame->attempt_.loseOnWheel()) return;
+    pgame->panelKind = PanelKind::kLost;
     pgame->OverLayer();
 }

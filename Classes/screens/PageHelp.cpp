@@ -6,6 +6,13 @@
 #include "screen_launch.h"
 #include "screen_parts.h"
 
+namespace {
+
+// Draw orders: the title art behind, the scrolling rules, their Back button over them.
+constexpr int kBackdropZ = -28672, kScrollZ = 0, kBackZ = 10;
+
+}  // namespace
+
 KXScene* PageHelp::__scene1() { return makeScreenScene<PageHelp>("PageHelp", &PageHelp::kx_clone); }
 
 KXScene* PageHelp::kx_clone() { return __scene1(); }
@@ -13,7 +20,7 @@ KXScene* PageHelp::kx_clone() { return __scene1(); }
 bool PageHelp::init() {
     if (!Layer::init()) return false;
     const glint::Size view = kx_pos_size();
-    addChild(screen::picture("p1-01.png"), -28672);
+    addChild(screen::picture("p1-01.png"), kBackdropZ);
 
     KXSprite* first = screen::picture("p29-01.png");
     KXSprite* second = screen::picture("p29-02.png");
@@ -30,7 +37,7 @@ bool PageHelp::init() {
     scroll->setPosition(kx_pos_origin());
     scroll->setDirection(kKXScrollViewDirectionVertical);
     scroll->setContentOffset(glint::Point(0.f, view.height - content), false);
-    addChild(scroll, 0);
+    addChild(scroll, kScrollZ);
 
     glint::Layer* column = glint::Layer::create();
     column->setPosition(0.f, 0.f);
@@ -39,7 +46,7 @@ bool PageHelp::init() {
     back_->setPosition(second->position() + glint::Vec2(0.f, -h2 / 2 - hb / 2 - 50.f));
     column->addChild(first);
     column->addChild(second);
-    column->addChild(back_, 10);
+    column->addChild(back_, kBackZ);
     scroll->addChild(column);
 
     guard = hNode::takeOver(this);

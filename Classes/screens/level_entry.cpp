@@ -4,6 +4,7 @@
 #include "board/game.h"
 #include "kexovo.h"
 #include "record/PageData.h"
+#include "screen_launch.h"
 
 void applyLevelSetup(const LevelSetup& setup) {
     PlayerRecord& record = *PageData::shareData();
@@ -23,7 +24,8 @@ KXScene* openLevel(const LevelSetup& setup) {
     kx_reg_plist("%d.plist", 1, 4);
     kx_reg_plist("map%d.plist", 1, 4);
     applyLevelSetup(setup);
-    KXScene* scene = PageGame::__scene2(__FILE__, __LINE__);
+    launchPreamble(__FILE__, __LINE__);
+    KXScene* scene = PageGame::sceneFor(setup);
     auto* page = scene ? dynamic_cast<PageGame*>(scene->getSceneLayer()) : nullptr;
     return page && page->gameBoard() ? scene : nullptr;
 }

@@ -1,15 +1,16 @@
 // level_entry: the one way into a level for everything but the map — the desktop host's
 // --level, orvanta-cli, the tests and the benchmarks.
 //
-//   KXScene* scene = openLevel(LevelSetup{level, mode, variant, seed});
+//   KXScene* scene = openLevel({.level = 20, .mode = 1, .variant = 3, .seed = 7});
 //   director.runWithScene(scene);          // or kx_replace_scene_from_normal(scene)
 //
-// The record gets the level, mode and variant, the generator is seeded, the drop-item kinds of
-// mode 2 are drawn as the map's level-start panel draws them, and the in-level screen is built
-// through its launch steps. Nothing else draws from the generator before the board does, so a
-// seed gives the same board here as in orvanta-cli level. The record's other fields (gold,
-// jewels, lives, boosters) are the player's own: use PageData::useMemoryOnly() first to leave
-// the saved progress alone.
+// The record gets the level, mode and variant (as the map's level-start panel gives them), the
+// generator is seeded, the drop-item kinds of mode 2 are drawn as that panel draws them, and
+// the in-level screen is built through its launch steps for the set-up itself: the screen and
+// its board take the level from the value, never back from the record. Nothing else draws from the
+// generator before the board does, so a seed gives the same board here as in orvanta-cli level. The
+// record's other fields (gold, jewels, lives, boosters) are the player's own: use
+// PageData::useMemoryOnly() first to leave the saved progress alone.
 #pragma once
 
 #include "level/level_setup.h"

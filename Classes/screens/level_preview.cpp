@@ -64,7 +64,7 @@ bool LevelPreview::build(const LevelSetup& setup) {
     }
     mGame::setScopeY(bottom, top);
 
-    board_ = mGame::create();
+    board_ = mGame::create(setup);
     if (!board_) return false;
     board_->setLookOnly(setup.lookOnly);
     board_->setListener(this);

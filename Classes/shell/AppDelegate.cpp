@@ -5,6 +5,7 @@
 #include "record/PageData.h"
 #include "screens/PageFirst.h"
 #include "screens/screen_launch.h"
+#include "screens/screen_parts.h"
 
 #include "glint/audio.h"
 #include "glint/director.h"
@@ -20,8 +21,7 @@ void AppDelegate::prefetchFirstScreen() { glint::TextureCache::shared().prefetch
 
 bool AppDelegate::didFinishLaunching() {
     glint::Director& director = glint::Director::instance();
-    director.view().setDesignResolution(glint::Size(768.f, 1280.f),
-                                        glint::ResolutionPolicy::NoBorder);
+    director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     kx_reg_plist("%d.plist", 1, 4);

@@ -3,6 +3,7 @@
 #include "record/PageData.h"
 #include "replay_run.h"
 #include "run_clock.h"
+#include "screens/screen_parts.h"
 #include "window_run.h"
 
 #include "glint/application.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr glint::Size kDesign{768.f, 1280.f};
-
 class ReplayApp : public glint::Application {
   public:
     ReplayApp(const ReplayOptions& o, const Replay& replay, glint::SdlWindow& window)
@@ -32,11 +31,12 @@ class ReplayApp : public glint::Application {
         // The layout must see the canvas the recording saw. A window of the design's aspect
         // shows the whole canvas (ShowAll makes that exact, whatever the window's rounding);
         // another shape is cropped as it was when recorded.
-        const bool designShape = std::fabs(replay_.window.width * kDesign.height -
-                                           replay_.window.height * kDesign.width) < 0.5f;
-        director.view().setDesignResolution(kDesign, designShape
-                                                         ? glint::ResolutionPolicy::ShowAll
-                                                         : glint::ResolutionPolicy::NoBorder);
+        const bool designShape =
+            std::fabs(replay_.window.width * screen::kDesignSize.height -
+                      replay_.window.height * screen::kDesignSize.width) < 0.5f;
+        director.view().setDesignResolution(
+            screen::kDesignSize,
+            designShape ? glint::ResolutionPolicy::ShowAll : glint::ResolutionPolicy::NoBorder);
         director.setAnimationInterval(1.0 / (60.0 * options_.speed));
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;

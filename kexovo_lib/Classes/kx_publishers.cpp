@@ -7,37 +7,39 @@
 
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
-    }
-    return out;
-}
-
 // The application id as the table reads it: lower case, after the alias.
 std::string lookupId(const std::string& appId) {
     std::string id = kx_stringToLower(appId);
-    std::vector<std::string> alias = words(kx_setting(kKXSettingPublisherAlias));
-    if (alias.size() == 2 && id == kx_stringToLower(alias[0])) id = kx_stringToLower(alias[1]);
+    const std::string aliasSetting = kx_setting(kKXSettingPublisherAlias);
+    const std::vector<std::string_view> alias = kx_string_words(aliasSetting);
+    if (alias.size() == 2 && id == kx_stringToLower(std::string(alias[0])))
+        id = kx_stringToLower(std::string(alias[1]));
     return id;
 }
 
-void openPublisherPage(bool privacy) {
+// The page of this application's publisher row, or null when no row matches.
+const std::string* publisherPage(const std::vector<KXPublisher>& table, bool privacy) {
     const std::string appId = kx_wchar_to_utf8(kx_platform_get_app_id());
-    const std::vector<KXPublisher> table = kx_publisher_table();
     const KXPublisher* row = kx_find_publisher(table, appId);
-    if (!row) {
+    if (!row) return nullptr;
+    return privacy ? &row->privacyPage : &row->moreAppsPage;
+}
+
+bool publisherPageIsSet(bool privacy) {
+    const std::vector<KXPublisher> table = kx_publisher_table();
+    const std::string* page = publisherPage(table, privacy);
+    return page && kx_url_is_web(*page);
+}
+
+void openPublisherPage(bool privacy) {
+    const std::vector<KXPublisher> table = kx_publisher_table();
+    const std::string* page = publisherPage(table, privacy);
+    if (!page) {
         kx_msg_utf8("Invalid App ID");
         return;
     }
-    const std::string& page = privacy ? row->privacyPage : row->moreAppsPage;
-    if (!kx_url_check(privacy ? "kx_show_privacypolicy" : "kx_show_moreapps", page)) return;
-    const char* args[] = {page.c_str()};
+    if (!kx_url_check(privacy ? "kx_show_privacypolicy" : "kx_show_moreapps", *page)) return;
+    const char* args[] = {page->c_str()};
     __kx_platform_call_kxadmob_strings(kx_java::kGotoMoreApps, args);
 }
 
@@ -48,14 +50,15 @@ std::vector<KXPublisher> kx_publisher_table() {
     std::vector<std::string> rows;
     kx_string_split(kx_setting(kKXSettingPublishers), ";", rows);
     for (size_t i = 0; i < rows.size(); ++i) {
-        std::vector<std::string> fields = words(rows[i]);
+        const std::vector<std::string_view> fields = kx_string_words(rows[i]);
         if (fields.empty()) continue;
         if (fields.size() != 3) {
             __KXLOG(__FILE__, __LINE__)
             ("publishers row %zu: needs a fragment and two pages, left out", i + 1);
             continue;
         }
-        table.push_back({kx_stringToLower(fields[0]), fields[1], fields[2]});
+        table.push_back({kx_stringToLower(std::string(fields[0])), std::string(fields[1]),
+                         std::string(fields[2])});
     }
     return table;
 }
@@ -69,5 +72,9 @@ const KXPublisher* kx_find_publisher(const std::vector<KXPublisher>& table,
 }
 
 void kx_show_moreapps() { openPublisherPage(false); }
+
+bool kx_moreapps_is_set() { return publisherPageIsSet(false); }
+
+bool kx_privacypolicy_is_set() { return publisherPageIsSet(true); }
 
 void kx_show_privacypolicy() { openPublisherPage(true); }

@@ -147,7 +147,7 @@ TEST_F(MapTest, ThePanelTakesEveryTouchThatMissesItsButtons) {
     std::vector<KXMenu*> corner;
     for (glint::Node* n : map->children())
         if (auto* b = dynamic_cast<KXMenu*>(n)) corner.push_back(b);
-    ASSERT_GE(corner.size(), 6u);
+    ASSERT_GE(corner.size(), 6u) << "lives, shop, share, more apps, help, back";
     tapNode(levelNode(map, 3));
     ASSERT_TRUE(until([&] { return map->levelPanel() != nullptr; }, 200));
     frames(30);

@@ -2,7 +2,12 @@
 // panels, and frames of play — won with one, two and three stars; the budget used up with each
 // offer to play on taken or refused; lost; lost on the reshuffle wheel; restarted from the
 // pause panel; left through the map button and the back key.
+#include "kexovo.h"
 #include "screen_fixture.h"
+#include "screens/PageFush.h"
+
+#include "screens/PageFush.h"
+#include "screens/screen_launch.h"
 
 namespace {
 
@@ -44,7 +49,7 @@ TEST_F(LevelPaths, AWinEarnsTheStarsItsTimeAndPlayDeserve) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start({20, 0, 0, 4});
+        start({.level = 20, .mode = 0, .variant = 0, .seed = 4});
         ASSERT_EQ(board().budgetOf(), 140);
         ScreenPlayer player(AttemptDef{});
         for (const Stretch& s : c.stretches) {
@@ -73,7 +78,7 @@ TEST_F(LevelPaths, EveryOfferCanBeTakenOrRefused) {
     for (int refused = 0; refused <= 4; ++refused) {
         SCOPED_TRACE(refused < 4 ? "offer " + std::to_string(refused + 1) + " refused"
                                  : "every offer taken");
-        start({0, 0, 0, 2});
+        start({.level = 0, .mode = 0, .variant = 0, .seed = 2});
         int spent = 0;
         for (int n = 0; n < refused; ++n) {
             ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
@@ -105,7 +110,7 @@ TEST_F(LevelPaths, EveryOfferCanBeTakenOrRefused) {
 TEST_F(LevelPaths, AWheelThatStopsOnAUsedDigitLosesTheLevel) {
     bool lostOnWheel = false;
     for (uint32_t seed = 1; seed <= 12 && !lostOnWheel; ++seed) {
-        start({104, 0, 0, seed});
+        start({.level = 104, .mode = 0, .variant = 0, .seed = seed});
         AttemptDef def;
         def.seed = seed;
         def.maxFrames = 40000;
@@ -124,8 +129,25 @@ TEST_F(LevelPaths, AWheelThatStopsOnAUsedDigitLosesTheLevel) {
     EXPECT_TRUE(lostOnWheel);
 }
 
+// Once the goal is reached the level is won: a board that runs out of moves in the bonus run is
+// reshuffled, and a wheel that stops on a digit drawn before takes neither the win nor a life.
+TEST_F(LevelPaths, AWheelInTheBonusRunCannotLoseAWonLevel) {
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 5});
+    ScreenPlayer player(AttemptDef{});
+    playWhile(player, [&] { return !page().attempt().goalReached(); });
+    ASSERT_EQ(page().levelClock(), 16u);
+    // Every digit already drawn: wherever the wheel stops, the digit was used before.
+    for (uint8_t& digit : PageFush::m_fushNum) digit = 0;
+    kx_push_scene_from_normal(PageFush::__scene1());
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageFush"; }, 5));
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageGame"; }, 600));
+    ASSERT_TRUE(idleUntilPanel(PanelKind::kWon, 60 * 60));
+    EXPECT_EQ(page().levelClock(), 17u);
+    EXPECT_EQ(lives(), 6);
+}
+
 TEST_F(LevelPaths, RestartFromThePausePanelPlaysTheLevelAgainWithoutALoss) {
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     ScreenPlayer player(AttemptDef{});
     playWhile(player, [&] { return board().scoreOf() < board().targetOf() / 2; });
     idleUntilUsed(35);
@@ -152,7 +174,7 @@ TEST_F(LevelPaths, RestartFromThePausePanelPlaysTheLevelAgainWithoutALoss) {
 }
 
 TEST_F(LevelPaths, ResumeLetsTheBoardGoOnHalfASecondLater) {
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     tap(hudButton(PageGame::kPauseTag));
     frames(2);
     ASSERT_TRUE(panelUp(0));
@@ -183,7 +205,7 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
                           {"the pause panel's map button", true, PageGame::kPauseMapTag}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start({10, 0, 0, 3});
+        start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
         frames(600);
         PageGame* before = &page();
         if (c.pauseFirst) {
@@ -201,6 +223,34 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
     }
 }
 
+// The back key leaves the level for the map over the result panels too: the offer to play on
+// is left without a life taken (the lost panel, which takes it, never opened), the lost panel
+// after its life was taken. On the reshuffle wheel it does nothing.
+TEST_F(LevelPaths, TheBackKeyOverAResultPanelLeavesForTheMapAndTheWheelIgnoresIt) {
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        start({.level = 0, .mode = 0, .variant = 0, .seed = 2});
+        ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
+        if (kind == 3) {
+            press(PageGame::kDeclineTag);
+            ASSERT_TRUE(panelUp(3));
+        }
+        frames(30);
+        back();
+        frames(2);
+        EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
+        EXPECT_EQ(lives(), kind == 3 ? 5 : 6);
+    }
+
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
+    pushScreen(__FILE__, __LINE__, &PageFush::kx_clone);
+    frames(2);
+    ASSERT_EQ(LevelSession::runningScreen(), "PageFush");
+    back();
+    frames(2);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageFush");
+}
+
 TEST_F(LevelPaths, TheWonPanelLeadsToTheNextLevelOrTheSameAgain) {
     struct Road {
         int tag;
@@ -213,7 +263,7 @@ TEST_F(LevelPaths, TheWonPanelLeadsToTheNextLevelOrTheSameAgain) {
         PlayerRecord r;
         r.reset();
         r.topLevel = 3;  // no booster to unlock: the panel stays in front
-        start({2, 0, 0, 5}, r);
+        start({.level = 2, .mode = 0, .variant = 0, .seed = 5}, r);
         AttemptDef def;
         def.stopAt = 1;
         ASSERT_EQ(playAttempt(session, def).panel, "won");
@@ -231,7 +281,7 @@ TEST_F(LevelPaths, PlayingAgainWithoutALifeAsksForLives) {
     r.reset();
     r.lives = 1;
     r.lifeTimer = kClockStart;  // the next life comes in 300 s
-    start({0, 0, 0, 2}, r);
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 2}, r);
     ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
     press(PageGame::kDeclineTag);
     ASSERT_TRUE(panelUp(3));

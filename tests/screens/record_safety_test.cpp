@@ -3,9 +3,12 @@
 // unlocks; lives and jewels spent exactly as the panels say, and never more than the player has.
 #include "screen_fixture.h"
 
+#include "KXScene.h"
 #include "child_process.h"
+#include "kx_scene_stack.h"
 #include "level/game_rules.h"
 #include "record_store_fixture.h"
+#include "screens/PageShop.h"
 
 #include <sys/wait.h>
 
@@ -28,7 +31,7 @@ TEST_F(RecordSafety, AWinPaysItsRewardsOnceAndKeepsTheBestResults) {
     r.bestResult[entry] = 1;       // a faster win before: it stays the best
     r.bestScore[entry] = 1000000;  // a higher score before: it stays too
     r.stars[entry] = 1;
-    start({1, 0, 0, 3}, r);
+    start({.level = 1, .mode = 0, .variant = 0, .seed = 3}, r);
     ASSERT_EQ(win(), "won");
     const int s = page().starsOf();
     EXPECT_EQ(record().gold, 100 + GameRules::goldReward(1, s));
@@ -58,7 +61,7 @@ TEST_F(RecordSafety, AFirstWinOpensTheNextLevelAndTheBoosterDue) {
         r.reset();
         r.topLevel = c.level;
         if (c.unlockedBefore >= 0) r.boosterUnlocked[c.unlockedBefore] = 1;
-        start({c.level, 0, 0, 3}, r);
+        start({.level = c.level, .mode = 0, .variant = 0, .seed = 3}, r);
         sounds();
         ASSERT_EQ(win(), "won");
         EXPECT_EQ(record().topLevel, c.level + 1);
@@ -77,8 +80,40 @@ TEST_F(RecordSafety, AFirstWinOpensTheNextLevelAndTheBoosterDue) {
     }
 }
 
+// Passing the newest level while the booster it unlocks is still locked: the jewels are paid
+// once, the unlock notice shows over the map, and closing it leaves the map with nothing of the
+// level beneath it (no stale level screen to pop back to and pass, and pay, again).
+TEST_F(RecordSafety, PassingALevelThatUnlocksABoosterPaysOnceAndShowsTheNoticeOverTheMap) {
+    PlayerRecord r;
+    r.reset();
+    r.topLevel = 2;  // level 3 is the newest: completing it unlocks booster 2
+    start({.level = 2, .mode = 0, .variant = 0, .seed = 2}, r);
+    ASSERT_TRUE(idleUntilPanel(PanelKind::kOffer, 70 * 70));
+    press(PageGame::kDeclineTag);
+    ASSERT_TRUE(panelUp(PanelKind::kLost));
+    const int price = static_cast<int>(page().getPassJewe());
+    press(PageGame::kPassTag);
+    const std::vector<std::string> noticeOverMap{"PageMain", "PageShop"};
+    EXPECT_EQ(kx_get_scene_stack_name_array(), noticeOverMap);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageShop");
+    EXPECT_EQ(record().jewels, 30 - price);
+    EXPECT_EQ(record().boosterUnlocked[2], 1);
+    EXPECT_EQ(record().level, 3);
+
+    auto* shop = dynamic_cast<PageShop*>(
+        static_cast<KXScene*>(glint::Director::instance().runningScene())->getSceneLayer());
+    ASSERT_NE(shop, nullptr);
+    frames(30);
+    tap(shop->topPage()->childByTag(PageShop::kNoticeOkTag));
+    frames(60);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
+    EXPECT_EQ(kx_get_scene_stack_name_array(), std::vector<std::string>{"PageMain"});
+    EXPECT_EQ(record().jewels, 30 - price);
+    EXPECT_EQ(record().lives, 5);
+}
+
 TEST_F(RecordSafety, TheLastLevelHasNoNextLevel) {
-    start({104, 0, 0, 1});
+    start({.level = 104, .mode = 0, .variant = 0, .seed = 1});
     ASSERT_EQ(win(), "won");
     press(PageGame::kNextTag);
     EXPECT_EQ(record().level, 104);
@@ -89,7 +124,7 @@ TEST_F(RecordSafety, NothingIsBoughtWithTooFewJewels) {
     PlayerRecord r;
     r.reset();
     r.jewels = 3;  // the first play-on costs 4, passing level 1 costs 13
-    start({0, 0, 0, 2}, r);
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 2}, r);
     ASSERT_TRUE(idleUntilPanel(2, 70 * 70));
     press(PageGame::kPlayOnTag);
     EXPECT_EQ(record().jewels, 3);
@@ -109,7 +144,7 @@ TEST_F(RecordSafety, NothingIsBoughtWithTooFewJewels) {
 }
 
 TEST_F(RecordSafety, PassingALevelCostsItsPriceAndOpensTheNext) {
-    start({0, 0, 0, 2});
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 2});
     ASSERT_TRUE(idleUntilPanel(2, 70 * 70));
     press(PageGame::kDeclineTag);
     ASSERT_TRUE(panelUp(3));

@@ -211,7 +211,7 @@ TEST_F(ScreenPixels, EveryPanelShowsItsButtonsOverTheBoard) {
             PlayerRecord r;
             r.reset();
             r.topLevel = 3;  // no booster unlocked by the win: its notice would cover the panel
-            startDrawn({2, 0, 0, 5}, window, r);
+            startDrawn({.level = 2, .mode = 0, .variant = 0, .seed = 5}, window, r);
             switch (c.kind) {
                 case 0: tap(hudButton(PageGame::kPauseTag)); break;
                 case 1: ASSERT_EQ(playUntil(1), "won"); break;
@@ -241,7 +241,7 @@ TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
     for (glint::Size window : {k916, k34}) {
         const std::string name = window.width == k916.width ? "wheel-9x16" : "wheel-3x4";
         SCOPED_TRACE(name);
-        startDrawn({10, 0, 0, 3}, window);
+        startDrawn({.level = 10, .mode = 0, .variant = 0, .seed = 3}, window);
         glint::Director::instance().setRenderContext(renderer.get());
         const glint::Image level = picture();
         kx_push_scene_from_normal(PageFush::__scene1());

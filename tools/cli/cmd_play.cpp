@@ -23,6 +23,8 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
                                        {"--variant", 1},
                                        {"--seed", 1},
                                        {"--bot", 1},
+                                       {"--effort", 1},
+                                       {"--pace", 1},
                                        {"--max-frames", 1},
                                        {"--boosters", 0},
                                        {"--play-on", 0},
@@ -38,6 +40,8 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
         static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
     choices.level.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
     choices.bot = cli::botStyle(args);
+    choices.effort = cli::effortOption(args);
+    choices.paceMs = cli::paceOption(args);
     choices.maxFrames =
         static_cast<uint64_t>(cli::optionalInteger(args, "--max-frames", 1, 100000000, 200000));
     choices.boosters = args.has("--boosters");
@@ -65,6 +69,7 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
         if (!session.open(def, &error)) throw cli::CliError(error);
         r = playAttempt(session, attempt);
     }
+    if (r.panel == "error") throw cli::CliError(r.violations.front());
 
     out.beginObject();
     cli::attemptFields(out, r);
@@ -73,8 +78,9 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(play, "play",
-                    "play --index L --mode M --variant V --seed S [--bot greedy|random] "
-                    "[--max-frames N] [--boosters] [--play-on] [--record BASE64] "
-                    "[--record-replay FILE]",
-                    runPlay);
+ORVANTA_CLI_COMMAND(
+    play, "play",
+    "play --index L --mode M --variant V --seed S [--bot greedy|random|search] "
+    "[--effort N] [--pace SECONDS] [--max-frames N] [--boosters] [--play-on] [--record BASE64] "
+    "[--record-replay FILE]",
+    runPlay);
