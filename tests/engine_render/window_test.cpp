@@ -300,8 +300,19 @@ bool allGoneSoon(const std::vector<pid_t>& pids) {
 
 TEST(MessageBoxProcess, NothingOfItOutlivesTheGameHoweverTheGameEnds) {
     gBoxFile = testing::TempDir() + "open-box-" + std::to_string(getpid()) + ".txt";
-    {
-        SCOPED_TRACE("a game that ends as usual with a box open");
+    // Ended by the game: as usual (stop), and after a failure whose box nobody closes (finish,
+    // which waits a bounded time).
+    struct Ending {
+        const char* what;
+        void (*end)(sdl::MessageBoxProcess&);
+    };
+    const Ending endings[] = {
+        {"a game that ends as usual with a box open", [](sdl::MessageBoxProcess& b) { b.stop(); }},
+        {"a failed game whose box the player never closes",
+         [](sdl::MessageBoxProcess& b) { b.finish(0.3); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
         std::remove(gBoxFile.c_str());
         sdl::MessageBoxProcess boxes;
         ASSERT_TRUE(boxes.start(&boxThatStaysOpen));
@@ -309,19 +320,7 @@ TEST(MessageBoxProcess, NothingOfItOutlivesTheGameHoweverTheGameEnds) {
         std::vector<pid_t> pids = openBox();
         ASSERT_EQ(pids.size(), 2u);
         pids.push_back(boxes.helperPid());
-        boxes.stop();
-        EXPECT_TRUE(allGoneSoon(pids));
-    }
-    {
-        SCOPED_TRACE("a failed game whose box the player never closes");
-        std::remove(gBoxFile.c_str());
-        sdl::MessageBoxProcess boxes;
-        ASSERT_TRUE(boxes.start(&boxThatStaysOpen));
-        boxes.present({"Orvanta Burst must close", "why"});
-        std::vector<pid_t> pids = openBox();
-        ASSERT_EQ(pids.size(), 2u);
-        pids.push_back(boxes.helperPid());
-        boxes.finish(0.3);  // the wait is bounded
+        e.end(boxes);
         EXPECT_TRUE(allGoneSoon(pids));
     }
     {

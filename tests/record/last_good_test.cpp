@@ -45,20 +45,8 @@ class LastGoodTest : public RecordStoreTest {
         fs::create_directories(dir_);
     }
 
-    std::string storePath() const { return (dir_ / glint::UserDefault::kFileName).string(); }
     std::string lastGoodPath() const { return (dir_ / LastGoodRecord::kFileName).string(); }
 
-    // Saves pattern k as the game does and closes the store.
-    void saveRecord(uint32_t k) {
-        {
-            PageData data;
-            data.load();
-            data.takeNotice();
-            fillPattern(data.record(), k);
-            data.save();
-        }
-        glint::UserDefault::closeShared();
-    }
     // The pattern a new game starts from, and what its title page would say.
     uint32_t started(std::string& notice) {
         glint::UserDefault::closeShared();
@@ -67,16 +55,6 @@ class LastGoodTest : public RecordStoreTest {
         notice = data.takeNotice();
         EXPECT_TRUE(data.takeNotice().empty()) << "a notice is given once";
         return patternOf(data.record());
-    }
-    uint32_t patternOnDisk() {
-        glint::UserDefault::closeShared();
-        glint::UserDefault store(storePath());
-        PlayerRecord r{};
-        std::string text;
-        if (store.readString(PageData::kStoreKey, text) != glint::UserDefault::ReadResult::Found ||
-            !PageData::decode(text, r))
-            return 0;
-        return patternOf(r);
     }
     static std::string slurp(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

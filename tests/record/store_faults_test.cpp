@@ -52,7 +52,6 @@ class StoreFaultTest : public RecordStoreTest {
         glint::setWallClockSource(nullptr);
     }
 
-    std::string storePath() const { return (dir_ / glint::UserDefault::kFileName).string(); }
     // An empty folder again, with nothing open in it.
     void emptyFolder() {
         glint::UserDefault::closeShared();
@@ -60,27 +59,6 @@ class StoreFaultTest : public RecordStoreTest {
         fs::create_directories(dir_);
     }
 
-    // Saves the record pattern k as the game does, and closes the store.
-    void saveRecord(uint32_t k) {
-        {
-            PageData data;
-            data.load();
-            fillPattern(data.record(), k);
-            data.save();
-        }
-        glint::UserDefault::closeShared();
-    }
-    // The pattern of the record on disk, read past PageData (0: no saved pattern there).
-    uint32_t patternOnDisk() {
-        glint::UserDefault::closeShared();
-        glint::UserDefault store(storePath());
-        PlayerRecord r{};
-        std::string text;
-        if (store.readString(PageData::kStoreKey, text) != glint::UserDefault::ReadResult::Found ||
-            !PageData::decode(text, r))
-            return 0;
-        return patternOf(r);
-    }
     // The message boxes about the store shown since the test began.
     static int storeBoxes() {
         int n = 0;
