@@ -13,6 +13,12 @@
 // printable ASCII escaped and the values cut short, so a form cannot forge log lines: the other
 // facts (device id, locale) are the player's.
 //
+// A page of another origin (the web build served elsewhere) may read the answers only when the
+// rules file names that origin: lines cors_origin=https://play.example.org (one origin each, or
+// * for any) are the server's own and are not sent to the game. A request whose Origin header is
+// named gets the CORS headers (its preflight too); any other gets none, which the browser
+// enforces. Without such lines no CORS header is sent at all.
+//
 // Clients are held to the bounds of bounded_server.h: a body of at most 64 KiB, the whole
 // request within 10 s, at most 64 connections at once.
 #pragma once
@@ -34,8 +40,12 @@ namespace configserver {
 // The form fields the game posts, in the order the game sends them (key order).
 const std::vector<std::string>& expectedFields();
 
-// The rules file's lines as an answer body, or nullopt with an error text of one line.
-std::optional<std::string> loadRules(const std::string& path, std::string* error);
+// The rules file's lines as an answer body, or nullopt with an error text of one line; the
+// origins its cors_origin lines name go to `corsOrigins` (when given), not into the answer.
+std::optional<std::string> loadRules(const std::string& path, std::string* error,
+                                     std::vector<std::string>* corsOrigins = nullptr);
+// Whether `origin` (a request's Origin header) is one of `allowed` ("*" allows any).
+bool originAllowed(const std::string& origin, const std::vector<std::string>& allowed);
 
 // A form's value as it may stand in a log line: printable ASCII kept, a backslash doubled,
 // every other byte as \xNN, at most maxBytes of the value (then "...").
