@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "game_view.h"
 #include "board/hNode.h"
 #include "kexovo.h"
 #include "record/PageData.h"
@@ -20,8 +21,7 @@ void AppDelegate::prefetchFirstScreen() { glint::TextureCache::shared().prefetch
 
 bool AppDelegate::didFinishLaunching() {
     glint::Director& director = glint::Director::instance();
-    director.view().setDesignResolution(glint::Size(768.f, 1280.f),
-                                        glint::ResolutionPolicy::NoBorder);
+    setUpGameView(director.view());
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     kx_reg_plist("%d.plist", 1, 4);

@@ -2,6 +2,7 @@
 
 #include "kexovo.h"
 #include "screen_player.h"
+#include "shell/game_view.h"
 #include "window_run.h"
 
 #include "glint/application.h"
@@ -23,8 +24,7 @@ class LevelApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(glint::Size(768.f, 1280.f),
-                                            glint::ResolutionPolicy::NoBorder);
+        setUpGameView(director.view());
         director.setAnimationInterval(1.0 / 60.0);
         if (!runLevelScene(options_.level)) return false;
         if (options_.bot) {

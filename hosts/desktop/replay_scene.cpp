@@ -3,6 +3,7 @@
 #include "record/PageData.h"
 #include "replay_run.h"
 #include "run_clock.h"
+#include "shell/game_view.h"
 #include "window_run.h"
 
 #include "glint/application.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr glint::Size kDesign{768.f, 1280.f};
-
 class ReplayApp : public glint::Application {
   public:
     ReplayApp(const ReplayOptions& o, const Replay& replay, glint::SdlWindow& window)
@@ -31,12 +30,13 @@ class ReplayApp : public glint::Application {
         glint::Director& director = glint::Director::instance();
         // The layout must see the canvas the recording saw. A window of the design's aspect
         // shows the whole canvas (ShowAll makes that exact, whatever the window's rounding);
-        // another shape is cropped as it was when recorded.
-        const bool designShape = std::fabs(replay_.window.width * kDesign.height -
-                                           replay_.window.height * kDesign.width) < 0.5f;
-        director.view().setDesignResolution(kDesign, designShape
-                                                         ? glint::ResolutionPolicy::ShowAll
-                                                         : glint::ResolutionPolicy::NoBorder);
+        // another shape gets the room around the canvas it had when recorded (the window opens
+        // at the recorded size).
+        setUpGameView(director.view());
+        const bool designShape = std::fabs(replay_.window.width * kGameDesignSize.height -
+                                           replay_.window.height * kGameDesignSize.width) < 0.5f;
+        if (designShape)
+            director.view().setDesignResolution(kGameDesignSize, glint::ResolutionPolicy::ShowAll);
         director.setAnimationInterval(1.0 / (60.0 * options_.speed));
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;
