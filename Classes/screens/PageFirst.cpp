@@ -34,6 +34,10 @@ bool PageFirst::init() {
     sky->__addState(__FILE__, __LINE__, nullptr, "AAA", "p1-01.png", 0.15f, nullptr, nullptr);
     sky->__addState(__FILE__, __LINE__, nullptr, "AAA", "p1-01-01.png", 0.15f, nullptr, nullptr);
     addChild(sky, kBackdropZ);
+    // On a window of another shape the sky and the hills carry on to its edges; the privacy
+    // button keeps to the window's foot.
+    edges_ = KXEdgeLayout::create(this);
+    edges_->continueBackdrop(sky);
 
     for (const char* name : {"p1-01-03.png1", "p1-01-04.png1", "p1-01-05.png1"}) {
         KXSprite* cloud = screen::picture(name);
@@ -49,7 +53,7 @@ bool PageFirst::init() {
     schedule(&PageFirst::my_up);
     guard = hNode::takeOver(this);
     setKeypadEnabled(true);
-    KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03);
+    edges_->pin(KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03), 0.5f, 0.f);
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class KXEdgeLayout;
 class KXMenu;
 class KXScene;
 class hNode;
@@ -37,6 +38,7 @@ class PageFirst : public glint::Layer {
 
     KXMenu* buttonAt(int i) const { return buttons[i]; }
     uint32_t tickCount() const { return tick; }
+    KXEdgeLayout* edges() const { return edges_; }
 
   private:
     void showButtons();
@@ -44,4 +46,5 @@ class PageFirst : public glint::Layer {
     KXMenu* buttons[3] = {};
     uint32_t tick = kFirstTick;
     hNode* guard = nullptr;
+    KXEdgeLayout* edges_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include "glint/layer.h"
 
+class KXEdgeLayout;
 class KXMenu;
 class KXScene;
 class hNode;
@@ -30,7 +31,11 @@ class PageHelp : public glint::Layer, public KXScrollViewDelegate {
     KXMenu* backButton() const { return back_; }
 
   private:
+    // The scroll view from the window's top to its foot (again after a change of the window).
+    void fitScrollToEdges();
+
     KXScrollView* scroll = nullptr;
+    KXEdgeLayout* edges_ = nullptr;
     KXMenu* back_ = nullptr;
     hNode* guard = nullptr;
 };

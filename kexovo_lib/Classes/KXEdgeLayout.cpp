@@ -14,6 +14,23 @@ namespace {
 
 // More copies than this on one side means a window far beyond any screen; the rest stays bare.
 constexpr int kMaxTilesPerSide = 8;
+// Texels of the picture that the continuation covers at least, at each side it continues.
+constexpr float kEdgeOverlap = 0.5f;
+
+// Moves the edges of `part` that lie on the edges of `frame` half a texel inwards (where the part
+// is more than a texel across).
+void shrinkAtEdges(glint::Rect& part, const glint::Rect& frame) {
+    auto axis = [](float& origin, float& size, float lo, float hi) {
+        if (size <= 1.f) return;
+        float a = origin, b = origin + size;
+        if (a <= lo + 0.25f) a = lo + 0.5f;
+        if (b >= hi - 0.25f) b = hi - 0.5f;
+        origin = a;
+        size = b - a;
+    };
+    axis(part.origin.x, part.size.width, frame.minX(), frame.maxX());
+    axis(part.origin.y, part.size.height, frame.minY(), frame.maxY());
+}
 
 }  // namespace
 
@@ -24,6 +41,23 @@ glint::Rect kx_view_rect_in(const glint::Node* node) {
     const glint::Point b = node->convertToNodeSpace(glint::Point(view.maxX(), view.maxY()));
     return glint::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x),
                        std::abs(b.y - a.y));
+}
+
+void kx_cover_view(glint::Node* node) {
+    if (!node) return;
+    const glint::Size content = node->contentSize();
+    if (content.width <= 0 || content.height <= 0) return;
+    const glint::Rect view(kx_view_origin(), kx_view_size());
+    node->setScaleX(view.size.width / content.width);
+    node->setScaleY(view.size.height / content.height);
+    // The scale turns around the anchor: the anchor goes to its place on the stretched content,
+    // less the anchor's own offset where the position names the bottom-left corner.
+    const glint::Point a = node->anchorPoint();
+    const glint::Point own = node->isPositionRelativeToAnchor()
+                                 ? glint::Point()
+                                 : glint::Point(a.x * content.width, a.y * content.height);
+    node->setPosition(view.origin.x + a.x * view.size.width - own.x,
+                      view.origin.y + a.y * view.size.height - own.y);
 }
 
 KXEdgeLayout* KXEdgeLayout::create(glint::Node* screen) {
@@ -50,9 +84,16 @@ void KXEdgeLayout::follow(std::function<void()> place) {
     follows_.push_back(std::move(place));
 }
 
-void KXEdgeLayout::continueBackdrop(glint::Sprite* picture, std::function<glint::Rect()> area) {
+void KXEdgeLayout::cover(glint::Node* node) {
+    if (!node) return;
+    covers_.emplace_back(node);
+    kx_cover_view(node);
+}
+
+void KXEdgeLayout::continueBackdrop(glint::Sprite* picture, std::function<glint::Rect()> area,
+                                    KXBackdropEdge how) {
     if (!picture) return;
-    backdrops_.push_back({glint::RefPtr<glint::Sprite>(picture), std::move(area), {}});
+    backdrops_.push_back({glint::RefPtr<glint::Sprite>(picture), std::move(area), how, {}});
     fill(backdrops_.back());
 }
 
@@ -63,13 +104,15 @@ void KXEdgeLayout::relayout() {
         const glint::Point target = kx_edge_at(p.fx, p.fy) + p.offset;
         node->setPosition(node->parent() ? node->parent()->convertToNodeSpace(target) : target);
     }
+    for (const auto& node : covers_) kx_cover_view(node.get());
     for (const auto& place : follows_) place();
     for (Backdrop& b : backdrops_) fill(b);
 }
 
 void KXEdgeLayout::onEnter() {
     Node::onEnter();
-    scheduleUpdate();
+    if (!scheduled_) scheduleUpdate();
+    scheduled_ = true;
     // Back from a screen pushed over this one: the window may have changed meanwhile.
     update(0.f);
 }
@@ -89,8 +132,7 @@ void KXEdgeLayout::fill(Backdrop& b) {
     b.copies.clear();
     glint::Sprite* picture = b.picture.get();
     glint::Node* parent = picture->parent();
-    glint::SpriteFrame* frame = picture->frame();
-    if (!parent || !frame || frame->isRotated() || picture->isTextureRectRotated()) return;
+    if (!parent || !picture->texture() || picture->isTextureRectRotated()) return;
     const glint::Rect tex = picture->textureRect();
     const float w = picture->contentSize().width * std::abs(picture->scaleX());
     const float h = picture->contentSize().height * std::abs(picture->scaleY());
@@ -98,52 +140,150 @@ void KXEdgeLayout::fill(Backdrop& b) {
     const glint::Rect area = b.area ? b.area() : kx_view_rect_in(parent);
     const glint::Rect box(picture->position().x - w * 0.5f, picture->position().y - h * 0.5f, w,
                           h);
-    auto tiles = [](float lo, float hi, float start, float size) {
-        const int first = std::max(-kMaxTilesPerSide, int(std::floor((lo - start) / size)));
-        const int last = std::min(kMaxTilesPerSide, int(std::ceil((hi - start) / size)) - 1);
-        return std::pair<int, int>(first, last);
+    const float sx = w / tex.size.width, sy = h / tex.size.height;
+    auto add = [&](glint::Rect part, glint::Point centre, glint::Vec2 scale, bool flipX,
+                   bool flipY) {
+        // A part that reaches the picture's own edge stops half a texel short of it, so the
+        // filtering never blends in the sheet's neighbouring pixels (a seam where copies meet);
+        // it is drawn the same size all the same.
+        const glint::Size onScreen(part.size.width * scale.x, part.size.height * scale.y);
+        shrinkAtEdges(part, tex);
+        glint::Sprite* copy = glint::Sprite::createWithTexture(picture->texture(), part);
+        if (!copy) return;
+        copy->setScaleX(onScreen.width / part.size.width);
+        copy->setScaleY(onScreen.height / part.size.height);
+        copy->setFlipX(flipX);
+        copy->setFlipY(flipY);
+        copy->setColor(picture->color());
+        copy->setOpacity(picture->opacity());
+        copy->setPosition(centre);
+        parent->addChild(copy, picture->zOrder());
+        b.copies.emplace_back(copy);
     };
-    const auto [i0, i1] = tiles(area.minX(), area.maxX(), box.minX(), w);
-    const auto [j0, j1] = tiles(area.minY(), area.maxY(), box.minY(), h);
-    for (int j = j0; j <= j1; ++j) {
-        for (int i = i0; i <= i1; ++i) {
+    if (b.how.mirror) return mirror(area, box, tex, glint::Vec2(sx, sy), b.how, add);
+
+    // Stretched: the regions beside the picture take one texel column or row each (a sliver
+    // round the texel's centre, so no neighbour of the sheet blends in), the corners one texel.
+    const bool left = area.minX() < box.minX(), right = area.maxX() > box.maxX();
+    const bool below = area.minY() < box.minY(), above = area.maxY() > box.maxY();
+    const float ix = std::clamp(b.how.insetX, 0.f, tex.size.width * 0.5f - 1.f);
+    const float iy = std::clamp(b.how.insetY, 0.f, tex.size.height * 0.5f - 1.f);
+    // The stretch reaches over the inset, and at least over the picture's outermost half texel
+    // (which blends in the sheet's neighbouring pixels).
+    const float ox = std::max(ix, kEdgeOverlap) * sx, oy = std::max(iy, kEdgeOverlap) * sy;
+    const float xs[4] = {area.minX(), box.minX() + (left ? ox : 0.f),
+                         box.maxX() - (right ? ox : 0.f), area.maxX()};
+    const float ys[4] = {area.minY(), box.minY() + (below ? oy : 0.f),
+                         box.maxY() - (above ? oy : 0.f), area.maxY()};
+    constexpr float kSliver = 1.f / 64.f;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (i == 1 && j == 1) continue;
+            const float x0 = xs[i], x1 = xs[i + 1], y0 = ys[j], y1 = ys[j + 1];
+            if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) continue;
+            // Texture columns count from the left, rows from the top.
+            glint::Rect part = tex;
+            glint::Vec2 scale(sx, sy);
+            if (i != 1) {
+                const float col = i == 0 ? ix : tex.size.width - 1.f - ix;
+                part.origin.x = tex.origin.x + col + 0.5f - kSliver * 0.5f;
+                part.size.width = kSliver;
+                scale.x = (x1 - x0) / kSliver;
+            } else {
+                part.origin.x = tex.origin.x + (x0 - box.minX()) / sx;
+                part.size.width = (x1 - x0) / sx;
+            }
+            if (j != 1) {
+                const float row = j == 2 ? iy : tex.size.height - 1.f - iy;
+                part.origin.y = tex.origin.y + row + 0.5f - kSliver * 0.5f;
+                part.size.height = kSliver;
+                scale.y = (y1 - y0) / kSliver;
+            } else {
+                part.origin.y = tex.origin.y + (box.maxY() - y1) / sy;
+                part.size.height = (y1 - y0) / sy;
+            }
+            add(part, glint::Point((x0 + x1) * 0.5f, (y0 + y1) * 0.5f), scale, false, false);
+        }
+    }
+}
+
+namespace {
+
+// One stretch of a mirrored continuation along an axis: where it lies on screen (s0..s1), the
+// texels it shows (t0..t1, counted from the picture's left, or its top for rows) and whether it
+// shows them mirrored. Texel t lies at s0 + (t - t0) * scale unmirrored, s1 - (t - t0) * scale
+// mirrored; rows run downwards, which the caller turns round.
+struct Span {
+    float s0, s1, t0, t1;
+    bool flip;
+};
+
+// The picture's own span, then bands of its outer `band` texels (`inset` texels in from its
+// edges) repeated outwards on both sides, mirrored and plain in turn, until [lo, hi] is
+// covered; the first band on each side covers the inset part of the picture.
+int spansOf(float lo, float hi, float start, float size, float texels, float band, float inset,
+            Span (&out)[2 * kMaxTilesPerSide + 1]) {
+    // Half a texel at least: the picture's own outermost half texel blends in the sheet's
+    // neighbouring pixels, so the copy next to it covers that much.
+    const float in = std::clamp(inset, kEdgeOverlap, std::max(kEdgeOverlap, texels * 0.25f));
+    const float room = texels - 2.f * in;
+    const float b = band > 0.f && band < room ? band : room;
+    const float scale = size / texels, bw = b * scale;
+    const float first = start + in * scale, last = start + size - in * scale;
+    int n = 0;
+    out[n++] = {start, start + size, 0.f, texels, false};
+    // Only a side the area reaches past gets bands.
+    for (int k = 1; k <= kMaxTilesPerSide && lo < start && first - (k - 1) * bw > lo; ++k)
+        out[n++] = {first - k * bw, first - (k - 1) * bw, in, in + b, k % 2 == 1};
+    for (int k = 1; k <= kMaxTilesPerSide && hi > start + size && last + (k - 1) * bw < hi; ++k)
+        out[n++] = {last + (k - 1) * bw, last + k * bw, texels - in - b, texels - in,
+                    k % 2 == 1};
+    return n;
+}
+
+// The texels of `span` that cover [a, b] of the screen, widened to whole texels (a fraction would
+// blend in the sheet's neighbouring frame), and the middle of what they cover on screen.
+void partOf(const Span& span, float a, float b, bool rowsDown, float& t0, float& t1,
+            float& middle) {
+    const float scale = (span.s1 - span.s0) / (span.t1 - span.t0);
+    // Mirrored (or, for rows, plain), texels count from the span's far end.
+    const bool fromFar = span.flip != rowsDown;
+    float f0 = (a - span.s0) / scale, f1 = (b - span.s0) / scale;
+    if (fromFar) std::tie(f0, f1) = std::pair((span.s1 - b) / scale, (span.s1 - a) / scale);
+    t0 = std::floor(span.t0 + f0);
+    t1 = std::min(span.t1, std::ceil(span.t0 + f1));
+    t0 = std::max(span.t0, t0);
+    const float m = ((t0 + t1) * 0.5f - span.t0) * scale;
+    middle = fromFar ? span.s1 - m : span.s0 + m;
+}
+
+}  // namespace
+
+template <class Add>
+void KXEdgeLayout::mirror(const glint::Rect& area, const glint::Rect& box, const glint::Rect& tex,
+                          glint::Vec2 scale, const KXBackdropEdge& how, Add&& add) {
+    Span xs[2 * kMaxTilesPerSide + 1], ys[2 * kMaxTilesPerSide + 1];
+    const int nx = spansOf(area.minX(), area.maxX(), box.minX(), box.size.width, tex.size.width,
+                           how.bandX, how.insetX, xs);
+    // Rows: the band above the picture is its top rows, the one below its bottom rows; spansOf
+    // counts texels upwards, so its ends are swapped round here.
+    const int ny = spansOf(area.minY(), area.maxY(), box.minY(), box.size.height,
+                           tex.size.height, how.bandY, how.insetY, ys);
+    for (int j = 0; j < ny; ++j) {
+        Span y = ys[j];
+        // spansOf gave texels counted from the bottom; rows count from the top.
+        std::tie(y.t0, y.t1) = std::pair(tex.size.height - y.t1, tex.size.height - y.t0);
+        for (int i = 0; i < nx; ++i) {
             if (i == 0 && j == 0) continue;
-            const glint::Rect tile(box.minX() + i * w, box.minY() + j * h, w, h);
-            const float x0 = std::max(tile.minX(), area.minX()),
-                        x1 = std::min(tile.maxX(), area.maxX());
-            const float y0 = std::max(tile.minY(), area.minY()),
-                        y1 = std::min(tile.maxY(), area.maxY());
+            const Span& x = xs[i];
+            const float x0 = std::max(x.s0, area.minX()), x1 = std::min(x.s1, area.maxX());
+            const float y0 = std::max(y.s0, area.minY()), y1 = std::min(y.s1, area.maxY());
             if (x1 <= x0 || y1 <= y0) continue;
-            const bool flipX = (i % 2) != 0, flipY = (j % 2) != 0;
-            // The part of the tile on screen, as fractions of the picture from its left and
-            // from its top (texture rows run downwards), mirrored where the tile is.
-            float u0 = (x0 - tile.minX()) / w, u1 = (x1 - tile.minX()) / w;
-            float t0 = (tile.maxY() - y1) / h, t1 = (tile.maxY() - y0) / h;
-            if (flipX) std::tie(u0, u1) = std::pair(1.f - u1, 1.f - u0);
-            if (flipY) std::tie(t0, t1) = std::pair(1.f - t1, 1.f - t0);
-            // Whole texture pixels, widened outwards: a fraction would blend in the sheet's
-            // neighbouring frame.
-            const float px0 = std::floor(u0 * tex.size.width),
-                        px1 = std::ceil(u1 * tex.size.width);
-            const float py0 = std::floor(t0 * tex.size.height),
-                        py1 = std::ceil(t1 * tex.size.height);
-            const glint::Rect part(tex.origin.x + px0, tex.origin.y + py0, px1 - px0, py1 - py0);
-            glint::Sprite* copy = glint::Sprite::createWithTexture(picture->texture(), part);
-            if (!copy) continue;
-            const float sx = w / tex.size.width, sy = h / tex.size.height;
-            copy->setScaleX(sx);
-            copy->setScaleY(sy);
-            copy->setFlipX(flipX);
-            copy->setFlipY(flipY);
-            copy->setColor(picture->color());
-            copy->setOpacity(picture->opacity());
-            // The middle of the widened part on screen: texture columns run from the tile's left
-            // (its right when mirrored), rows from its top (its bottom when mirrored).
-            const float cx = (px0 + px1) * 0.5f * sx, cy = (py0 + py1) * 0.5f * sy;
-            copy->setPosition(flipX ? tile.maxX() - cx : tile.minX() + cx,
-                              flipY ? tile.minY() + cy : tile.maxY() - cy);
-            parent->addChild(copy, picture->zOrder());
-            b.copies.emplace_back(copy);
+            float u0, u1, cx, v0, v1, cy;
+            partOf(x, x0, x1, false, u0, u1, cx);
+            partOf(y, y0, y1, true, v0, v1, cy);
+            add(glint::Rect(tex.origin.x + u0, tex.origin.y + v0, u1 - u0, v1 - v0),
+                glint::Point(cx, cy), scale, x.flip, y.flip);
         }
     }
 }
