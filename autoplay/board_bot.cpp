@@ -1,8 +1,12 @@
 #include "board_bot.h"
 
+#include "board_model.h"
+#include "search_bot.h"
+
 #include "glint/director.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -111,7 +115,43 @@ void BoardBot::listMoves(mGame& board, std::vector<BotMove>& out) {
     }
 }
 
+BoardBot::BoardBot(Style style, uint32_t seed, int effort) : style_(style), rng_(seed) {
+    // Room for every move of the largest board, so that a bot's game allocates nothing.
+    moves_.reserve(4 * BoardLimits::kMaxPositions);
+    top_.reserve(4 * BoardLimits::kMaxPositions);
+    if (style == Style::Search) search_ = std::make_unique<SearchBot>(seed, effort);
+}
+
+BoardBot::~BoardBot() = default;
+
 BotMove BoardBot::choose(mGame& board) {
+    switch (style_) {
+        case Style::Blind:
+        case Style::Random: return chooseBlind(board);
+        default: return chooseForGoal(board);
+    }
+}
+
+BotMove BoardBot::chooseForGoal(mGame& board) {
+    if (search_) return search_->choose(board, rng_);
+    // The move that does the most for the level's goal by what it surely does: its matches,
+    // its effects and the cascades among the pieces on the board (refills are unknown).
+    const BoardModel now = BoardModel::of(board);
+    now.listMoves(moves_);
+    if (moves_.empty()) return BotMove{};
+    int best = INT32_MIN;
+    for (BotMove& m : moves_) {
+        BoardModel copy = now;
+        m.value = goalValue(now.mode(), copy.play(m, Refill{}));
+        best = std::max(best, m.value);
+    }
+    top_.clear();
+    for (size_t i = 0; i < moves_.size(); ++i)
+        if (moves_[i].value == best) top_.push_back(i);
+    return moves_[top_[std::uniform_int_distribution<size_t>(0, top_.size() - 1)(rng_)]];
+}
+
+BotMove BoardBot::chooseBlind(mGame& board) {
     listMoves(board, moves_);
     if (moves_.empty()) return BotMove{};
     if (style_ == Style::Random)
@@ -134,6 +174,25 @@ BotMove BoardBot::wild(mGame&) {
     m.to = POS(m.from.x + kAround[d][0], m.from.y + kAround[d][1]);
     m.kind = dir(rng_) == 0 ? BotMove::Kind::Tap : BotMove::Kind::Swap;
     return m;
+}
+
+const char* styleName(BoardBot::Style style) {
+    switch (style) {
+        case BoardBot::Style::Random: return "random";
+        case BoardBot::Style::Search: return "search";
+        case BoardBot::Style::Blind: return "blind";
+        default: return "greedy";
+    }
+}
+
+bool styleOfName(std::string_view name, BoardBot::Style& style) {
+    for (BoardBot::Style s :
+         {BoardBot::Style::Greedy, BoardBot::Style::Random, BoardBot::Style::Search})
+        if (name == styleName(s)) {
+            style = s;
+            return true;
+        }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,8 +238,16 @@ bool BoardPlayer::step() {
         still_ = 0;
         return true;
     }
-    if (++still_ < patience_) return true;
+    if (waitFrames_ < 0) {
+        waitFrames_ = patience_;
+        if (paceFrames_ > 0)
+            waitFrames_ =
+                std::max(patience_, std::uniform_int_distribution<int>(
+                                        paceFrames_ / 2, paceFrames_ * 3 / 2)(bot_.random()));
+    }
+    if (++still_ < waitFrames_) return true;
     still_ = 0;
+    waitFrames_ = -1;
     std::uniform_int_distribution<int> percent(0, 99);
     BotMove m = percent(bot_.random()) < wildPercent_ ? bot_.wild(board_) : bot_.choose(board_);
     if (m.kind == BotMove::Kind::None) return false;

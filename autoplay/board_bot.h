@@ -14,8 +14,15 @@
 #include "glint/backends/headless_runner.h"
 
 #include <cstdint>
+#include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
+
+class SearchBot;
+
+// The search bot's simulations per move unless told otherwise.
+inline constexpr int kDefaultEffort = 200;
 
 // One move a player can make.
 struct BotMove {
@@ -29,15 +36,17 @@ struct BotMove {
 class BoardBot {
   public:
     enum class Style {
-        Greedy,  // the best-looking move, ties at random
+        Greedy,  // the move that does the most for the level's goal, ties at random
         Random,  // any move that does something
+        Search,  // looks a few moves ahead (search_bot.h)
+        Blind,   // the best-looking move by the board alone, blind to the goal (the board's
+                 // golden games keep playing as they always have)
     };
 
-    BoardBot(Style style, uint32_t seed) : style_(style), rng_(seed) {
-        // Room for every move of the largest board, so that a bot's game allocates nothing.
-        moves_.reserve(4 * BoardLimits::kMaxPositions);
-        top_.reserve(4 * BoardLimits::kMaxPositions);
-    }
+    BoardBot(Style style, uint32_t seed, int effort = kDefaultEffort);
+    ~BoardBot();
+    BoardBot(const BoardBot&) = delete;
+    BoardBot& operator=(const BoardBot&) = delete;
 
     // Whether the board shows no motion: nothing falls, clears or waits to fire.
     static bool boardStill(mGame& board);
@@ -52,11 +61,20 @@ class BoardBot {
     std::mt19937& random() { return rng_; }
 
   private:
+    BotMove chooseBlind(mGame& board);
+    BotMove chooseForGoal(mGame& board);
+
     Style style_;
     std::mt19937 rng_;
     std::vector<BotMove> moves_;
     std::vector<size_t> top_;
+    std::unique_ptr<SearchBot> search_;
 };
+
+// The style's name as options and files write it (greedy, random, search, blind).
+const char* styleName(BoardBot::Style style);
+// The style of a name a user may give (greedy, random, search); false for any other.
+bool styleOfName(std::string_view name, BoardBot::Style& style);
 
 // Plays a bot's moves on a board, one touch event per frame.
 class BoardPlayer {
@@ -74,6 +92,10 @@ class BoardPlayer {
     // Frames the board must be still before the next move (a person's reaction time; it also
     // lets the pieces that just landed unlock).
     void setPatience(int frames) { patience_ = frames; }
+    // A person's rhythm: before each move the player thinks for a time drawn between half and
+    // one and a half times `ms` (at least its patience) once the board is still. 0: no
+    // thought beyond the patience, and no draw.
+    void setPace(int ms) { paceFrames_ = ms * 60 / 1000; }
 
     // Call before each frame: sends the next touch of the move under way or, once the board
     // has been still long enough, starts a new move. False when the board offers no move.
@@ -97,4 +119,6 @@ class BoardPlayer {
     int tapPercent_ = 0;
     int wildPercent_ = 0;
     int patience_ = 30;
+    int paceFrames_ = 0;
+    int waitFrames_ = -1;  // the thought before the next move, -1 until drawn
 };

@@ -1,6 +1,7 @@
 #include "level_session.h"
 
 #include "KXScene.h"
+#include "asset_folder.h"
 #include "board/game.h"
 #include "kexovo.h"
 #include "record/PageData.h"
@@ -28,7 +29,7 @@ void prepareWindow(glint::Size window) {
     setUpGameView(d.view());
     kx_init();
     kx_content_size_pos_init();
-    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    glint::FileUtils::shared().addSearchPath(assetDirectory());
 }
 
 LevelSession::~LevelSession() {
@@ -50,7 +51,7 @@ bool LevelSession::open(const ScreenDef& def, std::string* error) {
     if (!scene) {
         if (error)
             *error = "the in-level screen could not be built (is the asset pack at " +
-                     LevelPreview::assetDirectory() + "?)";
+                     assetDirectory() + "?)";
         return false;
     }
     glint::Director::instance().runWithScene(scene);

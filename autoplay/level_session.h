@@ -11,7 +11,7 @@
 // Depends on: the game (PageGame, openLevel, PageData) and the engine's director.
 #pragma once
 
-#include "board/game_preview.h"
+#include "level/level_setup.h"
 #include "record/PlayerRecord.h"
 
 #include "glint/geometry.h"

@@ -13,6 +13,8 @@ void preparePlay(const PlayChoices& choices, ScreenDef& screen, AttemptDef& atte
 
     attempt = AttemptDef{};
     attempt.style = choices.bot;
+    attempt.effort = choices.effort;
+    attempt.paceMs = choices.paceMs;
     attempt.seed = choices.level.seed;
     attempt.boosters = choices.boosters;
     attempt.playOn = choices.playOn;

@@ -15,8 +15,10 @@
 struct PlayChoices {
     LevelSetup level;
     BoardBot::Style bot = BoardBot::Style::Greedy;
-    bool boosters = false;  // the bot presses the booster bar now and then
-    bool playOn = false;    // and takes offers to play on while the jewels last
+    int effort = kDefaultEffort;  // the search bot's simulations per move
+    int paceMs = 0;               // the bot's thought per move, 0: none
+    bool boosters = false;        // the bot presses the booster bar now and then
+    bool playOn = false;          // and takes offers to play on while the jewels last
     uint64_t maxFrames = 200000;
     std::optional<PlayerRecord> record;  // a new player's when absent
 };

@@ -1,10 +1,11 @@
 #include "replay_file.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 #include "text_values.h"
 #include "whole_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -108,9 +109,9 @@ void headerLine(const std::vector<std::string_view>& w, Replay& r) {
     } else if (key == "seed") {
         r.level.seed = static_cast<uint32_t>(wholeNumber(w[1], "seed", 0, UINT32_MAX));
     } else if (key == "bot") {
-        if (w[1] == "greedy") r.bot = BoardBot::Style::Greedy;
-        else if (w[1] == "random") r.bot = BoardBot::Style::Random;
-        else throw ValueError("bot must be greedy or random, not '" + std::string(w[1]) + "'");
+        if (!styleOfName(w[1], r.bot))
+            throw ValueError("bot must be greedy, random or search, not '" + std::string(w[1]) +
+                             "'");
     } else if (key == "boosters") {
         r.boosters = yesOrNo(w[1], "boosters");
     } else if (key == "play-on") {
@@ -140,7 +141,7 @@ std::string replayText(const Replay& r) {
     out << "orvanta-replay " << Replay::kVersion << "\n";
     out << "level " << r.level.level << "\nmode " << r.level.mode << "\nvariant " << r.level.variant
         << "\nseed " << r.level.seed << "\n";
-    out << "bot " << (r.bot == BoardBot::Style::Greedy ? "greedy" : "random") << "\n";
+    out << "bot " << styleName(r.bot) << "\n";
     out << "boosters " << (r.boosters ? "yes" : "no") << "\nplay-on " << (r.playOn ? "yes" : "no")
         << "\n";
     out << "max-frames " << r.maxFrames << "\nclock " << r.clockStart << "\n";
@@ -269,4 +270,44 @@ bool readReplayFile(const std::string& path, Replay& out, std::string& error) {
 
 bool writeReplayFile(const std::string& path, const Replay& replay, std::string& error) {
     return writeWholeFile(path, replayText(replay), error);
+}
+
+int countMoves(const std::vector<ReplayTouch>& touches) {
+    struct Held {
+        int id;
+        uint64_t frame;  // went down on
+        bool moved;
+        bool counted;  // began a move (not the second tap of one)
+    };
+    std::vector<Held> held;
+    int moves = 0;
+    uint64_t lastTapUp = 0;  // the frame the last move's tap came up on
+    bool lastWasTap = false;
+    for (const ReplayTouch& t : touches) {
+        auto finger =
+            std::find_if(held.begin(), held.end(), [&](const Held& h) { return h.id == t.id; });
+        if (t.phase == glint::TouchPhase::Began) {
+            if (finger != held.end()) held.erase(finger);
+            // Counted as it goes down: an attempt may end before its last move's finger is up.
+            const bool secondTap = lastWasTap && t.frame == lastTapUp + 1;
+            if (!secondTap) ++moves;
+            held.push_back(Held{t.id, t.frame, false, !secondTap});
+            continue;
+        }
+        if (finger == held.end()) continue;
+        if (t.phase == glint::TouchPhase::Moved) {
+            finger->moved = true;
+            continue;
+        }
+        const Held gesture = *finger;
+        held.erase(finger);
+        if (t.frame == gesture.frame) {
+            // Down and up within a frame: a control was pressed.
+            if (gesture.counted) --moves;
+            continue;
+        }
+        lastWasTap = t.phase == glint::TouchPhase::Ended && !gesture.moved && gesture.counted;
+        lastTapUp = t.frame;
+    }
+    return moves;
 }

@@ -12,7 +12,7 @@
 //   mode 2                   0 score, 1 ice, 2 drop items
 //   variant 1                board shape 0-4
 //   seed 3                   the generator's seed (0-4294967295)
-//   bot greedy               the player: greedy or random
+//   bot greedy               the player: greedy, random or search
 //   boosters no              whether it pressed the booster bar (yes/no)
 //   play-on no               whether it took offers to play on (yes/no)
 //   max-frames 200000        where it would have stopped
@@ -33,8 +33,8 @@
 // Depends on: the level setup, the player record, the engine's touch phases.
 #pragma once
 
-#include "board/game_preview.h"
 #include "board_bot.h"
+#include "level/level_setup.h"
 #include "record/PlayerRecord.h"
 
 #include "glint/geometry.h"
@@ -76,6 +76,13 @@ struct Replay {
     uint64_t frames = 0;
     uint64_t endHash = 0;
 };
+
+// The moves the touches make, counted as the bots make them: a finger that goes down and comes
+// up on a later frame is one move (a drag, a tap on a piece), and a second such tap that goes
+// down on the frame right after the first came up is the same move (two taps swap a pair). A
+// finger that goes down and up within one frame is a press of a control (a panel's button,
+// the booster bar, a piece picked for a booster), not a move.
+int countMoves(const std::vector<ReplayTouch>& touches);
 
 // The file's text.
 std::string replayText(const Replay& replay);

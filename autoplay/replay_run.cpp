@@ -142,7 +142,8 @@ bool replayAttempt(const Replay& replay, ReplayedAttempt& out, std::string& erro
     feeder.finish();
     out.result = readAttempt(session);
     out.result.frames = feeder.framesRun();
-    out.result.moves = replay.moves;
+    // Counted from the touches played, so an edited touch list shows in the moves as well.
+    out.result.moves = countMoves(replay.touches);
     out.result.boostersUsed = replay.boostersUsed;
     if (const BoardInvariants* inv = feeder.invariants()) {
         out.result.violations = inv->violations();

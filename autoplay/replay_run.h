@@ -73,7 +73,8 @@ class ReplayFeeder {
 };
 
 struct ReplayedAttempt {
-    // What the replay's last frame shows; frames and the player's tallies come from the file.
+    // What the replay's last frame shows; the moves are counted from the touches (countMoves),
+    // the boosters pressed come from the file.
     AttemptResult result;
     bool hashesMatch = false;
     uint64_t firstMismatch = 0;  // frame of the first hash that differed, 0 = none

@@ -8,6 +8,7 @@
 
 #include "glint/director.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr int kPanelSettle = 40;
 // Frames between two booster presses at least.
 constexpr int kBoosterGap = 180;
+// The level clock of an attempt lost on the reshuffle wheel.
+constexpr uint32_t kWheelLost = 32;
 
 // The number a label shows (0 when it shows none).
 int shownNumber(KXLabelBMFont* label) { return label ? std::atoi(label->getString()) : 0; }
@@ -27,6 +30,15 @@ bool playing(uint32_t clock) {
 
 }  // namespace
 
+const char* endCauseName(EndCause cause) {
+    switch (cause) {
+        case EndCause::Won: return "won";
+        case EndCause::Budget: return "budget";
+        case EndCause::Wheel: return "wheel";
+        default: return "frames";
+    }
+}
+
 const char* panelName(int kind) {
     switch (kind) {
         case 0: return "pause";
@@ -36,7 +48,8 @@ const char* panelName(int kind) {
     }
 }
 
-ScreenPlayer::ScreenPlayer(const AttemptDef& def) : def_(def), bot_(def.style, def.seed) {
+ScreenPlayer::ScreenPlayer(const AttemptDef& def)
+    : def_(def), bot_(def.style, def.seed, def.effort) {
     // Room for the taps it queues, so that a player's steps allocate nothing.
     taps_.reserve(4);
 }
@@ -68,6 +81,7 @@ bool ScreenPlayer::step() {
     if (page != page_) {
         page_ = page;
         player_ = std::make_unique<BoardPlayer>(*page->gameBoard(), bot_);
+        player_->setPace(def_.paceMs);
         invariants_ = std::make_unique<BoardInvariants>(*page->gameBoard());
         taps_.clear();
         nextTap_ = 0;
@@ -125,6 +139,7 @@ bool ScreenPlayer::answerPanel(PageGame& page) {
         case 2: {
             const int jewels = shownNumber(page.walletLabel(2));
             const bool buy = def_.playOn && jewels >= static_cast<int>(page.getPlayJewe());
+            if (buy) ++playOns_;
             tap(onScreen(p->childByTag(buy ? PageGame::kPlayOnTag : PageGame::kDeclineTag)));
             break;
         }
@@ -185,6 +200,7 @@ bool ScreenPlayer::pressBooster(PageGame& page) {
     const int k = choices[bot_.random()() % n];
     waitFrames_ = 0;
     ++boosters_;
+    ++boostersByKind_[static_cast<size_t>(k)];
     tap(onScreen(page.hudTop()->childByTag(k)));
     if (k == 3) {
         // The upgrade waits for its piece: the best-looking move's first piece.
@@ -214,7 +230,14 @@ AttemptResult readAttempt(LevelSession& session) {
             r.budget = board->budgetOf();
             r.target = board->targetOf();
             r.reshuffles = board->reshuffleCount();
+            r.specialsMade = board->specialsMadeCount();
+            r.specialsFired = board->effectsFiredCount();
+            // The board's won flag stays up from the goal on, whatever ends the attempt after.
+            r.goalReached = r.won || board->bonusModeOf() != 0;
         }
+        if (r.won) r.endCause = EndCause::Won;
+        else if (r.panel == "lost")
+            r.endCause = page->levelClock() == kWheelLost ? EndCause::Wheel : EndCause::Budget;
     }
     return r;
 }
@@ -233,9 +256,19 @@ AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
     if (player.endedOn() != "none") {
         r.panel = player.endedOn();
         r.won = r.panel == "won";
+        if (r.won) {
+            r.endCause = EndCause::Won;
+            r.goalReached = true;
+        }
     }
     r.moves = player.moves();
     r.boostersUsed = player.boostersUsed();
+    r.boostersByKind = player.boostersByKind();
+    r.playOns = player.playOns();
+    if (PageGame* page = session.page()) {
+        const int extensions = r.playOns * page->getAddTs(false);
+        r.budgetLeft = std::max(0, r.budget + extensions - static_cast<int>(r.used));
+    }
     if (const BoardInvariants* inv = player.invariants()) {
         r.violations = inv->violations();
         r.violationCount = inv->violationCount();

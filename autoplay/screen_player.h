@@ -15,6 +15,7 @@
 #include "board_bot.h"
 #include "board_invariants.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,10 +27,12 @@ class PageGame;
 
 struct AttemptDef {
     BoardBot::Style style = BoardBot::Style::Greedy;
-    uint32_t seed = 1;      // the bot's own choices
-    bool moves = true;      // swap pieces (false: only answer the panels)
-    bool boosters = false;  // press the booster bar now and then
-    bool playOn = false;    // take an offer to play on while the jewels last
+    uint32_t seed = 1;            // the bot's own choices
+    int effort = kDefaultEffort;  // the search bot's simulations per move
+    int paceMs = 0;               // thought per move (BoardPlayer::setPace), 0: none
+    bool moves = true;            // swap pieces (false: only answer the panels)
+    bool boosters = false;        // press the booster bar now and then
+    bool playOn = false;          // take an offer to play on while the jewels last
     uint64_t maxFrames = 200000;
     // A panel kind (0 pause, 1 won, 2 offer, 3 lost) that ends the attempt as soon as it is
     // up, besides the won and lost panels; -1 for none.
@@ -37,6 +40,13 @@ struct AttemptDef {
     // Called after every frame with the frames run so far (a replay recorder's hashes).
     std::function<void(uint64_t frames)> afterFrame;
 };
+
+// How an attempt ended: won; lost with its budget used up (an offer declined or the last one
+// used); lost on the reshuffle wheel; or stopped at its frame limit before a won or lost panel.
+enum class EndCause { Won, Budget, Wheel, Frames };
+inline constexpr int kEndCauses = 4;
+// won, budget, wheel, frames.
+const char* endCauseName(EndCause cause);
 
 struct AttemptResult {
     bool won = false;
@@ -52,6 +62,14 @@ struct AttemptResult {
     std::string panel = "none";  // the panel the attempt ended on: won, lost, offer, pause, none
     std::vector<std::string> violations;
     size_t violationCount = 0;
+    EndCause endCause = EndCause::Frames;
+    bool goalReached = false;  // also when the attempt went on to end otherwise
+    int specialsMade = 0;      // special pieces matches made
+    int specialsFired = 0;     // effects fired: specials, booster pieces, their chains
+    // The player's own tallies, which only the player knows (a replay has none of them).
+    int budgetLeft = 0;  // seconds or moves, play-ons included, at the end
+    std::array<int, 6> boostersByKind{};
+    int playOns = 0;
 
     bool operator==(const AttemptResult&) const = default;
 };
@@ -73,6 +91,8 @@ class ScreenPlayer {
     bool busy() const { return nextTap_ < taps_.size() || (player_ && player_->busy()); }
     int moves() const { return player_ ? player_->movesMade() : 0; }
     int boostersUsed() const { return boosters_; }
+    const std::array<int, 6>& boostersByKind() const { return boostersByKind_; }
+    int playOns() const { return playOns_; }
     const BoardInvariants* invariants() const { return invariants_.get(); }
 
     // Where a node shows on the screen: the middle of its box, in world points.
@@ -98,6 +118,8 @@ class ScreenPlayer {
     int introFrames_ = 0;
     int waitFrames_ = 0;
     int boosters_ = 0;
+    std::array<int, 6> boostersByKind_{};
+    int playOns_ = 0;
     int lastMoves_ = 0;
     std::string ended_ = "none";
 };
@@ -105,7 +127,8 @@ class ScreenPlayer {
 // Plays one attempt on the session's in-level screen to its won or lost panel (or maxFrames).
 AttemptResult playAttempt(LevelSession& session, const AttemptDef& def);
 // What the session's in-level screen shows now: the panel open ("none" without one), won,
-// stars, score, used budget, budget, target and reshuffles (the player's own tallies stay 0).
+// stars, score, used budget, budget, target, reshuffles, the end cause, whether the goal was
+// reached and the specials (the player's own tallies stay 0).
 AttemptResult readAttempt(LevelSession& session);
 // The name of a panel kind: pause, won, offer, lost.
 const char* panelName(int kind);

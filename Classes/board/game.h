@@ -3,19 +3,19 @@
 //
 // Depends on: the engine's layer, sprites, actions and scheduler; mSaga (pieces); game_board
 // (cells, sets, match records); game_shapes (board shapes); game_rules (level formulas);
-// PageData (the player's record); PageGame (the in-level screen's static entries).
+// PageData (the player's record). It knows no screen: what it reports goes to its
+// BoardListener (board_listener.h), which the in-level screen is.
 //
 // Design decisions:
 // - Board geometry is static (mGame::gwith, ghigh, _ms_orgin): the in-level screen sets it with
 //   setScopeY before it creates the board, and pieces find their screen points through it.
 // - Every container of the board is a fixed-capacity member (hc_queue, PosSet, CellMap,
 //   MatchList): the per-frame code allocates nothing. Pieces are recycled through the pools.
-// - A level is generated, not stored: init reads mode, level and variant from the record, and
-//   the start-up sequence next_init builds the shape, the pieces and the pools over 122 frames
-//   (step 13 repeats while it removes ready-made matches) from the framework's generator alone,
-//   so the same seed gives the same board.
-// - The record's mode, level and variant are brought into range before use (mode 0-2, level
-//   0-104, variant 0-4): a damaged record gives a playable board, never an out-of-range index.
+// - A level is generated, not stored: the board is made for a level's set-up (its mode, level
+//   and variant, brought into range: mode 0-2, level 0-104, variant 0-4), and the start-up
+//   sequence next_init builds the shape, the pieces and the pools over 122 frames (step 13
+//   repeats while it removes ready-made matches) from the framework's generator alone, so the
+//   same seed gives the same board.
 // - In play, the board's own frame counter steps back while pieces move (the four-frame cycle
 //   repeats until the board settles); the level clock counts every frame instead, so seconds of
 //   play pass during cascades, never faster than the wall clock.
@@ -34,9 +34,11 @@
 // effect nodes.
 #pragma once
 
+#include "board_listener.h"
 #include "game_board.h"
 #include "game_shapes.h"
 #include "h_class.h"
+#include "level/level_setup.h"
 #include "mSaga.h"
 
 class PieceBurst;
@@ -123,7 +125,7 @@ class mGame : private mGameData, public glint::Layer {
 
     // ------------------------------------------------------------------ level rules
 
-    // Goal and budget of the record's level, mode and variant.
+    // Goal and budget of the level the record names (the one the map's panel just chose).
     static int getTager();
     static int getTimeStep();
     // The drop-item kinds of the level: the kept pair, or (regenerate) a new pair for the
@@ -134,7 +136,9 @@ class mGame : private mGameData, public glint::Layer {
 
     // ------------------------------------------------------------------ life
 
-    // A new board for the record's level (autoreleased), or null before setScopeY.
+    // A new board for the level's set-up (autoreleased), or null before setScopeY.
+    static mGame* create(const LevelSetup& setup);
+    // The same for the level the record names.
     static mGame* create();
     bool init() override;
     ~mGame() override;
@@ -275,6 +279,9 @@ class mGame : private mGameData, public glint::Layer {
 
     // 0 when the piece at p takes part in no move, else a move code (direction in bits 4-7).
     int findMove(const POS& p);
+    // Whether the cells beside from towards (dx, dy) are both holes, which lets the piece at
+    // from swap with its diagonal neighbour there.
+    bool roundsHoleCorner(const POS& from, int dx, int dy);
     // 1 when the board is settled and no cell has a move.
     int findNoMove();
     void game_auto_ts();
@@ -289,6 +296,11 @@ class mGame : private mGameData, public glint::Layer {
     mSaga* bonusPop();
     // The won flag: set when the goal is reached, cleared on a fresh start.
     void setBonusMode(int on) { bonusMode = on; }
+
+    // ------------------------------------------------------------------ who shows the board
+
+    // The screen the board reports to (not owned; null: nobody, every report is dropped).
+    void setListener(BoardListener* listener);
 
     // ------------------------------------------------------------------ reading the board
 
@@ -343,6 +355,10 @@ class mGame : private mGameData, public glint::Layer {
     bool atRest() { return restVisit != 0 && wholeAndIdle(); }
     // Reshuffles started since the board was made.
     int reshuffleCount() const { return reshuffles; }
+    // Special pieces that matches decided to make, and effects fired (specials, booster pieces,
+    // chains), since the board was made: what a designer reads of how an attempt was played.
+    int specialsMadeCount() const { return specialsMade; }
+    int effectsFiredCount() const { return effectsFired; }
     bool isReshuffling() const { return fushCounter != kFushIdle; }
     // Position i of the board's random order of positions (made at the start).
     const POS& shuffledAt(int i) const { return shuffled[i >= 0 && i < 128 ? i : 0]; }
@@ -366,7 +382,7 @@ class mGame : private mGameData, public glint::Layer {
     glint::Layer* introDim() const { return dimLayer; }
 
   private:
-    mGame();
+    explicit mGame(const LevelSetup& setup);
     void clearEffects();
     void setupIceCell(_gData& c);
     void addMarkers();
@@ -400,6 +416,8 @@ class mGame : private mGameData, public glint::Layer {
     mSaga* colourRefill();
     void addIce(_gData& c, int flag);
     void showHint(const POS& cell, int code);
+    // The move code of a diagonal swap round a corner of holes for the piece of kind K at p.
+    int findCornerMove(const POS& p, int K);
     void startPlay();
     void tickClock(float dt);
     bool showTip(int n, const glint::Point& point);
@@ -461,6 +479,8 @@ class mGame : private mGameData, public glint::Layer {
     static constexpr int kFushIdle = 30617;
     int fushCounter = kFushIdle;  // reshuffle step (kFushIdle while none runs)
     int reshuffles = 0;
+    int specialsMade = 0;
+    int effectsFired = 0;
     int hintCursor = 0;  // index into shuffled of the last hint
     unsigned lastTipFrame = 0;
     bool budgetWarned = false;   // the running-out tip was shown in this attempt
@@ -479,7 +499,7 @@ class mGame : private mGameData, public glint::Layer {
     int bonusPraiseCount = 0;
     uint8_t restVisit = 0;
     bool lookOnly = false;                                // see setLookOnly()
-    glint::RefPtr<glint::FiniteTimeAction> hintMoves[5];  // the hint's animations, made once
+    glint::RefPtr<glint::FiniteTimeAction> hintMoves[9];  // the hint's animations, made once
     static constexpr int kLabelTag = 20140, kBigLabelTag = 20141;  // score labels, by font
     hc_queue<ScoreLabel*> restingLabels[2];  // score labels to show again (d-32, d-64)
     // Where the latest score labels started (realFrames + 1 of their start; 0 = none).
@@ -529,4 +549,6 @@ class mGame : private mGameData, public glint::Layer {
     int deletePass = 0;     // deleteGood's pass: 0 fix types, 1 check exits, 2 done
     int otherTypeLast = 4;  // OtherType's last colour
     int shapePattern = -1;  // table pattern of the shape, -1 for none
+
+    BoardListener* listener_;  // never null: a listener that drops everything when nobody shows it
 };

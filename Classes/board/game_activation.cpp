@@ -7,10 +7,9 @@
 
 #include "game_frames.h"
 #include "game_fx.h"
-#include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
-#include "screens/PageGame.h"
+#include "level/game_rules.h"
 
 #include "glint/actions.h"
 #include "glint/sprite_frame.h"
@@ -34,6 +33,7 @@ void mGame::removeChain() {
         const _cData r = activations.pop_front();
         if (processed == 0 || r.colour != Special::kUndecidedColour) running = r.colour;
         ++processed;
+        ++effectsFired;
         switch (r.kind) {
             case Special::kArea:
                 removeChain(r.pos, Special::kArea, running);

@@ -10,7 +10,6 @@
 
 #include "hNode.h"
 #include "record/PageData.h"
-#include "screens/PageGame.h"
 
 namespace {
 
@@ -60,7 +59,7 @@ int mGame::use_prop(int k) {
             boardLayer->addChild(piece, DrawOrder::kPiece);
             itemPool.push_back(piece);
             --stock;
-            PageGame::up_prop_num();
+            listener_->boosterStockChanged();
             up_prop_num();
             return 1;
         }
@@ -69,14 +68,14 @@ int mGame::use_prop(int k) {
             boosterArmed = 1;
             if (stock > 0) {
                 --stock;
-                PageGame::up_prop_num();
+                listener_->boosterStockChanged();
             }
             prop_xz_b();
             return 1;
         case Booster::kDoubleScore:
             if (doubleScore >= Booster::kDoubleSeconds || stock <= 0) return 0;
             --stock;
-            PageGame::up_prop_num();
+            listener_->boosterStockChanged();
             doubleScore += Booster::kDoubleSeconds;
             hNode::s_fsPM(Sound::kDoubleScore);
             return 1;
@@ -86,7 +85,7 @@ int mGame::use_prop(int k) {
                 return 0;
             --stock;
             shuffleStep = 1;
-            PageGame::up_prop_num();
+            listener_->boosterStockChanged();
             unschedule(&mGame::my_up);
             everyFrame<&mGame::use_fush>();
             return 1;
@@ -110,7 +109,7 @@ void mGame::up_prop_num() {
         else if (p->flag == Special::kColour) ++colour;
         else if (p->flag == Special::kArea) ++area;
     }
-    PageGame::setProp(cross, colour, area);
+    listener_->queuedBoostersChanged(cross, colour, area);
 }
 
 // ---------------------------------------------------------------------------------------------

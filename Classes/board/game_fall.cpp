@@ -10,11 +10,9 @@
 // cascade runs, and never faster than the wall clock.
 #include "game.h"
 
-#include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
-#include "screens/PageFush.h"
-#include "screens/PageGame.h"
+#include "level/game_rules.h"
 
 #include "glint/actions.h"
 
@@ -70,7 +68,7 @@ void mGame::my_up(float dt) {
                 if (disposals.empty() && wholeAndIdle()) {
                     restVisit = 1;
                     // The screen holds the board still while its result panel is up.
-                    if (PageGame::takeEndOfLevel()) return;
+                    if (listener_->boardAtRest()) return;
                 }
             } else {
                 frame -= 4;
@@ -85,7 +83,7 @@ void mGame::my_up(float dt) {
             fushCounter = kFushIdle;
             ++reshuffles;
             everyFrame<&mGame::fushAll>();
-            kx_push_scene_from_normal(PageFush::__scene1());
+            listener_->boardDead();
             return;
         }
         if (mode == LevelMode::kIce) upIce();
@@ -115,7 +113,7 @@ void mGame::tickClock(float dt) {
     clockTime = 0;
     if (mode != LevelMode::kItems) ++used;
     if (doubleScore > 0) --doubleScore;
-    PageGame::showDoubleScore(doubleScore != 0);
+    listener_->doubleScoreChanged(doubleScore != 0);
     if (doubleScore != 0) hNode::s_fsPM(Sound::kDoubleScore);
 }
 

@@ -6,10 +6,9 @@
 #include "game.h"
 
 #include "game_frames.h"
-#include "game_rules.h"
 #include "hNode.h"
 #include "kexovo.h"
-#include "screens/PageGame.h"
+#include "level/game_rules.h"
 
 #include "glint/director.h"
 
@@ -380,14 +379,14 @@ void mGame::dropIn(int step) {
 void mGame::finishInit() {
     clearEffects();
     if (!lookOnly) warmPools();
-    PageGame::setGameData(0, 0, 0, 0);
+    listener_->boardCounters(0, 0, 0, 0);
     unschedule(&mGame::next_init);
     // An introduction holds play until it ends (end_ts starts the main loop).
     if (startBooster >= 1 && startBooster <= Booster::kLastOnBoardIntro && boosterSprite) {
         startBoosterIntro();
-        PageGame::begin_ts(startBooster);
+        listener_->introductionStarted(startBooster);
     } else if (startBooster > Booster::kLastOnBoardIntro && startBooster <= Booster::kCount) {
-        PageGame::begin_ts(startBooster);
+        listener_->introductionStarted(startBooster);
     } else {
         everyFrame<&mGame::my_up>();
     }

@@ -3,10 +3,11 @@
 //
 // Index: findMove · findNoMove · game_auto_ts and the hint animation · fushAll · spr_ts.
 //
-// Move codes: bits 4-7 the direction of the move on the keypad (2 down, 4 left, 6 right, 8 up),
-// bits 0-3 the pattern (4 a booster swapped with a colour, 5 the middle of a line, 6 the end of
-// a line, 7 a corner); 1 a board still moving, 2 a piece fired by a tap. Corner codes also carry
-// bits 8-11 to tell their groups apart.
+// Move codes: bits 4-7 the direction of the move on the keypad (2 down, 4 left, 6 right, 8 up;
+// 1, 3, 7 and 9 for the diagonal swaps round a corner of holes), bits 0-3 the pattern (4 a
+// booster swapped with a colour, 5 the middle of a line, 6 the end of a line, 7 a corner, 8 a
+// line reached diagonally); 1 a board still moving, 2 a piece fired by a tap. Corner codes also
+// carry bits 8-11 to tell their groups apart.
 #include "game.h"
 
 #include "game_frames.h"
@@ -77,6 +78,40 @@ int mGame::findMove(const POS& p) {
         if (vC && same(x + 1, y + 2)) return 2407;
         if (vD && same(x + 2, y + 1)) return 2439;
     }
+    // Last, so that a piece with a straight move keeps the code it always had.
+    return findCornerMove(p, K);
+}
+
+bool mGame::roundsHoleCorner(const POS& from, int dx, int dy) {
+    return !board[POS(from.x + dx, from.y)].playable() &&
+           !board[POS(from.x, from.y + dy)].playable();
+}
+
+int mGame::findCornerMove(const POS& p, int K) {
+    // The game swaps a piece with its diagonal neighbour when both cells between them are holes
+    // (a drag onto a hole is redirected there, and two taps make the same swap), so a board
+    // whose only move is such a swap is not dead. On its new cell the piece's row and column
+    // are cut by those holes on one side: a line can only run on, away from where it came.
+    static constexpr int kSteps[4][3] = {{-1, -1, 1}, {1, -1, 3}, {-1, 1, 7}, {1, 1, 9}};
+    const bool colourBooster = K == PieceKind::kBooster;
+    if (!colourBooster && !PieceKind::isColour(K)) return 0;
+    auto same = [this, K](int cx, int cy) {
+        const mSaga* n = board[POS(cx, cy)].piece;
+        return n && n->type == K;
+    };
+    for (const auto& s : kSteps) {
+        const int dx = s[0], dy = s[1];
+        const POS t(p.x + dx, p.y + dy);
+        if (!board[t].playable() || !roundsHoleCorner(p, dx, dy)) continue;
+        if (colourBooster) {
+            const mSaga* n = board[t].piece;
+            if (n && PieceKind::isColour(n->type)) return s[2] * 16 + 4;
+            continue;
+        }
+        if ((same(t.x + dx, t.y) && same(t.x + 2 * dx, t.y)) ||
+            (same(t.x, t.y + dy) && same(t.x, t.y + 2 * dy)))
+            return s[2] * 16 + 8;
+    }
     return 0;
 }
 
@@ -127,6 +162,15 @@ void mGame::prepareHintMoves() {
             {glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
              glint::MoveBy::create(0.25f, aside), glint::MoveBy::create(0.25f, back),
              glint::FadeOut::create(0.1f)});
+        // The diagonal swaps round a corner of holes: down-left, down-right, up-left, up-right.
+        static const glint::Vec2 kDiagonals[4] = {
+            glint::Vec2(-kCell, -kCell), glint::Vec2(kCell, -kCell), glint::Vec2(-kCell, kCell),
+            glint::Vec2(kCell, kCell)};
+        for (int i = 0; i < 4; ++i)
+            hintMoves[5 + i] = glint::Sequence::create(
+                {glint::MoveBy::create(0.5f, kDiagonals[i]),
+                 glint::MoveBy::create(0.5f, glint::Vec2(-kDiagonals[i].x, -kDiagonals[i].y)),
+                 glint::FadeOut::create(0.1f)});
     }
 }
 
@@ -142,6 +186,10 @@ void mGame::showHint(const POS& cell, int code) {
         case 4: move = 1; break;
         case 6: move = 2; break;
         case 8: move = 3; break;
+        case 1: move = 5; break;
+        case 3: move = 6; break;
+        case 7: move = 7; break;
+        case 9: move = 8; break;
         default: break;
     }
     tipRing->runAction(hintMoves[move].get());

@@ -7,11 +7,10 @@
 // Introductions 1 and 3 end when the booster is touched; in 2 the player picks the colour
 // booster and a neighbour (two taps, or a drag of one onto the other) and the two swap; in 4
 // the piece touched while the lights run is upgraded. The board hands each end to the screen
-// (PageGame::end_ts), which closes its part and calls end_ts.
+// (its listener's introductionEnded), which closes its part and calls end_ts.
 #include "game.h"
 
 #include "record/PageData.h"
-#include "screens/PageGame.h"
 
 #include "glint/actions.h"
 
@@ -77,7 +76,7 @@ bool mGame::introTouchBegan(const POS& p) {
             return false;
         }
         case kUpgradeIntro:
-            if (boosterArmed && onBoard(p) && upgradeAt(p)) PageGame::end_ts();
+            if (boosterArmed && onBoard(p) && upgradeAt(p)) listener_->introductionEnded();
             return false;
         default: return false;
     }
@@ -140,7 +139,7 @@ void mGame::end_ts_1_3() {
     removeIntroNode(dimLayer);
     removeIntroNode(boosterSprite);
     removeIntroNode(ring);
-    PageGame::end_ts();
+    listener_->introductionEnded();
 }
 
 void mGame::end_ts2(int n, int kind) {
@@ -172,7 +171,7 @@ void mGame::end_ts2(int n, int kind) {
     removeIntroNode(ring);
     findGood(boosterPos);
     unschedule(&mGame::ts_up);
-    PageGame::end_ts();
+    listener_->introductionEnded();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,6 @@
 #include "game_fx.h"
 #include "hNode.h"
 #include "kexovo.h"
-#include "screens/PageGame.h"
 
 #include "glint/actions.h"
 
@@ -26,7 +25,7 @@ void mGame::action_up(float) {
     if (used <= 1) budgetWarned = false;
     if (!budgetWarned && !bonusMode && used + (mode == LevelMode::kItems ? 5 : 10) == budget)
         budgetWarned = showTip(6, kx_pos_mm(0, 0));
-    PageGame::setGameData(score, used, goalA, goalB);
+    listener_->boardCounters(score, used, goalA, goalB);
 }
 
 void mGame::warmPools() {

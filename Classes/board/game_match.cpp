@@ -123,6 +123,7 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
         _gData& s = board[second];
         s.nextType = colour;
         s.nextFlag = Special::kArea;
+        ++specialsMade;
         spr_ts(static_cast<int>(kx_rand() & 3), ptp(m.centre));
     } else {
         flag = Special::kSuper;
@@ -133,6 +134,7 @@ void mGame::decideSpecial(const MatchRecord& m, int colour, POS& second) {
         _gData& c = board[m.centre];
         c.nextType = colour;
         c.nextFlag = flag;
+        ++specialsMade;
     }
 }
 

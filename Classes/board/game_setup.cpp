@@ -2,8 +2,8 @@
 #include "game.h"
 
 #include "game_frames.h"
-#include "game_rules.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 
 #include "glint/director.h"
@@ -19,20 +19,9 @@ glint::Point mGame::m_mtp_osocre(0.f, 0.f);
 
 namespace {
 
-// The level to build, from the record, each value brought into its range: a damaged record
-// must not index past the level tables or leave the board without a shape.
-struct LevelChoice {
-    int mode, level, variant;
-};
-
-LevelChoice levelOfRecord() {
-    const PlayerRecord& r = *PageData::shareData();
-    LevelChoice c;
-    c.mode = r.mode >= 0 && r.mode < GameRules::kModeCount ? r.mode : 0;
-    c.level = std::clamp(r.level, 0, GameRules::kLevelCount - 1);
-    c.variant = r.variant >= 0 && r.variant < GameRules::kVariantCount ? r.variant : 0;
-    return c;
-}
+// The level the record names, each value brought into its range: a damaged record must not
+// index past the level tables or leave the board without a shape.
+LevelSetup levelOfRecord() { return LevelSetup::ofRecord(*PageData::shareData()); }
 
 // The first booster whose tip is due and not done (1-6), 0 for none; done tips stop being due.
 int startBoosterDue() {
@@ -46,6 +35,20 @@ int startBoosterDue() {
 // The kept pair of drop-item kinds (the map draws it when a level is opened).
 int g_itemKindA = 0;
 int g_itemKindB = 0;
+
+// Who a board reports to while no screen shows it: nobody.
+class NoListener final : public BoardListener {
+  public:
+    void boardCounters(int, int, int, int) override {}
+    void boosterStockChanged() override {}
+    void queuedBoostersChanged(int, int, int) override {}
+    void introductionStarted(int) override {}
+    void introductionEnded() override {}
+    bool boardAtRest() override { return false; }
+    void doubleScoreChanged(bool) override {}
+    void boardDead() override {}
+};
+NoListener g_noListener;
 
 }  // namespace
 
@@ -86,12 +89,12 @@ glint::Point mGame::PosToPoint(const POS& pos) { return ptp(pos); }
 // Level rules from the record
 
 int mGame::getTager() {
-    LevelChoice c = levelOfRecord();
+    const LevelSetup c = levelOfRecord();
     return static_cast<int>(GameRules::target(c.mode, c.level));
 }
 
 int mGame::getTimeStep() {
-    LevelChoice c = levelOfRecord();
+    const LevelSetup c = levelOfRecord();
     return GameRules::budget(c.mode, c.level, c.variant);
 }
 
@@ -123,10 +126,21 @@ int mGame::getSagaType() {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-mGame::mGame() : mGameData{} {}
+mGame::mGame(const LevelSetup& setup) : mGameData{}, listener_(&g_noListener) {
+    const LevelSetup s = setup.inRange();
+    mode = s.mode;
+    level = s.level;
+    variant = s.variant;
+}
 
-mGame* mGame::create() {
-    mGame* board = new mGame();
+void mGame::setListener(BoardListener* listener) {
+    listener_ = listener ? listener : &g_noListener;
+}
+
+mGame* mGame::create() { return create(levelOfRecord()); }
+
+mGame* mGame::create(const LevelSetup& setup) {
+    mGame* board = new mGame(setup);
     if (!board->init()) {
         delete board;
         return nullptr;
@@ -168,12 +182,8 @@ bool mGame::init() {
     bonusMode = 0;
     everyFrame<&mGame::next_init>();
 
-    target = getTager();
-    budget = getTimeStep();
-    LevelChoice c = levelOfRecord();
-    variant = c.variant;
-    level = c.level;
-    mode = c.mode;
+    target = static_cast<int>(GameRules::target(mode, level));
+    budget = GameRules::budget(mode, level, variant);
     startValue = GameRules::startValue(level);
 
     itemKindA = sget_tsflag(true, false);

@@ -9,7 +9,6 @@
 
 #include "hNode.h"
 #include "kexovo.h"
-#include "screens/PageGame.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void mGame::use_fush(float) {
         touchesHeld = false;
         unschedule(&mGame::use_fush);
         boosterBusy = 0;
-        if (startBooster != 0) PageGame::end_ts();
+        if (startBooster != 0) listener_->introductionEnded();
         else everyFrame<&mGame::my_up>();
     }
     ++shuffleStep;

@@ -215,8 +215,7 @@ int mGame::chick_good() {
     bool pair = std::abs(dx) + std::abs(dy) == 1;
     if (std::abs(dx) == 1 && std::abs(dy) == 1) {
         // A diagonal swap goes round a corner of holes only.
-        pair = !board[POS(touchCell.x + dx, touchCell.y)].playable() &&
-               !board[POS(touchCell.x, touchCell.y + dy)].playable();
+        pair = roundsHoleCorner(touchCell, dx, dy);
     }
     if (!pair) return -1;
     _gData& a = board[touchCell];

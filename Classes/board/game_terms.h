@@ -1,20 +1,13 @@
 // game_terms: the board's vocabulary — what the numbers of cells, pieces, effects, sounds and
-// draw orders mean. The numbers are the game's own (the record, the screens and the effect
-// files speak them); a name here says what a number means and never changes it, so the board
-// keeps plain ints where its routines take them.
+// draw orders mean (the level's modes are the level's: level/game_rules.h). The numbers are the
+// game's own (the record, the screens and the effect files speak them); a name here says what a
+// number means and never changes it, so the board keeps plain ints where its routines take them.
 //
-// Index: level modes · cell states · piece kinds · flags and effects · neighbourhoods · boosters ·
+// Index: cell states · piece kinds · flags and effects · neighbourhoods · boosters ·
 // sounds · draw orders.
 #pragma once
 
-// ---------------------------------------------------------------------------------------------
-// Level modes (the record's mode, mGame::mode)
-
-struct LevelMode {
-    static constexpr int kScore = 0;  // a score within seconds
-    static constexpr int kIce = 1;    // ice to break within seconds
-    static constexpr int kItems = 2;  // drop items to deliver within moves
-};
+#include "level/game_rules.h"  // LevelMode
 
 // ---------------------------------------------------------------------------------------------
 // Cell states (_gData::state)

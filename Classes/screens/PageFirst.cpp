@@ -53,7 +53,10 @@ bool PageFirst::init() {
     schedule(&PageFirst::my_up);
     guard = hNode::takeOver(this);
     setKeypadEnabled(true);
-    edges_->pin(KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03), 0.5f, 0.f);
+    // Offered only where the settings give the page: otherwise the press could only show a
+    // message meant for whoever ships the game.
+    if (kx_privacypolicy_is_set())
+        edges_->pin(KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03), 0.5f, 0.f);
     return true;
 }
 
@@ -68,14 +71,18 @@ void PageFirst::my_up(float) {
     }
     if (tick == kFirstTick) showButtons();
     if (tick == 200) {
-        for (KXMenu* b : buttons) kx_repeat_scale_button(b, 0, 1.8f, 1.2f, true);
+        for (KXMenu* b : buttons)
+            if (b) kx_repeat_scale_button(b, 0, 1.8f, 1.2f, true);
     }
     ++tick;
 }
 
 void PageFirst::showButtons() {
     const char* names[3] = {"p1-03.png1", "p1-04.png1", "p1-05.png1"};
+    // Share and more apps only where the settings give them what they need.
+    const bool offered[3] = {true, kx_share_is_set(), kx_moreapps_is_set()};
     for (int i = 0; i < 3; ++i) {
+        if (!offered[i]) continue;
         KXMenu* b = screen::button(names[i], this, &PageFirst::CallBack);
         b->setTag(kPlayTag + i);
         addChild(b, kButtonZ, kPlayTag + i);

@@ -9,15 +9,18 @@
 // (JXaction_class, hNode) and the roads out of a level (level_exits.h).
 //
 // Design decisions:
-// - The board reaches the screen only through the static entries below; each does nothing
-//   while no in-level screen exists (pgame is null), so the board runs alone in tools and tests.
+// - The board reports to the screen as its BoardListener (board/board_listener.h); the static
+//   entries below reach the live screen (pgame) the same way and do nothing while there is none,
+//   so the board runs alone in tools and tests.
 // - The board reports its counters every frame (setGameData); the screen keeps the last values
 //   and touches a label only when its text changes, so a frame of steady play allocates nothing.
-// - endState is the level clock: 0 playing; 1, 3, 5, 7 the budget used up for the n-th time
-//   with an offer pending, 2, 4, 6, 8 that offer shown; 9 used up a fifth time (lost, panel
-//   pending), 10 its panel shown; 16 the goal reached (won, panel pending), 17 its panel shown;
-//   32 lost on the reshuffle wheel. The board opens a pending panel once it has settled
-//   (takeEndOfLevel).
+// - The level's rules are the level attempt's (level/level_attempt.h): its clock (an offer
+//   each time the budget runs out, lost the fifth time, won once the goal is reached), its
+//   stars, prices and rewards. The screen hands it the board's counters and draws what it
+//   decides; a pending panel opens once the board has settled (boardAtRest).
+// - The screen is made for one level's set-up, passed in as a value (sceneFor); the board is
+//   made from the same value. The record's level is read only by the scene factory, where the
+//   map's level-start panel left it.
 // - Every result panel holds the board still, whichever way it opened (the wheel's lost panel
 //   included), so nothing behind a panel can end the attempt a second time.
 // - The record is saved when a panel opens (the won panel's stars, rewards and unlocks, the lost
@@ -32,6 +35,10 @@
 // (the bars against the window's edges and the backdrop carried on to them) and
 // PageGame_static.cpp (the static entries).
 #pragma once
+
+#include "board/board_listener.h"
+#include "level/level_attempt.h"
+#include "level/level_setup.h"
 
 #include "glint/action.h"
 #include "glint/color_layer.h"
@@ -76,12 +83,7 @@ struct PageGameData {
     int panelKind;  // 0 pause, 1 won, 2 offer to play on, 3 lost
     glint::ColorLayer* panelDim;
     glint::Layer* panelLayer;
-    uint32_t playPrice;
     uint8_t panelOpen;
-    int8_t starsEarned;
-    uint32_t shownScore;
-    uint32_t shownUsed;  // frozen once endState passes 8
-    uint32_t endState;
     uint32_t tipStep;  // introduction on the bar (4-6), | 16 once its button was pressed
     glint::ColorLayer* tipDim;
     glint::Node* tipPicture;
@@ -92,7 +94,7 @@ struct PageGameData {
     uint8_t menuLock;
 };
 
-class PageGame : private PageGameData, public glint::Layer {
+class PageGame : private PageGameData, public glint::Layer, private BoardListener {
   public:
     // ------------------------------------------------------------------ static entries
 
@@ -124,6 +126,8 @@ class PageGame : private PageGameData, public glint::Layer {
 
     // The screen in a scene-stack entry named "PageGame" for the record's level (autoreleased).
     static KXScene* __scene1();
+    // The same for a level's set-up: the screen and its board play that level.
+    static KXScene* sceneFor(const LevelSetup& setup);
     static KXScene* kx_clone();
     // The framework's launch steps, then __scene1 (file and line name the caller).
     static KXScene* __scene2(const char* file, int line);
@@ -141,7 +145,7 @@ class PageGame : private PageGameData, public glint::Layer {
     // The budget extension of one paid play-on; recomputed only with refresh.
     int getAddTs(bool refresh);
     void setPlayJewe(int offer);
-    uint32_t getPlayJewe() const { return playPrice; }
+    uint32_t getPlayJewe() const { return attempt_.playOnPrice(); }
     // The HUD button guard: true when the press is accepted.
     bool lock_menu();
     void MenuCall(KXMenu* button);
@@ -169,16 +173,19 @@ class PageGame : private PageGameData, public glint::Layer {
     // ------------------------------------------------------------------ reading the screen
 
     mGame* gameBoard() const { return board; }
-    uint32_t levelClock() const { return endState; }
+    const LevelAttempt& attempt() const { return attempt_; }
+    // The level's set-up the screen was made for.
+    const LevelSetup& setup() const { return setup_; }
+    uint32_t levelClock() const { return attempt_.clock(); }
     int panelKindOf() const { return panelKind; }
     bool isPanelOpen() const { return panelOpen != 0; }
     glint::Layer* panel() const { return panelLayer; }
     glint::Layer* hudTop() const { return topLayer; }
     glint::Layer* hudBottom() const { return bottomLayer; }
     KXEdgeLayout* edges() const { return edges_; }
-    int starsOf() const { return starsEarned; }
-    uint32_t scoreShown() const { return shownScore; }
-    uint32_t usedShown() const { return shownUsed; }
+    int starsOf() const { return attempt_.stars(); }
+    uint32_t scoreShown() const { return attempt_.score(); }
+    uint32_t usedShown() const { return attempt_.usedShown(); }
     uint32_t tipStepOf() const { return tipStep; }
     bool menuLocked() const { return menuLock != 0; }
     KXLabelBMFont* budgetCounter() const { return budgetLabel; }
@@ -215,7 +222,17 @@ class PageGame : private PageGameData, public glint::Layer {
     };
 
   private:
-    PageGame();
+    explicit PageGame(const LevelSetup& setup);
+
+    // What the board reports (PageGame_static.cpp).
+    void boardCounters(int score, int used, int goalA, int goalB) override;
+    void boosterStockChanged() override;
+    void queuedBoostersChanged(int cross, int colour, int area) override;
+    void introductionStarted(int booster) override;
+    void introductionEnded() override;
+    bool boardAtRest() override;
+    void doubleScoreChanged(bool on) override;
+    void boardDead() override;
 
     // Building (PageGame_hud.cpp).
     void buildBars();
@@ -244,10 +261,9 @@ class PageGame : private PageGameData, public glint::Layer {
     void buildBottomRow();
     // The budget counter (PageGame_clock.cpp).
     void buildBudgetBlinks();
-    void showBudget(int used, int remaining, int extension);
+    void showBudget(int used);
     void showMovesLeft(int used, int shown);
     void showTimeLeft(int shown);
-    void updateStars(int score, int used, int c1, int c2);
     void earnStars(int from, int to);
     void freshStart();
     // Booster feedback (PageGame_boosters.cpp).
@@ -268,17 +284,19 @@ class PageGame : private PageGameData, public glint::Layer {
     void decline();
     void tooFewJewels();
     void playOn();
+    // The lost panel's pass: paid once, then to the map (an unlock's notice over it).
+    void pass();
     void playAgain();
     void nextLevel();
+    // The record points at the next level and the map will walk the marker there.
+    void nextLevelRecorded();
+    // A level's first completion: a new region's sound, a booster's unlock notice.
+    void showProgress(const LevelAttempt::Progress& made);
     void holdBoard();
 
-    // The last report, kept so that an unchanged frame returns at once.
-    struct Shown {
-        int score = 0, used = 0, c1 = 0, c2 = 0, target = 0;
-    } shown_;
-    bool budgetOnce_ = false;    // the counter was refreshed for the pending state
+    LevelSetup setup_;
+    LevelAttempt attempt_;
     bool twinPlaced_ = false;    // the moves counter's twin stands where its first blink put it
-    int extension_ = 0;          // getAddTs's cache
     int itemKinds_[2] = {0, 0};  // mode 2: the kinds to collect
     // Made once and run again, so that earning a star or the last seconds' blinking allocate
     // nothing in play: the stars' pulses and sparkles, the counter's blinks and the beeps.
@@ -288,7 +306,7 @@ class PageGame : private PageGameData, public glint::Layer {
     glint::RefPtr<glint::Action> laterBeeps_[3];
     glint::RefPtr<glint::Action> usedFade_, failedFade_, laterFlight_;
     glint::Node* background_ = nullptr;
-    glint::Rect backgroundRect_;      // its texture rectangle and centre before any trimming
+    glint::Rect backgroundRect_;  // its texture rectangle and centre before any trimming
     glint::Point backgroundCentre_;
     glint::Sprite* bottomPlate_ = nullptr;  // the bottom bar's part of the background
     glint::Sprite* topPanel_ = nullptr;     // the top bar's opaque panel

@@ -74,7 +74,7 @@ void PageGame::callprop(KXMenu* button) {
     PlayerRecord& r = *PageData::shareData();
     if (!r.boosterUnlocked[k]) return pushShop(20 + k, 1);
     if (r.boosters[k] <= 0) return pushShop(4 + k, 1);
-    if (endState > 8) return;
+    if (attempt_.over()) return;
     if (board->use_prop(k) == 1) {
         r.tipsDone |= 1u << (k + 1);
         showUsed();

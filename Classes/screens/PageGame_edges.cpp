@@ -115,10 +115,9 @@ void PageGame::continueBackdrop(glint::Sprite* panel) {
             glint::Rect r = beyondCanvas(this, boxOf(bg));
             const float plateTop =
                 bottomPlate_ ? bottomLayer
-                                   ->convertToWorldSpace(bottomPlate_->position() +
-                                                         glint::Vec2(0, bottomPlate_->contentSize()
-                                                                                .height *
-                                                                            0.5f))
+                                   ->convertToWorldSpace(
+                                       bottomPlate_->position() +
+                                       glint::Vec2(0, bottomPlate_->contentSize().height * 0.5f))
                                    .y
                              : r.minY();
             const float low = std::min(r.minY(), plateTop);

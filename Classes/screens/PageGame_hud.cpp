@@ -94,8 +94,9 @@ void PageGame::buildBars() {
     }
     const int top = static_cast<int>(T), bottom = static_cast<int>(B);
     mGame::setScopeY(bottom, top);
-    board = mGame::create();
+    board = mGame::create(setup_);
     if (!board) return;
+    board->setListener(this);
     between->addChild(board);
     fitBoard(bottom, top);
     keepBarsToEdges();
@@ -129,9 +130,8 @@ KXLabelBMFont* PageGame::hudLabel(const char* text, glint::Color3B colour) {
 }
 
 void PageGame::buildTexts() {
-    const PlayerRecord& r = *PageData::shareData();
     char text[16];
-    std::snprintf(text, sizeof text, "%d", r.level + 1);
+    std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     levelLabel = hudLabel(text, kHudColour);
     scoreLabel = hudLabel("", kHudColour);
     budgetLabel = hudLabel("", kHudColour);
@@ -145,7 +145,7 @@ void PageGame::buildTexts() {
 
     const float cx = kx_pos_mm(0, 0).x;
     const float topY = topAnchor->position().y;
-    const int mode = board->modeOf();
+    const int mode = attempt_.mode();
     struct Row {
         float x, level, score, budget, goal;
     };
@@ -302,6 +302,9 @@ void PageGame::buildStars() {
 void PageGame::buildBottomRow() {
     const bool sound = PageData::shareData()->sound != 0;
     for (int i = 0; i < 6; ++i) {
+        // Share and more games only where the settings give them what they need.
+        if (kMapTag + i == kShareTag && !kx_share_is_set()) continue;
+        if (kMapTag + i == kMoreTag && !kx_moreapps_is_set()) continue;
         char frame[16];
         starBarFrame(frame, i + 4);
         KXMenu* button = KXMenu::create(

@@ -71,7 +71,7 @@ void PageGame::up_myts() {
         boosterCountLabels[k]->setString(text);
         boosterCountLabels[k]->setVisible(true);
     }
-    std::snprintf(text, sizeof text, "%d", r.level + 1);
+    std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     levelLabel->setString(text);
 }
 

@@ -15,7 +15,6 @@
 
 #include "glint/actions.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -62,11 +61,7 @@ void PageGame::OverLayer() {
     panelDim->setOpacity(0);
     panelDim->runAction(glint::FadeTo::create(0.5f, 128));
 
-    PlayerRecord& r = *PageData::shareData();
-    const int entry = PlayerRecord::tableIndex(board->modeOf(), board->levelOf());
-    if (entry >= 0)
-        r.bestScore[entry] =
-            static_cast<int32_t>(std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
+    attempt_.keepBestScore(*PageData::shareData());
 
     glint::Layer* p = glint::Layer::create();
     KXMenu* guard = KXMenu::create(
@@ -91,9 +86,9 @@ void PageGame::OverLayer() {
 
     priceLabel_ = nullptr;
     switch (panelKind) {
-        case 0: openPauseItems(p, bg); break;
-        case 1: openWonItems(p, bg); break;
-        case 2: openOfferItems(p, bg); break;
+        case PanelKind::kPause: openPauseItems(p, bg); break;
+        case PanelKind::kWon: openWonItems(p, bg); break;
+        case PanelKind::kOffer: openOfferItems(p, bg); break;
         default: openLostItems(p, bg); break;
     }
     // Whichever way the panel came (the wheel's lost panel included), nothing behind it moves.
@@ -126,10 +121,10 @@ void PageGame::openOfferItems(glint::Layer* p, glint::Node* bg) {
     hNode::s_fsPM(13);
     holdBoard();
     panelPicture(p, bg, kBackground, 1);
-    panelPicture(p, bg, board->modeOf() == 2 ? "p15-02.png1" : "p15-01.png1", 1);
+    panelPicture(p, bg, attempt_.mode() == LevelMode::kItems ? "p15-02.png1" : "p15-01.png1", 1);
     KXMenu* playOnButton = panelButton(p, bg, "p15-03.png1", kPlayOnTag, 5);
     char text[16];
-    std::snprintf(text, sizeof text, "%u", playPrice);
+    std::snprintf(text, sizeof text, "%u", attempt_.playOnPrice());
     KXLabelBMFont* price = KXLabelBMFont::create(text, "font/d-64.fnt");
     price->setColor(kWhite);
     price->setPosition(playOnButton->position().x + 58, playOnButton->position().y);
@@ -155,7 +150,7 @@ void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
                                  glint::MoveBy::create(0.2f, glint::Vec2(-5, 0))})));
     KXSprite* plate = panelPicture(p, bg, "p16-06.png1", 2);
     char text[16];
-    std::snprintf(text, sizeof text, "%d", board->levelOf() + 1);
+    std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     KXLabelBMFont* level = KXLabelBMFont::create(text, "font/d-64.fnt");
     level->setColor(kWhite);
     level->setPosition(plate->position().x + 170, plate->position().y - 5);
@@ -186,7 +181,7 @@ void PageGame::overCall(KXMenu* button) {
             panelDim->setOpacity(0);
             closePanel();
             board->newData();
-            endState = 0;
+            attempt_.restart();
             break;
         case kPauseMapTag: goToMap(); break;
         case kWonAgainTag:
@@ -194,15 +189,7 @@ void PageGame::overCall(KXMenu* button) {
         case kNextTag: nextLevel(); break;
         case kPlayOnTag: playOn(); break;
         case kDeclineTag: decline(); break;
-        case kPassTag: {
-            PlayerRecord& r = *PageData::shareData();
-            const uint32_t price = getPassJewe();
-            if (r.jewels < 0 || static_cast<uint32_t>(r.jewels) < price) return tooFewJewels();
-            r.jewels -= static_cast<int32_t>(price);
-            pd_uloce_prop();
-            nextLevel();
-            break;
-        }
+        case kPassTag: pass(); break;
         default: break;
     }
 }
@@ -211,8 +198,8 @@ void PageGame::overBack(KXMenu* button) {
     if (!lock_menu()) return;
     panelOpen = 0;
     switch (button->tag()) {
-        case 0: resume(); break;
-        case 2: decline(); break;
+        case PanelKind::kPause: resume(); break;
+        case PanelKind::kOffer: decline(); break;
         default: goToMap(); break;
     }
 }
@@ -229,7 +216,7 @@ void PageGame::resume() {
 }
 
 void PageGame::decline() {
-    panelKind = 3;
+    panelKind = PanelKind::kLost;
     OverLayer();
 }
 
@@ -242,9 +229,7 @@ void PageGame::closePanel() {
 }
 
 void PageGame::playOn() {
-    PlayerRecord& r = *PageData::shareData();
-    if (r.jewels < 0 || static_cast<uint32_t>(r.jewels) < playPrice) return tooFewJewels();
-    r.jewels -= static_cast<int32_t>(playPrice);
+    if (!attempt_.payPlayOn(*PageData::shareData())) return tooFewJewels();
     up_myts();
     auto* label = static_cast<KXLabelBMFont*>(topLayer->childByTag(kExtensionTag));
     if (!label) {
@@ -288,17 +273,35 @@ void PageGame::tooFewJewels() {
                               2));
 }
 
+void PageGame::pass() {
+    PlayerRecord& r = *PageData::shareData();
+    const std::optional<LevelAttempt::Progress> made = attempt_.pass(r);
+    if (!made) return tooFewJewels();
+    if (made->newRegion) hNode::s_fsPM(19);
+    if (made->unlocked >= 0) {
+        // The level screen goes for good: the unlock notice opens over the map, and closing it
+        // leaves the player on the map with nothing of the level beneath.
+        nextLevelRecorded();
+        return goToMapWithNotice(PageShop::kNoticePage + made->unlocked);
+    }
+    nextLevel();
+}
+
 void PageGame::playAgain() {
-    if (PageShop::sGetLives() >= 1) return replayLevel();
+    if (PageShop::sGetLives() >= 1) return replayLevel(setup_);
     PageData::shareData()->outOfLives = 1;
     openLivesPage();
 }
 
 void PageGame::nextLevel() {
+    nextLevelRecorded();
+    goToMap();
+}
+
+void PageGame::nextLevelRecorded() {
     PlayerRecord& r = *PageData::shareData();
-    const int L = board->levelOf();
+    const int L = attempt_.level();
     if (L <= 103) r.level = L + 1;
     r.mapFlags |= 1;
     PageData::shareInstance()->save();
-    goToMap();
 }

@@ -7,10 +7,13 @@
 #include "level_exits.h"
 #include "record/PageData.h"
 
-PageGame::PageGame() : PageGameData{} {}
+PageGame::PageGame(const LevelSetup& setup)
+    : PageGameData{}, setup_(setup.inRange()), attempt_(setup_) {}
 
-KXScene* PageGame::__scene1() {
-    PageGame* page = new PageGame();
+KXScene* PageGame::__scene1() { return sceneFor(LevelSetup::ofRecord(*PageData::shareData())); }
+
+KXScene* PageGame::sceneFor(const LevelSetup& setup) {
+    PageGame* page = new PageGame(setup);
     glint::autoreleased(page);
     kx_plist_remove_unused_png1(page);
     ++m_count;
@@ -36,6 +39,8 @@ KXScene* PageGame::__scene2(const char* file, int line) {
 }
 
 PageGame::~PageGame() {
+    // A board kept alive elsewhere must not report to a screen that is gone.
+    if (board) board->setListener(nullptr);
     if (--m_count <= 0) {
         m_count = 0;
         pgame = nullptr;
@@ -67,7 +72,6 @@ void PageGame::onEnter() {
     Layer::onEnter();
     kx_show_ad_or_moreapps(-1);
     up_myts();
-    getAddTs(true);
 }
 
 void PageGame::keyBackClicked() { kx_try_pop_scene(this); }

@@ -1,10 +1,10 @@
-// PageGame: the won panel — stars, best results, rewards — and the progress rule that opens the
-// next level and, on the way, the boosters.
+// PageGame: the won panel — the stars, best results and rewards the level attempt paid out — and
+// what the progress to the next level shows (a new region's sound, a booster's unlock notice).
 #include "PageGame.h"
 
+#include "PageShop.h"
 #include "board/JXaction_class.h"
 #include "board/game.h"
-#include "board/game_rules.h"
 #include "board/hNode.h"
 #include "kexovo.h"
 #include "level_exits.h"
@@ -12,7 +12,6 @@
 
 #include "glint/actions.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -34,19 +33,11 @@ glint::FiniteTimeAction* soundAfter(PageGame* page, float delay, int n) {
 void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     p->runAction(soundAfter(this, 1.8f, 12));
 
-    PlayerRecord& r = *PageData::shareData();
-    starsEarned = static_cast<int8_t>(std::clamp<int>(starsEarned, 0, 3));
-    const int s = starsEarned;
-    const int L = board->levelOf();
-    const int entry = PlayerRecord::tableIndex(board->modeOf(), L);
-    if (entry >= 0) {
-        r.stars[entry] = static_cast<uint8_t>(std::max<int>(r.stars[entry], s));
-        r.bestScore[entry] =
-            static_cast<int32_t>(std::max(static_cast<uint32_t>(r.bestScore[entry]), shownScore));
-        if (r.bestResult[entry] == 0 || static_cast<uint32_t>(r.bestResult[entry]) > shownUsed)
-            r.bestResult[entry] = static_cast<int32_t>(shownUsed);
-    }
-    pd_uloce_prop();
+    // The level pays out once, here; the panel shows what it paid.
+    const LevelAttempt::Award paid = attempt_.award(*PageData::shareData());
+    showProgress(paid.progress);
+    const int s = paid.stars;
+    const int L = attempt_.level();
 
     panelPicture(p, bg, "p14-01.png1", 9);
     // Stars 3, 2, 1: each pops in later than the one below it, its sparkle flying to it from the
@@ -94,9 +85,10 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     level->setPosition(plate->position().x + 155, plate->position().y - 5);
     p->addChild(level, 3);
 
-    KXSprite* stats = panelPicture(p, bg, board->modeOf() == 2 ? "p14-04.png1" : "p14-03.png1", 2);
+    const bool moves = attempt_.mode() == LevelMode::kItems;
+    KXSprite* stats = panelPicture(p, bg, moves ? "p14-04.png1" : "p14-03.png1", 2);
     kx_a_to_b("p10-02.png1", bg, "p14-03.png1", stats);
-    const int gold = GameRules::goldReward(L, s), jewels = GameRules::jewelReward(L, s);
+    const uint32_t used = attempt_.usedShown();
     struct Line {
         float dx, dy;
         glint::Color3B colour;
@@ -109,16 +101,13 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     for (int i = 0; i < 5; ++i) {
         switch (i) {
             case 0:
-                if (board->modeOf() == 2) std::snprintf(text, sizeof text, "%u", shownUsed);
-                else std::snprintf(text, sizeof text, "%02u:%02u", shownUsed / 60, shownUsed % 60);
+                if (moves) std::snprintf(text, sizeof text, "%u", used);
+                else std::snprintf(text, sizeof text, "%02u:%02u", used / 60, used % 60);
                 break;
-            case 1: std::snprintf(text, sizeof text, "%u", shownScore); break;
-            case 2:
-                std::snprintf(text, sizeof text, "%u",
-                              entry >= 0 ? static_cast<uint32_t>(r.bestScore[entry]) : shownScore);
-                break;
-            case 3: std::snprintf(text, sizeof text, "%d", gold); break;
-            default: std::snprintf(text, sizeof text, "%d", jewels); break;
+            case 1: std::snprintf(text, sizeof text, "%u", attempt_.score()); break;
+            case 2: std::snprintf(text, sizeof text, "%u", paid.bestScore); break;
+            case 3: std::snprintf(text, sizeof text, "%d", paid.gold); break;
+            default: std::snprintf(text, sizeof text, "%d", paid.jewels); break;
         }
         KXLabelBMFont* label = KXLabelBMFont::create(text, "font/d-32.fnt");
         label->setAnchorPoint(glint::Point(0.f, 0.5f));
@@ -127,8 +116,6 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
         label->setPosition(stats->position().x + kLines[i].dx, stats->position().y + kLines[i].dy);
         p->addChild(label, 4);
     }
-    r.gold += gold;
-    r.jewels += jewels;
 
     for (auto [frame, tag] :
          {std::pair{"p14-05.png1", int(kWonAgainTag)}, std::pair{"p14-06.png1", int(kNextTag)}}) {
@@ -137,26 +124,11 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     }
 }
 
-void PageGame::pd_uloce_prop() {
-    PlayerRecord& r = *PageData::shareData();
-    const int a = board->levelOf() + 1;
-    if (r.topLevel >= a) return;
-    r.topLevel = a;
-    r.mapFlags |= 4;
-    if (a <= 99 && a % 15 == 0) {
-        r.mapFlags |= 6;
-        hNode::s_fsPM(19);
-        return;
-    }
-    if (a <= 2) return;
-    static constexpr int kOrder[6] = {2, 0, 4, 1, 3, 5};
-    static constexpr int kThreshold[6] = {3, 8, 13, 19, 25, 31};
-    for (int i = 0; i < 6; ++i) {
-        if (kThreshold[i] > a) return;
-        const int k = kOrder[i];
-        if (r.boosterUnlocked[k]) continue;
-        r.boosterUnlocked[k] = 1;
-        pushShop(260 + k, 1);
-        return;
-    }
+void PageGame::pd_uloce_prop() { showProgress(attempt_.recordProgress(*PageData::shareData())); }
+
+void PageGame::showProgress(const LevelAttempt::Progress& made) {
+    if (made.newRegion) hNode::s_fsPM(19);
+    // The unlock notice opens over this screen and comes back to it.
+    if (made.unlocked >= 0)
+        pushShop(PageShop::kNoticePage + made.unlocked, PageShop::kReturnToLevel);
 }

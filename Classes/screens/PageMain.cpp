@@ -85,12 +85,15 @@ bool PageMain::init() {
     // A window wider than the map sees its landscape carry on at both sides, wherever the map
     // is dragged to: its outer meadows, mirrored (the path and the region signs stay inside).
     for (KXSprite* backdrop : backdrops) {
-        edges_->continueBackdrop(backdrop, [this, backdrop] {
-            const glint::Rect view(kx_view_origin(), kx_view_size());
-            const glint::Size size = backdrop->contentSize() * backdrop->scale();
-            return glint::Rect(view.minX() - maxX, backdrop->position().y - size.height * 0.5f,
-                               view.size.width + (maxX - minX), size.height);
-        }, KXBackdropEdge{.bandX = kMeadowBand, .insetX = kMeadowInset});
+        edges_->continueBackdrop(
+            backdrop,
+            [this, backdrop] {
+                const glint::Rect view(kx_view_origin(), kx_view_size());
+                const glint::Size size = backdrop->contentSize() * backdrop->scale();
+                return glint::Rect(view.minX() - maxX, backdrop->position().y - size.height * 0.5f,
+                                   view.size.width + (maxX - minX), size.height);
+            },
+            KXBackdropEdge{.bandX = kMeadowBand, .insetX = kMeadowInset});
     }
 
     addMenu();
@@ -176,9 +179,12 @@ void PageMain::addMenu() {
         {"p4-08.png1", &PageMain::CallBack, 0.2f, 0.f, 1.f},
     };
     glint::Point gold, jewels, lives;
-    glint::Node* nodes[std::size(entries)];
+    glint::Node* nodes[std::size(entries)] = {};
     for (size_t i = 0; i < std::size(entries); ++i) {
         const Entry& e = entries[i];
+        // Share and more apps only where the settings give them what they need.
+        if (e.handler == &PageMain::CallShare && !kx_share_is_set()) continue;
+        if (e.handler == &PageMain::CallMore && !kx_moreapps_is_set()) continue;
         glint::Node* node = e.handler
                                 ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
                                 : screen::picture(e.name);
@@ -198,6 +204,7 @@ void PageMain::addMenu() {
         edges_->pin(l, 0.5f, 1.f);
     }
     for (size_t i = 0; i < std::size(entries); ++i) {
+        if (!nodes[i]) continue;
         edges_->pin(nodes[i], entries[i].fx, entries[i].fy);
         JXaction_class::lizi(this, nodes[i]->position(), kMenuZ);
         JXaction_class::action1(nodes[i], entries[i].delay, true);

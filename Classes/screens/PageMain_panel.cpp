@@ -2,20 +2,25 @@
 // 15th, is always a score level on the plain board) and the three boosters it offers, from the
 // framework's generator, in a fixed order: mode, variant, the drop-item kinds of a mode-2 level,
 // the booster shuffle. The board then builds the level from the same record.
+//
+// The panel is modal: a shield under it swallows every touch that misses its own buttons, so the
+// map's corner buttons cannot be pressed through it; closing the panel takes the shield away.
 #include "PageMain.h"
 
 #include "PageGame.h"
+#include "PageLives.h"
 #include "PageShop.h"
 #include "anchor_helpers.h"
 #include "board/JXaction_class.h"
 #include "board/game.h"
-#include "board/game_rules.h"
 #include "board/hNode.h"
 #include "h_call.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
 #include "screen_launch.h"
 #include "screen_parts.h"
+#include "touch_shield.h"
 
 #include "glint/actions.h"
 
@@ -26,6 +31,7 @@ namespace {
 
 constexpr const char* kBackground = "p10-02.png1";
 constexpr float kPanelCloseTime = 0.25f;
+constexpr int kShieldTag = 0x5E1D;
 // Where the slots' booster buttons sit on the panel.
 constexpr glint::Vec2 kSlotOffset[3] = {{-35.f, -125.f}, {75.f, -125.f}, {185.f, -125.f}};
 
@@ -52,11 +58,13 @@ glint::Layer* PageMain::GameLayer(int level) {
     }
 
     glint::Layer* layer = glint::Layer::create();
+    layer->addChild(TouchShield::create(), -100, kShieldTag);
     KXSprite* background = screen::picture(kBackground);
     layer->addChild(background, -2);
     const glint::Point at = background->position();
 
     KXMenu* close = screen::button("p10-01.png1", this, &PageMain::GoBack);
+    close->setKXMenuPriority(TouchShield::kAbovePriority);
     kx_a_to_b(kBackground, background, "p10-01.png1", close);
     layer->addChild(close, 20);
     JXaction_class::action1(close, 0, true);
@@ -76,6 +84,7 @@ glint::Layer* PageMain::GameLayer(int level) {
     placed(layer, background, "p11-11.png1", 3);
 
     KXMenu* play = panelPlay_ = screen::button("p11-10.png1", this, &PageMain::GoGame);
+    play->setKXMenuPriority(TouchShield::kAbovePriority);
     layer->addChild(play, 9);
     JXaction_class::lizi(layer, play->position(), 9);
     JXaction_class::action1(play, 0, true);
@@ -138,6 +147,7 @@ void PageMain::addPanelBoosters(glint::Layer* layer, glint::Node* background) {
         std::snprintf(name, sizeof name, "p11-%02d.png", k + 4);
         KXMenu* b = screen::button(name, this, &PageMain::GoShop);
         b->setTag(k);
+        b->setKXMenuPriority(TouchShield::kAbovePriority);
         b->setPosition(background->position() + kSlotOffset[s]);
         layer->addChild(b, 40, k);
         kx_repeat_scale_button(b, 0, 1.8f, 1.2f, true);
@@ -163,6 +173,13 @@ void PageMain::addPanelBoosters(glint::Layer* layer, glint::Node* background) {
 
 void PageMain::GoGame(KXMenu*) {
     if (!guard->lock(true)) return;
+    // The lives are looked at again here, not only when the panel opened: a player who left the
+    // lives page with the back key is still without a life.
+    if (PageShop::sGetLives() < 1) {
+        PageData::shareData()->outOfLives = 0;
+        pushScreen(__FILE__, __LINE__, &PageLives::kx_clone);
+        return;
+    }
     calls->busy = 0;
     goToScreen(__FILE__, __LINE__, "PageGame", &PageGame::kx_clone);
 }
@@ -171,7 +188,10 @@ void PageMain::GoBack(KXMenu*) {
     if (!guard->lock(true)) return;
     calls->busy = 0;
     guard->holdFor(kPanelCloseTime);
-    if (panel) panel->runAction(glint::ScaleTo::create(kPanelCloseTime, 0.f));
+    if (panel) {
+        panel->removeChildByTag(kShieldTag);
+        panel->runAction(glint::ScaleTo::create(kPanelCloseTime, 0.f));
+    }
     if (dimLayer) dimLayer->runAction(glint::FadeTo::create(0.5f, 0));
     setTouchEnabled(true);
 }

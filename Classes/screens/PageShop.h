@@ -57,6 +57,8 @@ class PageShop : public glint::Layer {
     // Page codes of shopPage.
     static constexpr int kOverviewPage = 0, kLivesPage = 3, kBoosterPage = 4, kOfferPage = 20,
                          kNoticePage = 260;
+    // Where the shop returns to (shopReturn).
+    static constexpr int kReturnToMap = 0, kReturnToLevel = 1, kReturnToLives = 2;
     // Button tags.
     static constexpr int kRefillTag = 4097, kBigPackTag = 4098, kNoticeOkTag = 256;
     static constexpr int kGoldTag = 28673, kJewelTag = 28674, kStockTag = 28675, kLockTag = 32771;

@@ -12,6 +12,23 @@ KXScene* mapScene() { return PageMain::__scene2(__FILE__, __LINE__); }
 
 void goToMap() { goToScreen(__FILE__, __LINE__, "PageMain", &PageMain::kx_clone); }
 
+void goToMapWithNotice(int shopPage) {
+    // The map's own schedule waits while it is not running: the notice is pushed over it at its
+    // first frame on the stage, so the stack records the map beneath the notice.
+    glint::Node* map = __kx_find_scene_in_statck("PageMain");
+    if (map && __kx_can_pop_to("PageMain")) {
+        goToMap();
+    } else if (KXScene* scene = mapScene()) {
+        map = scene->getSceneLayer();
+        kx_replace_scene_from_normal(scene);
+    } else {
+        return;
+    }
+    map->scheduleOnce(
+        glint::ScheduleKey::named("unlockNotice"),
+        [shopPage](float) { pushShop(shopPage, PageShop::kReturnToMap); }, 0.f);
+}
+
 void pushShop(int shopPage, int shopReturn) {
     PlayerRecord& r = *PageData::shareData();
     r.shopPage = shopPage;
@@ -24,4 +41,7 @@ void openLivesPage() {
         kx_replace_scene_from_normal(lives);
 }
 
-void replayLevel() { kx_replace_scene_from_normal(PageGame::__scene2(__FILE__, __LINE__)); }
+void replayLevel(const LevelSetup& setup) {
+    launchPreamble(__FILE__, __LINE__);
+    kx_replace_scene_from_normal(PageGame::sceneFor(setup));
+}

@@ -2,11 +2,15 @@
 
 #include "kexovo.h"
 
-KXScene* launchScreen(const char* file, int line, KXSceneCloneFunc factory) {
+void launchPreamble(const char* file, int line) {
     kx_init();
     g_last_scene_created_file = file;
     g_last_scene_created_fileline = file ? line : 0;
     kx_show_version(kGameFrameworkMajor, kGameFrameworkMinor);
+}
+
+KXScene* launchScreen(const char* file, int line, KXSceneCloneFunc factory) {
+    launchPreamble(file, line);
     return kx_get_launch_scene(factory);
 }
 

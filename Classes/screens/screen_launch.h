@@ -16,7 +16,9 @@ inline constexpr int kGameFrameworkMajor = 2;
 inline constexpr int kGameFrameworkMinor = 168;
 
 // The preamble: kx_init(), the caller's file and line recorded as the last scene change (null
-// and 0 clear them), the version check, then the scene the factory builds (autoreleased).
+// and 0 clear them), the version check.
+void launchPreamble(const char* file, int line);
+// The preamble, then the scene the factory builds (autoreleased).
 KXScene* launchScreen(const char* file, int line, KXSceneCloneFunc factory);
 
 // Pops to the screen called name when it is on the stack (a fresh copy when recreate), else

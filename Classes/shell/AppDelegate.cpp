@@ -1,7 +1,7 @@
 #include "AppDelegate.h"
 
-#include "game_view.h"
 #include "board/hNode.h"
+#include "game_view.h"
 #include "kexovo.h"
 #include "record/PageData.h"
 #include "screens/PageFirst.h"

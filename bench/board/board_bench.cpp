@@ -7,7 +7,7 @@
 //                       called until the board is free of matches; `passes` = calls needed
 //   IdleFrame           one frame of a started board; allocs/frame = heap allocations the
 //                       frame makes (counted by replacing the global operator new)
-#include "board/game_preview.h"
+#include "screens/level_preview.h"
 
 #include "glint/file_utils.h"
 

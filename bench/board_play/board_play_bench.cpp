@@ -26,10 +26,10 @@
 //
 // With ORVANTA_ALLOC_TRACE=N the cascade and bot benchmarks print the call stacks of the first
 // N allocations after their first run (heap_counter.h).
-#include "board/game_preview.h"
 #include "board_bot.h"
 #include "record/PageData.h"
 #include "screens/PageFush.h"
+#include "screens/level_preview.h"
 
 #include "glint/file_utils.h"
 

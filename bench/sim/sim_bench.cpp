@@ -103,8 +103,7 @@ BENCHMARK(OneCore)->Name("OneCore/mix")->Unit(benchmark::kSecond)->Iterations(1)
 void Workers(benchmark::State& state) {
     quiet();
     SimDef def;
-    def.firstLevel = 40;
-    def.lastLevel = 67;
+    def.levels = levelRange(40, 67);
     const std::vector<PlannedAttempt> plan = planAttempts(def);
     WorkerRun run;
     run.jobs = static_cast<int>(state.range(0));

@@ -1,8 +1,8 @@
 // The harness of the orvanta-cli fuzz targets: an input is a command line, run in-process exactly
 // as main() runs it. The run must give either one whole JSON object and a newline on stdout with
-// nothing on stderr and status 0, or nothing on stdout and one "orvanta-cli: ..." line on stderr
-// with status 2. Anything else — a crash, a partial object, a second line, another status — is a
-// fault.
+// nothing on stderr and status 0 (1 when the object reports a failed check), or nothing on
+// stdout and one "orvanta-cli: ..." line on stderr with status 2. Anything else — a crash, a
+// partial object, a second line, another status — is a fault.
 //
 // Input: the arguments separated by NUL bytes; an empty argument (two NULs in a row) ends them,
 // and the bytes after it are the content of a file that the argument "@file" names (what `ini`
@@ -87,7 +87,8 @@ int runInput(const uint8_t* data, size_t size, const std::vector<std::string>& p
     int status = cli::runCommandLine(args, out, err);
     std::error_code ec;
     std::filesystem::remove_all(pictures, ec);
-    if (status == 0) {
+    // 1: an object that reports a failed check (a replay that played differently).
+    if (status == 0 || status == 1) {
         if (!err.empty() || out.size() < 2 || out.back() != '\n') std::abort();
         if (!wholeObject(out.substr(0, out.size() - 1))) std::abort();
     } else if (status == 2) {

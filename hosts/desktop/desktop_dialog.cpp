@@ -1,11 +1,17 @@
 #include "desktop_dialog.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "KXLabelBMFont.h"
+#include "KXPositionsOfPlist.h"
 
 #include "glint/color_layer.h"
 #include "glint/director.h"
 #include "glint/label_ttf.h"
 #include "glint/log.h"
+#include "glint/sprite.h"
+#include "glint/sprite_frame.h"
 #include "glint/touch_dispatcher.h"
 
 namespace orvanta::desktop {
@@ -13,42 +19,75 @@ namespace {
 
 DesktopDialog* g_open = nullptr;
 
-constexpr const char* kFont = "Arial";
-constexpr float kTitleSize = 42.f;
-constexpr float kTextSize = 30.f;
-constexpr float kButtonTextSize = 30.f;
-constexpr float kPanelMaxWidth = 640.f;
-constexpr float kMargin = 40.f;
-constexpr float kButtonHeight = 84.f;
-constexpr float kButtonGap = 20.f;
-// What the panel holds besides its text, at most (a title of two lines, margins, buttons).
+// The game's own look: its page (a top and a bottom piece, the middle piece repeated to the
+// text's height), its bitmap fonts, its blank candy buttons.
+constexpr const char* kPanelFrames[3] = {"p28-09.png", "p28-10.png", "p28-11.png"};
+constexpr const char* kFirstButtonFrame = "p28-07.png";
+constexpr const char* kOtherButtonFrame = "p28-08.png";
+constexpr const char* kTitleFont = "font/d-64.fnt";
+constexpr const char* kCaptionFont = "font/d-32.fnt";
+constexpr const char* kTextFont = "Arial";
+constexpr float kTextSize = 28.f;
+constexpr float kInset = 60.f;  // from the panel's edge to what it holds
+constexpr float kGap = 22.f;
+constexpr float kButtonGap = 16.f;
+constexpr float kMinHeight = 400.f;
+// What the panel holds besides its text, at most (insets, a title, gaps, the buttons).
 constexpr float kMaxOtherHeight = 420.f;
 
-constexpr glint::Color4B kBackdrop{0, 0, 0, 150};
-constexpr glint::Color4B kPanel{252, 249, 242, 255};
-constexpr glint::Color4B kPanelRim{82, 126, 194, 255};
-constexpr glint::Color3B kTitleColour{28, 52, 100};
-constexpr glint::Color3B kTextColour{52, 56, 70};
-constexpr glint::Color4B kFirstButton{56, 128, 222, 255};
-constexpr glint::Color4B kFirstButtonPressed{36, 96, 180, 255};
-constexpr glint::Color4B kOtherButton{214, 219, 230, 255};
-constexpr glint::Color4B kOtherButtonPressed{184, 190, 204, 255};
+constexpr glint::Color4B kBackdrop{0, 0, 0, 128};
+constexpr glint::Color3B kTitleColour{255, 214, 72};  // the gold of the panels' titles
+constexpr glint::Color3B kTextColour{90, 42, 138};    // the purple of the panels' words
+constexpr glint::Color3B kCaptionColour{255, 255, 255};
 
-glint::LabelTTF* label(const std::string& text, float size, glint::Color3B colour, float width) {
-    glint::LabelTTF* l = glint::LabelTTF::create(text, kFont, size, glint::Size(width, 0.f),
-                                                 glint::TextHAlign::Center, glint::TextVAlign::Top);
-    if (l) l->setColor(colour);
-    return l;
+// A frame of the game's sheets (the sheet loaded on demand), or null when the pack lacks it.
+glint::SpriteFrame* gameFrame(const char* name) { return __kx_frame_for_png(nullptr, name); }
+
+bool printableAscii(const std::string& text) {
+    for (unsigned char c : text)
+        if (c < 32 || c > 126) return false;
+    return true;
 }
 
-// A button face: a coloured box with the caption in its middle.
-glint::Node* face(const std::string& caption, glint::Color4B fill, glint::Color3B ink, float w) {
-    glint::ColorLayer* box = glint::ColorLayer::create(fill, w, kButtonHeight);
-    if (glint::LabelTTF* text = label(caption, kButtonTextSize, ink, w - 12.f)) {
-        text->setPosition(glint::Point(w * 0.5f, kButtonHeight * 0.5f));
-        box->addChild(text);
+// One line in the game's bitmap font, scaled down to fit maxWidth; a text the font cannot
+// write (a server's promotion in another script) in the system font instead.
+glint::Node* line(const std::string& text, const char* font, float size, glint::Color3B colour,
+                  float maxWidth) {
+    glint::Node* n = nullptr;
+    if (printableAscii(text)) {
+        KXLabelBMFont* l = KXLabelBMFont::create(text.c_str(), font);
+        l->setColor(colour);
+        n = l;
+    } else {
+        glint::LabelTTF* l = glint::LabelTTF::create(text, kTextFont, size);
+        if (!l) return nullptr;
+        l->setColor(colour);
+        n = l;
     }
-    return box;
+    const float w = n->contentSize().width;
+    if (w > maxWidth && w > 0) n->setScale(maxWidth / w);
+    return n;
+}
+
+// The page at least h high, centred on the node's point (0, 0): the top piece, the middle
+// piece as often as needed, the bottom piece.
+glint::Node* pageOfHeight(glint::SpriteFrame* const pieces[3], float h, float* height) {
+    const float cap = pieces[0]->originalSize().height, band = pieces[1]->originalSize().height;
+    const int bands = std::max(1, static_cast<int>(std::ceil((h - 2 * cap) / band)));
+    *height = 2 * cap + band * float(bands);
+    glint::Node* page = glint::Node::create();
+    float top = *height * 0.5f;
+    auto add = [&](glint::SpriteFrame* f) {
+        const float rows = f->originalSize().height;
+        glint::Sprite* s = glint::Sprite::createWithFrame(f);
+        s->setPosition(glint::Point(0.f, top - rows * 0.5f));
+        page->addChild(s);
+        top -= rows;
+    };
+    add(pieces[0]);
+    for (int i = 0; i < bands; ++i) add(pieces[1]);
+    add(pieces[2]);
+    return page;
 }
 
 }  // namespace
@@ -58,6 +97,15 @@ DesktopDialog::DesktopDialog(std::string title, std::string text, std::vector<Di
 
 bool DesktopDialog::init() {
     if (!glint::Layer::init()) return false;
+    glint::SpriteFrame* const pieces[3] = {gameFrame(kPanelFrames[0]), gameFrame(kPanelFrames[1]),
+                                           gameFrame(kPanelFrames[2])};
+    glint::SpriteFrame* firstFrame = gameFrame(kFirstButtonFrame);
+    glint::SpriteFrame* otherFrame = gameFrame(kOtherButtonFrame);
+    if (!pieces[0] || !pieces[1] || !pieces[2] || !firstFrame || !otherFrame) {
+        glint::logWarning("dialog \"%s\" not shown: the asset pack has no dialog pictures",
+                          title_.c_str());
+        return false;
+    }
     glint::Director& director = glint::Director::instance();
     const glint::Rect visible = director.view().visibleRect();
     setTouchMode(glint::TouchMode::OneByOne);
@@ -69,58 +117,76 @@ bool DesktopDialog::init() {
     backdrop->setContentSize(director.view().designResolution());
     addChild(backdrop);
 
-    const float panelWidth = std::min(kPanelMaxWidth, visible.size.width - 2 * kMargin);
-    const float inner = panelWidth - 2 * kMargin;
-    glint::LabelTTF* titleLabel = label(title_, kTitleSize, kTitleColour, inner);
-    glint::LabelTTF* textLabel = label(text_, kTextSize, kTextColour, inner);
+    // Everything of the panel in one node round its centre; a screen narrower than the panel
+    // gets it scaled down whole.
+    const float panelWidth = pieces[0]->originalSize().width;
+    const float inner = panelWidth - 2 * kInset;
+    glint::Node* box = glint::Node::create();
+    const float fit = std::min(1.f, (visible.size.width - 24.f) / panelWidth);
+    box->setScale(fit);
+    box->setPosition(glint::Point(visible.origin.x + visible.size.width * 0.5f,
+                                  visible.origin.y + visible.size.height * 0.5f));
+    addChild(box);
+
+    glint::Node* titleLine = line(title_, kTitleFont, 42.f, kTitleColour, inner);
+    glint::LabelTTF* textLabel =
+        glint::LabelTTF::create(text_, kTextFont, kTextSize, glint::Size(inner, 0.f),
+                                glint::TextHAlign::Center, glint::TextVAlign::Top);
+    if (textLabel) textLabel->setColor(kTextColour);
     // A text too long for the screen (a server's promotion) is cut, so the buttons stay on it.
-    const float maxTextHeight = visible.size.height - kMaxOtherHeight;
+    const float maxTextHeight = visible.size.height / fit - kMaxOtherHeight;
     if (textLabel && textLabel->contentSize().height > maxTextHeight)
         textLabel->setDimensions(glint::Size(inner, maxTextHeight));
-    const float titleHeight = titleLabel ? titleLabel->contentSize().height : 0.f;
+    const float titleHeight = titleLine ? titleLine->contentSize().height * titleLine->scale() : 0;
     const float textHeight = textLabel ? textLabel->contentSize().height : 0.f;
-    const float panelHeight =
-        kMargin + titleHeight + 24.f + textHeight + 36.f + kButtonHeight + kMargin;
-    const glint::Point centre(visible.origin.x + visible.size.width * 0.5f,
-                              visible.origin.y + visible.size.height * 0.5f);
-    const glint::Point corner(centre.x - panelWidth * 0.5f, centre.y - panelHeight * 0.5f);
 
-    glint::ColorLayer* rim = glint::ColorLayer::create(kPanelRim, panelWidth + 8, panelHeight + 8);
-    rim->setPosition(corner - glint::Point(4, 4));
-    addChild(rim);
-    glint::ColorLayer* panel = glint::ColorLayer::create(kPanel, panelWidth, panelHeight);
-    panel->setPosition(corner);
-    addChild(panel);
+    // The buttons in one row, as large as the row lets them be.
+    const size_t n = std::max<size_t>(buttons_.size(), 1);
+    const glint::Size art = firstFrame->originalSize();
+    const float buttonScale =
+        std::min(1.f, (inner - kButtonGap * float(n - 1)) / (art.width * float(n)));
+    const float buttonHeight = art.height * buttonScale;
 
-    float top = corner.y + panelHeight - kMargin;
-    if (titleLabel) {
-        titleLabel->setPosition(glint::Point(centre.x, top - titleHeight * 0.5f));
-        addChild(titleLabel);
+    const float content = titleHeight + kGap + textHeight + kGap * 1.5f + buttonHeight;
+    float height = 0.f;
+    box->addChild(pageOfHeight(pieces, std::max(kMinHeight, content + 2 * kInset), &height));
+
+    float top = height * 0.5f - kInset - (height - 2 * kInset - content) * 0.5f;
+    if (titleLine) {
+        titleLine->setPosition(glint::Point(0.f, top - titleHeight * 0.5f));
+        box->addChild(titleLine);
     }
-    top -= titleHeight + 24.f;
+    top -= titleHeight + kGap;
     if (textLabel) {
-        textLabel->setPosition(glint::Point(centre.x, top - textHeight * 0.5f));
-        addChild(textLabel);
+        textLabel->setPosition(glint::Point(0.f, top - textHeight * 0.5f));
+        box->addChild(textLabel);
     }
+    top -= textHeight + kGap * 1.5f;
 
     glint::Menu* menu = glint::Menu::create();
     menu->setTouchPriority(kButtonPriority);
     menu->setPosition(glint::Point(0, 0));
-    addChild(menu);
-    const size_t n = std::max<size_t>(buttons_.size(), 1);
-    const float buttonWidth = (inner - kButtonGap * float(n - 1)) / float(n);
+    box->addChild(menu);
+    const float rowWidth = art.width * buttonScale * float(n) + kButtonGap * float(n - 1);
     for (size_t i = 0; i < buttons_.size(); ++i) {
-        const bool first = i == 0;
-        glint::Color3B ink = first ? glint::Color3B{255, 255, 255} : kTitleColour;
+        glint::SpriteFrame* face = i == 0 ? firstFrame : otherFrame;
+        glint::Sprite* normal = glint::Sprite::createWithFrame(face);
+        glint::Sprite* pressed = glint::Sprite::createWithFrame(face);
+        pressed->setColor(glint::Color3B{200, 200, 200});
+        // The caption sits on the button's body, above the lip at its foot.
+        for (glint::Sprite* s : {normal, pressed})
+            if (glint::Node* caption =
+                    line(buttons_[i].label, kCaptionFont, 30.f, kCaptionColour, art.width * 0.8f)) {
+                caption->setPosition(glint::Point(art.width * 0.5f, art.height * 0.5f + 4.f));
+                s->addChild(caption);
+            }
         glint::MenuItemSprite* item = glint::MenuItemSprite::create(
-            face(buttons_[i].label, first ? kFirstButton : kOtherButton, ink, buttonWidth),
-            face(buttons_[i].label, first ? kFirstButtonPressed : kOtherButtonPressed, ink,
-                 buttonWidth),
-            nullptr, [this, i](glint::MenuItem*) { press(i); });
+            normal, pressed, nullptr, [this, i](glint::MenuItem*) { press(i); });
         item->setAnchorPoint(glint::Point(0.5f, 0.5f));
+        item->setScale(buttonScale);
         item->setPosition(glint::Point(
-            corner.x + kMargin + buttonWidth * 0.5f + float(i) * (buttonWidth + kButtonGap),
-            corner.y + kMargin + kButtonHeight * 0.5f));
+            -rowWidth * 0.5f + art.width * buttonScale * (float(i) + 0.5f) + float(i) * kButtonGap,
+            top - buttonHeight * 0.5f));
         menu->addChild(item);
         items_.push_back(item);
     }

@@ -1,11 +1,13 @@
 // The desktop's dialogs: what the Android host shows in system dialogs (a house promotion, the
-// rating request, where a shared screenshot went) drawn in the game's own scene, since a
-// desktop window has no such dialogs that answer without blocking the frame.
+// rating request, where a shared screenshot went) drawn in the game's own scene and look, since
+// a desktop window has no such dialogs that answer without blocking the frame.
 //
-// A dialog covers the running scene: a dimmed backdrop that takes every touch, a panel with a
-// title, a wrapped text and one to three buttons. While it is open the director is paused (the
-// level clock stops); closing it resumes the director unless something else had paused it
-// first. The back key closes it like its last button; a dialog whose scene goes away (the back
+// A dialog covers the running scene: a dimmed backdrop that takes every touch, the game's page
+// (as tall as its text needs) with a title in the game's gold letters, a wrapped text and one
+// to three of the game's candy buttons (the first green, the others orange). The pictures come
+// from the asset pack; without them no dialog is shown (logged). While it is open the director is
+// paused (the level clock stops); closing it resumes the director unless something else had paused
+// it first. The back key closes it like its last button; a dialog whose scene goes away (the back
 // key popped the page behind it) closes without an answer. One dialog at a time: a second one
 // asked for while another is open is logged and dropped.
 #pragma once

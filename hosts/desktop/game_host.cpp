@@ -1,7 +1,7 @@
 #include "game_host.h"
 
 #include "arg_number.h"
-#include "board/game_preview.h"
+#include "asset_folder.h"
 #include "shell/AppDelegate.h"
 #include "window_run.h"
 
@@ -76,7 +76,7 @@ class GameApp : public AppDelegate {
 
 int runGame(const GameOptions& o) {
     if (!applyClockOffset()) return 2;
-    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    glint::FileUtils::shared().addSearchPath(assetDirectory());
     // The title page's pictures decode while SDL and GL start.
     AppDelegate::prefetchFirstScreen();
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "board/game_preview.h"
+#include "level/level_setup.h"
 
 // What a window run of the game is asked for (window_run.h does it).
 struct WindowRun {

@@ -1,6 +1,7 @@
 #include "window_run.h"
 
 #include "KXScene.h"
+#include "asset_folder.h"
 #include "screens/level_entry.h"
 
 #include "glint/director.h"
@@ -12,12 +13,12 @@
 #include <optional>
 
 bool runLevelScene(const LevelSetup& level) {
-    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    glint::FileUtils::shared().addSearchPath(assetDirectory());
     KXScene* scene = openLevel(level);
     if (!scene) {
         std::fprintf(stderr,
                      "orvanta: the in-level screen could not be built (is the asset pack at %s?)\n",
-                     LevelPreview::assetDirectory().c_str());
+                     assetDirectory().c_str());
         return false;
     }
     glint::Director::instance().runWithScene(scene);

@@ -138,8 +138,7 @@ void KXEdgeLayout::fill(Backdrop& b) {
     const float h = picture->contentSize().height * std::abs(picture->scaleY());
     if (w <= 0 || h <= 0 || tex.size.width <= 0 || tex.size.height <= 0) return;
     const glint::Rect area = b.area ? b.area() : kx_view_rect_in(parent);
-    const glint::Rect box(picture->position().x - w * 0.5f, picture->position().y - h * 0.5f, w,
-                          h);
+    const glint::Rect box(picture->position().x - w * 0.5f, picture->position().y - h * 0.5f, w, h);
     const float sx = w / tex.size.width, sy = h / tex.size.height;
     auto add = [&](glint::Rect part, glint::Point centre, glint::Vec2 scale, bool flipX,
                    bool flipY) {
@@ -164,8 +163,8 @@ void KXEdgeLayout::fill(Backdrop& b) {
 
     // Stretched: the regions beside the picture take one texel column or row each (a sliver
     // round the texel's centre, so no neighbour of the sheet blends in), the corners one texel.
-    const bool left = area.minX() < box.minX(), right = area.maxX() > box.maxX();
-    const bool below = area.minY() < box.minY(), above = area.maxY() > box.maxY();
+    const bool left = area.minX()<box.minX(), right = area.maxX()> box.maxX();
+    const bool below = area.minY()<box.minY(), above = area.maxY()> box.maxY();
     const float ix = std::clamp(b.how.insetX, 0.f, tex.size.width * 0.5f - 1.f);
     const float iy = std::clamp(b.how.insetY, 0.f, tex.size.height * 0.5f - 1.f);
     // The stretch reaches over the inset, and at least over the picture's outermost half texel
@@ -236,8 +235,7 @@ int spansOf(float lo, float hi, float start, float size, float texels, float ban
     for (int k = 1; k <= kMaxTilesPerSide && lo < start && first - (k - 1) * bw > lo; ++k)
         out[n++] = {first - k * bw, first - (k - 1) * bw, in, in + b, k % 2 == 1};
     for (int k = 1; k <= kMaxTilesPerSide && hi > start + size && last + (k - 1) * bw < hi; ++k)
-        out[n++] = {last + (k - 1) * bw, last + k * bw, texels - in - b, texels - in,
-                    k % 2 == 1};
+        out[n++] = {last + (k - 1) * bw, last + k * bw, texels - in - b, texels - in, k % 2 == 1};
     return n;
 }
 
@@ -267,8 +265,8 @@ void KXEdgeLayout::mirror(const glint::Rect& area, const glint::Rect& box, const
                            how.bandX, how.insetX, xs);
     // Rows: the band above the picture is its top rows, the one below its bottom rows; spansOf
     // counts texels upwards, so its ends are swapped round here.
-    const int ny = spansOf(area.minY(), area.maxY(), box.minY(), box.size.height,
-                           tex.size.height, how.bandY, how.insetY, ys);
+    const int ny = spansOf(area.minY(), area.maxY(), box.minY(), box.size.height, tex.size.height,
+                           how.bandY, how.insetY, ys);
     for (int j = 0; j < ny; ++j) {
         Span y = ys[j];
         // spansOf gave texels counted from the bottom; rows count from the top.

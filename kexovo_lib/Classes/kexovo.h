@@ -30,8 +30,8 @@
 // (kx_share.h, KXMenuAndroidPrivacyPolicy.h).
 #pragma once
 
-#include "KXLabelBMFont.h"
 #include "KXEdgeLayout.h"
+#include "KXLabelBMFont.h"
 #include "KXLayerRect.h"
 #include "KXPositionsOfPlist.h"
 #include "KXRectHints.h"

@@ -27,17 +27,29 @@ std::string lookupId(const std::string& appId) {
     return id;
 }
 
-void openPublisherPage(bool privacy) {
+// The page of this application's publisher row, or null when no row matches.
+const std::string* publisherPage(const std::vector<KXPublisher>& table, bool privacy) {
     const std::string appId = kx_wchar_to_utf8(kx_platform_get_app_id());
-    const std::vector<KXPublisher> table = kx_publisher_table();
     const KXPublisher* row = kx_find_publisher(table, appId);
-    if (!row) {
+    if (!row) return nullptr;
+    return privacy ? &row->privacyPage : &row->moreAppsPage;
+}
+
+bool publisherPageIsSet(bool privacy) {
+    const std::vector<KXPublisher> table = kx_publisher_table();
+    const std::string* page = publisherPage(table, privacy);
+    return page && kx_url_is_web(*page);
+}
+
+void openPublisherPage(bool privacy) {
+    const std::vector<KXPublisher> table = kx_publisher_table();
+    const std::string* page = publisherPage(table, privacy);
+    if (!page) {
         kx_msg_utf8("Invalid App ID");
         return;
     }
-    const std::string& page = privacy ? row->privacyPage : row->moreAppsPage;
-    if (!kx_url_check(privacy ? "kx_show_privacypolicy" : "kx_show_moreapps", page)) return;
-    const char* args[] = {page.c_str()};
+    if (!kx_url_check(privacy ? "kx_show_privacypolicy" : "kx_show_moreapps", *page)) return;
+    const char* args[] = {page->c_str()};
     __kx_platform_call_kxadmob_strings(kx_java::kGotoMoreApps, args);
 }
 
@@ -69,5 +81,9 @@ const KXPublisher* kx_find_publisher(const std::vector<KXPublisher>& table,
 }
 
 void kx_show_moreapps() { openPublisherPage(false); }
+
+bool kx_moreapps_is_set() { return publisherPageIsSet(false); }
+
+bool kx_privacypolicy_is_set() { return publisherPageIsSet(true); }
 
 void kx_show_privacypolicy() { openPublisherPage(true); }

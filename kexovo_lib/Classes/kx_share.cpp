@@ -47,6 +47,11 @@ const std::string& kx_get_share_msg() {
     return g_message;
 }
 
+bool kx_share_is_set() {
+    call_kx_callback();
+    return !g_name.empty() && !g_link.empty();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sharing
 

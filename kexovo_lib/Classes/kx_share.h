@@ -31,6 +31,10 @@ std::string kx_get_share_url();
 // "Check out <name> on Google Play! <link>"; while either text is empty, shows the message that
 // asks for kx_set_share_url_android and returns the message as it was.
 const std::string& kx_get_share_msg();
+// Whether a share has its message: the game's name and store link are set (the settings
+// callback runs first). The game offers sharing only then, so a build without a store link
+// never shows a player the message meant for its developer.
+bool kx_share_is_set();
 
 // ---------------------------------------------------------------------------------------------
 // Sharing
@@ -54,6 +58,11 @@ void kx_platform_rate(const char* title, const char* link);
 // of the table matches the application id.
 void kx_show_moreapps();
 void kx_show_privacypolicy();
+// Whether the publisher table has a row for this application with a web page of more apps / of
+// its privacy policy. The game offers those buttons only then ("Invalid App ID" is a message
+// for whoever ships the game, not for a player).
+bool kx_moreapps_is_set();
+bool kx_privacypolicy_is_set();
 // Does nothing on this platform.
 void kx_delete_userdata();
 

@@ -2,11 +2,11 @@
 // level formulas on the board, determinism, the start booster, rings, ice and the restart.
 #include "assert_log.h"
 #include "board/game_frames.h"
-#include "board/game_preview.h"
-#include "board/game_rules.h"
 #include "board_fixture.h"
 #include "kexovo.h"
+#include "level/game_rules.h"
 #include "record/PageData.h"
+#include "screens/level_preview.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"

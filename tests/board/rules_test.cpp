@@ -1,5 +1,5 @@
 // The level formulas: each case is a value the game has always produced for a level.
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -27,6 +27,8 @@ constexpr int kSeconds = 30;
 struct GoldenGame {
     const char* name;
     LevelSetup setup;
+    // The bots that look only at the board: the games stay the board's, whatever the goal-aware
+    // bots learn.
     BoardBot::Style style;
     int boosterEvery;  // moves between presses of the bar's boosters (each in turn), 0: none
     std::array<uint64_t, 5> expected;
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GoldenGame{"score-holes",
                    LevelSetup{3, 0, 0, 11, 0, 0},
-                   BoardBot::Style::Greedy,
+                   BoardBot::Style::Blind,
                    0,
                    {0x8db3a93e79c20e4dull, 0x4401273c06692e56ull, 0x25774292b2557fe5ull,
                     0x73599d9cbfe61503ull, 0x4996b96a622c9879ull}},
@@ -161,19 +163,19 @@ INSTANTIATE_TEST_SUITE_P(
                     0x84fd42b19390ea55ull, 0x1e3922ce80af7b93ull}},
         GoldenGame{"items-pattern",
                    LevelSetup{47, 2, 1, 13, 0, 0},
-                   BoardBot::Style::Greedy,
+                   BoardBot::Style::Blind,
                    0,
                    {0x151439b3f91b1573ull, 0xeb552556fb920795ull, 0xebcf6866182a0436ull,
                     0x4191c2319ff4454full, 0x62fef60420bacffeull}},
         GoldenGame{"boosters-cells-added",
                    LevelSetup{80, 0, 3, 15, 13, 0},
-                   BoardBot::Style::Greedy,
+                   BoardBot::Style::Blind,
                    5,
                    {0x7001a7f559a87c71ull, 0xa8b753803c965537ull, 0xd8a83da9320ce3e6ull,
                     0x802b18f7345b8a7eull, 0x473c481ba00f2189ull}},
         GoldenGame{"conveyors",
                    LevelSetup{100, 2, 1, 3, 12, 0},
-                   BoardBot::Style::Greedy,
+                   BoardBot::Style::Blind,
                    0,
                    {0xd51a48096f1a0969ull, 0xf01a2b3a5f744827ull, 0x3fe1b9d517afec9bull,
                     0x3d2578bfc9f5d7e7ull, 0x3b328c5944610109ull}}),

@@ -47,6 +47,45 @@ TEST(Hint, TheMoveFinderGivesEveryPatternItsCode) {
         {"colour booster, left", {}, {{0, -1}}, 8, 3, 68},
         {"colour booster, right", {}, {{0, -1}, {-1, 0}}, 8, 3, 100},
         {"colour booster, above", {}, {{0, -1}, {-1, 0}, {1, 0}}, 8, 3, 132},
+        {"round a corner of holes, down-left into a row",
+         {{-2, -1}, {-3, -1}},
+         {{-1, 0}, {0, -1}},
+         7,
+         0,
+         24},
+        {"round a corner of holes, down-left into a column",
+         {{-1, -2}, {-1, -3}},
+         {{-1, 0}, {0, -1}},
+         7,
+         0,
+         24},
+        {"round a corner of holes, down-right", {{1, -2}, {1, -3}}, {{1, 0}, {0, -1}}, 7, 0, 56},
+        {"round a corner of holes, up-left", {{-2, 1}, {-3, 1}}, {{-1, 0}, {0, 1}}, 7, 0, 120},
+        {"round a corner of holes, up-right", {{2, 1}, {3, 1}}, {{1, 0}, {0, 1}}, 7, 0, 152},
+        {"a diagonal swap needs both cells between to be holes",
+         {{-2, -1}, {-3, -1}},
+         {{-1, 0}},
+         7,
+         0,
+         0},
+        {"a diagonal swap needs its target cell",
+         {{-2, -1}, {-3, -1}},
+         {{-1, 0}, {0, -1}, {-1, -1}},
+         7,
+         0,
+         0},
+        {"a line is cut by the holes it came round",
+         {{1, -1}, {2, -1}},
+         {{-1, 0}, {0, -1}},
+         7,
+         0,
+         0},
+        {"colour booster round a corner of holes",
+         {},
+         {{0, -1}, {-1, 0}, {1, 0}, {0, 1}},
+         8,
+         3,
+         20},
         {"area booster fires by a tap", {}, {}, 8, 1, 2},
         {"super piece fires by a tap", {}, {}, 3, 4, 2},
     };
@@ -221,6 +260,42 @@ TEST(Hint, TheHintPointsTheWayOfTheMove) {
         EXPECT_NEAR(dx, way.x / 2, 4.f) << d;
         EXPECT_NEAR(dy, way.y / 2, 4.f) << d;
     }
+}
+
+TEST(Hint, ASwapRoundACornerOfHolesKeepsTheBoardAlive) {
+    // Only the 3 at (4,4) can move: down-left round the holes at (3,4) and (4,3), onto the 1,
+    // where it completes 3 3 3 in row 3. The game takes that swap, so the board is not dead,
+    // the hint shows it and the bot sees it.
+    glint::setWallClockSource(fixedClock);
+    PageFush::makeAllAvailable();
+    PlayFixture f({".........", ".........", ".........", ".........", "....3....", ".331.....",
+                   ".........", ".........", "........."});
+    ASSERT_TRUE(f.ok);
+    EXPECT_EQ(f.board->findMove(POS(4, 4)), 24);
+    EXPECT_EQ(f.board->findNoMove(), 0);
+
+    std::vector<BotMove> moves;
+    BoardBot::listMoves(*f.board, moves);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].from, POS(3, 3));
+    EXPECT_EQ(moves[0].to, POS(4, 4));
+
+    // No wheel comes; after the idle time the ring goes down-left from the 3.
+    ASSERT_TRUE(f.until([&] { return f.board->hintRing()->isVisible(); }, 320));
+    EXPECT_FALSE(onPage("PageFush"));
+    EXPECT_EQ(f.board->reshuffleCount(), 0);
+    const glint::Point start = f.board->hintRing()->position();
+    EXPECT_EQ(mGame::ptp(start), POS(4, 4));
+    f.frames(15);
+    const glint::Point now = f.board->hintRing()->position();
+    EXPECT_NEAR(now.x - start.x, -40.f, 4.f);
+    EXPECT_NEAR(now.y - start.y, -40.f, 4.f);
+
+    // A drag onto the hole below is redirected to the 1 and makes the line.
+    f.drag(POS(4, 4), POS(4, 3));
+    EXPECT_EQ(f.kind(POS(3, 3)), 3);
+    EXPECT_EQ(f.kind(POS(4, 4)), 1);
+    EXPECT_EQ(f.board->matchRecords().size(), 1u);
 }
 
 TEST(Hint, TipsComeAtMostOnceInSixtyFrames) {

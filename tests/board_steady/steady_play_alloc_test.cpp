@@ -8,11 +8,11 @@
 //
 // The one thing left out is the reshuffle of a dead board: it pushes the wheel, a page of its
 // own built when it is shown (board_play_bench counts its allocations).
-#include "board/game_preview.h"
 #include "board_bot.h"
 #include "heap_counter.h"
 #include "record/PageData.h"
 #include "screens/PageFush.h"
+#include "screens/level_preview.h"
 
 #include "glint/clock.h"
 #include "glint/file_utils.h"
@@ -70,7 +70,7 @@ struct Snapshot {
 
 class SteadyPlay {
   public:
-    explicit SteadyPlay(const LevelSetup& setup) : bot_(BoardBot::Style::Greedy, setup.seed) {
+    explicit SteadyPlay(const LevelSetup& setup) : bot_(BoardBot::Style::Blind, setup.seed) {
         glint::setWallClockSource(fixedClock);
         glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
         PageFush::makeAllAvailable();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "KXPositionsOfPlist.h"
 #include "desktop_bridge.h"
 #include "desktop_dialog.h"
 #include "glint/clock.h"
@@ -50,6 +51,10 @@ class DesktopBridgeTest : public glint::test::RenderTest {
             return true;
         });
         kx_setting_set(kKXSettingStoreLink, "https://store.example/orvanta");
+        // The dialogs are drawn with the game's own pictures and fonts, as in the game.
+        FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+        __kx_plist_registry_reset();
+        kx_reg_plist("%d.plist", 1, 4);
         open(Size(720, 1280), Size(768, 1280), ResolutionPolicy::NoBorder);
         scene = Scene::create();
         scene->addChild(ColorLayer::create(Color4B{200, 40, 40, 255}));
@@ -57,6 +62,7 @@ class DesktopBridgeTest : public glint::test::RenderTest {
         runner.runFrame();
     }
     void TearDown() override {
+        __kx_plist_registry_reset();
         kx_platform_set_host(nullptr);
         kx_set_settings_callback(nullptr);
         orvanta::desktop::setUrlOpener(nullptr);
@@ -169,15 +175,24 @@ TEST_F(DesktopBridgeTest, TheRatingDialogPausesTheGameAndOpensTheStore) {
     EXPECT_TRUE(Director::instance().isPaused());
 
     Image image = drawAndKeep("orvanta-rating-dialog.png");
-    // The game shows dimmed around the panel, the panel is light, the first button blue.
+    // The game's look: the game shows dimmed around the panel; the panel is the game's page (a
+    // purple rim round cream paper), the first button its green candy button, the others
+    // orange.
     const Color4B dimmed = at(image, Point(60, 100));
     EXPECT_LT(dimmed.r, 130);
     EXPECT_GT(dimmed.r, 60);
-    EXPECT_TRUE(glint::test::near(at(image, Point(84, 640)), Color4B{252, 249, 242, 255}, 8));
+    const Color4B paper = at(image, Point(384, 640));
+    EXPECT_GT(paper.r, 230);
+    EXPECT_GT(paper.g, 200);
+    EXPECT_GT(paper.b, 170);
+    const Color4B rim = at(image, Point(384 - 272, 640));
+    EXPECT_GT(rim.b, rim.g + 40) << "purple";
     const Point rate = dialog->buttonCentre(0);
-    const Color4B button = at(image, Point(rate.x - 60, rate.y - 30));
-    EXPECT_GT(button.b, 180);
-    EXPECT_LT(button.r, 100);
+    const Color4B first = at(image, Point(rate.x - 50, rate.y - 12));
+    EXPECT_GT(first.g, first.r + 60) << "green";
+    const Point never = dialog->buttonCentre(2);
+    const Color4B other = at(image, Point(never.x - 30, never.y - 12));
+    EXPECT_GT(other.r, other.b + 80) << "orange";
 
     tapButton("Rate now");
     EXPECT_EQ(g_opened, std::vector<std::string>{"https://store.example/orvanta"});

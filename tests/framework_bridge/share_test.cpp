@@ -37,6 +37,15 @@ TEST_F(ShareTest, TheShareMessageNamesTheGameAndItsLink) {
                              "kx_set_share_url_iphone() first."});
 }
 
+TEST_F(ShareTest, SharingIsSetOnlyWithTheGamesNameAndLink) {
+    EXPECT_FALSE(kx_share_is_set());
+    kx_set_share_url_android("Orvanta Burst", "");
+    EXPECT_FALSE(kx_share_is_set());
+    kx_set_share_url_android("Orvanta Burst", "https://store.example/orvanta");
+    EXPECT_TRUE(kx_share_is_set());
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(ShareTest, AStoreLinkOfTheOtherPlatformIsReportedAndKept) {
     kx_set_share_url_android("Orvanta Burst", "https://apps.apple.com/app/id1");
     EXPECT_EQ(boxes(), Calls{"ERROR|can't use app store on play store."});
@@ -105,21 +114,29 @@ TEST_F(ShareTest, PublisherPagesComeFromTheTableRowThatMatchesTheAppId) {
         const char* appId;
         Calls expected;  // more apps, then the privacy policy
         const char* box;
+        bool moreApps, privacy;  // whether the game offers the two buttons
     } cases[] = {
         {"COM.ORVANTA.BURST",
          {"gotoMoreApps(https://orvanta.example/apps)",
           "gotoMoreApps(https://orvanta.example/privacy)"},
-         nullptr},
-        {"net.burst.only", {"gotoMoreApps(https://burst.example/apps)"}, nullptr},
+         nullptr,
+         true,
+         true},
+        {"net.burst.only", {"gotoMoreApps(https://burst.example/apps)"}, nullptr, true, false},
         {"com.old.game",
          {"gotoMoreApps(https://kexo.example/apps)", "gotoMoreApps(https://kexo.example/privacy)"},
-         nullptr},
-        {"com.unknown.app", {}, "Invalid App ID|Invalid App ID"},
+         nullptr,
+         true,
+         true},
+        {"com.unknown.app", {}, "Invalid App ID|Invalid App ID", false, false},
     };
     for (const Case& c : cases) {
         host.strings["getAppID"] = c.appId;
         host.calls.clear();
         glint::clearRecordedMessageBoxes();
+        EXPECT_EQ(kx_moreapps_is_set(), c.moreApps) << c.appId;
+        EXPECT_EQ(kx_privacypolicy_is_set(), c.privacy) << c.appId;
+        EXPECT_TRUE(boxes().empty()) << "asking shows nothing";
         kx_show_moreapps();
         kx_show_privacypolicy();
         EXPECT_EQ(host.callsOf("gotoMoreApps"), c.expected) << c.appId;

@@ -119,11 +119,15 @@ TEST_F(WidgetPixelsTest, ABackdropCarriesOnToAWiderWindowWithoutASeam) {
         Color4B expected;
         const char* what;
     } cases[] = {
-        {5, kBlue, "far left"},     {98, kRed, "just left of the picture"},
-        {101, kRed, "the picture's left edge"}, {199, kBlue, "the picture's right edge"},
-        {202, kBlue, "just right of the picture"}, {295, kRed, "far right"},
+        {5, kBlue, "far left"},
+        {98, kRed, "just left of the picture"},
+        {101, kRed, "the picture's left edge"},
+        {199, kBlue, "the picture's right edge"},
+        {202, kBlue, "just right of the picture"},
+        {295, kRed, "far right"},
     };
-    for (const auto& c : cases) EXPECT_TRUE(glint::test::near(img.pixel(c.x, 50), c.expected)) << c.what;
+    for (const auto& c : cases)
+        EXPECT_TRUE(glint::test::near(img.pixel(c.x, 50), c.expected)) << c.what;
     // No column where the copies meet the picture blends in the sheet's green.
     for (int x = 95; x < 106; ++x) EXPECT_LT(img.pixel(x, 50).g, 8) << x;
     for (int x = 195; x < 206; ++x) EXPECT_LT(img.pixel(x, 50).g, 8) << x;

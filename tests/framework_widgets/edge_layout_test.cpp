@@ -180,8 +180,8 @@ TEST_F(EdgeLayoutTest, FollowsRunOnceAChangeAndVeilsCoverTheWholeWindow) {
 // A picture of 40 x 20 texels, shown 80 x 40 (scaled 2) in the middle of the canvas.
 glint::Sprite* picture(glint::Node* parent) {
     glint::Image image(40, 20, glint::Color4B{255, 255, 255, 255});
-    glint::Texture* texture = glint::Texture::createWithImage(image, glint::PixelFormat::RGBA8888,
-                                                              "backdrop");
+    glint::Texture* texture =
+        glint::Texture::createWithImage(image, glint::PixelFormat::RGBA8888, "backdrop");
     glint::Sprite* s = glint::Sprite::createWithTexture(texture);
     s->setScale(2.f);
     s->setPosition(384, 640);
@@ -235,8 +235,7 @@ TEST_F(EdgeLayoutTest, MirroredCopiesCoverTheAreaAndMeetThePictureEdgeToEdge) {
     for (const Copy& c : copies) {
         if (std::abs(c.box.minX() - 423) < 0.01f && c.box.minY() == 620)
             mirroredRight += c.flipX && !c.flipY;
-        if (std::abs(c.box.minX() - 501) < 0.01f && c.box.minY() == 620)
-            uprightFurther += !c.flipX;
+        if (std::abs(c.box.minX() - 501) < 0.01f && c.box.minY() == 620) uprightFurther += !c.flipX;
     }
     EXPECT_EQ(mirroredRight, 1);
     EXPECT_EQ(uprightFurther, 1);

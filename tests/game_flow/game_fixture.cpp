@@ -9,6 +9,7 @@
 #include "kexovo.h"
 #include "record/PageData.h"
 #include "screens/PageFirst.h"
+#include "shell/kx_callback.h"
 
 #include "glint/audio.h"
 #include "glint/clock.h"
@@ -38,9 +39,27 @@ void GameTest::SetUp() {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     glint::setWallClockSource(testClock);
     glint::AudioEngine::shared().clearCalls();
+    kx_settings_reload();
+    __kx_reset_settings_callback();
+    __kx_share_reset();
+    kx_setting_set(kKXSettingStoreLink, "https://store.example/orvanta");
+    kx_setting_set(kKXSettingPublishers,
+                   "orvanta https://orvanta.example/apps https://orvanta.example/privacy");
+    host.strings["getAppID"] = "org.orvanta.burst";
+    host.strings["getSDCardPath"] = std::nullopt;
+    kx_platform_set_host(&host);
+    // As the hosts do: the game's own settings callback hands the settings to the framework.
+    kx_set_settings_callback(kx_callback);
+}
+
+void GameTest::useEmptySettings() {
+    kx_setting_set(kKXSettingStoreLink, "");
+    kx_setting_set(kKXSettingPublishers, "");
 }
 
 void GameTest::TearDown() {
+    kx_platform_set_host(nullptr);
+    kx_set_settings_callback(nullptr);
     __kx_scene_stack_reset();
     glint::Director::instance().reset();
     glint::Director::instance().setRenderContext(nullptr);

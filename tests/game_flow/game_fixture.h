@@ -15,6 +15,7 @@
 #include <string>
 
 #include "KXScene.h"
+#include "bridge_fixture.h"
 #include "record/PlayerRecord.h"
 #include "screens/PageMain.h"
 #include "shell/AppDelegate.h"
@@ -93,11 +94,18 @@ class GameTest : public ::testing::Test {
     static PlayerRecord defaults();
     static PlayerRecord& record();
 
+    // Settings as a shipped game carries them (a store link, a publisher row for the game's id)
+    // are in place from the start of every test; this takes them away again, as in a build
+    // whose settings leave them empty. Call before the launch.
+    void useEmptySettings();
+
     std::filesystem::path dir;
     glint::HeadlessRunner runner;
     std::unique_ptr<AppDelegate> app;
     std::unique_ptr<glint::OffscreenSurface> surface;
     std::unique_ptr<glint::Renderer> renderer;
+    // The platform's side of the bridge: the game's id, and what the game asked of it.
+    RecordingHost host;
 };
 
 // The centre of a node's box in world coordinates.

@@ -94,6 +94,36 @@ TEST_F(LivesTest, ClosingThePageWithoutALifeGoesToTheTitle) {
     EXPECT_EQ(screenName(), "PageFirst");
 }
 
+TEST_F(LivesTest, PlayWithoutALifeLeadsToTheLivesPageAgainAfterTheBackKey) {
+    // The lives page opens over the panel; the back key takes the player back to the panel,
+    // whose play button must not start the level without a life.
+    storeRecord(outOfLives(10));
+    launch();
+    PageMain* map = mapFromTitle();
+    ASSERT_NE(map, nullptr);
+    tapCurrentLevel(map);
+    ASSERT_EQ(screenName(), "PageLives");
+    frames(10);
+    runner.pressBack();
+    frames(3);
+    ASSERT_EQ(screenName(), "PageMain");
+    ASSERT_NE(map->levelPanel(), nullptr);
+    frames(20);
+    tapNode(map->panelPlayButton());
+    frames(3);
+    EXPECT_EQ(screenName(), "PageLives");
+    EXPECT_EQ(record().lives, 0);
+
+    // Once a life is back the page leaves for the panel, and play starts the level.
+    setWallClock((kNow + 300) * 1000000);
+    frames(31);
+    ASSERT_EQ(screenName(), "PageMain");
+    frames(20);
+    tapNode(map->panelPlayButton());
+    frames(3);
+    EXPECT_EQ(screenName(), "PageGame");
+}
+
 TEST_F(LivesTest, LivesComeBackOnTheWallClockWhileTheGameIsNotRunning) {
     // A first run without lives: the lives page, then the game ends.
     storeRecord(outOfLives(0));

@@ -139,6 +139,47 @@ TEST_F(MapTest, TapsDuringAWalkAreRefusedUntilThePanelIsUp) {
     EXPECT_EQ(screenName(), "PageShop") << "the panel is up: the map's buttons work again";
 }
 
+TEST_F(MapTest, ThePanelTakesEveryTouchThatMissesItsButtons) {
+    PageMain* map = openMap(reached(20, 3));
+    ASSERT_NE(map, nullptr);
+    frames(120);
+    // The map's own buttons (wallet, shop, share, more apps, help, back) at the screen's edges.
+    std::vector<KXMenu*> corner;
+    for (glint::Node* n : map->children())
+        if (auto* b = dynamic_cast<KXMenu*>(n)) corner.push_back(b);
+    ASSERT_GE(corner.size(), 6u) << "lives, shop, share, more apps, help, back";
+    tapNode(levelNode(map, 3));
+    ASSERT_TRUE(until([&] { return map->levelPanel() != nullptr; }, 200));
+    frames(30);
+    for (KXMenu* b : corner) {
+        tapNode(b);
+        frames(3);
+        EXPECT_EQ(screenName(), "PageMain") << "a button under the panel answered";
+        ASSERT_EQ(page<PageMain>(), map);
+    }
+    // A drag on the map does not move it either.
+    const glint::Point before = map->map()->position();
+    drag(freeSpot(), freeSpot() + glint::Vec2(0.f, 200.f), 10);
+    frames(30);
+    EXPECT_EQ(map->map()->position(), before);
+
+    // Closed, the panel takes nothing: the shop opens from the map again.
+    glint::Node* close = nullptr;
+    for (glint::Node* n : map->levelPanel()->children())
+        if (auto* b = dynamic_cast<KXMenu*>(n); b && b->zOrder() == 20) close = b;
+    ASSERT_NE(close, nullptr);
+    tapNode(close);
+    frames(40);
+    bool opened = false;
+    for (KXMenu* b : corner) {
+        tapNode(b);
+        frames(3);
+        if (screenName() == "PageShop") opened = true;
+        if (screenName() != "PageMain") break;
+    }
+    EXPECT_TRUE(opened);
+}
+
 TEST_F(MapTest, MilestoneLevelsAlwaysOpenAsScoreLevelsOnThePlainBoard) {
     PageMain* map = openMap(reached(104));
     for (int level = 14; level < PlayerRecord::kLevels; level += 15) {

@@ -34,7 +34,7 @@ namespace {
 // distance from the window's edge point it belongs to.
 struct Named {
     const char* name;
-    const char* against = nullptr;  // null: at kx_pos of its own point
+    const char* against = nullptr;                    // null: at kx_pos of its own point
     std::optional<glint::Point> edge = std::nullopt;  // (fx, fy) of the edge it keeps to
 };
 
@@ -136,7 +136,8 @@ class LayoutTest : public GameTest {
                 expected = kx_a_to_b(n.against, background, n.name, nullptr);
                 expected = background->parent()->convertToWorldSpace(expected);
             }
-            if (n.edge) expected += kx_edge_at(n.edge->x, n.edge->y) - kx_pos_at(n.edge->x, n.edge->y);
+            if (n.edge)
+                expected += kx_edge_at(n.edge->x, n.edge->y) - kx_pos_at(n.edge->x, n.edge->y);
             const glint::Point at = worldCentre(node);
             EXPECT_NEAR(at.x, expected.x, 0.5f);
             EXPECT_NEAR(at.y, expected.y, 0.5f);
@@ -181,8 +182,8 @@ class LayoutTest : public GameTest {
             SCOPED_TRACE(std::to_string(int(centre.x)) + "," + std::to_string(int(centre.y)));
             EXPECT_TRUE(inside(worldBox(menu), visible())) << "a button off the screen";
             const glint::Vec2 pixel = view.pointToWindow(centre);
-            const glint::Point touch = view.windowToPoint(glint::Vec2(std::floor(pixel.x) + 0.5f,
-                                                                      std::floor(pixel.y) + 0.5f));
+            const glint::Point touch = view.windowToPoint(
+                glint::Vec2(std::floor(pixel.x) + 0.5f, std::floor(pixel.y) + 0.5f));
             glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
             touches.touchDown(7, touch);
             EXPECT_TRUE(menu->isTracking()) << "a finger on it does not reach it";

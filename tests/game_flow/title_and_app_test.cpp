@@ -3,11 +3,13 @@
 #include "game_fixture.h"
 
 #include "KXMenu.h"
+#include "KXMenuAndroidPrivacyPolicy.h"
 #include "KXSprite.h"
 #include "board/hNode.h"
 #include "kexovo.h"
 #include "record/PageData.h"
 #include "screens/PageFirst.h"
+#include "screens/PageGame.h"
 #include "screens/PageHelp.h"
 #include "screens/PageLives.h"
 #include "screens/PageMain.h"
@@ -15,6 +17,9 @@
 #include "screens/screen_launch.h"
 
 #include "glint/audio.h"
+#include "glint/message_box.h"
+#include "glint/sprite.h"
+#include "glint/sprite_frame_cache.h"
 
 #include <algorithm>
 #include <string>
@@ -85,10 +90,10 @@ TEST_F(GameTest, TitleButtonsComeOnTheFirstFrameThenPulseAndTheJewelBurstsEvery2
     std::vector<int> bursts;
     bool was = false;
     for (int f = 2; f <= 300; ++f) {
-        const size_t actions = title->buttonAt(1)->runningActionCount();
+        const size_t actions = title->buttonAt(0)->runningActionCount();
         frames(1);
         if (f == 81) {
-            EXPECT_GT(title->buttonAt(1)->runningActionCount(), actions) << "pulse";
+            EXPECT_GT(title->buttonAt(0)->runningActionCount(), actions) << "pulse";
         }
         const bool now = burstStarted(title);
         if (now && !was) bursts.push_back(f);
@@ -163,5 +168,118 @@ TEST_F(GameTest, TheBackKeyLeavesEveryScreenOpenedFromTheMapAndNothingAtTheRoot)
         runner.pressBack();
         frames(2);
         EXPECT_EQ(screenName(), "PageMain");
+    }
+}
+
+TEST_F(GameTest, TheBackKeyNeitherClosesTheLevelPanelNorWalksThroughTheShopsPages) {
+    // Over the map, the back key leaves what covers it; the map itself is the root, so with a
+    // level's panel open it does nothing (the panel stays; its close button closes it).
+    storeRecord(defaults());
+    launch();
+    PageMain* map = mapFromTitle();
+    ASSERT_NE(map, nullptr);
+    frames(60);
+    tapNode(map->map()->childByTag(0));
+    ASSERT_TRUE(until([&] { return map->levelPanel() != nullptr; }, 200));
+    frames(30);
+    runner.pressBack();
+    frames(3);
+    EXPECT_EQ(screenName(), "PageMain");
+    EXPECT_NE(map->levelPanel(), nullptr);
+    EXPECT_GT(map->levelPanel()->scale(), 0.5f);
+
+    // The shop two pages deep: the back key closes the whole shop at once (its close buttons
+    // walk down the pages one by one).
+    PlayerRecord& r = record();
+    r.shopPage = PageShop::kOverviewPage;
+    r.shopReturn = 0;
+    pushScreen(__FILE__, __LINE__, &PageShop::kx_clone);
+    frames(30);
+    PageShop* shop = page<PageShop>();
+    ASSERT_NE(shop, nullptr);
+    shop->call_npro(static_cast<KXMenu*>(shop->topPage()->childByTag(260 + 2)));
+    frames(30);
+    ASSERT_EQ(shop->pagesInUse(), 2);
+    runner.pressBack();
+    frames(3);
+    EXPECT_EQ(screenName(), "PageMain");
+
+    // A lives page that took the root's place (after a lost level without lives) is the root:
+    // the back key does nothing there; its close button leads on.
+    r.lives = 0;
+    r.lifeTimer = static_cast<int32_t>(wallSeconds());
+    goToScreen(__FILE__, __LINE__, "PageLives", &PageLives::kx_clone);
+    frames(3);
+    ASSERT_EQ(screenName(), "PageLives");
+    runner.pressBack();
+    frames(3);
+    EXPECT_EQ(screenName(), "PageLives");
+}
+
+namespace {
+
+KXMenuAndroidPrivacyPolicy* privacyButton(glint::Node* page) {
+    for (glint::Node* n : page->children())
+        if (auto* b = dynamic_cast<KXMenuAndroidPrivacyPolicy*>(n)) return b;
+    return nullptr;
+}
+
+// Whether the screen shows a button of the frame.
+bool hasButton(glint::Node* root, const char* frameName) {
+    glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(frameName);
+    for (glint::Node* n : root->children())
+        if (auto* b = dynamic_cast<KXMenu*>(n); b && b->isVisible() && b->getNormalSprite())
+            if (b->getNormalSprite()->frame() == frame) return true;
+    return false;
+}
+
+}  // namespace
+
+// A build whose settings leave the store link and the publisher table empty offers no share,
+// more-apps or privacy button anywhere: pressing one could only show a message meant for its
+// developer. With the settings, every one of them goes to the platform and no message box opens.
+TEST_F(GameTest, ShareMoreAppsAndPrivacyAreOfferedOnlyWithTheSettingsTheyNeed) {
+    for (const bool settings : {false, true}) {
+        SCOPED_TRACE(settings ? "shipped settings" : "empty settings");
+        if (!settings) useEmptySettings();
+        glint::clearRecordedMessageBoxes();
+        launch();
+        frames(100);
+        PageFirst* title = page<PageFirst>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_NE(title->buttonAt(0), nullptr);
+        EXPECT_EQ(title->buttonAt(1) != nullptr, settings);
+        EXPECT_EQ(title->buttonAt(2) != nullptr, settings);
+        EXPECT_EQ(privacyButton(title) != nullptr, settings);
+        if (settings) {
+            tapNode(title->buttonAt(1));
+            frames(30);
+            tapNode(title->buttonAt(2));
+            frames(30);
+            tapNode(privacyButton(title));
+            frames(30);
+            EXPECT_EQ(host.callsOf("doShare").size(), 1u);
+            EXPECT_EQ(host.callsOf("gotoMoreApps"),
+                      (std::vector<std::string>{"gotoMoreApps(https://orvanta.example/apps)",
+                                                "gotoMoreApps(https://orvanta.example/privacy)"}));
+        }
+
+        PageMain* map = mapFromTitle();
+        ASSERT_NE(map, nullptr);
+        frames(60);
+        EXPECT_TRUE(hasButton(map, "p4-04.png1")) << "the shop is always there";
+        EXPECT_EQ(hasButton(map, "p4-05.png1"), settings);
+        EXPECT_EQ(hasButton(map, "p4-06.png1"), settings);
+
+        goToScreen(__FILE__, __LINE__, "PageGame", &PageGame::kx_clone);
+        frames(3);
+        PageGame* level = page<PageGame>();
+        ASSERT_NE(level, nullptr);
+        EXPECT_NE(level->hudBottom()->childByTag(PageGame::kPauseTag), nullptr);
+        EXPECT_EQ(level->hudBottom()->childByTag(PageGame::kShareTag) != nullptr, settings);
+        EXPECT_EQ(level->hudBottom()->childByTag(PageGame::kMoreTag) != nullptr, settings);
+        EXPECT_TRUE(glint::recordedMessageBoxes().empty());
+        TearDown();
+        SetUp();
     }
 }

@@ -98,11 +98,27 @@ TEST_F(ReplayCli, AReplayOnAnotherClockOrWithAnotherTouchDoesNotMatch) {
         SCOPED_TRACE(c.what);
         glint_test::writeFile(file, c.text);
         const CliRun again = runCli({"replay", file});
-        ASSERT_EQ(again.status, 0) << again.err;
+        // A failed check: the object all the same, and exit status 1 for the scripts.
+        EXPECT_EQ(again.status, 1) << again.err;
+        EXPECT_EQ(again.err, "");
         EXPECT_NE(again.out.find("\"hashesMatch\":false,\"firstMismatchFrame\":"),
                   std::string::npos)
             << again.out;
     }
+}
+
+TEST_F(ReplayCli, TheMovesOfAReplayAreCountedFromItsTouches) {
+    // The header's tally edited: the replay still reports the moves its touches make.
+    const std::string file = dir.file("moves.replay");
+    const CliRun played = record({"50", "2", "1", "3", {}}, file);
+    ASSERT_EQ(played.status, 0) << played.err;
+    const std::string moves = played.out.substr(played.out.find("\"moves\":"));
+    const std::string count = moves.substr(8, moves.find(',') - 8);
+    ASSERT_NE(count, "0");
+    glint_test::writeFile(file, replaceLine(glint_test::readFile(file), "moves ", "moves 9999"));
+    const CliRun again = runCli({"replay", file});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.out, withHashesMatch(played.out));
 }
 
 TEST_F(ReplayCli, BadReplayFilesAndArgumentsGetOneErrorLine) {

@@ -113,7 +113,7 @@ TEST(ReplayFile, DamagedOrEditedFilesAreRefusedWithTheLineAndTheReason) {
         {edit("level 50", "level 105"), "line 2: level must be a whole number from 0 to 104"},
         {edit("mode 2", "mode two"), "line 3: mode must be"},
         {edit("seed 4000000000", "seed 4294967296"), "line 5: seed"},
-        {edit("bot random", "bot clever"), "line 6: bot must be greedy or random"},
+        {edit("bot random", "bot clever"), "line 6: bot must be greedy, random or search"},
         {edit("boosters yes", "boosters 1"), "line 7: boosters must be yes or no"},
         {edit("window 768 1024", "window 768"), "line 11: 'window' takes 2 values, not 1"},
         {lineReplaced("record ", "record QUJD"), "line 12: record is not a whole saved record"},
@@ -172,6 +172,52 @@ TEST(ReplayFile, FilesOnDiskAreWrittenWholeAndMissingOnesAreNamed) {
     // A folder that cannot take the file: the error says so and nothing is left behind.
     EXPECT_FALSE(writeReplayFile(dir.file("missing/x.replay"), sample(), error));
     EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+TEST(ReplayFile, MovesAreCountedFromTheTouchesAsTheBotsMakeThem) {
+    using P = glint::TouchPhase;
+    const glint::Point a{100, 200}, b{180, 200};
+    struct Case {
+        const char* what;
+        std::vector<ReplayTouch> touches;
+        int moves;
+    };
+    const Case cases[] = {
+        {"a drag",
+         {{10, P::Began, 0, a}, {11, P::Moved, 0, b}, {12, P::Moved, 0, b}, {13, P::Ended, 0, b}},
+         1},
+        {"two taps that swap a pair",
+         {{10, P::Began, 0, a}, {11, P::Ended, 0, a}, {12, P::Began, 0, b}, {13, P::Ended, 0, b}},
+         1},
+        {"a tap that fires a piece, then another later",
+         {{10, P::Began, 0, a}, {11, P::Ended, 0, a}, {40, P::Began, 0, b}, {41, P::Ended, 0, b}},
+         2},
+        {"a button pressed within one frame", {{10, P::Began, 0, a}, {10, P::Ended, 0, a}}, 0},
+        {"a press, then a tap on the next frame",
+         {{10, P::Began, 0, a}, {10, P::Ended, 0, a}, {11, P::Began, 0, b}, {12, P::Ended, 0, b}},
+         1},
+        {"a drag, then a tap right after it",
+         {{10, P::Began, 0, a},
+          {11, P::Moved, 0, b},
+          {12, P::Ended, 0, b},
+          {13, P::Began, 0, a},
+          {14, P::Ended, 0, a}},
+         2},
+        {"a cancelled drag",
+         {{10, P::Began, 0, a}, {11, P::Moved, 0, b}, {12, P::Cancelled, 0, b}},
+         1},
+        {"a drag the attempt ended in", {{10, P::Began, 0, a}, {11, P::Moved, 0, b}}, 1},
+        {"a finger lifted that never went down", {{10, P::Ended, 3, a}}, 0},
+        {"three taps in a row: a swap, then a tap",
+         {{10, P::Began, 0, a},
+          {11, P::Ended, 0, a},
+          {12, P::Began, 0, b},
+          {13, P::Ended, 0, b},
+          {14, P::Began, 0, a},
+          {15, P::Ended, 0, a}},
+         2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(countMoves(c.touches), c.moves) << c.what;
 }
 
 }  // namespace

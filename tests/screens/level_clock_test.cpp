@@ -4,7 +4,7 @@
 // their extensions and prices, the goal and the stars.
 #include "screen_fixture.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "screens/PageFush.h"
 
 #include "glint/actions.h"
@@ -217,6 +217,29 @@ TEST_F(LevelClock, AReportOfAFreshStartClearsTheStarsTheClockAndTheWheel) {
     EXPECT_EQ(page().levelClock(), 0u);
     EXPECT_FALSE(page().starSprite(0)->isVisible());
     EXPECT_EQ(PageFush::m_fushNum[3], 1);
+}
+
+// Counting goes on past a goal (a cascade, the bonus run, a play-on after it), but the display
+// stops at the target: never "34/12" ice or "3/1" items.
+TEST_F(LevelClock, TheGoalCountersStopAtTheirTargets) {
+    struct Case {
+        int level, mode, c1, c2;
+        const char *first, *second;
+    };
+    // Level 1 asks for 12 ice in mode 1 and one item of each kind in mode 2.
+    const Case cases[] = {{0, 1, 34, 0, "12/12", nullptr},
+                          {0, 1, 11, 0, "11/12", nullptr},
+                          {0, 2, 3, 0, "1/1", "0/1"},
+                          {0, 2, 2, 5, "1/1", "1/1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.c1 << ", " << c.c2);
+        open({c.level, c.mode, 0, 1});
+        report(0, 3, c.c1, c.c2);
+        EXPECT_EQ(text(page().goalCounter(0)), c.first);
+        if (c.second) {
+            EXPECT_EQ(text(page().goalCounter(1)), c.second);
+        }
+    }
 }
 
 }  // namespace

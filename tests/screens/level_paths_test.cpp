@@ -2,7 +2,12 @@
 // panels, and frames of play — won with one, two and three stars; the budget used up with each
 // offer to play on taken or refused; lost; lost on the reshuffle wheel; restarted from the
 // pause panel; left through the map button and the back key.
+#include "kexovo.h"
 #include "screen_fixture.h"
+#include "screens/PageFush.h"
+
+#include "screens/PageFush.h"
+#include "screens/screen_launch.h"
 
 namespace {
 
@@ -124,6 +129,23 @@ TEST_F(LevelPaths, AWheelThatStopsOnAUsedDigitLosesTheLevel) {
     EXPECT_TRUE(lostOnWheel);
 }
 
+// Once the goal is reached the level is won: a board that runs out of moves in the bonus run is
+// reshuffled, and a wheel that stops on a digit drawn before takes neither the win nor a life.
+TEST_F(LevelPaths, AWheelInTheBonusRunCannotLoseAWonLevel) {
+    start({0, 0, 0, 5});
+    ScreenPlayer player(AttemptDef{});
+    playWhile(player, [&] { return !page().attempt().goalReached(); });
+    ASSERT_EQ(page().levelClock(), 16u);
+    // Every digit already drawn: wherever the wheel stops, the digit was used before.
+    for (uint8_t& digit : PageFush::m_fushNum) digit = 0;
+    kx_push_scene_from_normal(PageFush::__scene1());
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageFush"; }, 5));
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageGame"; }, 600));
+    ASSERT_TRUE(idleUntilPanel(PanelKind::kWon, 60 * 60));
+    EXPECT_EQ(page().levelClock(), 17u);
+    EXPECT_EQ(lives(), 6);
+}
+
 TEST_F(LevelPaths, RestartFromThePausePanelPlaysTheLevelAgainWithoutALoss) {
     start({10, 0, 0, 3});
     ScreenPlayer player(AttemptDef{});
@@ -199,6 +221,34 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
         EXPECT_NE(session.page(), before);
         EXPECT_EQ(lives(), 6);
     }
+}
+
+// The back key leaves the level for the map over the result panels too: the offer to play on
+// is left without a life taken (the lost panel, which takes it, never opened), the lost panel
+// after its life was taken. On the reshuffle wheel it does nothing.
+TEST_F(LevelPaths, TheBackKeyOverAResultPanelLeavesForTheMapAndTheWheelIgnoresIt) {
+    for (const int kind : {2, 3}) {
+        SCOPED_TRACE(kind);
+        start({0, 0, 0, 2});
+        ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
+        if (kind == 3) {
+            press(PageGame::kDeclineTag);
+            ASSERT_TRUE(panelUp(3));
+        }
+        frames(30);
+        back();
+        frames(2);
+        EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
+        EXPECT_EQ(lives(), kind == 3 ? 5 : 6);
+    }
+
+    start({10, 0, 0, 3});
+    pushScreen(__FILE__, __LINE__, &PageFush::kx_clone);
+    frames(2);
+    ASSERT_EQ(LevelSession::runningScreen(), "PageFush");
+    back();
+    frames(2);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageFush");
 }
 
 TEST_F(LevelPaths, TheWonPanelLeadsToTheNextLevelOrTheSameAgain) {

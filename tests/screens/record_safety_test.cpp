@@ -3,9 +3,12 @@
 // unlocks; lives and jewels spent exactly as the panels say, and never more than the player has.
 #include "screen_fixture.h"
 
-#include "board/game_rules.h"
+#include "KXScene.h"
 #include "child_process.h"
+#include "kx_scene_stack.h"
+#include "level/game_rules.h"
 #include "record_store_fixture.h"
+#include "screens/PageShop.h"
 
 #include <sys/wait.h>
 
@@ -75,6 +78,38 @@ TEST_F(RecordSafety, AFirstWinOpensTheNextLevelAndTheBoosterDue) {
         frames(2);
         EXPECT_EQ(LevelSession::runningScreen(), c.unlocked >= 0 ? "PageShop" : "PageGame");
     }
+}
+
+// Passing the newest level while the booster it unlocks is still locked: the jewels are paid
+// once, the unlock notice shows over the map, and closing it leaves the map with nothing of the
+// level beneath it (no stale level screen to pop back to and pass, and pay, again).
+TEST_F(RecordSafety, PassingALevelThatUnlocksABoosterPaysOnceAndShowsTheNoticeOverTheMap) {
+    PlayerRecord r;
+    r.reset();
+    r.topLevel = 2;  // level 3 is the newest: completing it unlocks booster 2
+    start({2, 0, 0, 2}, r);
+    ASSERT_TRUE(idleUntilPanel(PanelKind::kOffer, 70 * 70));
+    press(PageGame::kDeclineTag);
+    ASSERT_TRUE(panelUp(PanelKind::kLost));
+    const int price = static_cast<int>(page().getPassJewe());
+    press(PageGame::kPassTag);
+    const std::vector<std::string> noticeOverMap{"PageMain", "PageShop"};
+    EXPECT_EQ(kx_get_scene_stack_name_array(), noticeOverMap);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageShop");
+    EXPECT_EQ(record().jewels, 30 - price);
+    EXPECT_EQ(record().boosterUnlocked[2], 1);
+    EXPECT_EQ(record().level, 3);
+
+    auto* shop = dynamic_cast<PageShop*>(
+        static_cast<KXScene*>(glint::Director::instance().runningScene())->getSceneLayer());
+    ASSERT_NE(shop, nullptr);
+    frames(30);
+    tap(shop->topPage()->childByTag(PageShop::kNoticeOkTag));
+    frames(60);
+    EXPECT_EQ(LevelSession::runningScreen(), "PageMain");
+    EXPECT_EQ(kx_get_scene_stack_name_array(), std::vector<std::string>{"PageMain"});
+    EXPECT_EQ(record().jewels, 30 - price);
+    EXPECT_EQ(record().lives, 5);
 }
 
 TEST_F(RecordSafety, TheLastLevelHasNoNextLevel) {

@@ -1,7 +1,9 @@
 // orvanta-cli sim and sim-merge on the real binary: the results do not depend on the number of
 // worker processes, an attempt of a run is the attempt play gives for its seed, four shards run
-// through GNU parallel and merged give the files of one run byte for byte, a worker that dies
-// ends the run naming its attempt, and bad input keeps the error contract.
+// through GNU parallel and merged give the files of one run byte for byte, a worker that dies or
+// stalls is replaced and its attempt played again (a second loss ends the run, naming it), a
+// stopped run is finished by --resume with the same files, and bad input keeps the error
+// contract.
 #include "cli_runner.h"
 #include "temp_dir.h"
 
@@ -9,7 +11,9 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -120,29 +124,145 @@ std::vector<pid_t> childrenOf(pid_t pid) {
     return out;
 }
 
-TEST_F(SimCli, AWorkerThatDiesEndsTheRunNamingItsAttempt) {
-    const pid_t sim = startChild(
-        {ORVANTA_CLI, "sim", "--levels", "80-95", "--runs", "3", "--seed", "1", "--jobs", "2"}, {},
-        dir.file("out"), dir.file("err"));
-    ASSERT_GT(sim, 0);
-    std::vector<pid_t> workers;
-    for (int i = 0; i < 500 && workers.size() < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        workers = childrenOf(sim);
+// Waits until `sim` has a worker other than those in `seen`; -1 after five seconds.
+pid_t newWorker(pid_t sim, const std::vector<pid_t>& seen) {
+    for (int i = 0; i < 2500; ++i) {
+        for (pid_t w : childrenOf(sim))
+            if (std::find(seen.begin(), seen.end(), w) == seen.end()) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    ASSERT_FALSE(workers.empty());
+    return -1;
+}
+
+// Late levels, whose attempts last long enough to be caught under way: 30 attempts.
+std::vector<std::string> lateRun(const std::string& out, std::vector<std::string> extra) {
+    std::vector<std::string> args = {ORVANTA_CLI, "sim",    "--levels", "80-84", "--runs",
+                                     "2",         "--seed", "1",        "--out", out};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+}
+
+TEST_F(SimCli, AWorkerThatDiesIsReplacedAndItsAttemptPlayedAgain) {
+    const ChildRun whole = runChild(lateRun(dir.file("whole"), {"--jobs", "2"}));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+
+    const pid_t sim = startChild(lateRun(dir.file("killed"), {"--jobs", "2"}), {}, dir.file("out"),
+                                 dir.file("err"));
+    ASSERT_GT(sim, 0);
+    const pid_t worker = newWorker(sim, {});
+    ASSERT_GT(worker, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // an attempt under way
-    kill(workers.front(), SIGKILL);
-    EXPECT_EQ(waitChild(sim), 2);
-    EXPECT_EQ(glint_test::readFile(dir.file("out")), "");
+    kill(worker, SIGKILL);
+    EXPECT_EQ(waitChild(sim), 0) << glint_test::readFile(dir.file("err"));
     const std::string err = glint_test::readFile(dir.file("err"));
-    EXPECT_NE(err.find("stopped its worker (signal 9); alone it is: orvanta-cli play --index "),
+    EXPECT_NE(err.find("stopped its worker (signal 9); it is played again"), std::string::npos)
+        << err;
+    // Nothing of the lost worker shows in what the run wrote.
+    EXPECT_EQ(glint_test::readFile(dir.file("out")), whole.out);
+    expectSameFolders(dir.file("whole"), dir.file("killed"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("killed/attempts.partial.csv")));
+}
+
+TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
+    const ChildRun whole = runChild(lateRun(dir.file("whole"), {"--jobs", "1"}));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+
+    // One worker, stopped mid-attempt; its replacement plays the attempt again and is stopped
+    // as well: the second loss of the attempt ends the run.
+    const pid_t sim = startChild(lateRun(dir.file("stopped"), {"--jobs", "1", "--stall", "1"}), {},
+                                 dir.file("out"), dir.file("err"));
+    ASSERT_GT(sim, 0);
+    const pid_t first = newWorker(sim, {});
+    ASSERT_GT(first, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a few attempts played
+    kill(first, SIGSTOP);
+    const pid_t second = newWorker(sim, {first});
+    ASSERT_GT(second, 0);
+    kill(second, SIGSTOP);
+    EXPECT_EQ(waitChild(sim), 2);
+    EXPECT_NE(kill(first, 0), 0);  // both were ended with the run
+    EXPECT_NE(kill(second, 0), 0);
+    const std::string err = glint_test::readFile(dir.file("err"));
+    EXPECT_NE(err.find("made no progress for 1 s (its worker was ended); it is played again"),
               std::string::npos)
         << err;
-    // The other worker was ended with the run.
-    if (workers.size() == 2) {
-        EXPECT_NE(kill(workers.back(), 0), 0);
+    EXPECT_NE(err.find("made no progress for 1 s (its worker was ended) a second time; alone it "
+                       "is: orvanta-cli play --index "),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the attempts played are kept: orvanta-cli sim --resume " +
+                       dir.file("stopped") + " plays the rest"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(glint_test::readFile(dir.file("out")), "");
+    const std::string kept = glint_test::readFile(dir.file("stopped/attempts.partial.csv"));
+    EXPECT_GT(std::count(kept.begin(), kept.end(), '\n'), 1);
+
+    // The run finished from where it stopped: the same files as one whole run.
+    const CliRun resumed = runCli({"sim", "--resume", dir.file("stopped"), "--jobs", "2"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_NE(resumed.err.find("sim: resuming " + dir.file("stopped") + ": "), std::string::npos)
+        << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out);
+    expectSameFolders(dir.file("whole"), dir.file("stopped"));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("stopped/attempts.partial.csv")));
+}
+
+TEST_F(SimCli, ARunKilledWholeIsResumedFromItsJournal) {
+    const ChildRun whole = runChild(lateRun(dir.file("whole"), {"--jobs", "2"}));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const pid_t sim =
+        startChild(lateRun(dir.file("cut"), {"--jobs", "2"}), {}, dir.file("out"), dir.file("err"));
+    ASSERT_GT(sim, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const std::vector<pid_t> workers = childrenOf(sim);
+    kill(sim, SIGKILL);
+    waitChild(sim);
+    for (pid_t w : workers) kill(w, SIGKILL);
+    // A row cut short by the kill, as a stop in the middle of a write leaves it.
+    {
+        std::ofstream journal(dir.file("cut/attempts.partial.csv"), std::ios::app);
+        journal << "29,84,2,1,1,12";
     }
+    const CliRun resumed = runCli({"sim", "--resume", dir.file("cut"), "--jobs", "3"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    EXPECT_EQ(resumed.out, whole.out);
+    expectSameFolders(dir.file("whole"), dir.file("cut"));
+
+    // A finished run resumed writes the same files again.
+    const CliRun again = runCli({"sim", "--resume", dir.file("whole"), "--jobs", "1"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    expectSameFolders(dir.file("whole"), dir.file("cut"));
+    // A journal of another run is refused, and so is a folder that holds no run.
+    // A row whose seed is not the plan's: from another run.
+    std::string rows = glint_test::readFile(dir.file("whole/attempts.csv"));
+    size_t at = rows.find('\n') + 1;
+    for (int comma = 0; comma < 5; ++comma) at = rows.find(',', at) + 1;
+    rows.insert(at, "1");
+    glint_test::writeFile(dir.file("whole/attempts.partial.csv"), rows);
+    expectBadInput({{"sim", "--resume", dir.file("whole")},
+                    {"sim", "--resume", dir.file("nothing-here")},
+                    {"sim", "--resume", dir.file("cut"), "--levels", "1-3"}});
+}
+
+TEST_F(SimCli, TheTimeLeftIsEstimatedOnlyOnceEveryWorkerHasEndedAnAttempt) {
+    const ChildRun ran = runChild(lateRun(dir.file("run"), {"--jobs", "4"}));
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    std::istringstream lines(ran.err);
+    int shown = 0;
+    for (std::string line; std::getline(lines, line);) {
+        size_t done = 0;
+        if (std::sscanf(line.c_str(), "sim: %zu/", &done) != 1 ||
+            line.find(" attempts (") == std::string::npos)
+            continue;
+        ++shown;
+        if (done < 4) {
+            EXPECT_NE(line.find("estimating the time left"), std::string::npos) << line;
+        } else {
+            EXPECT_NE(line.find(" left"), std::string::npos) << line;
+        }
+    }
+    EXPECT_GE(shown, 2) << ran.err;  // the first line and the last
 }
 
 TEST_F(SimCli, BadInputIsRefused) {
@@ -151,7 +271,8 @@ TEST_F(SimCli, BadInputIsRefused) {
     expectBadInput({
         {"sim"},
         {"sim", "--runs", "2", "--seed", "1"},
-        {"sim", "--levels", "5", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "5-", "--runs", "2", "--seed", "1"},
+        {"sim", "--levels", "1,,3", "--runs", "2", "--seed", "1"},
         {"sim", "--levels", "0-3", "--runs", "2", "--seed", "1"},
         {"sim", "--levels", "9-3", "--runs", "2", "--seed", "1"},
         {"sim", "--levels", "1-106", "--runs", "2", "--seed", "1"},
@@ -163,6 +284,10 @@ TEST_F(SimCli, BadInputIsRefused) {
         {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--shard", "0/4"},
         {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--shard", "2"},
         {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--bot", "smart"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--effort", "0"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--pace", "-1"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--pace", "fast"},
+        {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--stall", "0"},
         {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--out", dir.file("a-file")},
         {"sim", "--levels", "1-3", "--runs", "2", "--seed", "1", "--colour"},
         {"sim-merge", "--out", dir.file("m")},

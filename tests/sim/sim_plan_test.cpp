@@ -9,10 +9,16 @@
 
 namespace {
 
+std::vector<int> parseLevels(const std::string& text) {
+    std::vector<int> levels;
+    std::string error;
+    EXPECT_TRUE(parseLevelList(text, levels, error)) << error;
+    return levels;
+}
+
 TEST(SimPlan, MilestonesArePlayedAsTheMapOpensThemAndOtherLevelsInEveryMode) {
     SimDef def;
-    def.firstLevel = 14;
-    def.lastLevel = 16;
+    def.levels = levelRange(14, 16);
     def.runs = 10;
     const std::vector<PlannedAttempt> plan = planAttempts(def);
     ASSERT_EQ(plan.size(), 3u * 10 + 1 * 10 + 3 * 10);
@@ -62,8 +68,8 @@ TEST(SimPlan, EachAttemptsSeedComesFromTheRunsSeedTheLevelTheModeAndTheRun) {
         EXPECT_NE(other, base);
     // A plan's seeds do not depend on the range it was cut from.
     SimDef wide, narrow;
-    wide.firstLevel = 1;
-    narrow.firstLevel = narrow.lastLevel = 50;
+    wide.levels = levelRange(1, 105);
+    narrow.levels = parseLevels("50,3-4");
     wide.runs = narrow.runs = 2;
     std::map<std::tuple<int, int, int>, uint32_t> seeds;
     for (const PlannedAttempt& a : planAttempts(wide)) seeds[{a.level, a.mode, a.run}] = a.seed;
@@ -73,8 +79,7 @@ TEST(SimPlan, EachAttemptsSeedComesFromTheRunsSeedTheLevelTheModeAndTheRun) {
 
 TEST(SimPlan, ShardsShareThePlanOutInEqualPartsThatEachSpanTheLevels) {
     SimDef def;
-    def.firstLevel = 1;
-    def.lastLevel = 30;
+    def.levels = levelRange(1, 30);
     def.runs = 3;
     const size_t total = planAttempts(def).size();
     for (int shards : {1, 4, 7, static_cast<int>(total), static_cast<int>(total) + 3}) {
@@ -97,6 +102,35 @@ TEST(SimPlan, ShardsShareThePlanOutInEqualPartsThatEachSpanTheLevels) {
         }
         EXPECT_EQ(seen.size(), total);
         EXPECT_LE(largest - smallest, 1u);
+    }
+}
+
+TEST(SimPlan, LevelListsTakeRangesAndSingleLevelsAndWriteThemShortest) {
+    struct Case {
+        const char* text;
+        std::vector<int> levels;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"1-105", levelRange(1, 105), "1-105"},
+        {"7", {7}, "7"},
+        {"1-3,30,45-47", {1, 2, 3, 30, 45, 46, 47}, "1-3,30,45-47"},
+        {"30,1-3,2", {1, 2, 3, 30}, "1-3,30"},  // any order, overlaps joined
+        {"5-6,7,8-9", {5, 6, 7, 8, 9}, "5-9"},  // neighbours become one range
+        {"105,104", {104, 105}, "104-105"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseLevels(c.text), c.levels);
+        EXPECT_EQ(levelListText(c.levels), c.written);
+    }
+    for (const char* bad :
+         {"", ",", "1,", "0-3", "1-106", "9-3", "a", "1--3", "1-3-5", "1 2", "-3", "3-"}) {
+        std::vector<int> levels{99};
+        std::string error;
+        EXPECT_FALSE(parseLevelList(bad, levels, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+        EXPECT_EQ(levels, std::vector<int>{99}) << bad;
     }
 }
 

@@ -14,8 +14,7 @@ namespace {
 
 SimDef smallRun() {
     SimDef def;
-    def.firstLevel = 14;
-    def.lastLevel = 15;
+    def.levels = levelRange(14, 15);
     def.runs = 10;
     def.seed = 9;
     return def;
@@ -36,6 +35,8 @@ std::vector<AttemptOutcome> outcomesFor(const std::vector<PlannedAttempt>& plan,
         o.frames = 600;
         o.reshuffles = a.run == 0 ? 2 : 0;
         o.panel = o.won ? "won" : a.run == 9 ? "none" : "lost";
+        o.endCause = o.won ? EndCause::Won : a.run == 9 ? EndCause::Frames : EndCause::Budget;
+        o.goalReached = o.won;
         out.push_back(o);
     }
     return out;
@@ -76,24 +77,88 @@ TEST(SimReport, RatesSpreadsAndTheCurveComeFromTheAttempts) {
     EXPECT_EQ(c14.modeWinRate, (std::array<double, 3>{0.2, 0, 1}));
     EXPECT_EQ(r.curve[14].modeWinRate, (std::array<double, 3>{1, -1, -1}));
     EXPECT_EQ(r.curve[0].attempts, 0u);
+    // 10 of 10 won is not yet proof of a free level (its interval reaches down to 72%).
     EXPECT_EQ(r.walls, std::vector<int>{});
-    EXPECT_EQ(r.free, std::vector<int>{15});
+    EXPECT_EQ(r.free, std::vector<int>{});
+    EXPECT_EQ(r.curve[14].interval, wilsonInterval(10, 10));
 }
 
-TEST(SimReport, WallsAndFreeLevelsAreStrictlyBeyondTheirLimits) {
+TEST(SimReport, WinRatesCarryTheirWilsonIntervals) {
+    struct Case {
+        uint64_t wins, attempts;
+        double low, high;
+    };
+    const Case cases[] = {
+        {5, 10, 0.236593, 0.763407}, {0, 10, 0, 0.277533}, {10, 10, 0.722467, 1},
+        {1, 30, 0.005909, 0.166704}, {0, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const Interval i = wilsonInterval(c.wins, c.attempts);
+        EXPECT_NEAR(i.low, c.low, 1e-6) << c.wins << "/" << c.attempts;
+        EXPECT_NEAR(i.high, c.high, 1e-6) << c.wins << "/" << c.attempts;
+    }
+    // Exactly 0 and 1 at the ends, not a rounding off them.
+    EXPECT_EQ(wilsonInterval(0, 7).low, 0.0);
+    EXPECT_EQ(wilsonInterval(7, 7).high, 1.0);
+}
+
+TEST(SimReport, WallsAndFreeLevelsAreNamedOnlyWhenTheirWholeIntervalIsBeyondTheLimit) {
     SimDef def;
-    def.firstLevel = 1;
-    def.lastLevel = 4;
-    def.runs = 20;
+    def.levels = levelRange(1, 5);
+    def.runs = 26;  // 78 attempts a level, 26 a mode
     const std::vector<PlannedAttempt> plan = planAttempts(def);
-    // Wins per level out of 60: 11 (18%), 12 (20%), 57 (95%), 58 (97%).
-    const int winsOf[4] = {11, 12, 57, 58};
+    // Level 1: 10 of 78 (13%, interval 7-22%): under the limit, but not surely: no wall.
+    // Level 2: mode 0 never won (interval 0-13%), the others always: the level is between, its
+    // mode 0 a wall. Level 3: 78 of 78 (95.3-100%): free. Level 4: 16 of 78: between.
+    // Level 5: 3 of 78 (1-11%): a wall.
+    const int winsOf[5] = {10, -1, 78, 16, 3};
     std::map<int, int> given;
     const SimReport r = buildReport(def, plan, outcomesFor(plan, [&](const PlannedAttempt& a) {
+                                        if (a.level == 2) return a.mode != 0;
                                         return given[a.level]++ < winsOf[a.level - 1];
                                     }));
-    EXPECT_EQ(r.walls, std::vector<int>{1});
-    EXPECT_EQ(r.free, std::vector<int>{4});
+    EXPECT_EQ(r.walls, std::vector<int>{5});
+    EXPECT_EQ(r.free, std::vector<int>{3});
+    EXPECT_EQ(r.curve[0].cls, LevelClass::Between);
+    EXPECT_LT(r.curve[0].winRate, kWallWinRate);
+    EXPECT_EQ(r.curve[1].cls, LevelClass::Between);
+    // By mode: the wins of levels 1, 4 and 5 all fell in mode 0, leaving 0 of 26 in the others.
+    const std::vector<std::pair<int, int>> modeWalls = {{1, 1}, {1, 2}, {2, 0}, {4, 1},
+                                                        {4, 2}, {5, 1}, {5, 2}};
+    EXPECT_EQ(r.modeWalls, modeWalls);
+    // 26 of 26 in one mode is not enough to call a mode free (its interval reaches 87%).
+    EXPECT_EQ(r.modeFree, (std::vector<std::pair<int, int>>{}));
+}
+
+TEST(SimReport, LossesAreCountedByHowTheAttemptsEnded) {
+    SimDef def = smallRun();
+    const std::vector<PlannedAttempt> plan = planAttempts(def);
+    std::vector<AttemptOutcome> outcomes = outcomesFor(plan, [](auto& a) { return a.run < 4; });
+    for (size_t i = 0; i < plan.size(); ++i) {
+        AttemptOutcome& o = outcomes[i];
+        if (o.won) {
+            o.budgetLeft = 10 * plan[i].run;  // 0, 10, 20, 30: 15 at the win on average
+            o.playOns = 1;
+        } else if (o.panel == "lost") {
+            o.endCause = plan[i].run % 2 ? EndCause::Wheel : EndCause::Budget;
+            o.goalReached = plan[i].run == 5;  // reached, then lost on the wheel
+        }
+        o.specialsMade = 2;
+        o.boostersByKind[3] = 1;
+    }
+    const SimReport r = buildReport(def, plan, outcomes);
+    const LevelModeStats& m0 = r.rows[0];
+    // Runs 4-8 lost (4, 6, 8 on the budget; 5, 7 on the wheel), run 9 at the frame limit.
+    EXPECT_EQ(m0.losses.budget, 3u);
+    EXPECT_EQ(m0.losses.wheel, 2u);
+    EXPECT_EQ(m0.losses.frames, 1u);
+    EXPECT_EQ(m0.goalReached, 5u);
+    EXPECT_DOUBLE_EQ(m0.budgetLeftAtWin, 15);
+    EXPECT_DOUBLE_EQ(m0.specialsMadePerAttempt, 2);
+    EXPECT_DOUBLE_EQ(m0.boostersPerAttempt, 1);
+    EXPECT_DOUBLE_EQ(m0.playOnsPerAttempt, 0.4);
+    EXPECT_EQ(r.curve[13].losses.total(), 3 * 6u);
+    EXPECT_EQ(r.losses.total(), 3 * 6u + 6u);
 }
 
 TEST(SimFiles, RunsAndAttemptsWriteAndReadBackTheSame) {
@@ -142,8 +207,9 @@ TEST(SimFiles, DamagedRunFilesAreRefusedWithTheLineAndTheReason) {
     const Case cases[] = {
         {true, "", "empty: not a run of sim"},
         {true, edit(manifest, "orvanta-sim 1", "orvanta-sim 2"), "line 1: not a run of sim"},
-        {true, edit(manifest, "levels 14-15", "levels 15-14"), "line 2: levels run from"},
-        {true, edit(manifest, "levels 14-15", "levels 14"), "line 2: levels is two numbers"},
+        {true, edit(manifest, "levels 14-15", "levels 15-14"), "line 2: a range of levels runs"},
+        {true, edit(manifest, "levels 14-15", "levels 14-x"), "line 2: levels are numbers 1-105"},
+        {true, edit(manifest, "bot greedy", "bot smart"), "line 5: bot must be greedy, random"},
         {true, edit(manifest, "runs 10", "runs 0"), "line 3: runs must be"},
         {true, edit(manifest, "variants game", "variants all"), "line 9: variants must be"},
         {true, edit(manifest, "shard 1/1", "shard 3/2"), "line 10: shard K/N needs K from 1"},
@@ -152,9 +218,18 @@ TEST(SimFiles, DamagedRunFilesAreRefusedWithTheLineAndTheReason) {
         {true, manifest + "colour blue\n", "line 11: unknown key 'colour'"},
         {false, "", "empty: not the attempts"},
         {false, edit(csv, "index,", "number,"), "line 1: not the attempts of a sim run"},
-        {false, edit(csv, ",lost,0,", ",lost,0,\"open"), "line 2: a quoted field is not closed"},
-        {false, edit(csv, ",lost,0,", ",lost,0,x,y"), "line 2: a row has 19 fields, not 20"},
-        {false, edit(csv, ",lost,0,", ",lose,0,"), "line 2: panel must be"},
+        {false, edit(csv, ",lost,budget,", ",lost,\"budget,"), "line 2: a quoted field is not"},
+        {false, edit(csv, ",lost,budget,", ",lost,x,budget,"),
+         "line 2: a row has 31 fields, not 32"},
+        {false, edit(csv, ",lost,budget,", ",lose,budget,"), "line 2: panel must be"},
+        {false, edit(csv, ",lost,budget,", ",lost,lost,"), "line 2: end_cause must be won, budget"},
+        // Rows that contradict themselves.
+        {false, edit(csv, ",0,0,100,1,60,", ",1,0,100,1,60,"),
+         "line 2: won is 1 but the panel is lost"},
+        {false, edit(csv, ",lost,budget,", ",won,budget,"),
+         "line 2: won is 0 but the panel is won"},
+        {false, edit(csv, ",lost,budget,", ",lost,frames,"),
+         "line 2: end_cause frames does not go with the panel lost"},
         {false, edit(csv, "\n1,14,", "\n0,14,"), "line 3: rows must come in index order"},
         {false, edit(csv, "\n1,14,0,", "\n1,106,0,"), "line 3: level must be"},
     };
@@ -246,10 +321,11 @@ TEST(SimFiles, AWholeRunsFolderHoldsItsTablesAndChartAShardsOnlyItsAttempts) {
     std::stringstream text;
     text << curve.rdbuf();
     EXPECT_EQ(text.str(),
-              "level,index,milestone,attempts,win_rate,mean_stars,win_rate_mode_0,"
-              "win_rate_mode_1,win_rate_mode_2,class\n"
-              "14,13,0,30,1.0000,1.900,1.0000,1.0000,1.0000,free\n"
-              "15,14,1,10,1.0000,1.900,1.0000,,,free\n");
+              "level,index,milestone,attempts,win_rate,win_low,win_high,mean_stars,"
+              "win_rate_mode_0,win_rate_mode_1,win_rate_mode_2,lost_budget,lost_wheel,"
+              "lost_frames,class\n"
+              "14,13,0,30,1.0000,0.8865,1.0000,1.900,1.0000,1.0000,1.0000,0,0,0,\n"
+              "15,14,1,10,1.0000,0.7225,1.0000,1.900,1.0000,,,0,0,0,\n");
 
     // A shard written over a whole run's folder keeps no tables of the whole run.
     const SimPart p = part(def, 1, 2);

@@ -62,6 +62,9 @@ const char* booster_line(int k);
 
 // Big rounded panel of a result or shop page, opaque, without text.
 void panel(cairo_t* cr, int w, int h);
+// A piece of the game's dialog page (part 0 top, 120 rows; 1 middle, 80 rows, which repeats;
+// 2 bottom, 120 rows).
+void dialog_piece(cairo_t* cr, int w, int h, int part);
 // A dark translucent inset plate (value fields, wallets).
 void plate(cairo_t* cr, double x, double y, double w, double h, double alpha = 0.45);
 // A title ribbon with a caption.

@@ -720,22 +720,28 @@ void booster_icon(cairo_t* cr, int k, double cx, double cy, double size) {
 
 // ---------------------------------------------------------------------------------------------
 
-void panel(cairo_t* cr, int w, int h) {
+namespace {
+
+// The page: a dark outline, a purple rim, cream paper with a faint diamond pattern (a row of
+// diamonds every 40 rows, every other row shifted by 20), gold studs in the corners. A flat
+// page has one colour of rim and paper from top to bottom, so that a band of it can repeat.
+void panel_body(cairo_t* cr, int w, int h, bool flat) {
     // Opaque: the offer page stacks two copies and must not look darker.
     double r = 46;
     path_rounded_rect(cr, 0, 0, w, h, r);
     set_rgb(cr, hex(0x3b1466));
     cairo_fill(cr);
     path_rounded_rect(cr, 5, 5, w - 10, h - 10, r - 5);
-    set_vertical(cr, 0, h, {{0, hex(0xb57aff)}, {1, hex(0x6a2ac8)}});
+    if (flat) set_rgb(cr, hex(0x9050e2));
+    else set_vertical(cr, 0, h, {{0, hex(0xb57aff)}, {1, hex(0x6a2ac8)}});
     cairo_fill(cr);
     path_rounded_rect(cr, 18, 18, w - 36, h - 36, r - 16);
     set_rgb(cr, hex(0x4a1a80));
     cairo_fill(cr);
     path_rounded_rect(cr, 22, 22, w - 44, h - 44, r - 20);
-    set_vertical(cr, 22, h - 22, {{0, hex(0xfff8ec)}, {1, hex(0xf4dcc0)}});
+    if (flat) set_rgb(cr, hex(0xfaead6));
+    else set_vertical(cr, 22, h - 22, {{0, hex(0xfff8ec)}, {1, hex(0xf4dcc0)}});
     cairo_fill(cr);
-    // A faint diamond pattern on the paper.
     cairo_save(cr);
     path_rounded_rect(cr, 22, 22, w - 44, h - 44, r - 20);
     cairo_clip(cr);
@@ -744,7 +750,6 @@ void panel(cairo_t* cr, int w, int h) {
     cairo_set_source_rgba(cr, 0.75, 0.5, 0.3, 0.08);
     cairo_fill(cr);
     cairo_restore(cr);
-    // Studs in the rim corners.
     const Point studs[4] = {{28, 28}, {w - 28.0, 28}, {28, h - 28.0}, {w - 28.0, h - 28.0}};
     for (Point p : studs) {
         path_circle(cr, p.x, p.y, 6);
@@ -752,6 +757,23 @@ void panel(cairo_t* cr, int w, int h) {
         cairo_fill(cr);
     }
     gloss(cr, 10, 6, w - 20, 60, 0.25);
+}
+
+}  // namespace
+
+void panel(cairo_t* cr, int w, int h) { panel_body(cr, w, h, false); }
+
+void dialog_piece(cairo_t* cr, int w, int h, int part) {
+    // One flat page 120 + 80 + 120 rows high, cut in three: a taller dialog repeats the
+    // middle, whose diamonds come round every 80 rows, so the pieces join without a seam.
+    constexpr int kTop = 120, kMiddle = 80;
+    const int from = part == 0 ? 0 : part == 1 ? kTop : kTop + kMiddle;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, 0, -from);
+    panel_body(cr, w, 2 * kTop + kMiddle, true);
+    cairo_restore(cr);
 }
 
 void plate(cairo_t* cr, double x, double y, double w, double h, double alpha) {

@@ -335,6 +335,16 @@ void shop(Table& t) {
     });
     t.follows(small, "p28-05.png", 440, 320, {384, 700}, new_booster);  // icon slot at its centre
     t.follows(small, "p28-06.png", 220, 90, {384, 475}, btn("OK", Tone::Green));
+    // The game's dialogs (the host's promotion, rating and share dialogs): a page in three
+    // pieces (the middle one repeats for a longer text) and blank buttons, which the dialog
+    // writes its captions on: the first choice green, the others orange.
+    t.own("p28-09.png", 560, 120, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 0); });
+    t.own("p28-10.png", 560, 80, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 1); });
+    t.own("p28-11.png", 560, 120, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 2); });
+    t.own("p28-07.png", 240, 90,
+          [](cairo_t* x, int w, int h) { button_body(x, 2, 2, w - 4, h - 4, Tone::Green); });
+    t.own("p28-08.png", 240, 90,
+          [](cairo_t* x, int w, int h) { button_body(x, 2, 2, w - 4, h - 4, Tone::Orange); });
 }
 
 // ---------------------------------------------------------------------------------------------

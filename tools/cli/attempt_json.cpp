@@ -13,6 +13,9 @@ void attemptFields(JsonWriter& out, const AttemptResult& r) {
     for (const std::string& v : r.violations) out.string(v);
     out.endArray();
     out.field("violationCount", static_cast<uint64_t>(r.violationCount));
+    out.field("endCause", endCauseName(r.endCause));
+    out.key("goalReached").boolean(r.goalReached);
+    out.field("specialsMade", r.specialsMade).field("specialsFired", r.specialsFired);
 }
 
 }  // namespace cli

@@ -1,7 +1,9 @@
 // orvanta-cli shared pieces: the command registry, the argument parser and the JSON writer.
 //
 // Contract (every command): one JSON object on stdout and exit 0; on bad input one line
-// "orvanta-cli: <what is wrong>" on stderr, nothing on stdout, exit 2. Commands never print:
+// "orvanta-cli: <what is wrong>" on stderr, nothing on stdout, exit 2. A command whose object
+// reports a failed check (replay's hashes that differ) exits 1 with the object printed all the
+// same. Commands never print:
 // they fill a JsonWriter, which main() prints only after the command returned, so a failure
 // half-way never leaves a partial object. A command reports bad input by throwing CliError.
 //
@@ -61,6 +63,9 @@ class JsonWriter {
     }
 
     const std::string& text() const { return out_; }
+    // The exit status that goes with the object: 0, or 1 when the object reports a failed check.
+    void setExitStatus(int status) { exitStatus_ = status; }
+    int exitStatus() const { return exitStatus_; }
 
   private:
     JsonWriter& value(std::string_view v) { return string(v); }
@@ -77,6 +82,7 @@ class JsonWriter {
     std::string out_;
     std::vector<bool> first_;  // per open container: no element written yet
     bool afterKey_ = false;
+    int exitStatus_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -127,8 +133,9 @@ struct Command {
 
 const std::vector<Command>& commands();
 
-// Runs a whole command line (args[0] names the command) as orvanta-cli does: status 0 with the
-// object and a newline in out, or status 2 with the one "orvanta-cli: ..." line in err.
+// Runs a whole command line (args[0] names the command) as orvanta-cli does: status 0 (or the
+// 1 of a failed check) with the object and a newline in out, or status 2 with the one
+// "orvanta-cli: ..." line in err.
 int runCommandLine(const std::vector<std::string>& args, std::string& out, std::string& err);
 
 struct CommandRegistrar {

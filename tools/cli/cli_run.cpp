@@ -37,7 +37,7 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
             throw CliError(std::string(e.what()) + " (usage: " + command->usage + ")");
         }
         out = json.text() + "\n";
-        return 0;
+        return json.exitStatus();
     } catch (const CliError& e) {
         err = std::string("orvanta-cli: ") + e.what() + "\n";
     } catch (const std::exception& e) {

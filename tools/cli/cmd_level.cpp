@@ -1,10 +1,11 @@
 // level: the board of a level right after its start-up sequence, as the game generates it from
 // a seed — shape, pieces, ice, refill flow and rings — and, with --draw, a picture of it.
-#include "board/game_preview.h"
-#include "board/game_rules.h"
+#include "asset_folder.h"
 #include "cli.h"
 #include "game_args.h"
+#include "level/game_rules.h"
 #include "level_draw.h"
+#include "screens/level_preview.h"
 
 #include "glint/file_utils.h"
 #include "glint/log.h"
@@ -48,7 +49,7 @@ void runLevel(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the error line.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
-    glint::FileUtils::shared().addSearchPath(LevelPreview::assetDirectory());
+    glint::FileUtils::shared().addSearchPath(assetDirectory());
 
     LevelPreview preview;
     if (!preview.start(setup)) {

@@ -2,9 +2,9 @@
 // to the panel it ends on, with the board's invariants checked after every frame; with
 // --record-replay its replay goes to a file (replay_file.h).
 #include "attempt_json.h"
-#include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
+#include "level/game_rules.h"
 #include "level_session.h"
 #include "play_setup.h"
 #include "record/PageData.h"
@@ -23,6 +23,8 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
                                        {"--variant", 1},
                                        {"--seed", 1},
                                        {"--bot", 1},
+                                       {"--effort", 1},
+                                       {"--pace", 1},
                                        {"--max-frames", 1},
                                        {"--boosters", 0},
                                        {"--play-on", 0},
@@ -38,6 +40,8 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
         static_cast<int>(cli::requiredInteger(args, "--variant", 0, GameRules::kVariantCount - 1));
     choices.level.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
     choices.bot = cli::botStyle(args);
+    choices.effort = cli::effortOption(args);
+    choices.paceMs = cli::paceOption(args);
     choices.maxFrames =
         static_cast<uint64_t>(cli::optionalInteger(args, "--max-frames", 1, 100000000, 200000));
     choices.boosters = args.has("--boosters");
@@ -73,8 +77,9 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(play, "play",
-                    "play --index L --mode M --variant V --seed S [--bot greedy|random] "
-                    "[--max-frames N] [--boosters] [--play-on] [--record BASE64] "
-                    "[--record-replay FILE]",
-                    runPlay);
+ORVANTA_CLI_COMMAND(
+    play, "play",
+    "play --index L --mode M --variant V --seed S [--bot greedy|random|search] "
+    "[--effort N] [--pace SECONDS] [--max-frames N] [--boosters] [--play-on] [--record BASE64] "
+    "[--record-replay FILE]",
+    runPlay);

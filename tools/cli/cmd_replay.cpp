@@ -1,6 +1,6 @@
 // replay: an attempt played again from its replay file — the recorded touches on the same
 // level, record and run clock, no bot — reporting what play reported, and whether the state
-// hash of every second and of the end matched the recording.
+// hash of every second and of the end matched the recording (exit 1 when one did not).
 #include "attempt_json.h"
 #include "cli.h"
 #include "replay_run.h"
@@ -29,6 +29,8 @@ void runReplay(std::vector<std::string> tokens, cli::JsonWriter& out) {
     out.key("hashesMatch").boolean(again.hashesMatch);
     if (!again.hashesMatch) out.field("firstMismatchFrame", again.firstMismatch);
     out.endObject();
+    // A replay that played differently is a failed check, whatever a script reads of the object.
+    if (!again.hashesMatch) out.setExitStatus(1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // rules: the pure formulas of one level (goal, budget, extension, prices, rewards, colours).
-#include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
+#include "level/game_rules.h"
 
 namespace {
 

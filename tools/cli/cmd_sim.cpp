@@ -5,21 +5,27 @@
 //
 // stdout gets the summary object only (the same for any --jobs); stderr gets a progress line
 // while the attempts are played and the speed at the end.
-#include "board/game_rules.h"
 #include "cli.h"
 #include "game_args.h"
+#include "level/game_rules.h"
 #include "sim_files.h"
 #include "sim_merge.h"
 #include "sim_report.h"
 #include "sim_workers.h"
 
 #include "glint/log.h"
+#include "whole_file.h"
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,25 +44,49 @@ void levelsJson(cli::JsonWriter& out, const char* name, const std::vector<int>& 
     out.endArray();
 }
 
+void modesJson(cli::JsonWriter& out, const char* name,
+               const std::vector<std::pair<int, int>>& modes) {
+    out.key(name).beginArray();
+    for (const auto& [level, mode] : modes) {
+        out.beginObject().field("level", level).field("mode", mode).endObject();
+    }
+    out.endArray();
+}
+
+void lossesJson(cli::JsonWriter& out, const Losses& l) {
+    out.key("losses").beginObject();
+    out.field("budget", l.budget).field("wheel", l.wheel).field("frames", l.frames);
+    out.endObject();
+}
+
 void reportJson(cli::JsonWriter& out, const SimReport& r) {
     out.beginObject();
     out.field("attempts", r.attempts).field("violations", r.violations);
     out.key("shard").beginArray().number(r.def.shard).number(r.def.shards).endArray();
+    out.field("wins", r.wins);
+    lossesJson(out, r.losses);
     levelsJson(out, "walls", r.walls);
     levelsJson(out, "free", r.free);
+    modesJson(out, "modeWalls", r.modeWalls);
+    modesJson(out, "modeFree", r.modeFree);
     out.key("levels").beginArray();
     for (const LevelModeStats& row : r.rows) {
         out.beginObject();
         out.field("level", row.level).field("index", row.level - 1).field("mode", row.mode);
         out.key("milestone").boolean(row.milestone);
         out.field("attempts", row.attempts).field("wins", row.wins);
-        out.field("winRate", row.winRate).field("meanStars", row.meanStars);
+        out.field("winRate", row.winRate);
+        out.key("interval").beginArray().number(row.interval.low).number(row.interval.high);
+        out.endArray();
+        out.field("class", className(row.cls)).field("meanStars", row.meanStars);
         out.key("stars").beginArray();
         for (uint64_t n : row.stars) out.number(n);
         out.endArray();
         spreadJson(out, "score", row.score);
         spreadJson(out, "used", row.used);
-        out.field("budgetMean", row.budgetMean);
+        out.field("budgetMean", row.budgetMean).field("budgetLeftAtWin", row.budgetLeftAtWin);
+        out.field("goalReached", row.goalReached);
+        lossesJson(out, row.losses);
         out.field("reshufflesPerAttempt", row.reshufflesPerAttempt);
         out.field("secondsMean", row.secondsMean);
         out.field("unfinished", row.unfinished).field("violations", row.violations);
@@ -84,20 +114,26 @@ double childCpuSeconds() {
 }
 
 // The progress line: rewritten in place on a terminal, a line every few seconds otherwise.
+// The time left is estimated only once every worker has ended an attempt: the first attempts
+// to end are the shortest, and the workers' starts weigh on them, so a rate taken from them
+// alone promises twenty minutes for a one-minute run.
 class Progress {
   public:
-    explicit Progress(size_t total) : total_(total), tty_(isatty(2) != 0) {}
+    Progress(size_t total, size_t jobs)
+        : total_(total), jobs_(std::max<size_t>(1, std::min(jobs, total))), tty_(isatty(2) != 0) {}
     void update(size_t done) {
         const double now = seconds();
         if (done < total_ && now - shown_ < (tty_ ? 0.25 : 5.0)) return;
         shown_ = now;
         const double rate = now > 0 ? static_cast<double>(done) / now : 0;
-        const double left = rate > 0 ? static_cast<double>(total_ - done) / rate : 0;
+        std::string left = "estimating the time left";
+        if (done >= jobs_ && rate > 0)
+            left = duration(static_cast<double>(total_ - done) / rate) + " left";
         std::fprintf(
-            stderr, "%ssim: %zu/%zu attempts (%.0f%%), %.1f/s, %s left%s", tty_ ? "\r" : "", done,
+            stderr, "%ssim: %zu/%zu attempts (%.0f%%), %.1f/s, %s%s", tty_ ? "\r" : "", done,
             total_,
             total_ ? 100.0 * static_cast<double>(done) / static_cast<double>(total_) : 100.0, rate,
-            duration(left).c_str(), tty_ ? "   " : "\n");
+            left.c_str(), tty_ ? "   " : "\n");
         if (tty_ && done == total_) std::fputc('\n', stderr);
         std::fflush(stderr);
     }
@@ -105,6 +141,7 @@ class Progress {
 
   private:
     size_t total_;
+    size_t jobs_;
     bool tty_;
     Clock::time_point start_ = Clock::now();
     double shown_ = -1e9;
@@ -119,35 +156,15 @@ void prepareFolder(const std::string& dir) {
     if (access(dir.c_str(), W_OK) != 0) throw cli::CliError("cannot write into " + dir);
 }
 
-void runSim(std::vector<std::string> tokens, cli::JsonWriter& out) {
-    cli::Args args(std::move(tokens), {{"--levels", 1},
-                                       {"--runs", 1},
-                                       {"--seed", 1},
-                                       {"--jobs", 1},
-                                       {"--shard", 1},
-                                       {"--out", 1},
-                                       {"--bot", 1},
-                                       {"--boosters", 0},
-                                       {"--play-on", 0},
-                                       {"--max-frames", 1},
-                                       {"--every-variant", 0}});
-    args.finish();
+// The run's def from the command line (a new run).
+SimDef simDefOf(const cli::Args& args) {
     SimDef def;
     std::optional<std::string> levels = args.value("--levels");
     if (!levels) throw cli::CliError("missing --levels");
-    const size_t dash = levels->find('-');
-    if (dash == std::string::npos)
-        throw cli::CliError("--levels is a range A-B of levels 1-105, not '" + *levels + "'");
-    def.firstLevel = static_cast<int>(
-        cli::parseInteger(levels->substr(0, dash), "--levels", 1, GameRules::kLevelCount));
-    def.lastLevel = static_cast<int>(
-        cli::parseInteger(levels->substr(dash + 1), "--levels", 1, GameRules::kLevelCount));
-    if (def.firstLevel > def.lastLevel)
-        throw cli::CliError("--levels runs from the lower level to the higher, not '" + *levels +
-                            "'");
+    std::string why;
+    if (!parseLevelList(*levels, def.levels, why)) throw cli::CliError("--levels: " + why);
     def.runs = static_cast<int>(cli::requiredInteger(args, "--runs", 1, 1000000));
     def.seed = static_cast<uint32_t>(cli::requiredInteger(args, "--seed", 0, UINT32_MAX));
-    const int jobs = static_cast<int>(cli::optionalInteger(args, "--jobs", 1, 1024, 1));
     if (std::optional<std::string> shard = args.value("--shard")) {
         const size_t slash = shard->find('/');
         if (slash == std::string::npos)
@@ -158,34 +175,184 @@ void runSim(std::vector<std::string> tokens, cli::JsonWriter& out) {
             static_cast<int>(cli::parseInteger(shard->substr(0, slash), "--shard", 1, def.shards));
     }
     def.bot = cli::botStyle(args);
+    def.effort = cli::effortOption(args);
+    def.paceMs = cli::paceOption(args);
     def.boosters = args.has("--boosters");
     def.playOn = args.has("--play-on");
     def.maxFrames =
         static_cast<uint64_t>(cli::optionalInteger(args, "--max-frames", 1, 100000000, 200000));
     def.everyVariant = args.has("--every-variant");
-    const std::optional<std::string> dir = args.value("--out");
+    return def;
+}
+
+// The attempts a stopped run in `dir` has played already, checked against its plan: positions
+// in `attempts` with their outcomes.
+std::vector<std::pair<size_t, AttemptOutcome>> playedBefore(
+    const std::string& dir, const std::vector<PlannedAttempt>& attempts) {
+    std::vector<std::pair<size_t, AttemptOutcome>> out;
+    const std::string path = dir + "/" + kJournalName;
+    if (!std::filesystem::exists(path)) return out;
+    std::string text, error;
+    if (!readWholeFile(path, 1u << 30, text, error)) throw cli::CliError(error);
+    std::vector<PlannedAttempt> rows;
+    std::vector<AttemptOutcome> outcomes;
+    if (!parseJournal(text, rows, outcomes, error)) throw cli::CliError(path + ": " + error);
+    std::map<uint32_t, size_t> position;
+    for (size_t i = 0; i < attempts.size(); ++i) position[attempts[i].index] = i;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto at = position.find(rows[r].index);
+        if (at == position.end() || attempts[at->second].seed != rows[r].seed ||
+            attempts[at->second].level != rows[r].level ||
+            attempts[at->second].mode != rows[r].mode)
+            throw cli::CliError(path + ": attempt " + std::to_string(rows[r].index) +
+                                " is not one this run plans");
+        out.emplace_back(at->second, outcomes[r]);
+    }
+    return out;
+}
+
+// Appends the rows of a run under way to its journal, one write a row, so a stop keeps every
+// row that ended before it (a row cut short by it is left out when the run is resumed).
+class Journal {
+  public:
+    Journal(const std::string& dir, bool fresh) : path_(dir + "/" + kJournalName) {
+        fd_ = ::open(path_.c_str(),
+                     O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (fresh ? O_TRUNC : 0), 0644);
+        if (fd_ < 0) throw cli::CliError("cannot write " + path_ + ": " + std::strerror(errno));
+        if (fresh || ::lseek(fd_, 0, SEEK_END) == 0) write(journalHeader());
+    }
+    ~Journal() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+    void write(const std::string& text) {
+        for (size_t at = 0; fd_ >= 0 && at < text.size();) {
+            const ssize_t n = ::write(fd_, text.data() + at, text.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                // The run goes on; only a resume would miss these rows.
+                std::fprintf(stderr, "sim: cannot write %s: %s\n", path_.c_str(),
+                             std::strerror(errno));
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            at += static_cast<size_t>(n);
+        }
+    }
+    void remove() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+void runSim(std::vector<std::string> tokens, cli::JsonWriter& out) {
+    cli::Args args(std::move(tokens), {{"--levels", 1},
+                                       {"--runs", 1},
+                                       {"--seed", 1},
+                                       {"--jobs", 1},
+                                       {"--shard", 1},
+                                       {"--out", 1},
+                                       {"--bot", 1},
+                                       {"--effort", 1},
+                                       {"--pace", 1},
+                                       {"--boosters", 0},
+                                       {"--play-on", 0},
+                                       {"--max-frames", 1},
+                                       {"--every-variant", 0},
+                                       {"--resume", 1},
+                                       {"--stall", 1}});
+    args.finish();
+    const int jobs = static_cast<int>(cli::optionalInteger(args, "--jobs", 1, 1024, 1));
+    const double stall = static_cast<double>(cli::optionalInteger(args, "--stall", 1, 86400, 120));
+    SimDef def;
+    std::optional<std::string> dir = args.value("--out");
+    const std::optional<std::string> resume = args.value("--resume");
+    if (resume) {
+        // What was run comes from the folder; only how to run it may be given.
+        for (const char* o :
+             {"--levels", "--runs", "--seed", "--shard", "--out", "--bot", "--effort", "--pace",
+              "--boosters", "--play-on", "--max-frames", "--every-variant"})
+            if (args.has(o))
+                throw cli::CliError(std::string(o) + " comes from the run's run.txt with --resume");
+        std::string text, error;
+        const std::string manifest = *resume + "/run.txt";
+        if (!readWholeFile(manifest, 1u << 16, text, error)) throw cli::CliError(error);
+        if (!parseManifest(text, def, error)) throw cli::CliError(manifest + ": " + error);
+        dir = resume;
+    } else {
+        def = simDefOf(args);
+    }
     if (dir) prepareFolder(*dir);
 
     // The engine's diagnostics would otherwise reach stderr, which belongs to the progress.
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
     const std::vector<PlannedAttempt> attempts = shardAttempts(def);
-    Progress progress(attempts.size());
+    std::vector<AttemptOutcome> outcomes(attempts.size());
+    std::vector<bool> have(attempts.size(), false);
+    std::unique_ptr<Journal> journal;
+    if (dir) {
+        std::string error;
+        if (resume) {
+            for (const auto& [at, o] : playedBefore(*dir, attempts)) {
+                outcomes[at] = o;
+                have[at] = true;
+            }
+        } else if (!writeWholeFile(*dir + "/run.txt", manifestText(def), error)) {
+            throw cli::CliError(error);
+        }
+        journal = std::make_unique<Journal>(*dir, !resume);
+    }
+    std::vector<PlannedAttempt> toPlay;
+    std::vector<size_t> positions;
+    for (size_t i = 0; i < attempts.size(); ++i)
+        if (!have[i]) {
+            toPlay.push_back(attempts[i]);
+            positions.push_back(i);
+        }
+    if (resume)
+        std::fprintf(stderr, "sim: resuming %s: %zu of %zu attempts played, %zu to play\n",
+                     resume->c_str(), attempts.size() - toPlay.size(), attempts.size(),
+                     toPlay.size());
+
+    Progress progress(toPlay.size(), static_cast<size_t>(jobs));
     WorkerRun run;
     run.jobs = jobs;
+    run.stallSeconds = stall;
     run.progress = [&progress](size_t done) { progress.update(done); };
+    run.outcome = [&](size_t at, const AttemptOutcome& o) {
+        if (journal) journal->write(attemptRow(toPlay[at], o));
+    };
+    run.lost = [](const std::string& what) { std::fprintf(stderr, "sim: %s\n", what.c_str()); };
     const double cpuBefore = childCpuSeconds();
-    std::vector<AttemptOutcome> outcomes;
+    std::vector<AttemptOutcome> played;
     std::string error;
-    if (!playInWorkers(def, attempts, run, outcomes, error)) throw cli::CliError(error);
+    if (!playInWorkers(def, toPlay, run, played, error)) {
+        if (dir)
+            error += "; the attempts played are kept: orvanta-cli sim --resume " + *dir +
+                     " plays the rest";
+        throw cli::CliError(error);
+    }
+    for (size_t i = 0; i < played.size(); ++i) outcomes[positions[i]] = played[i];
     const double wall = progress.seconds(), cpu = childCpuSeconds() - cpuBefore;
 
     const SimReport report = buildReport(def, attempts, outcomes);
-    if (dir && !writeSimFolder(*dir, def, attempts, outcomes, error)) throw cli::CliError(error);
-    const double n = static_cast<double>(attempts.size());
+    if (dir) {
+        if (!writeSimFolder(*dir, def, attempts, outcomes, error)) throw cli::CliError(error);
+        journal->remove();
+    }
+    const double n = static_cast<double>(toPlay.size());
     std::fprintf(stderr,
                  "sim: %zu attempts in %s with %d job%s: %.1f attempts/s, %.1f per CPU-second, "
                  "%.0f x real time (level clock over wall clock, all jobs)\n",
-                 attempts.size(), duration(wall).c_str(), jobs, jobs == 1 ? "" : "s",
+                 toPlay.size(), duration(wall).c_str(), jobs, jobs == 1 ? "" : "s",
                  wall > 0 ? n / wall : 0.0, cpu > 0 ? n / cpu : 0.0,
                  wall > 0 ? static_cast<double>(report.frames) / 60.0 / wall : 0.0);
     reportJson(out, report);
@@ -220,8 +387,9 @@ void runMerge(std::vector<std::string> tokens, cli::JsonWriter& out) {
 }  // namespace
 
 ORVANTA_CLI_COMMAND(sim, "sim",
-                    "sim --levels A-B --runs K --seed S [--jobs J] [--shard K/N] [--out DIR] "
-                    "[--bot greedy|random] [--boosters] [--play-on] [--max-frames N] "
-                    "[--every-variant]",
+                    "sim --levels LIST --runs K --seed S [--jobs J] [--shard K/N] [--out DIR] "
+                    "[--bot greedy|random|search] [--effort N] [--pace SECONDS] [--boosters] "
+                    "[--play-on] [--max-frames N] [--every-variant] [--stall SECONDS] | "
+                    "sim --resume DIR [--jobs J] [--stall SECONDS]",
                     runSim);
 ORVANTA_CLI_COMMAND(sim_merge, "sim-merge", "sim-merge DIR... --out DIR", runMerge);

@@ -7,8 +7,8 @@
 // renderer, runs the requested frames drawn, and captures the screen.
 #pragma once
 
-#include "board/game_preview.h"
 #include "cli.h"
+#include "level/level_setup.h"
 #include "record/PlayerRecord.h"
 
 #include "glint/geometry.h"

@@ -1,6 +1,6 @@
 #include "sim_chart.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "whole_file.h"
 
 #include <cairo.h>
@@ -60,10 +60,10 @@ void drawFrame(cairo_t* c, const SimReport& r) {
     colour(c, kInk);
     text(c, "Difficulty curve: win rate and mean stars per level", kLeft, 48, 28, true);
     const SimDef& d = r.def;
-    std::string sub = "levels " + std::to_string(d.firstLevel) + "-" + std::to_string(d.lastLevel) +
-                      ", " + std::to_string(r.attempts) + " attempts (" + std::to_string(d.runs) +
-                      " per level and mode" + (d.everyVariant ? ", every mode and shape" : "") +
-                      "), seed " + std::to_string(d.seed) + ", " + botName(d.bot) + " bot" +
+    std::string sub = "levels " + levelListText(d.levels) + ", " + std::to_string(r.attempts) +
+                      " attempts (" + std::to_string(d.runs) + " per level and mode" +
+                      (d.everyVariant ? ", every mode and shape" : "") + "), seed " +
+                      std::to_string(d.seed) + ", " + styleName(d.bot) + " bot" +
                       (d.boosters ? " with boosters" : "") + (d.playOn ? ", playing on" : "");
     colour(c, {0.4, 0.4, 0.45});
     text(c, sub, kLeft, 80, 17);

@@ -1,6 +1,6 @@
 #include "sim_files.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
 #include "sim_chart.h"
 #include "text_values.h"
 #include "whole_file.h"
@@ -46,7 +46,19 @@ std::string quoted(const std::string& text) {
 
 const char* const kAttemptsHeader =
     "index,level,mode,variant,run,seed,won,stars,score,used,budget,target,frames,moves,"
-    "reshuffles,boosters_used,panel,violations,first_violation";
+    "reshuffles,boosters_used,panel,end_cause,goal_reached,budget_left,specials_made,"
+    "specials_fired,boosters_cross,boosters_colour,boosters_area,boosters_upgrade,"
+    "boosters_double,boosters_shuffle,play_ons,violations,first_violation";
+constexpr size_t kAttemptFields = 31;
+
+bool endCauseOfName(std::string_view name, EndCause& cause) {
+    for (EndCause c : {EndCause::Won, EndCause::Budget, EndCause::Wheel, EndCause::Frames})
+        if (name == endCauseName(c)) {
+            cause = c;
+            return true;
+        }
+    return false;
+}
 
 // The fields of a CSV line; the last may be quoted.
 std::vector<std::string> csvFields(std::string_view line) {
@@ -95,8 +107,11 @@ std::vector<std::string> csvFields(std::string_view line) {
 std::string manifestText(const SimDef& d) {
     std::ostringstream s;
     s << "orvanta-sim 1\n";
-    s << "levels " << d.firstLevel << "-" << d.lastLevel << "\n";
-    s << "runs " << d.runs << "\nseed " << d.seed << "\nbot " << botName(d.bot) << "\n";
+    s << "levels " << levelListText(d.levels) << "\n";
+    s << "runs " << d.runs << "\nseed " << d.seed << "\nbot " << styleName(d.bot) << "\n";
+    // Written only when they change play, so a run of the bots' plain settings reads as before.
+    if (d.bot == BoardBot::Style::Search) s << "effort " << d.effort << "\n";
+    if (d.paceMs != 0) s << "pace-ms " << d.paceMs << "\n";
     s << "boosters " << (d.boosters ? "yes" : "no") << "\nplay-on " << (d.playOn ? "yes" : "no")
       << "\n";
     s << "max-frames " << d.maxFrames << "\nvariants " << (d.everyVariant ? "every" : "game")
@@ -127,18 +142,19 @@ bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
             if (seen[key]) throw ValueError("'" + key + "' given twice");
             seen[key] = true;
             if (key == "levels") {
-                const auto [a, b] = pairOf(value, '-', "levels", 1, GameRules::kLevelCount);
-                if (a > b) throw ValueError("levels run from the lower to the higher");
-                d.firstLevel = static_cast<int>(a);
-                d.lastLevel = static_cast<int>(b);
+                std::string why;
+                if (!parseLevelList(value, d.levels, why)) throw ValueError(why);
+            } else if (key == "effort") {
+                d.effort = static_cast<int>(wholeNumber(value, "effort", 1, 100000));
+            } else if (key == "pace-ms") {
+                d.paceMs = static_cast<int>(wholeNumber(value, "pace-ms", 0, 60000));
             } else if (key == "runs") {
                 d.runs = static_cast<int>(wholeNumber(value, "runs", 1, 1000000));
             } else if (key == "seed") {
                 d.seed = static_cast<uint32_t>(wholeNumber(value, "seed", 0, UINT32_MAX));
             } else if (key == "bot") {
-                if (value == "greedy") d.bot = BoardBot::Style::Greedy;
-                else if (value == "random") d.bot = BoardBot::Style::Random;
-                else throw ValueError("bot must be greedy or random");
+                if (!styleOfName(value, d.bot))
+                    throw ValueError("bot must be greedy, random or search");
             } else if (key == "boosters") {
                 d.boosters = yesOrNo(value, "boosters");
             } else if (key == "play-on") {
@@ -176,22 +192,81 @@ bool parseManifest(std::string_view text, SimDef& out, std::string& error) {
 // ---------------------------------------------------------------------------------------------
 // attempts.csv
 
+std::string attemptRow(const PlannedAttempt& a, const AttemptOutcome& o) {
+    std::ostringstream s;
+    s << a.index << ',' << a.level << ',' << a.mode << ',' << a.variant << ',' << a.run << ','
+      << a.seed << ',' << (o.won ? 1 : 0) << ',' << o.stars << ',' << o.score << ',' << o.used
+      << ',' << o.budget << ',' << o.target << ',' << o.frames << ',' << o.moves << ','
+      << o.reshuffles << ',' << o.boostersUsed << ',' << o.panel << ',' << endCauseName(o.endCause)
+      << ',' << (o.goalReached ? 1 : 0) << ',' << o.budgetLeft << ',' << o.specialsMade << ','
+      << o.specialsFired;
+    for (int n : o.boostersByKind) s << ',' << n;
+    s << ',' << o.playOns << ',' << o.violationCount << ',' << quoted(o.firstViolation()) << '\n';
+    return s.str();
+}
+
 std::string attemptsCsv(const std::vector<PlannedAttempt>& attempts,
                         const std::vector<AttemptOutcome>& outcomes) {
     std::string out = std::string(kAttemptsHeader) + "\n";
-    for (size_t i = 0; i < attempts.size() && i < outcomes.size(); ++i) {
-        const PlannedAttempt& a = attempts[i];
-        const AttemptOutcome& o = outcomes[i];
-        std::ostringstream s;
-        s << a.index << ',' << a.level << ',' << a.mode << ',' << a.variant << ',' << a.run << ','
-          << a.seed << ',' << (o.won ? 1 : 0) << ',' << o.stars << ',' << o.score << ',' << o.used
-          << ',' << o.budget << ',' << o.target << ',' << o.frames << ',' << o.moves << ','
-          << o.reshuffles << ',' << o.boostersUsed << ',' << o.panel << ',' << o.violationCount
-          << ',' << quoted(o.firstViolation()) << '\n';
-        out += s.str();
-    }
+    for (size_t i = 0; i < attempts.size() && i < outcomes.size(); ++i)
+        out += attemptRow(attempts[i], outcomes[i]);
     return out;
 }
+
+namespace {
+
+// One row; ValueError says what is wrong with it.
+void parseRow(std::string_view line, PlannedAttempt& a, AttemptOutcome& o) {
+    const std::vector<std::string> f = csvFields(line);
+    if (f.size() != kAttemptFields)
+        throw ValueError("a row has " + std::to_string(kAttemptFields) + " fields, not " +
+                         std::to_string(f.size()));
+    a.index = static_cast<uint32_t>(wholeNumber(f[0], "index", 0, UINT32_MAX));
+    a.level = static_cast<int>(wholeNumber(f[1], "level", 1, GameRules::kLevelCount));
+    a.mode = static_cast<int>(wholeNumber(f[2], "mode", 0, GameRules::kModeCount - 1));
+    a.variant = static_cast<int>(wholeNumber(f[3], "variant", 0, GameRules::kVariantCount - 1));
+    a.run = static_cast<int>(wholeNumber(f[4], "run", 0, 1000000));
+    a.seed = static_cast<uint32_t>(wholeNumber(f[5], "seed", 0, UINT32_MAX));
+    o.index = a.index;
+    o.won = wholeNumber(f[6], "won", 0, 1) == 1;
+    o.stars = static_cast<int>(wholeNumber(f[7], "stars", 0, 3));
+    o.score = static_cast<uint32_t>(wholeNumber(f[8], "score", 0, UINT32_MAX));
+    o.used = static_cast<uint32_t>(wholeNumber(f[9], "used", 0, UINT32_MAX));
+    o.budget = static_cast<int>(wholeNumber(f[10], "budget", INT32_MIN, INT32_MAX));
+    o.target = static_cast<int>(wholeNumber(f[11], "target", INT32_MIN, INT32_MAX));
+    o.frames = static_cast<uint64_t>(wholeNumber(f[12], "frames", 0, INT64_MAX));
+    o.moves = static_cast<int>(wholeNumber(f[13], "moves", 0, INT32_MAX));
+    o.reshuffles = static_cast<int>(wholeNumber(f[14], "reshuffles", 0, INT32_MAX));
+    o.boostersUsed = static_cast<int>(wholeNumber(f[15], "boosters_used", 0, INT32_MAX));
+    if (f[16] != "won" && f[16] != "lost" && f[16] != "offer" && f[16] != "pause" &&
+        f[16] != "none")
+        throw ValueError("panel must be won, lost, offer, pause or none, not '" + f[16] + "'");
+    o.panel = f[16];
+    if (!endCauseOfName(f[17], o.endCause))
+        throw ValueError("end_cause must be won, budget, wheel or frames, not '" + f[17] + "'");
+    o.goalReached = wholeNumber(f[18], "goal_reached", 0, 1) == 1;
+    o.budgetLeft = static_cast<int>(wholeNumber(f[19], "budget_left", 0, INT32_MAX));
+    o.specialsMade = static_cast<int>(wholeNumber(f[20], "specials_made", 0, INT32_MAX));
+    o.specialsFired = static_cast<int>(wholeNumber(f[21], "specials_fired", 0, INT32_MAX));
+    for (size_t k = 0; k < o.boostersByKind.size(); ++k)
+        o.boostersByKind[k] = static_cast<int>(wholeNumber(f[22 + k], "boosters", 0, INT32_MAX));
+    o.playOns = static_cast<int>(wholeNumber(f[28], "play_ons", 0, INT32_MAX));
+    o.violationCount = static_cast<size_t>(wholeNumber(f[29], "violations", 0, INT64_MAX));
+    if (!f[30].empty()) o.violations.push_back(f[30]);
+    // A row that contradicts itself is damage, not an attempt: it would be counted one way in
+    // the win rate and another in the losses.
+    const bool wonPanel = o.panel == "won";
+    if (o.won != wonPanel)
+        throw ValueError(std::string("won is ") + (o.won ? "1" : "0") + " but the panel is " +
+                         o.panel);
+    if ((o.endCause == EndCause::Won) != o.won)
+        throw ValueError("end_cause " + f[17] + " does not go with won " + f[6]);
+    if ((o.panel == "lost") != (o.endCause == EndCause::Budget || o.endCause == EndCause::Wheel))
+        throw ValueError("end_cause " + f[17] + " does not go with the panel " + o.panel);
+    if (o.won && !o.goalReached) throw ValueError("a won attempt has its goal reached");
+}
+
+}  // namespace
 
 bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attempts,
                       std::vector<AttemptOutcome>& outcomes, std::string& error) {
@@ -206,36 +281,9 @@ bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attemp
                 return;
             }
             if (line.empty()) return;
-            const std::vector<std::string> f = csvFields(line);
-            if (f.size() != 19)
-                throw ValueError("a row has 19 fields, not " + std::to_string(f.size()));
             PlannedAttempt a;
             AttemptOutcome o;
-            a.index = static_cast<uint32_t>(wholeNumber(f[0], "index", 0, UINT32_MAX));
-            a.level = static_cast<int>(wholeNumber(f[1], "level", 1, GameRules::kLevelCount));
-            a.mode = static_cast<int>(wholeNumber(f[2], "mode", 0, GameRules::kModeCount - 1));
-            a.variant =
-                static_cast<int>(wholeNumber(f[3], "variant", 0, GameRules::kVariantCount - 1));
-            a.run = static_cast<int>(wholeNumber(f[4], "run", 0, 1000000));
-            a.seed = static_cast<uint32_t>(wholeNumber(f[5], "seed", 0, UINT32_MAX));
-            o.index = a.index;
-            o.won = wholeNumber(f[6], "won", 0, 1) == 1;
-            o.stars = static_cast<int>(wholeNumber(f[7], "stars", 0, 3));
-            o.score = static_cast<uint32_t>(wholeNumber(f[8], "score", 0, UINT32_MAX));
-            o.used = static_cast<uint32_t>(wholeNumber(f[9], "used", 0, UINT32_MAX));
-            o.budget = static_cast<int>(wholeNumber(f[10], "budget", INT32_MIN, INT32_MAX));
-            o.target = static_cast<int>(wholeNumber(f[11], "target", INT32_MIN, INT32_MAX));
-            o.frames = static_cast<uint64_t>(wholeNumber(f[12], "frames", 0, INT64_MAX));
-            o.moves = static_cast<int>(wholeNumber(f[13], "moves", 0, INT32_MAX));
-            o.reshuffles = static_cast<int>(wholeNumber(f[14], "reshuffles", 0, INT32_MAX));
-            o.boostersUsed = static_cast<int>(wholeNumber(f[15], "boosters_used", 0, INT32_MAX));
-            if (f[16] != "won" && f[16] != "lost" && f[16] != "offer" && f[16] != "pause" &&
-                f[16] != "none")
-                throw ValueError("panel must be won, lost, offer, pause or none, not '" + f[16] +
-                                 "'");
-            o.panel = f[16];
-            o.violationCount = static_cast<size_t>(wholeNumber(f[17], "violations", 0, INT64_MAX));
-            if (!f[18].empty()) o.violations.push_back(f[18]);
+            parseRow(line, a, o);
             if (!as.empty() && a.index <= as.back().index)
                 throw ValueError("rows must come in index order");
             as.push_back(a);
@@ -252,24 +300,61 @@ bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attemp
     return true;
 }
 
+std::string journalHeader() { return std::string(kAttemptsHeader) + "\n"; }
+
+bool parseJournal(std::string_view text, std::vector<PlannedAttempt>& attempts,
+                  std::vector<AttemptOutcome>& outcomes, std::string& error) {
+    // A run stopped half-way through writing a row leaves that row without its line end.
+    const size_t whole = text.rfind('\n');
+    text = whole == std::string_view::npos ? std::string_view() : text.substr(0, whole + 1);
+    size_t lineNo = 0;
+    try {
+        forEachLine(text, [&](size_t n, std::string_view line) {
+            lineNo = n;
+            if (n == 1) {
+                if (line != kAttemptsHeader) throw ValueError("not the attempts of a sim run");
+                return;
+            }
+            if (line.empty()) return;
+            PlannedAttempt a;
+            AttemptOutcome o;
+            parseRow(line, a, o);
+            attempts.push_back(a);
+            outcomes.push_back(o);
+        });
+    } catch (const ValueError& bad) {
+        error = onLine(lineNo, bad);
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // levels.csv, curve.csv
 
 std::string levelsCsv(const SimReport& report) {
     std::string out =
-        "level,index,mode,milestone,attempts,wins,win_rate,mean_stars,stars_0,stars_1,stars_2,"
-        "stars_3,score_mean,score_p10,score_median,score_p90,used_mean,used_p10,used_median,"
-        "used_p90,budget_mean,reshuffles_per_attempt,seconds_mean,unfinished,violations\n";
+        "level,index,mode,milestone,attempts,wins,win_rate,win_low,win_high,class,mean_stars,"
+        "stars_0,stars_1,stars_2,stars_3,score_mean,score_p10,score_median,score_p90,used_mean,"
+        "used_p10,used_median,used_p90,budget_mean,budget_left_at_win,goal_reached,"
+        "lost_budget,lost_wheel,lost_frames,reshuffles_per_attempt,specials_made_per_attempt,"
+        "specials_fired_per_attempt,boosters_per_attempt,play_ons_per_attempt,seconds_mean,"
+        "unfinished,violations\n";
     for (const LevelModeStats& r : report.rows) {
         std::ostringstream s;
         s << r.level << ',' << r.level - 1 << ',' << r.mode << ',' << (r.milestone ? 1 : 0) << ','
           << r.attempts << ',' << r.wins << ',' << fixed(r.winRate, 4) << ','
-          << fixed(r.meanStars, 3) << ',' << r.stars[0] << ',' << r.stars[1] << ',' << r.stars[2]
-          << ',' << r.stars[3] << ',' << fixed(r.score.mean, 1) << ',' << r.score.p10 << ','
-          << r.score.median << ',' << r.score.p90 << ',' << fixed(r.used.mean, 2) << ','
+          << fixed(r.interval.low, 4) << ',' << fixed(r.interval.high, 4) << ',' << className(r.cls)
+          << ',' << fixed(r.meanStars, 3) << ',' << r.stars[0] << ',' << r.stars[1] << ','
+          << r.stars[2] << ',' << r.stars[3] << ',' << fixed(r.score.mean, 1) << ',' << r.score.p10
+          << ',' << r.score.median << ',' << r.score.p90 << ',' << fixed(r.used.mean, 2) << ','
           << r.used.p10 << ',' << r.used.median << ',' << r.used.p90 << ','
-          << fixed(r.budgetMean, 2) << ',' << fixed(r.reshufflesPerAttempt, 3) << ','
-          << fixed(r.secondsMean, 1) << ',' << r.unfinished << ',' << r.violations << '\n';
+          << fixed(r.budgetMean, 2) << ',' << fixed(r.budgetLeftAtWin, 2) << ',' << r.goalReached
+          << ',' << r.losses.budget << ',' << r.losses.wheel << ',' << r.losses.frames << ','
+          << fixed(r.reshufflesPerAttempt, 3) << ',' << fixed(r.specialsMadePerAttempt, 3) << ','
+          << fixed(r.specialsFiredPerAttempt, 3) << ',' << fixed(r.boostersPerAttempt, 3) << ','
+          << fixed(r.playOnsPerAttempt, 3) << ',' << fixed(r.secondsMean, 1) << ',' << r.unfinished
+          << ',' << r.violations << '\n';
         out += s.str();
     }
     return out;
@@ -277,19 +362,17 @@ std::string levelsCsv(const SimReport& report) {
 
 std::string curveCsv(const SimReport& report) {
     std::string out =
-        "level,index,milestone,attempts,win_rate,mean_stars,win_rate_mode_0,win_rate_mode_1,"
-        "win_rate_mode_2,class\n";
+        "level,index,milestone,attempts,win_rate,win_low,win_high,mean_stars,win_rate_mode_0,"
+        "win_rate_mode_1,win_rate_mode_2,lost_budget,lost_wheel,lost_frames,class\n";
     for (const LevelCurve& c : report.curve) {
         if (c.attempts == 0) continue;
         std::ostringstream s;
         s << c.level << ',' << c.level - 1 << ',' << (c.milestone ? 1 : 0) << ',' << c.attempts
-          << ',' << fixed(c.winRate, 4) << ',' << fixed(c.meanStars, 3);
+          << ',' << fixed(c.winRate, 4) << ',' << fixed(c.interval.low, 4) << ','
+          << fixed(c.interval.high, 4) << ',' << fixed(c.meanStars, 3);
         for (double rate : c.modeWinRate) s << ',' << (rate < 0 ? "" : fixed(rate, 4));
-        s << ','
-          << (c.winRate < kWallWinRate   ? "wall"
-              : c.winRate > kFreeWinRate ? "free"
-                                         : "")
-          << '\n';
+        s << ',' << c.losses.budget << ',' << c.losses.wheel << ',' << c.losses.frames << ','
+          << className(c.cls) << '\n';
         out += s.str();
     }
     return out;

@@ -1,6 +1,9 @@
 #include "sim_plan.h"
 
-#include "board/game_rules.h"
+#include "level/game_rules.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -46,9 +49,64 @@ uint32_t attemptSeed(uint32_t seed, int level, int mode, int run) {
     return static_cast<uint32_t>(x);
 }
 
+std::vector<int> levelRange(int first, int last) {
+    std::vector<int> out;
+    for (int level = first; level <= last; ++level) out.push_back(level);
+    return out;
+}
+
+std::string levelListText(const std::vector<int>& levels) {
+    std::string out;
+    for (size_t i = 0; i < levels.size();) {
+        size_t j = i;
+        while (j + 1 < levels.size() && levels[j + 1] == levels[j] + 1) ++j;
+        if (!out.empty()) out += ',';
+        out += std::to_string(levels[i]);
+        if (j > i) out += '-' + std::to_string(levels[j]);
+        i = j + 1;
+    }
+    return out;
+}
+
+bool parseLevelList(std::string_view text, std::vector<int>& levels, std::string& error) {
+    std::vector<bool> in(GameRules::kLevelCount + 1, false);
+    auto number = [&](std::string_view word, int& value) {
+        const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        if (word.empty() || ec != std::errc() || end != word.data() + word.size() || value < 1 ||
+            value > GameRules::kLevelCount) {
+            error = "levels are numbers 1-" + std::to_string(GameRules::kLevelCount) +
+                    " and ranges A-B separated by commas, not '" + std::string(text) + "'";
+            return false;
+        }
+        return true;
+    };
+    size_t at = 0;
+    while (true) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string_view item = text.substr(at, comma - at);
+        const size_t dash = item.find('-');
+        int first = 0, last = 0;
+        if (!number(item.substr(0, dash), first)) return false;
+        last = first;
+        if (dash != std::string_view::npos && !number(item.substr(dash + 1), last)) return false;
+        if (first > last) {
+            error = "a range of levels runs from the lower to the higher, not '" +
+                    std::string(item) + "'";
+            return false;
+        }
+        for (int level = first; level <= last; ++level) in[static_cast<size_t>(level)] = true;
+        if (comma == text.size()) break;
+        at = comma + 1;
+    }
+    levels.clear();
+    for (int level = 1; level <= GameRules::kLevelCount; ++level)
+        if (in[static_cast<size_t>(level)]) levels.push_back(level);
+    return true;
+}
+
 std::vector<PlannedAttempt> planAttempts(const SimDef& def) {
     std::vector<PlannedAttempt> out;
-    for (int level = def.firstLevel; level <= def.lastLevel; ++level)
+    for (int level : def.levels)
         for (int mode : planModes(def, level))
             for (int run = 0; run < def.runs; ++run) {
                 PlannedAttempt a;
@@ -69,8 +127,4 @@ std::vector<PlannedAttempt> shardAttempts(const SimDef& def) {
         if (static_cast<int>(a.index % static_cast<uint32_t>(def.shards)) == def.shard - 1)
             out.push_back(a);
     return out;
-}
-
-const char* botName(BoardBot::Style style) {
-    return style == BoardBot::Style::Random ? "random" : "greedy";
 }

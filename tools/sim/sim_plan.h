@@ -4,7 +4,7 @@
 // every N-th attempt from the K-th on, so the parts are equal to one attempt and each spans
 // the whole range of levels (the long attempts of the hard levels are shared out too).
 //
-//   SimDef def;  def.firstLevel = 1; def.lastLevel = 105; def.runs = 20; def.seed = 7;
+//   SimDef def;  def.levels = levelRange(1, 105); def.runs = 20; def.seed = 7;
 //   std::vector<PlannedAttempt> all = planAttempts(def);
 //
 // Levels are counted from 1 as the map shows them (the level index of play is one less). Modes
@@ -22,14 +22,19 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+// The levels first..last.
+std::vector<int> levelRange(int first, int last);
+
 struct SimDef {
-    int firstLevel = 1;  // 1-105
-    int lastLevel = 105;
-    int runs = 1;  // per level and mode
+    std::vector<int> levels = levelRange(1, 105);  // 1-105, ascending, each once
+    int runs = 1;                                  // per level and mode
     uint32_t seed = 1;
     BoardBot::Style bot = BoardBot::Style::Greedy;
+    int effort = kDefaultEffort;  // the search bot's simulations per move
+    int paceMs = 0;               // the bot's thinking time per move, 0: as fast as ever
     bool boosters = false;
     bool playOn = false;
     uint64_t maxFrames = 200000;
@@ -51,6 +56,13 @@ struct PlannedAttempt {
     uint32_t seed = 0;  // the level's generator and the bot's choices
 };
 
+// "1-15,30,45-60": ranges and single levels separated by commas, as --levels and run.txt
+// write them (the shortest such text).
+std::string levelListText(const std::vector<int>& levels);
+// The levels of such a text, ascending, each once (overlaps are joined); false with what is
+// wrong in `error`.
+bool parseLevelList(std::string_view text, std::vector<int>& levels, std::string& error);
+
 // Whether the 1-based level is a milestone (the last of its region of 15).
 bool isMilestone(int level);
 // The modes a level is played in by the plan.
@@ -62,6 +74,3 @@ uint32_t attemptSeed(uint32_t seed, int level, int mode, int run);
 std::vector<PlannedAttempt> planAttempts(const SimDef& def);
 // The attempts of the def's shard.
 std::vector<PlannedAttempt> shardAttempts(const SimDef& def);
-
-// The bot's name as the options and files write it (greedy, random).
-const char* botName(BoardBot::Style style);

@@ -6,8 +6,12 @@
 // fresh session each. The caller hands an attempt to whichever worker is free and gathers the
 // outcomes by attempt index, so what comes out does not depend on the number of workers.
 //
-// A worker that dies (a crash, a sanitizer's report) ends the run with an error naming the
-// attempt it was playing and the play command that plays it alone.
+// A worker that dies (a crash, a sanitizer's report, a kill) is replaced and the attempt it was
+// playing is played again once, by the new worker; a worker that says nothing for stallSeconds
+// (stopped, hung) is ended and treated the same. Workers speak every few seconds of play, so
+// a long attempt is not taken for a stall. Only a second loss of the same attempt ends the run,
+// with an error naming it and the play command that plays it alone; what was played before
+// has gone to the outcome call-back by then.
 //
 // Depends on: sim_plan, the play set-up and the screen player.
 #pragma once
@@ -30,17 +34,25 @@ struct AttemptOutcome : AttemptResult {
     std::string firstViolation() const { return violations.empty() ? "" : violations.front(); }
 };
 
-// Plays one attempt of the plan in this process, as orvanta-cli play plays its seed.
-AttemptOutcome playPlanned(const SimDef& def, const PlannedAttempt& attempt);
+// Plays one attempt of the plan in this process, as orvanta-cli play plays its seed
+// (afterFrame, when given, after every frame with the frames run so far).
+AttemptOutcome playPlanned(const SimDef& def, const PlannedAttempt& attempt,
+                           std::function<void(uint64_t frames)> afterFrame = {});
 
 struct WorkerRun {
     int jobs = 1;
+    // Seconds a worker may say nothing before it counts as lost.
+    double stallSeconds = 120;
     // Called in the caller's process after each outcome, with the number done so far.
     std::function<void(size_t done)> progress;
+    // Called with each outcome as it ends (its position in `attempts`): a run's journal.
+    std::function<void(size_t position, const AttemptOutcome& outcome)> outcome;
+    // Called when a worker was lost and its attempt goes to a new one (the reason, for logs).
+    std::function<void(const std::string& what)> lost;
 };
 
 // Plays `attempts` in `run.jobs` worker processes; the outcomes in the order of `attempts`.
-// False with the reason when a worker could not start or died.
+// False with the reason when a worker could not start, or an attempt lost its worker twice.
 bool playInWorkers(const SimDef& def, const std::vector<PlannedAttempt>& attempts,
                    const WorkerRun& run, std::vector<AttemptOutcome>& out, std::string& error);
 

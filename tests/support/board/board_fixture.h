@@ -12,7 +12,7 @@
 #pragma once
 
 #include "board/game.h"
-#include "board/game_preview.h"
+#include "screens/level_preview.h"
 
 #include "glint/file_utils.h"
 

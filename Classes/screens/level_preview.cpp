@@ -1,17 +1,15 @@
-#include "game_preview.h"
+#include "level_preview.h"
 
 #include "KXPositionsOfPlist.h"
-#include "game_frames.h"
+#include "PageFush.h"
+#include "board/game_frames.h"
 #include "kexovo.h"
+#include "level_entry.h"
 #include "record/PageData.h"
 
 #include "glint/director.h"
 
-#include <unistd.h>
 #include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -19,58 +17,12 @@ constexpr float kFrameInterval = float(1.0 / 60.0);
 
 }  // namespace
 
-std::vector<std::string> boardGrid(mGame& board, BoardGrid what) {
-    std::vector<std::string> rows;
-    for (int y = mGame::ghigh - 1; y >= 0; --y) {
-        std::string row;
-        for (int x = 0; x < mGame::gwith; ++x) {
-            _gData& c = board.cell(POS(x, y));
-            char ch = '.';
-            if (c.playable()) {
-                switch (what) {
-                    case BoardGrid::Shape: ch = '+'; break;
-                    case BoardGrid::Types: {
-                        int kind = c.piece ? c.piece->type : PieceKind::kNone;
-                        ch = kind >= PieceKind::kFirstColour && kind <= PieceKind::kDropItem
-                                 ? static_cast<char>('0' + kind)
-                                 : '?';
-                        break;
-                    }
-                    case BoardGrid::Ice:
-                        if (c.cover) ch = c.cover->flag == PieceFlag::kThickIce ? 'T' : 't';
-                        break;
-                }
-            }
-            row += ch;
-        }
-        rows.push_back(row);
-    }
-    return rows;
+LevelPreview::~LevelPreview() {
+    if (board_) board_->setListener(nullptr);
+    glint::Director::instance().reset();
 }
 
-std::string LevelPreview::assetDirectory() {
-    if (const char* dir = std::getenv("ORVANTA_ASSET_DIR"); dir && *dir) return dir;
-    char exe[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return "assets";
-    exe[n] = '\0';
-    std::string path(exe);
-    path = path.substr(0, path.rfind('/'));
-    return path.substr(0, path.rfind('/')) + "/assets";
-}
-
-void applyLevelSetup(const LevelSetup& setup) {
-    PlayerRecord& record = *PageData::shareData();
-    record.level = setup.level;
-    record.mode = setup.mode;
-    record.variant = setup.variant;
-    if (setup.startBooster >= 1 && setup.startBooster <= 6)
-        record.tipsDue |= 1u << setup.startBooster;
-    kx_srand(setup.seed);
-    if (setup.mode == LevelMode::kItems) mGame::sget_tsflag(true, true);
-}
-
-LevelPreview::~LevelPreview() { glint::Director::instance().reset(); }
+void LevelPreview::boardDead() { kx_push_scene_from_normal(PageFush::__scene1()); }
 
 bool LevelPreview::screenSpan(int& bottom, int& top) {
     // The game's sheets, as the launch registers them; their frames load on first use.
@@ -88,6 +40,7 @@ bool LevelPreview::screenSpan(int& bottom, int& top) {
 }
 
 bool LevelPreview::build(const LevelSetup& setup) {
+    if (board_) board_->setListener(nullptr);
     glint::Director::instance().reset();
     // As at launch: the framework's one-time set-up swaps the director's scheduler, which must
     // happen before the board schedules anything (a later swap would drop the board's timers).
@@ -111,9 +64,10 @@ bool LevelPreview::build(const LevelSetup& setup) {
     }
     mGame::setScopeY(bottom, top);
 
-    board_ = mGame::create();
+    board_ = mGame::create(setup);
     if (!board_) return false;
     board_->setLookOnly(setup.lookOnly);
+    board_->setListener(this);
     // The board plays in the scene-stack entry of the in-level screen, so that the pages it
     // pushes (the reshuffle wheel) find their way back to it.
     KXScene* scene = KXScene::create("PageGame", board_, nullptr);

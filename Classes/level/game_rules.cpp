@@ -1,7 +1,5 @@
 #include "game_rules.h"
 
-#include "game_terms.h"
-
 #include <algorithm>
 #include <cmath>
 

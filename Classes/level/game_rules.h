@@ -12,6 +12,13 @@
 
 #include <cstdint>
 
+// The level modes (the record's mode).
+struct LevelMode {
+    static constexpr int kScore = 0;  // a score within seconds
+    static constexpr int kIce = 1;    // ice to break within seconds
+    static constexpr int kItems = 2;  // drop items to deliver within moves
+};
+
 struct GameRules {
     static constexpr int kLevelCount = 105;
     static constexpr int kModeCount = 3;

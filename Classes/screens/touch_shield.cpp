@@ -1,0 +1,21 @@
+#include "touch_shield.h"
+
+TouchShield* TouchShield::create() {
+    auto* shield = new TouchShield();
+    if (!shield->init()) {
+        delete shield;
+        return nullptr;
+    }
+    return glint::autoreleased(shield);
+}
+
+bool TouchShield::init() {
+    if (!glint::Layer::init()) return false;
+    setTouchMode(glint::TouchMode::OneByOne);
+    setTouchPriority(kPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    return true;
+}
+
+bool TouchShield::touchBegan(glint::Touch*, glint::Event*) { return true; }
