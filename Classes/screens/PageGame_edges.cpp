@@ -1,9 +1,9 @@
 // PageGame: the window's edges. The board keeps its rows and its place on the canvas on every
 // window; the top bar moves to the window's top and the bottom bar to its bottom, and the
 // backdrop between and beside them carries on to the window's edges: the background (with the
-// board's frame) and the two bars' plates stretch their outer columns and rows, so the colours
-// run on and the frame is not repeated. On the design's own window nothing moves and nothing is
-// added.
+// board's frame) stretches its outer column, the two bars' plates repeat a narrow band of their
+// outer columns, so the colours and the gold edges run on and the frame is not repeated. On the
+// design's own window nothing moves and nothing is added.
 #include "PageGame.h"
 
 #include "board/game.h"
@@ -16,10 +16,17 @@
 
 namespace {
 
-// The bottom bar's plate has rounded top corners; its straight middle carries it on.
-constexpr float kPlateCornerInset = 24.f;
-// The background's outermost columns hold a few stars, which a stretch would draw out into
-// lines; ten columns in, the sky is clear.
+// The bottom bar's plate has rounded top corners; its straight middle, from 24 columns in,
+// carries it on, mirrored like the top panel's.
+constexpr KXBackdropEdge kPlateEdge{.bandX = 12.f, .bandY = 4.f, .insetX = 24.f};
+// The top panel carries on as a few of its outer columns, mirrored over and over: its dithered
+// grain then runs on unbroken (a stretched column would draw it out into stripes). The twelve
+// columns from the fourth are clear of the boxes drawn on the panel and of most of its rounded
+// lower corners.
+constexpr KXBackdropEdge kPanelEdge{.bandX = 12.f, .bandY = 4.f, .insetX = 4.f};
+// The background carries on as one column stretched outwards: its sky is a smooth gradient
+// with stars, and repeated columns would repeat the stars in rows. The outermost columns hold a
+// few stars, which the stretch would draw out into lines; ten columns in, the sky is clear.
 constexpr float kBackgroundSkyInset = 10.f;
 
 }  // namespace
@@ -91,7 +98,6 @@ void PageGame::continueBackdrop(glint::Sprite* panel) {
             board->convertToNodeSpace(topLayer->convertToWorldSpace(scoreLabel->position()));
     });
 
-    const KXBackdropEdge stretch{.mirror = false};
     auto boxOf = [](const glint::Node* n) {
         const glint::Size s(n->contentSize().width * n->scaleX(),
                             n->contentSize().height * n->scaleY());
@@ -103,10 +109,18 @@ void PageGame::continueBackdrop(glint::Sprite* panel) {
         panel,
         [this, boxOf] {
             glint::Rect r = beyondCanvas(topLayer, boxOf(topPanel_));
-            const float top = std::max(r.maxY(), kx_view_rect_in(topLayer).maxY());
-            return glint::Rect(r.minX(), r.minY(), r.size.width, top - r.minY());
+            const glint::Rect view = kx_view_rect_in(topLayer);
+            float x0 = r.minX(), x1 = r.maxX();
+            // Raised above the canvas, the panel has no background beside it where its offset
+            // leaves a strip: it reaches the window's sides itself.
+            if (view.maxY() > topLayer->convertToNodeSpace(kx_pos_at(0, 1)).y + 0.5f) {
+                x0 = std::min(x0, view.minX());
+                x1 = std::max(x1, view.maxX());
+            }
+            const float top = std::max(r.maxY(), view.maxY());
+            return glint::Rect(x0, r.minY(), x1 - x0, top - r.minY());
         },
-        stretch);
+        kPanelEdge);
     // The background: beside the board, and down to the bottom bar's plate.
     auto* bg = static_cast<glint::Sprite*>(background_);
     edges_->continueBackdrop(
@@ -134,7 +148,7 @@ void PageGame::continueBackdrop(glint::Sprite* panel) {
                 const float low = std::min(r.minY(), kx_view_rect_in(bottomLayer).minY());
                 return glint::Rect(r.minX(), low, r.size.width, r.maxY() - low);
             },
-            KXBackdropEdge{.mirror = false, .insetX = kPlateCornerInset});
+            kPlateEdge);
     }
 }
 

@@ -12,14 +12,15 @@
 
 namespace {
 
-// More copies than this on one side means a window far beyond any screen; the rest stays bare.
-constexpr int kMaxTilesPerSide = 8;
+// More copies than this on one side means a window far beyond any screen (a band of a few
+// texels still covers a 16:9 window's sides); the rest stays bare.
+constexpr int kMaxTilesPerSide = 128;
 // Texels of the picture that the continuation covers at least, at each side it continues.
 constexpr float kEdgeOverlap = 0.5f;
 
 // Moves the edges of `part` that lie on the edges of `frame` half a texel inwards (where the part
-// is more than a texel across).
-void shrinkAtEdges(glint::Rect& part, const glint::Rect& frame) {
+// is more than a texel across), along the axes asked for.
+void shrinkAtEdges(glint::Rect& part, const glint::Rect& frame, bool acrossX, bool acrossY) {
     auto axis = [](float& origin, float& size, float lo, float hi) {
         if (size <= 1.f) return;
         float a = origin, b = origin + size;
@@ -28,8 +29,25 @@ void shrinkAtEdges(glint::Rect& part, const glint::Rect& frame) {
         origin = a;
         size = b - a;
     };
-    axis(part.origin.x, part.size.width, frame.minX(), frame.maxX());
-    axis(part.origin.y, part.size.height, frame.minY(), frame.maxY());
+    if (acrossX) axis(part.origin.x, part.size.width, frame.minX(), frame.maxX());
+    if (acrossY) axis(part.origin.y, part.size.height, frame.minY(), frame.maxY());
+}
+
+// One axis of a stretched part: a sliver round the centre of texel `texel` (so no neighbour of
+// the sheet blends in) drawn `length` points long, or else the picture's own texels under the
+// `length` points that start `fromStart` points from the picture's first column (or top row).
+void stretchAxis(bool sliver, float texel, float fromStart, float length, float texOrigin,
+                 float texScale, float& origin, float& size, float& drawScale) {
+    constexpr float kSliver = 1.f / 64.f;
+    if (sliver) {
+        origin = texOrigin + texel + 0.5f - kSliver * 0.5f;
+        size = kSliver;
+        drawScale = length / kSliver;
+    } else {
+        origin = texOrigin + fromStart / texScale;
+        size = length / texScale;
+        drawScale = texScale;
+    }
 }
 
 }  // namespace
@@ -140,13 +158,14 @@ void KXEdgeLayout::fill(Backdrop& b) {
     const glint::Rect area = b.area ? b.area() : kx_view_rect_in(parent);
     const glint::Rect box(picture->position().x - w * 0.5f, picture->position().y - h * 0.5f, w, h);
     const float sx = w / tex.size.width, sy = h / tex.size.height;
-    auto add = [&](glint::Rect part, glint::Point centre, glint::Vec2 scale, bool flipX,
-                   bool flipY) {
-        // A part that reaches the picture's own edge stops half a texel short of it, so the
-        // filtering never blends in the sheet's neighbouring pixels (a seam where copies meet);
-        // it is drawn the same size all the same.
+    auto add = [&](glint::Rect part, glint::Point centre, glint::Vec2 scale, bool flipX, bool flipY,
+                   bool besideX, bool besideY) {
+        // A part beside the picture that reaches the picture's own edge stops half a texel short
+        // of it, so the filtering never blends in the sheet's neighbouring pixels (a seam where
+        // copies meet); it is drawn the same size all the same. Along the other axis it keeps
+        // the picture's rows (or columns) exactly, lined up with them.
         const glint::Size onScreen(part.size.width * scale.x, part.size.height * scale.y);
-        shrinkAtEdges(part, tex);
+        shrinkAtEdges(part, tex, besideX, besideY);
         glint::Sprite* copy = glint::Sprite::createWithTexture(picture->texture(), part);
         if (!copy) return;
         copy->setScaleX(onScreen.width / part.size.width);
@@ -174,7 +193,6 @@ void KXEdgeLayout::fill(Backdrop& b) {
                          box.maxX() - (right ? ox : 0.f), area.maxX()};
     const float ys[4] = {area.minY(), box.minY() + (below ? oy : 0.f),
                          box.maxY() - (above ? oy : 0.f), area.maxY()};
-    constexpr float kSliver = 1.f / 64.f;
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
             if (i == 1 && j == 1) continue;
@@ -183,25 +201,12 @@ void KXEdgeLayout::fill(Backdrop& b) {
             // Texture columns count from the left, rows from the top.
             glint::Rect part = tex;
             glint::Vec2 scale(sx, sy);
-            if (i != 1) {
-                const float col = i == 0 ? ix : tex.size.width - 1.f - ix;
-                part.origin.x = tex.origin.x + col + 0.5f - kSliver * 0.5f;
-                part.size.width = kSliver;
-                scale.x = (x1 - x0) / kSliver;
-            } else {
-                part.origin.x = tex.origin.x + (x0 - box.minX()) / sx;
-                part.size.width = (x1 - x0) / sx;
-            }
-            if (j != 1) {
-                const float row = j == 2 ? iy : tex.size.height - 1.f - iy;
-                part.origin.y = tex.origin.y + row + 0.5f - kSliver * 0.5f;
-                part.size.height = kSliver;
-                scale.y = (y1 - y0) / kSliver;
-            } else {
-                part.origin.y = tex.origin.y + (box.maxY() - y1) / sy;
-                part.size.height = (y1 - y0) / sy;
-            }
-            add(part, glint::Point((x0 + x1) * 0.5f, (y0 + y1) * 0.5f), scale, false, false);
+            stretchAxis(i != 1, i == 0 ? ix : tex.size.width - 1.f - ix, x0 - box.minX(), x1 - x0,
+                        tex.origin.x, sx, part.origin.x, part.size.width, scale.x);
+            stretchAxis(j != 1, j == 2 ? iy : tex.size.height - 1.f - iy, box.maxY() - y1, y1 - y0,
+                        tex.origin.y, sy, part.origin.y, part.size.height, scale.y);
+            add(part, glint::Point((x0 + x1) * 0.5f, (y0 + y1) * 0.5f), scale, false, false, i != 1,
+                j != 1);
         }
     }
 }
@@ -281,7 +286,7 @@ void KXEdgeLayout::mirror(const glint::Rect& area, const glint::Rect& box, const
             partOf(x, x0, x1, false, u0, u1, cx);
             partOf(y, y0, y1, true, v0, v1, cy);
             add(glint::Rect(tex.origin.x + u0, tex.origin.y + v0, u1 - u0, v1 - v0),
-                glint::Point(cx, cy), scale, x.flip, y.flip);
+                glint::Point(cx, cy), scale, x.flip, y.flip, i != 0, j != 0);
         }
     }
 }

@@ -165,7 +165,20 @@ class LayoutTest : public GameTest {
             EXPECT_TRUE(drawnOnTop(label, shown)) << "hidden behind something";
         }
         expectControlsAnswer(root);
+        // The backdrop reaches every edge of the window: no pixel of its border is bare.
+        int bare = 0;
+        for (int x = 0; x < shown.width; ++x)
+            for (int y : {0, shown.height - 1}) bare += isBare(shown.pixel(x, y));
+        for (int y = 0; y < shown.height; ++y)
+            for (int x : {0, shown.width - 1}) bare += isBare(shown.pixel(x, y));
+        EXPECT_EQ(bare, 0) << "the backdrop does not reach the window's edges";
         savePicture(picture);
+    }
+
+    // What the window shows where nothing is drawn: magenta, which the game's own art has not.
+    static constexpr glint::Color4B kBare{255, 0, 255, 255};
+    static bool isBare(glint::Color4B p) {
+        return p.r == kBare.r && p.g == kBare.g && p.b == kBare.b;
     }
 
     // Every button of the screen lies inside the window and a finger on its middle reaches it
@@ -217,6 +230,8 @@ class LayoutTest : public GameTest {
         r.boosterUnlocked[0] = 1;
         storeRecord(r);
         launch(window, true);
+        renderer->setClearColor(
+            glint::Color4F{kBare.r / 255.f, kBare.g / 255.f, kBare.b / 255.f, 1.f});
         frames(100);
         checkScreen("title" + suffix, page<PageFirst>(),
                     {{"p1-02.png1"}, {"p1-03.png1"}, {"p1-04.png1"}, {"p1-05.png1"}});
