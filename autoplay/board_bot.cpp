@@ -222,8 +222,14 @@ void BoardPlayer::touchesFor(const BotMove& m, bool tapTap, std::vector<glint::I
 
 bool BoardPlayer::step() {
     glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
+    if (swapSent_) {
+        // A swap that stands clears the selection; a refused one leaves its piece selected.
+        swapSent_ = false;
+        if (board_.isSelecting()) ++refused_;
+    }
     if (next_ < script_.size()) {
         const glint::InputEvent e = script_[next_++];
+        swapSent_ = next_ == script_.size() && lastKind_ == BotMove::Kind::Swap;
         // The board may be drawn scaled or moved (a short window): touch where the cell shows.
         const glint::Point at = board_.convertToWorldSpace(e.location);
         switch (e.kind) {
@@ -252,6 +258,7 @@ bool BoardPlayer::step() {
     BotMove m = percent(bot_.random()) < wildPercent_ ? bot_.wild(board_) : bot_.choose(board_);
     if (m.kind == BotMove::Kind::None) return false;
     touchesFor(m, percent(bot_.random()) < tapPercent_, script_);
+    lastKind_ = m.kind;
     next_ = 0;
     ++moves_;
     return true;

@@ -101,6 +101,8 @@ class BoardPlayer {
     // has been still long enough, starts a new move. False when the board offers no move.
     bool step();
     int movesMade() const { return moves_; }
+    // Swaps the board refused (it bounced the pieces back and kept the first one selected).
+    int refusedSwaps() const { return refused_; }
     bool busy() const { return next_ < script_.size(); }
 
     // The touches of a move: a drag from piece to piece (through the middle of the first
@@ -120,5 +122,8 @@ class BoardPlayer {
     int wildPercent_ = 0;
     int patience_ = 30;
     int paceFrames_ = 0;
-    int waitFrames_ = -1;  // the thought before the next move, -1 until drawn
+    int waitFrames_ = -1;    // the thought before the next move, -1 until drawn
+    bool swapSent_ = false;  // a swap's last touch went out before the frame just run
+    BotMove::Kind lastKind_ = BotMove::Kind::None;
+    int refused_ = 0;
 };

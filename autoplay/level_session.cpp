@@ -48,7 +48,9 @@ bool LevelSession::open(const ScreenDef& def, std::string* error) {
         if (def.record) *PageData::shareData() = *def.record;
     }
     KXScene* scene = openLevel(def.level);
-    if (!scene) {
+    // Without the pack's layout the screen is built with no board: an attempt on it would
+    // "end" at its first frame and be counted as played.
+    if (!scene || !PageGame::pgame || !PageGame::pgame->gameBoard()) {
         if (error)
             *error = "the in-level screen could not be built (is the asset pack at " +
                      assetDirectory() + "?)";

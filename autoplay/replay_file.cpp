@@ -1,5 +1,6 @@
 #include "replay_file.h"
 
+#include "kx_text.h"
 #include "level/game_rules.h"
 #include "record/PageData.h"
 #include "text_values.h"
@@ -40,20 +41,6 @@ std::string shortest(float v) {
     char text[32];
     const auto r = std::to_chars(text, text + sizeof text, v);
     return std::string(text, r.ptr);
-}
-
-// The words of a line (split at spaces and tabs).
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
 }
 
 uint64_t hash(std::string_view w) {
@@ -175,7 +162,7 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
     try {
         forEachLine(text, [&](size_t n, std::string_view line) {
             lineNo = n;
-            const std::vector<std::string_view> w = words(line);
+            const std::vector<std::string_view> w = kx_string_words(line);
             if (w.empty() || w[0][0] == '#') return;
             if (!versionSeen) {
                 if (w[0] != "orvanta-replay" || w.size() != 2)

@@ -36,6 +36,7 @@
 #include "board_bot.h"
 #include "level/level_setup.h"
 #include "record/PlayerRecord.h"
+#include "screens/screen_parts.h"
 
 #include "glint/geometry.h"
 #include "glint/touch.h"
@@ -66,7 +67,7 @@ struct Replay {
     bool playOn = false;
     uint64_t maxFrames = 0;
     int64_t clockStart = 0;
-    glint::Size window{768.f, 1280.f};
+    glint::Size window = screen::kDesignSize;
     PlayerRecord record;
     int moves = 0;
     int boostersUsed = 0;

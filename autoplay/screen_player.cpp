@@ -2,6 +2,7 @@
 
 #include "KXLabelBMFont.h"
 #include "KXMenu.h"
+#include "asset_folder.h"
 #include "level_session.h"
 #include "record/PageData.h"
 #include "screens/PageGame.h"
@@ -77,7 +78,10 @@ void ScreenPlayer::tapCell(const POS& cell) {
 bool ScreenPlayer::step() {
     if (ended_ != "none") return false;
     PageGame* page = PageGame::pgame;
-    if (!page || !page->gameBoard()) return false;
+    if (!page || !page->gameBoard()) {
+        screenLost_ = true;
+        return false;
+    }
     if (page != page_) {
         page_ = page;
         player_ = std::make_unique<BoardPlayer>(*page->gameBoard(), bot_);
@@ -214,7 +218,9 @@ bool ScreenPlayer::pressBooster(PageGame& page) {
 }
 
 void ScreenPlayer::check(uint64_t frame) {
-    if (invariants_) invariants_->check(frame);
+    // Only while the board they watch is alive: a screen that went away in the frame just run
+    // took its board with it.
+    if (invariants_ && page_ && PageGame::pgame == page_) invariants_->check(frame);
 }
 
 AttemptResult readAttempt(LevelSession& session) {
@@ -260,6 +266,16 @@ AttemptResult playAttempt(LevelSession& session, const AttemptDef& def) {
             r.endCause = EndCause::Won;
             r.goalReached = true;
         }
+    }
+    if (player.screenLost()) {
+        // No result to count: the screen went away under the player (a pack it could not
+        // load ends the director at its first frame).
+        r.panel = "error";
+        r.violations.assign(1,
+                            "the in-level screen stopped before the attempt ended (is the "
+                            "asset pack at " +
+                                assetDirectory() + "?)");
+        return r;
     }
     r.moves = player.moves();
     r.boostersUsed = player.boostersUsed();

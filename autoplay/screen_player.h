@@ -93,6 +93,8 @@ class ScreenPlayer {
     int boostersUsed() const { return boosters_; }
     const std::array<int, 6>& boostersByKind() const { return boostersByKind_; }
     int playOns() const { return playOns_; }
+    // Whether the in-level screen went away before the attempt ended on a panel.
+    bool screenLost() const { return screenLost_; }
     const BoardInvariants* invariants() const { return invariants_.get(); }
 
     // Where a node shows on the screen: the middle of its box, in world points.
@@ -120,11 +122,13 @@ class ScreenPlayer {
     int boosters_ = 0;
     std::array<int, 6> boostersByKind_{};
     int playOns_ = 0;
+    bool screenLost_ = false;
     int lastMoves_ = 0;
     std::string ended_ = "none";
 };
 
-// Plays one attempt on the session's in-level screen to its won or lost panel (or maxFrames).
+// Plays one attempt on the session's in-level screen to its won or lost panel (or maxFrames);
+// panel "error", with the reason as its violation, when the screen went away before.
 AttemptResult playAttempt(LevelSession& session, const AttemptDef& def);
 // What the session's in-level screen shows now: the panel open ("none" without one), won,
 // stars, score, used budget, budget, target, reshuffles, the end cause, whether the goal was

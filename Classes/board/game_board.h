@@ -30,6 +30,9 @@ struct BoardLimits {
     static constexpr int kMaxRows = 13;
     static constexpr int kMaxPositions = 128;
     static_assert(kColumns * kMaxRows <= kMaxPositions);
+    // The piece pool and the disposal queue make room before they pass this many entries, so
+    // they stay below 197.
+    static constexpr int kQueueRoom = 196;
 
     static constexpr int index(const POS& p) { return p.y * kColumns + p.x; }
     static constexpr POS position(int index) { return POS(index % kColumns, index / kColumns); }

@@ -16,7 +16,7 @@ void mGame::action_up(float) {
         }
     }
     while (!disposals.empty() && !disposals.front().node) disposals.pop_front();
-    while (disposals.size() > 196 && disposals.front().node) {
+    while (disposals.size() > BoardLimits::kQueueRoom && disposals.front().node) {
         dispose(static_cast<glint::Node*>(disposals.front().node));
         disposals.pop_front();
     }
@@ -24,7 +24,7 @@ void mGame::action_up(float) {
     // showed) is tried again while the count still says so.
     if (used <= 1) budgetWarned = false;
     if (!budgetWarned && !bonusMode && used + (mode == LevelMode::kItems ? 5 : 10) == budget)
-        budgetWarned = showTip(6, kx_pos_mm(0, 0));
+        budgetWarned = showTip(Tip::kRunningOut, kx_pos_mm(0, 0));
     listener_->boardCounters(score, used, goalA, goalB);
 }
 
@@ -95,7 +95,7 @@ glint::Node* mGame::reclaim(int tag) {
 void mGame::queueDisposal(glint::Node* node, int frames) {
     // A burst of effects in one frame (a board cleared with double score) must neither overrun
     // the queue nor leave it at 197: the oldest go at once.
-    while (disposals.size() >= 196) {
+    while (disposals.size() >= BoardLimits::kQueueRoom) {
         if (auto* old = static_cast<glint::Node*>(disposals.front().node)) dispose(old);
         disposals.pop_front();
     }

@@ -11,7 +11,7 @@ void mGame::_gpush(mSaga* piece, bool keep) {
     // front or the back one if it is, else the first from the front. Pieces still moving are
     // kept (a shuffle carries specials out to the front of the pool, and they must come back);
     // only a pool of moving pieces at its capacity gives up its front one.
-    if (piecePool.size() >= 196) {
+    if (piecePool.size() >= BoardLimits::kQueueRoom) {
         int drop = -1;
         if (piecePool.front()->actions == 0) drop = 0;
         else if (piecePool.back()->actions == 0) drop = piecePool.size() - 1;

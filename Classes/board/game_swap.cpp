@@ -55,7 +55,7 @@ void mGame::touchMoved(glint::Touch* touch, glint::Event*) {
     POS f = ptp(at);
     if (f != touchCell && onBoard(f) && !board[f].playable()) {
         // Dragging onto a hole beside a corner means the piece diagonally behind it.
-        setTpos(touchCell, 255);
+        setTpos(touchCell, Neighbourhood::kBlock);
         auto hole = [this](int i) { return !board[tpos[i]].playable(); };
         auto piece = [this](int i) { return board[tpos[i]].piece != nullptr; };
         const int dx = f.x - touchCell.x, dy = f.y - touchCell.y;

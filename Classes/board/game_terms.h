@@ -3,7 +3,7 @@
 // game's own (the record, the screens and the effect files speak them); a name here says what a
 // number means and never changes it, so the board keeps plain ints where its routines take them.
 //
-// Index: cell states · piece kinds · flags and effects · neighbourhoods · boosters ·
+// Index: cell states · piece kinds · flags and effects · neighbourhoods · tips · boosters ·
 // sounds · draw orders.
 #pragma once
 
@@ -76,6 +76,13 @@ struct Neighbourhood {
     static constexpr int kRow = 256;     // the whole row in 1-9
     static constexpr int kColumn = 512;  // the whole column in 1 up
     static constexpr int kReach = 1024;  // the cells a move through the cell can line up with
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tips (mGame::spr_ts: the pictures "p9-01.png" to "p9-08.png" over the board)
+
+struct Tip {
+    static constexpr int kRunningOut = 6;  // the budget's last 10 seconds or 5 moves
 };
 
 // ---------------------------------------------------------------------------------------------

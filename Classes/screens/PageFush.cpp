@@ -1,4 +1,5 @@
 #include "PageFush.h"
+#include "screen_parts.h"
 
 #include "KXPositionsOfPlist.h"
 #include "PageGame.h"
@@ -20,9 +21,10 @@ uint8_t PageFush::m_fushNum[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 namespace {
 
-constexpr glint::Color3B kGreen{0, 255, 0};
-constexpr glint::Color3B kRed{255, 0, 0};
-constexpr glint::Color3B kYellow{255, 255, 0};
+// Draw orders: the level drawn grey underneath, dimmed; the title, the disc, the row of digits
+// still to draw, the wheel's digits, the pointer on top.
+constexpr int kBackdropZ = -24576, kDimZ = -20000, kWheelZ = 0, kRowZ = 1, kDigitZ = 2,
+              kPointerZ = 3;
 
 // A wheel digit's angle: its rotation truncated, in 0..359.
 int angleOf(const glint::Node* digit) { return static_cast<int>(digit->rotation()) % 360; }
@@ -60,26 +62,27 @@ bool PageFush::init() {
     // No hidden title picture behind the wheel: it would load the title page's whole sheet (a
     // 2048 x 2048 texture) in the middle of a level to show nothing.
     if (glint::Sprite* shot = kx_screen_sprite()) {
-        shot->setColor(glint::Color3B{166, 166, 166});
-        addChild(shot, -24576);
+        shot->setColor(screen::kGrey);
+        addChild(shot, kBackdropZ);
     }
 
     buildWheel();
     for (int i = 0; i < 10; ++i) {
         const char text[2] = {static_cast<char>('0' + i), '\0'};
-        glint::Node* small = boardLabel(text, "font/d-32.fnt", m_fushNum[i] ? kGreen : kRed);
+        glint::Node* small =
+            boardLabel(text, screen::kSmallFont, m_fushNum[i] ? screen::kGreen : screen::kRed);
         const glint::Point s = kx_pos_at(0.25 + 0.05 * i, 0.8);
         small->setPosition(s.x, s.y - 5);
-        addChild(small, 1);
+        addChild(small, kRowZ);
         smallDigits_[i] = small;
 
         // All wheel digits share one point; the anchor below them puts them round a circle.
-        glint::Node* big = boardLabel(text, "font/d-64.fnt", kYellow);
+        glint::Node* big = boardLabel(text, screen::kBigFont, screen::kYellow);
         big->setAnchorPoint(glint::Point(0.5f, -1.2f));
         const glint::Point b = kx_pos_at(0.5, 0.4);
         big->setPosition(b.x, b.y - 5);
         big->setRotation(36.f * i);
-        addChild(big, 2);
+        addChild(big, kDigitZ);
         bigDigits_[i] = big;
     }
 
@@ -94,26 +97,26 @@ bool PageFush::init() {
 void PageFush::buildWheel() {
     // The level shows through, dimmed further than its grey tint: the wheel is what counts now.
     glint::ColorLayer* dim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 110});
-    addChild(dim, -20000);
+    addChild(dim, kDimZ);
     kx_cover_view(dim);
 
     // A title says what happens; the shuffle booster's disc is the wheel under the digits (the
     // digits turn round its middle); the board's exit marker points down at the digit that
     // counts. All of it from the sheets and fonts a level has loaded already.
-    glint::Node* title = boardLabel("NO MOVES LEFT!", "font/d-64.fnt", kYellow);
+    glint::Node* title = boardLabel("NO MOVES LEFT!", screen::kBigFont, screen::kYellow);
     title->setPosition(kx_pos_at(0.5, 0.92));
-    addChild(title, 0);
-    glint::Node* line = boardLabel("A digit not drawn yet plays on", "font/d-32.fnt",
-                                   glint::Color3B{255, 255, 255});
+    addChild(title, kWheelZ);
+    glint::Node* line =
+        boardLabel("A digit not drawn yet plays on", screen::kSmallFont, screen::kWhite);
     line->setPosition(kx_pos_at(0.5, 0.87));
-    addChild(line, 0);
+    addChild(line, kWheelZ);
 
     const glint::Point c = kx_pos_at(0.5, 0.4);
     const glint::Point middle(c.x, c.y - 5);
     KXSprite* disc = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p11-09.png");
     disc->setScale(kDiscRadius * 2 / std::max(1.f, disc->contentSize().width));
     disc->setPosition(middle);
-    addChild(disc, 0);
+    addChild(disc, kWheelZ);
     disc_ = disc;
 
     KXSprite* pointer = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "spr/p7-01-02.png");
@@ -122,7 +125,7 @@ void PageFush::buildWheel() {
     pointer->runAction(glint::RepeatForever::create(
         glint::Sequence::create({glint::MoveBy::create(0.3f, glint::Vec2(0, -8)),
                                  glint::MoveBy::create(0.3f, glint::Vec2(0, 8))})));
-    addChild(pointer, 3);
+    addChild(pointer, kPointerZ);
 }
 
 void PageFush::my_up(float) {
@@ -165,14 +168,14 @@ void PageFush::land(int i) {
         glint::Node* small = smallDigits_[j];
         if (j != i) {
             big->setOpacity(0);
-            if (m_fushNum[j]) small->runAction(glint::TintTo::create(0.13f, kGreen));
+            if (m_fushNum[j]) small->runAction(glint::TintTo::create(0.13f, screen::kGreen));
             else small->runAction(glint::FadeOut::create(0.5f));
             continue;
         }
         big->setRotation(0.f);
         big->setOpacity(255);
         if (available) {
-            big->setColor(kGreen);
+            big->setColor(screen::kGreen);
             big->setAnchorPoint(glint::Point(0.5f, 0.5f));
             const float own = big->contentSize().height;
             const float ratio = own > 0 ? small->contentSize().height / own : 1.f;
@@ -182,7 +185,7 @@ void PageFush::land(int i) {
                                           glint::ScaleTo::create(0.25f, ratio)})}));
             small->runAction(glint::FadeOut::create(0.4f));
         } else {
-            big->setColor(kRed);
+            big->setColor(screen::kRed);
             big->runAction(glint::Sequence::create(
                 {glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f),
                  glint::FadeOut::create(0.1f), glint::FadeIn::create(0.1f),

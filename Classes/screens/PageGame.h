@@ -202,12 +202,34 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
         return i == 0 ? livesLabel : i == 1 ? goldLabel : jewelLabel;
     }
 
+    // Draw orders. On the screen: the background, the bars, the board between them, the
+    // booster introduction over all three, and a result panel over everything.
+    struct Z {
+        static constexpr int kBackground = -4, kBars = 1, kBoard = 5, kIntroDim = 50,
+                             kIntroPicture = 51, kIntroTop = 52, kPanelDim = 99, kPanel = 100;
+        // In the top bar. Every counter stands with the wallet's numbers (above the mode's
+        // panel and the goal pictures, which they never share a spot with), and the stock
+        // counts with the queued counts just above the locks (a booster shows either its lock
+        // or its count): the bar's texts then take two draw calls instead of four.
+        static constexpr int kAnchor = -1, kModePanel = 0, kGoalPicture = 3, kWallet = 4, kText = 5,
+                             kBadge = 6, kBoosterBar = 8, kBooster = 9, kLock = 11, kStock = 12,
+                             kQueued = 13, kFlying = 100;
+        // In the bottom bar: its plate (the background's lowest rows) under everything.
+        static constexpr int kPlate = -2, kStarSpark = 5, kRow = 6;
+    };
+
     // Tags of the nodes that other parts of the game (and tests) look up.
     static constexpr int kBoosterBarTag = 123456789;
     static constexpr int kExtensionTag = 20130, kClockTwinTag = 20135, kMovesTwinTag = 20136,
                          kUsedTag = 20137, kFailedTag = 20138, kTryLaterTag = 20139,
                          kPanelGuardTag = 20140;
     enum HudTag { kLivesTag = 7, kGoldTag = 8, kJewelTag = 9 };
+    // The wallet's numbers: this far right of their plates' middles, at most this wide; the
+    // booster bar's stock numbers at most as wide as a booster.
+    static constexpr float kWalletNumberShift = 17.f, kWalletNumberWidth = 60.f;
+    static constexpr float kStockNumberWidth = 84.f;
+    // Room for the level number on a result panel's level plate, and for a price in its field.
+    static constexpr float kPlateNumberWidth = 112.f, kPriceWidth = 80.f;
     enum RowTag { kMapTag = 14, kSoundOnTag, kSoundOffTag, kShareTag, kMoreTag, kPauseTag };
     enum PanelTag {
         kResumeTag = 122,
@@ -264,6 +286,8 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     void showBudget(int used);
     void showMovesLeft(int used, int shown);
     void showTimeLeft(int shown);
+    // The counter once the budget (or an extension) has run out: nothing left, steady.
+    void showBudgetEnd(int used);
     void earnStars(int from, int to);
     void freshStart();
     // Booster feedback (PageGame_boosters.cpp).

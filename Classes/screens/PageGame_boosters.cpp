@@ -1,6 +1,7 @@
 // PageGame: the booster bar — a press, its feedback on the screen, the shop for a locked or
 // empty booster — and the introductions that teach the boosters of the bar (4 to 6).
 #include "PageGame.h"
+#include "screen_parts.h"
 
 #include "board/game.h"
 #include "board/hNode.h"
@@ -17,9 +18,6 @@ int64_t PageGame::s_lastTryLater = 0;
 
 namespace {
 
-constexpr glint::Color3B kGreen{0, 255, 0};
-constexpr glint::Color3B kRed{255, 0, 0};
-
 // The feedback label of `tag` in `layer`, shown.
 KXLabelBMFont* feedbackLabel(glint::Layer* layer, int tag) {
     auto* label = static_cast<KXLabelBMFont*>(layer->childByTag(tag));
@@ -34,7 +32,7 @@ void PageGame::callprop(KXMenu* button) {
     const int k = button->tag();
     if (k < 0 || k > 5) return;
     if (tipStep >= 4) {
-        hNode::s_fsPM(0);
+        hNode::s_fsPM(screen::Effect::kClick);
         if (tipStep & 16) return;
         if (k == static_cast<int>(tipStep) - 1) {
             board->use_prop(k);
@@ -45,12 +43,12 @@ void PageGame::callprop(KXMenu* button) {
                 sunburst->setPosition(badge);
                 sunburst->runAction(
                     glint::RepeatForever::create(glint::RotateBy::create(1.f, 360.f)));
-                addChild(sunburst, 52);
+                addChild(sunburst, Z::kIntroTop);
                 tipSunburst = sunburst;
-                KXLabelBMFont* x2 = KXLabelBMFont::create("x2", "font/d-32.fnt");
-                x2->setColor(kGreen);
+                KXLabelBMFont* x2 = KXLabelBMFont::create("x2", screen::kSmallFont);
+                x2->setColor(screen::kGreen);
                 x2->setPosition(badge.x, badge.y - 5);
-                addChild(x2, 52);
+                addChild(x2, Z::kIntroTop);
                 tipLabel = x2;
                 doubleBadge->setVisible(true);
                 scheduleOnce(
@@ -93,9 +91,9 @@ void PageGame::buildFeedback() {
     } kLabels[3] = {
         {kUsedTag, "successful use!"}, {kFailedTag, "Use Failed"}, {kTryLaterTag, "Try Later!"}};
     for (const auto& l : kLabels) {
-        KXLabelBMFont* label = KXLabelBMFont::create(l.text, "font/d-32.fnt");
+        KXLabelBMFont* label = KXLabelBMFont::create(l.text, screen::kSmallFont);
         label->setVisible(false);
-        topLayer->addChild(label, 100, l.tag);
+        topLayer->addChild(label, Z::kFlying, l.tag);
     }
     usedFade_ =
         glint::Sequence::create({glint::FadeIn::create(0.1f), glint::DelayTime::create(0.4f),
@@ -107,7 +105,7 @@ void PageGame::buildFeedback() {
 
 void PageGame::showUsed() {
     KXLabelBMFont* label = feedbackLabel(topLayer, kUsedTag);
-    label->setColor(kGreen);
+    label->setColor(screen::kGreen);
     const glint::Point bar = topLayer->childByTag(kBoosterBarTag)->position();
     label->setPosition(bar.x, bar.y - 5);
     label->setScale(1.f);
@@ -117,7 +115,7 @@ void PageGame::showUsed() {
 
 void PageGame::showFailed(KXMenu* button) {
     KXLabelBMFont* failed = feedbackLabel(topLayer, kFailedTag);
-    failed->setColor(kRed);
+    failed->setColor(screen::kRed);
     failed->setPosition(topLayer->childByTag(kBoosterBarTag)->position());
     failed->setOpacity(255);
     failed->setScale(0.2f);
@@ -127,7 +125,7 @@ void PageGame::showFailed(KXMenu* button) {
     if (now <= s_lastTryLater + 3) return;
     s_lastTryLater = now;
     KXLabelBMFont* later = feedbackLabel(topLayer, kTryLaterTag);
-    later->setColor(kGreen);
+    later->setColor(screen::kGreen);
     later->setOpacity(255);
     later->setAnchorPoint(glint::Point(0.f, 0.5f));
     later->setPosition(800, button->position().y - 5);
@@ -142,7 +140,7 @@ void PageGame::_begin_ts(int j) {
     menuLock = 1;
     if (j <= 3 || j > 6) return;
     tipDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 196});
-    addChild(tipDim, 50);
+    addChild(tipDim, Z::kIntroDim);
     kx_cover_view(tipDim);
 
     char frame[16];
@@ -151,7 +149,7 @@ void PageGame::_begin_ts(int j) {
     tipTarget = topLayer->childByTag(j - 1);
     const glint::Point base = topLayer->position();
     picture->setPosition(base + (tipTarget ? tipTarget->position() : kx_point_of(frame)));
-    addChild(picture, 51);
+    addChild(picture, Z::kIntroPicture);
     tipPicture = picture;
 
     KXSprite* hand = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p34-14.png");
@@ -160,7 +158,7 @@ void PageGame::_begin_ts(int j) {
     hand->runAction(glint::RepeatForever::create(
         glint::Sequence::create({glint::MoveTo::create(0.3f, glint::Point(at.x, at.y - 40)),
                                  glint::MoveTo::create(0.3f, glint::Point(at.x, at.y - 70))})));
-    addChild(hand, 52);
+    addChild(hand, Z::kIntroTop);
     tipHand = hand;
 }
 

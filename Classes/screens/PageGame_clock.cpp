@@ -1,6 +1,7 @@
 // PageGame: the counters the board reports every frame, drawn as the level attempt reads them —
 // the goal counters, the score, the budget counter and its blinks, the stars earned.
 #include "PageGame.h"
+#include "screen_parts.h"
 
 #include "PageFush.h"
 #include "board/game.h"
@@ -14,13 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-constexpr glint::Color3B kHudColour{0, 255, 234};
-constexpr glint::Color3B kRed{255, 0, 0};
-constexpr int kBeep = 40;
-
-}  // namespace
+namespace {}  // namespace
 
 void PageGame::_setGameData(int score, int used, int c1, int c2) {
     if (!board) return;
@@ -47,7 +42,12 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
         std::snprintf(text, sizeof text, "%d", score);
         scoreLabel->setString(text);
     }
-    if (seen->staged) panelKind = attempt_.pendingPanel();
+    if (seen->staged) {
+        panelKind = attempt_.pendingPanel();
+        // The counter would otherwise keep the last unit it showed under the offer or lost
+        // panel.
+        showBudgetEnd(used);
+    }
     if (seen->budgetShown) showBudget(used);
     if (seen->goalReached) {
         panelKind = attempt_.pendingPanel();
@@ -84,13 +84,13 @@ void PageGame::buildBudgetBlinks() {
     // blinks and the beeps after a move, made before play so that the last seconds allocate
     // nothing.
     const bool moves = attempt_.mode() == LevelMode::kItems;
-    hNode::s_preloadPM(kBeep);
-    KXLabelBMFont* twin = hudLabel("", kRed);
+    hNode::s_preloadPM(screen::Effect::kBeep);
+    KXLabelBMFont* twin = hudLabel("", screen::kRed);
     twin->setAnchorPoint(glint::Point(0.f, 0.5f));
     twin->setPosition(budgetLabel->position());
     twin->setOpacity(0);
     twin->setVisible(false);  // not drawn before its first blink
-    topLayer->addChild(twin, 5, moves ? kMovesTwinTag : kClockTwinTag);
+    topLayer->addChild(twin, Z::kText, moves ? kMovesTwinTag : kClockTwinTag);
     twinPlaced_ = !moves;
     if (moves) {
         movesBlink_ = glint::RepeatForever::create(
@@ -103,7 +103,7 @@ void PageGame::buildBudgetBlinks() {
                 {glint::DelayTime::create(kLater[i]),
                  glint::CallWithData::create(
                      [this](glint::Node* n, void* d) { playmusic_xx(n, d); },
-                     reinterpret_cast<void*>(static_cast<intptr_t>(kBeep)))});
+                     reinterpret_cast<void*>(static_cast<intptr_t>(screen::Effect::kBeep)))});
     } else {
         clockTwinBlink_ =
             glint::Sequence::create({glint::FadeIn::create(0.4f), glint::FadeOut::create(0.55f)});
@@ -114,7 +114,7 @@ void PageGame::buildBudgetBlinks() {
 
 void PageGame::showBudget(int used) {
     const LevelAttempt::BudgetLeft left = attempt_.budgetLeft(used);
-    budgetLabel->setColor(left.red ? kRed : kHudColour);
+    budgetLabel->setColor(left.red ? screen::kRed : screen::kHudText);
     if (attempt_.mode() == LevelMode::kItems) showMovesLeft(used, left.shown);
     else showTimeLeft(left.shown);
 }
@@ -132,7 +132,7 @@ void PageGame::showMovesLeft(int used, int shown) {
         return;
     }
     if (shown <= 4) {
-        hNode::s_fsPM(kBeep);
+        hNode::s_fsPM(screen::Effect::kBeep);
         for (glint::RefPtr<glint::Action>& beep : laterBeeps_) {
             stopAction(beep.get());
             runAction(beep.get());
@@ -164,11 +164,25 @@ void PageGame::showTimeLeft(int shown) {
         twin->runAction(clockTwinBlink_.get());
         budgetLabel->stopAllActions();
         budgetLabel->runAction(clockBlink_.get());
-        hNode::s_fsPM(kBeep);
+        hNode::s_fsPM(screen::Effect::kBeep);
     } else {
         twin->stopAllActions();
         twin->setOpacity(0);
     }
+    budgetLabel->setString(text);
+}
+
+void PageGame::showBudgetEnd(int used) {
+    char text[32];
+    const bool moves = attempt_.mode() == LevelMode::kItems;
+    if (moves) std::snprintf(text, sizeof text, "%d/%d", used, used);
+    else std::snprintf(text, sizeof text, "00:00");
+    if (auto* twin = topLayer->childByTag(moves ? kMovesTwinTag : kClockTwinTag)) {
+        twin->stopAllActions();
+        twin->setOpacity(0);
+    }
+    budgetLabel->stopAllActions();
+    budgetLabel->setOpacity(255);
     budgetLabel->setString(text);
 }
 

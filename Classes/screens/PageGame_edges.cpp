@@ -45,7 +45,7 @@ void PageGame::splitBottomPlate() {
         bg->texture(), glint::Rect(r.origin.x, r.origin.y + r.size.height - h, r.size.width, h));
     bottomPlate_->setPosition(bottomLayer->convertToNodeSpace(bottom) + glint::Vec2(0, h * 0.5f));
     // Under everything of the bar, and drawn right after the background (one draw call).
-    bottomLayer->addChild(bottomPlate_, -2);
+    bottomLayer->addChild(bottomPlate_, Z::kPlate);
     backgroundRect_.size.height -= h;
     backgroundCentre_.y += h * 0.5f;
     bg->setTextureRect(backgroundRect_);
@@ -183,7 +183,7 @@ void PageGame::trimBackground() {
         glint::Sprite* s = glint::Sprite::createWithTexture(
             bg->texture(), glint::Rect(r.origin.x + (x0 - left), r.origin.y, x1 - x0, cut));
         s->setPosition((x0 + x1) * 0.5f, top - cut * 0.5f);
-        addChild(s, -4);
+        addChild(s, Z::kBackground);
         return s;
     };
     besidePanel_[0] = strip(left, std::min(right, std::ceil(panelLeft)));

@@ -9,6 +9,7 @@
 // canvas of another size), the board is drawn smaller to fit instead of running under the
 // bars.
 #include "PageGame.h"
+#include "screen_parts.h"
 
 #include "board/JXaction_class.h"
 #include "board/game.h"
@@ -23,18 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr glint::Color3B kHudColour{0, 255, 234};
-constexpr glint::Color3B kWhite{255, 255, 255};
-constexpr glint::Color3B kRed{255, 0, 0};
-constexpr glint::Color3B kYellow{255, 255, 0};
-
-// Draw orders of the top bar's texts. Every counter stands with the wallet's numbers (above
-// the panel and the goal pictures, which they never share a spot with), and the stock counts
-// with the queued counts just above the locks (a booster shows either its lock or its count):
-// the bar's texts then take two draw calls instead of four.
-constexpr int kTextZ = 5;
-constexpr int kStockZ = 12;
 
 const char* const kTopAnchor = "p5-02.png1";
 const char* const kBottomAnchor = "p5-03.png1";
@@ -56,26 +45,26 @@ void PageGame::buildBars() {
     KXSprite* background = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p5-01.png");
     // The board's frame is drawn in it, round the board's place on the canvas.
     background->setPosition(kx_pos_mm(0, 0));
-    addChild(background, -4);
+    addChild(background, Z::kBackground);
     background_ = background;
 
     // The bottom bar's pictures come from the background's sheet: drawn first, they join its
     // draw call.
     bottomLayer = glint::Layer::create();
-    addChild(bottomLayer, 1);
+    addChild(bottomLayer, Z::kBars);
     topLayer = glint::Layer::create();
-    addChild(topLayer, 1);
+    addChild(topLayer, Z::kBars);
 
     topAnchor = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kTopAnchor);
     const glint::Point mt = kx_pos_mt(0, 0);
     topAnchor->setPosition(mt.x, mt.y - topAnchor->contentSize().height * 0.5f);
     topAnchor->setVisible(false);
-    topLayer->addChild(topAnchor, -1);
+    topLayer->addChild(topAnchor, Z::kAnchor);
     bottomAnchor = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kBottomAnchor);
     const glint::Point mb = kx_pos_mb(0, 0);
     bottomAnchor->setPosition(mb.x, mb.y + bottomAnchor->contentSize().height * 0.5f);
     bottomAnchor->setVisible(false);
-    bottomLayer->addChild(bottomAnchor, -1);
+    bottomLayer->addChild(bottomAnchor, Z::kAnchor);
     splitBottomPlate();
 
     float T = topAnchor->position().y - topAnchor->contentSize().height * 0.5f;
@@ -85,7 +74,7 @@ void PageGame::buildBars() {
     const glint::Point vo = kx_view_origin();
     KXLayerRect* between = between_ =
         KXLayerRect::create(vo.x, B - 2, kx_view_size().width, T - B + 4);
-    addChild(between, 5);
+    addChild(between, Z::kBoard);
     if (B - T < 720) {
         bottomLayer->setPosition(bottomLayer->position().x, bottomLayer->position().y - 2);
         topLayer->setPosition(topLayer->position().x, topLayer->position().y + 2);
@@ -103,16 +92,18 @@ void PageGame::buildBars() {
 }
 
 void PageGame::fitBoard(int bottom, int top) {
-    // At full size the rows stand from 40 above `bottom` up to `top`.
-    const float needed = static_cast<float>(mGame::ghigh * 80 + 40);
+    // At full size the rows stand from half a cell above `bottom` up to `top`.
+    constexpr int kCell = BoardLimits::kCellSize, kHalf = kCell / 2;
+    const float needed = static_cast<float>(mGame::ghigh * kCell + kHalf);
     const float span = static_cast<float>(top - bottom);
     if (span >= needed) return;
     const float s = span / needed;
     board->setScale(s);
-    const glint::Point middle(mGame::_ms_orgin.x + 4 * 80,
-                              mGame::_ms_orgin.y + (mGame::ghigh - 1) * 40.f);
+    // The middle of the board: its middle column, halfway up its rows.
+    const glint::Point middle(mGame::_ms_orgin.x + (BoardLimits::kColumns / 2) * kCell,
+                              mGame::_ms_orgin.y + static_cast<float>((mGame::ghigh - 1) * kHalf));
     const glint::Point wanted(kx_view_origin().x + kx_view_size().width * 0.5f,
-                              bottom + (mGame::ghigh * 40 + 40) * s);
+                              bottom + static_cast<float>(mGame::ghigh * kHalf + kHalf) * s);
     const glint::Point now = board->convertToWorldSpace(middle);
     board->setPosition(board->position() + (wanted - now));
 }
@@ -123,7 +114,7 @@ void PageGame::fitBoard(int bottom, int top) {
 KXLabelBMFont* PageGame::hudLabel(const char* text, glint::Color3B colour) {
     // The longest counter: two numbers of five digits and a slash, or a negative int.
     static constexpr size_t kCounterRoom = 16;
-    KXLabelBMFont* label = KXLabelBMFont::create(text, "font/d-32.fnt");
+    KXLabelBMFont* label = KXLabelBMFont::create(text, screen::kSmallFont);
     label->setColor(colour);
     label->reserveCharacters(kCounterRoom);
     return label;
@@ -132,15 +123,15 @@ KXLabelBMFont* PageGame::hudLabel(const char* text, glint::Color3B colour) {
 void PageGame::buildTexts() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
-    levelLabel = hudLabel(text, kHudColour);
-    scoreLabel = hudLabel("", kHudColour);
-    budgetLabel = hudLabel("", kHudColour);
-    goalLabel1 = hudLabel("", kHudColour);
+    levelLabel = hudLabel(text, screen::kHudText);
+    scoreLabel = hudLabel("", screen::kHudText);
+    budgetLabel = hudLabel("", screen::kHudText);
+    goalLabel1 = hudLabel("", screen::kHudText);
     for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel, goalLabel1})
-        topLayer->addChild(l, kTextZ);
-    doubleBadge = hudLabel("x2", kRed);
+        topLayer->addChild(l, Z::kText);
+    doubleBadge = hudLabel("x2", screen::kRed);
     doubleBadge->setVisible(false);
-    topLayer->addChild(doubleBadge, 6);
+    topLayer->addChild(doubleBadge, Z::kBadge);
     for (KXLabelBMFont* l : {levelLabel, scoreLabel, budgetLabel}) anchorLeftMiddle(l);
 
     const float cx = kx_pos_mm(0, 0).x;
@@ -155,12 +146,12 @@ void PageGame::buildTexts() {
     levelLabel->setPosition(cx + row.x, topY + row.level);
     scoreLabel->setPosition(cx + row.x, topY + row.score);
     budgetLabel->setPosition(cx + row.x, topY + row.budget);
-    if (mode != 2) {
+    if (mode != LevelMode::kItems) {
         anchorLeftMiddle(goalLabel1);
         goalLabel1->setPosition(cx + row.x, topY + row.goal);
     } else {
-        goalLabel2 = hudLabel("", kHudColour);
-        topLayer->addChild(goalLabel2, kTextZ);
+        goalLabel2 = hudLabel("", screen::kHudText);
+        topLayer->addChild(goalLabel2, Z::kText);
         itemKinds_[0] = board->itemKind(true);
         itemKinds_[1] = board->itemKind(false);
         const float xs[2] = {49, 160};
@@ -171,14 +162,14 @@ void PageGame::buildTexts() {
             KXSprite* picture = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, frame);
             picture->setScale(0.8f);
             picture->setPosition(xs[i], topY - 63);
-            topLayer->addChild(picture, 3);
+            topLayer->addChild(picture, Z::kGoalPicture);
             KXLabelBMFont* label = labels[i];
             label->setAnchorPoint(glint::Point(0.f, 0.5f));
             label->setPosition(
                 picture->position().x + picture->contentSize().width * 0.5f * picture->scaleX(),
                 picture->position().y);
             label->setScale(0.8f);
-            label->setColor(kWhite);
+            label->setColor(screen::kWhite);
         }
     }
 
@@ -186,7 +177,7 @@ void PageGame::buildTexts() {
     static constexpr float kPanelShift[3] = {-6, -20, 0};
     KXSprite* panel = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kPanels[mode]);
     panel->setPosition(topAnchor->position().x + kPanelShift[mode], topAnchor->position().y);
-    topLayer->addChild(panel, 0);
+    topLayer->addChild(panel, Z::kModePanel);
     continueBackdrop(panel);
 
     doubleBadge->setPosition(scoreLabel->position().x + 10, scoreLabel->position().y);
@@ -198,20 +189,22 @@ void PageGame::buildTexts() {
 
 void PageGame::buildWallet() {
     static constexpr const char* kFrames[3] = {"p5-07.png1", "p5-08.png1", "p5-09.png1"};
-    static constexpr float kLabelShift[3][2] = {{0, -5}, {5, -5}, {0, -5}};
+    // The numbers stand in the middle of the field right of each plate's icon.
+    static constexpr float kLabelShift[3][2] = {
+        {kWalletNumberShift, -5}, {kWalletNumberShift, -5}, {kWalletNumberShift, -5}};
     KXLabelBMFont** labels[3] = {&livesLabel, &goldLabel, &jewelLabel};
     for (int i = 0; i < 3; ++i) {
         KXMenu* button = KXMenu::create(
             nullptr, kFrames[i], this,
             menu_new_selector(__FILE__, __LINE__, "MenuCall", kxmenu_selector(PageGame::MenuCall)));
         kx_a_to_b(kTopAnchor, topAnchor, kFrames[i], button);
-        topLayer->addChild(button, 4, kLivesTag + i);
-        KXLabelBMFont* label = hudLabel("", kWhite);
+        topLayer->addChild(button, Z::kWallet, kLivesTag + i);
+        KXLabelBMFont* label = hudLabel("", screen::kWhite);
         label->setPosition(button->position().x + kLabelShift[i][0],
                            button->position().y + kLabelShift[i][1]);
-        topLayer->addChild(label, 5);
+        topLayer->addChild(label, Z::kText);
         *labels[i] = label;
-        JXaction_class::lizi(topLayer, button->position(), 5);
+        JXaction_class::lizi(topLayer, button->position(), Z::kText);
     }
 }
 
@@ -223,7 +216,7 @@ void PageGame::buildBoosterBar() {
     KXSprite* bar = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p8-01.png1");
     kx_a_to_b(kTopAnchor, topAnchor, "p8-01.png1", bar);
     bar->setPosition(bar->position().x + 5, bar->position().y);
-    topLayer->addChild(bar, 8, kBoosterBarTag);
+    topLayer->addChild(bar, Z::kBoosterBar, kBoosterBarTag);
 
     for (int k = 0; k < 6; ++k) {
         char frame[16];
@@ -234,15 +227,15 @@ void PageGame::buildBoosterBar() {
         kx_a_to_b(kTopAnchor, topAnchor, frame, button);
         const glint::Point at(button->position().x + 5, button->position().y);
         button->setPosition(at);
-        topLayer->addChild(button, 9, k);
+        topLayer->addChild(button, Z::kBooster, k);
         JXaction_class::action1(button, 0.1f * k, true);
-        JXaction_class::lizi(topLayer, at, 9);
+        JXaction_class::lizi(topLayer, at, Z::kBooster);
 
-        KXLabelBMFont* count = hudLabel("", kWhite);
+        KXLabelBMFont* count = hudLabel("", screen::kWhite);
         count->setScale(0.75f);
         count->setPosition(at.x + 10, at.y - 45);
         count->setVisible(r.boosterUnlocked[k] != 0);
-        topLayer->addChild(count, kStockZ);
+        topLayer->addChild(count, Z::kStock);
         boosterCountLabels[k] = count;
 
         if (!r.boosterUnlocked[k]) {
@@ -257,15 +250,15 @@ void PageGame::buildBoosterBar() {
                 swing.push_back(glint::RotateTo::create(0.3f, angle));
             swing.push_back(glint::RotateTo::create(0.15f, 0.f));
             lock->runAction(glint::RepeatForever::create(glint::Sequence::create(swing)));
-            topLayer->addChild(lock, 11);
+            topLayer->addChild(lock, Z::kLock);
             JXaction_class::action1(lock, 0.1f * k, true);
             boosterLocks[k] = lock;
         }
         if (k < 3) {
-            KXLabelBMFont* queued = hudLabel("", kYellow);
+            KXLabelBMFont* queued = hudLabel("", screen::kYellow);
             queued->setScale(0.75f);
             queued->setPosition(at.x + 20, at.y + 25);
-            topLayer->addChild(queued, 13);
+            topLayer->addChild(queued, Z::kQueued);
             JXaction_class::action1(queued, 0.1f * k, true);
             queuedLabels[k] = queued;
         }
@@ -294,7 +287,7 @@ void PageGame::buildStars() {
         glint::ParticleSystem* spark = kx_particle_clone("xingxing.plist");
         spark->setPosition(star->position());
         spark->stopSystem();
-        bottomLayer->addChild(spark, 5);
+        bottomLayer->addChild(spark, Z::kStarSpark);
         starSparks_[i] = spark;
     }
 }
@@ -311,9 +304,9 @@ void PageGame::buildBottomRow() {
             nullptr, frame, this,
             menu_new_selector(__FILE__, __LINE__, "MenuCall", kxmenu_selector(PageGame::MenuCall)));
         kx_a_to_b(kBottomAnchor, bottomAnchor, frame, button);
-        bottomLayer->addChild(button, 6, kMapTag + i);
+        bottomLayer->addChild(button, Z::kRow, kMapTag + i);
         JXaction_class::action1(button, 0.1f * i, true);
-        JXaction_class::lizi(bottomLayer, button->position(), 6);
+        JXaction_class::lizi(bottomLayer, button->position(), Z::kRow);
         if (kMapTag + i == kSoundOnTag) {
             soundOnButton = button;
             button->setVisible(sound);

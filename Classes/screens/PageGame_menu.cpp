@@ -8,12 +8,13 @@
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include <cstdint>
 #include <cstdio>
 
 bool PageGame::lock_menu() {
-    hNode::s_fsPM(0);
+    hNode::s_fsPM(screen::Effect::kClick);
     if (menuLock) return false;
     menuLock = 1;
     scheduleOnce(
@@ -44,7 +45,7 @@ void PageGame::MenuCall(KXMenu* button) {
         case kShareTag: kx_share_screen_gbk(""); break;
         case kMoreTag: kx_show_moreapps(); break;
         case kPauseTag:
-            panelKind = 0;
+            panelKind = PanelKind::kPause;
             OverLayer();
             board->pauseSchedulerAndActions();
             break;
@@ -55,20 +56,16 @@ void PageGame::MenuCall(KXMenu* button) {
 void PageGame::up_myts() {
     const PlayerRecord& r = *PageData::shareData();
     char text[16];
-    std::snprintf(text, sizeof text, "%d", PageShop::sGetLives());
-    livesLabel->setString(text);
-    std::snprintf(text, sizeof text, "%d", r.gold);
-    goldLabel->setString(text);
-    std::snprintf(text, sizeof text, "%d", r.jewels);
-    jewelLabel->setString(text);
+    screen::setNumber(livesLabel, PageShop::sGetLives(), kWalletNumberWidth);
+    screen::setNumber(goldLabel, r.gold, kWalletNumberWidth);
+    screen::setNumber(jewelLabel, r.jewels, kWalletNumberWidth);
     for (int k = 0; k < 6; ++k) {
         if (!r.boosterUnlocked[k]) continue;
         if (boosterLocks[k]) {
             boosterLocks[k]->removeFromParent();
             boosterLocks[k] = nullptr;
         }
-        std::snprintf(text, sizeof text, "%d", r.boosters[k]);
-        boosterCountLabels[k]->setString(text);
+        screen::setNumber(boosterCountLabels[k], r.boosters[k], kStockNumberWidth, 0.75f);
         boosterCountLabels[k]->setVisible(true);
     }
     std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);

@@ -4,6 +4,7 @@
 // A panel swallows every touch behind it (a transparent full-screen button at its bottom) and
 // holds the board still until a choice closes it; the record is saved as the panel opens.
 #include "PageGame.h"
+#include "screen_parts.h"
 
 #include "PageShop.h"
 #include "board/JXaction_class.h"
@@ -12,6 +13,7 @@
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include "glint/actions.h"
 
@@ -19,10 +21,13 @@
 
 namespace {
 
-constexpr glint::Color3B kWhite{255, 255, 255};
 constexpr glint::Color3B kPassColour{100, 255, 0};
-constexpr glint::Color3B kRed{255, 0, 0};
 const char* const kBackground = "p10-02.png1";
+
+// Draw orders on a panel: its touch guard at the bottom, its background, the pictures and
+// plates, the choices with their prices, the close button on top.
+constexpr int kGuardZ = -9999, kBackgroundZ = -9, kPictureZ = 1, kPlateZ = 2, kChoiceZ = 4,
+              kPassPriceZ = 5, kOfferZ = 5, kOfferPriceZ = 7, kCloseZ = 9;
 
 // Touch priorities of a panel: its buttons hear a touch first, then its full-screen guard, which
 // swallows it before any button of the display behind (they keep the default -128).
@@ -53,7 +58,7 @@ KXSprite* PageGame::panelPicture(glint::Layer* p, glint::Node* bg, const char* f
 void PageGame::OverLayer() {
     if (!panelDim) {
         panelDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 255});
-        addChild(panelDim, 99);
+        addChild(panelDim, Z::kPanelDim);
         edges_->cover(panelDim);
     }
     panelDim->stopAllActions();
@@ -72,17 +77,17 @@ void PageGame::OverLayer() {
     guard->setPosition(kx_pos_mm(0, 0));
     for (glint::Sprite* image : {guard->getNormalSprite(), guard->getSelectedSprite()})
         if (image) image->setOpacity(0);
-    p->addChild(guard, -9999, kPanelGuardTag);
+    p->addChild(guard, kGuardZ, kPanelGuardTag);
     coverWithGuard(p);
     KXSprite* bg = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kBackground);
-    p->addChild(bg, -9);
+    p->addChild(bg, kBackgroundZ);
     KXMenu* close = KXMenu::create(
         nullptr, "p10-01.png1", this,
         menu_new_selector(__FILE__, __LINE__, "overBack", kxmenu_selector(PageGame::overBack)));
     close->setKXMenuPriority(kPanelButtonPriority);
     kx_a_to_b(kBackground, bg, "p10-01.png1", close);
-    p->addChild(close, 9, panelKind);
-    JXaction_class::lizi(p, close->position(), 9);
+    p->addChild(close, kCloseZ, panelKind);
+    JXaction_class::lizi(p, close->position(), kCloseZ);
 
     priceLabel_ = nullptr;
     switch (panelKind) {
@@ -101,46 +106,48 @@ void PageGame::OverLayer() {
     p->runAction(glint::Sequence::create({glint::ScaleTo::create(0.1f, 1.2f),
                                           glint::ScaleTo::create(0.1f, 0.9f),
                                           glint::ScaleTo::create(0.1f, 1.f)}));
-    addChild(p, 100);
+    addChild(p, Z::kPanel);
     panelOpen = 1;
     PageData::shareInstance()->save();
 }
 
 void PageGame::openPauseItems(glint::Layer* p, glint::Node* bg) {
-    hNode::s_fsPM(11);
+    hNode::s_fsPM(screen::Effect::kPause);
     holdBoard();
-    panelPicture(p, bg, "p12-01.png1", 1);
+    panelPicture(p, bg, "p12-01.png1", kPictureZ);
     static constexpr const char* kButtons[3] = {"p12-02.png1", "p12-03.png1", "p12-04.png1"};
     for (int i = 0; i < 3; ++i) {
-        KXMenu* button = panelButton(p, bg, kButtons[i], kResumeTag + i, 4);
-        JXaction_class::lizi(p, button->position(), 4);
+        KXMenu* button = panelButton(p, bg, kButtons[i], kResumeTag + i, kChoiceZ);
+        JXaction_class::lizi(p, button->position(), kChoiceZ);
     }
 }
 
 void PageGame::openOfferItems(glint::Layer* p, glint::Node* bg) {
-    hNode::s_fsPM(13);
+    hNode::s_fsPM(screen::Effect::kStopped);
     holdBoard();
-    panelPicture(p, bg, kBackground, 1);
-    panelPicture(p, bg, attempt_.mode() == LevelMode::kItems ? "p15-02.png1" : "p15-01.png1", 1);
-    KXMenu* playOnButton = panelButton(p, bg, "p15-03.png1", kPlayOnTag, 5);
+    panelPicture(p, bg, kBackground, kPictureZ);
+    panelPicture(p, bg, attempt_.mode() == LevelMode::kItems ? "p15-02.png1" : "p15-01.png1",
+                 kPictureZ);
+    KXMenu* playOnButton = panelButton(p, bg, "p15-03.png1", kPlayOnTag, kOfferZ);
     char text[16];
     std::snprintf(text, sizeof text, "%u", attempt_.playOnPrice());
-    KXLabelBMFont* price = KXLabelBMFont::create(text, "font/d-64.fnt");
-    price->setColor(kWhite);
+    KXLabelBMFont* price = KXLabelBMFont::create(text, screen::kBigFont);
+    price->setColor(screen::kWhite);
+    screen::fitWidth(price, kPriceWidth);
     price->setPosition(playOnButton->position().x + 58, playOnButton->position().y);
-    p->addChild(price, 7);
+    p->addChild(price, kOfferPriceZ);
     priceLabel_ = price;
-    priceColour_ = kWhite;
-    panelButton(p, bg, "p15-04.png1", kDeclineTag, 5);
+    priceColour_ = screen::kWhite;
+    panelButton(p, bg, "p15-04.png1", kDeclineTag, kOfferZ);
 }
 
 void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
-    hNode::s_fsPM(13);
+    hNode::s_fsPM(screen::Effect::kStopped);
     PageShop::sSubLives();
     up_myts();
-    panelPicture(p, bg, "p16-01.png1", 1);
-    KXSprite* face = panelPicture(p, bg, "p16-02.png1", 1);
-    KXSprite* twin = panelPicture(p, bg, "p16-03.png1", 1);
+    panelPicture(p, bg, "p16-01.png1", kPictureZ);
+    KXSprite* face = panelPicture(p, bg, "p16-02.png1", kPictureZ);
+    KXSprite* twin = panelPicture(p, bg, "p16-03.png1", kPictureZ);
     twin->setVisible(false);
     face->runAction(glint::RepeatForever::create(
         glint::Sequence::create({glint::MoveBy::create(0.2f, glint::Vec2(-5, 0)),
@@ -148,23 +155,24 @@ void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
     twin->runAction(glint::RepeatForever::create(
         glint::Sequence::create({glint::MoveBy::create(0.2f, glint::Vec2(5, 0)),
                                  glint::MoveBy::create(0.2f, glint::Vec2(-5, 0))})));
-    KXSprite* plate = panelPicture(p, bg, "p16-06.png1", 2);
+    KXSprite* plate = panelPicture(p, bg, "p16-06.png1", kPlateZ);
     char text[16];
     std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
-    KXLabelBMFont* level = KXLabelBMFont::create(text, "font/d-64.fnt");
-    level->setColor(kWhite);
+    KXLabelBMFont* level = KXLabelBMFont::create(text, screen::kBigFont);
+    level->setColor(screen::kWhite);
+    screen::fitWidth(level, kPlateNumberWidth);
     level->setPosition(plate->position().x + 170, plate->position().y - 5);
-    p->addChild(level, 2);
-    KXMenu* pass = panelButton(p, bg, "p16-04.png1", kPassTag, 4);
+    p->addChild(level, kPlateZ);
+    KXMenu* pass = panelButton(p, bg, "p16-04.png1", kPassTag, kChoiceZ);
     std::snprintf(text, sizeof text, "%u", getPassJewe());
-    KXLabelBMFont* price = KXLabelBMFont::create(text, "font/d-32.fnt");
+    KXLabelBMFont* price = KXLabelBMFont::create(text, screen::kSmallFont);
     price->setColor(kPassColour);
-    price->setScale(1.2f);
+    screen::fitWidth(price, kPriceWidth, 1.2f);
     price->setPosition(pass->position().x + 25, pass->position().y - 27);
-    p->addChild(price, 5);
+    p->addChild(price, kPassPriceZ);
     priceLabel_ = price;
     priceColour_ = kPassColour;
-    panelButton(p, bg, "p16-05.png1", kLostAgainTag, 4);
+    panelButton(p, bg, "p16-05.png1", kLostAgainTag, kChoiceZ);
 }
 
 void PageGame::holdBoard() { board->pauseSchedulerAndActions(); }
@@ -233,8 +241,8 @@ void PageGame::playOn() {
     up_myts();
     auto* label = static_cast<KXLabelBMFont*>(topLayer->childByTag(kExtensionTag));
     if (!label) {
-        label = KXLabelBMFont::create("", "font/d-32.fnt");
-        topLayer->addChild(label, 100, kExtensionTag);
+        label = KXLabelBMFont::create("", screen::kSmallFont);
+        topLayer->addChild(label, Z::kFlying, kExtensionTag);
     }
     char text[16];
     std::snprintf(text, sizeof text, "%d", getAddTs(false));
@@ -243,7 +251,7 @@ void PageGame::playOn() {
     label->setVisible(true);
     label->setOpacity(255);
     label->setScale(1.f);
-    label->setColor(kWhite);
+    label->setColor(screen::kWhite);
     // From the middle of the screen, wherever the bar stands.
     const glint::Point centre = topLayer->convertToNodeSpace(kx_pos_mm(0, 0));
     label->setPosition(centre.x, centre.y - 5);
@@ -268,7 +276,7 @@ void PageGame::tooFewJewels() {
     priceLabel_->stopAllActions();
     priceLabel_->setColor(own);
     priceLabel_->runAction(
-        glint::Repeat::create(glint::Sequence::create({glint::TintTo::create(0.15f, kRed),
+        glint::Repeat::create(glint::Sequence::create({glint::TintTo::create(0.15f, screen::kRed),
                                                        glint::TintTo::create(0.15f, own)}),
                               2));
 }
@@ -277,7 +285,7 @@ void PageGame::pass() {
     PlayerRecord& r = *PageData::shareData();
     const std::optional<LevelAttempt::Progress> made = attempt_.pass(r);
     if (!made) return tooFewJewels();
-    if (made->newRegion) hNode::s_fsPM(19);
+    if (made->newRegion) hNode::s_fsPM(screen::Effect::kNewRegion);
     if (made->unlocked >= 0) {
         // The level screen goes for good: the unlock notice opens over the map, and closing it
         // leaves the player on the map with nothing of the level beneath.

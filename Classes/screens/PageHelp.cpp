@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// Draw orders: the title art behind, the scrolling rules, their Back button over them.
+constexpr int kBackdropZ = -28672, kScrollZ = 0, kBackZ = 10;
+
+}  // namespace
+
 KXScene* PageHelp::__scene1() { return makeScreenScene<PageHelp>("PageHelp", &PageHelp::kx_clone); }
 
 KXScene* PageHelp::kx_clone() { return __scene1(); }
@@ -17,7 +24,7 @@ bool PageHelp::init() {
     // The page reads from the window's top to its foot; the title art carries on behind it.
     const glint::Size view(kx_pos_width(), kx_edge_rect().size.height);
     KXSprite* backdrop = screen::picture("p1-01.png");
-    addChild(backdrop, -28672);
+    addChild(backdrop, kBackdropZ);
 
     KXSprite* first = screen::picture("p29-01.png");
     KXSprite* second = screen::picture("p29-02.png");
@@ -34,7 +41,7 @@ bool PageHelp::init() {
     scroll->setPosition(kx_pos_origin().x, kx_edge_rect().minY());
     scroll->setDirection(kKXScrollViewDirectionVertical);
     scroll->setContentOffset(glint::Point(0.f, view.height - content), false);
-    addChild(scroll, 0);
+    addChild(scroll, kScrollZ);
 
     glint::Layer* column = glint::Layer::create();
     column->setPosition(0.f, 0.f);
@@ -43,7 +50,7 @@ bool PageHelp::init() {
     back_->setPosition(second->position() + glint::Vec2(0.f, -h2 / 2 - hb / 2 - 50.f));
     column->addChild(first);
     column->addChild(second);
-    column->addChild(back_, 10);
+    column->addChild(back_, kBackZ);
     scroll->addChild(column);
 
     edges_ = KXEdgeLayout::create(this);

@@ -16,7 +16,9 @@
 namespace {
 
 constexpr const char* kPanel = "p17-01.png1";
-constexpr int kBackdropZ = -24576;
+// Draw orders: the screen behind drawn grey, the panel, its plate, the countdown, the buttons.
+constexpr int kBackdropZ = -24576, kPanelZ = -9, kPlateZ = 3, kCountdownZ = 5, kBuyZ = 6,
+              kCloseZ = 9;
 
 // A part of the page placed against its panel by the layout.
 template <class N>
@@ -46,20 +48,20 @@ bool PageLives::init() {
         addChild(shot, kBackdropZ);
     }
     KXSprite* panel = screen::picture(kPanel);
-    addChild(panel, -9);
+    addChild(panel, kPanelZ);
     close_ = place(this, panel, "p10-01.png1",
-                   screen::button("p10-01.png1", this, &PageLives::CallBack), 9);
-    KXSprite* plate = place(this, panel, "p17-02.png1", screen::picture("p17-02.png1"), 3);
+                   screen::button("p10-01.png1", this, &PageLives::CallBack), kCloseZ);
+    KXSprite* plate = place(this, panel, "p17-02.png1", screen::picture("p17-02.png1"), kPlateZ);
 
     char text[16];
     countdownText(text, sizeof text);
     countdownLabel = screen::label(text, screen::kBigFont, screen::kYellow);
     countdownLabel->setScale(1.1f);
     countdownLabel->setPosition(plate->position());
-    addChild(countdownLabel, 5);
+    addChild(countdownLabel, kCountdownZ);
 
     buy_ = place(this, panel, "p17-03.png1",
-                 screen::button("p17-03.png1", this, &PageLives::CallMenu), 6);
+                 screen::button("p17-03.png1", this, &PageLives::CallMenu), kBuyZ);
     schedule(&PageLives::my_up, kTick, glint::kRepeatForever, kTick);
     guard = hNode::takeOver(this);
     setKeypadEnabled(true);

@@ -13,6 +13,10 @@
 
 namespace {
 
+// The unlock notice opens at 4, over the pages (3); the booster's own page waits at 5, shrunk
+// to nothing until the notice is closed.
+constexpr int kNoticeZ = 4, kBoosterPageZ = 5;
+
 constexpr int kFirstKind = 3, kLastKind = 9, kPacks = 4;
 
 // [pack][kind - 3]: lives, then boosters 0-5.
@@ -64,7 +68,7 @@ void PageShop::call_prop(KXMenu* button) {
     const int price = getPrice(kind, pack);
     if (r.gold < price) return;
     r.gold -= price;
-    r.boosters[kind - 4] += getNum(kind, pack);
+    PlayerRecord::credit(r.boosters[kind - 4], getNum(kind, pack));
     save();
     clear_layer();
     up_goldjewe(topPage());
@@ -80,7 +84,7 @@ void PageShop::call_live(KXMenu* button) {
     const int price = getPrice(kLivesKind, pack);
     if (r.jewels < price) return;
     r.jewels -= price;
-    r.lives += getNum(kLivesKind, pack);
+    PlayerRecord::credit(r.lives, getNum(kLivesKind, pack));
     if (pack == 1) r.maxLives = 9;
     save();
     clear_layer();
@@ -96,7 +100,7 @@ void PageShop::call_bu(KXMenu* button) {
     if (r.gold < price) return;
     r.boosterUnlocked[kind - 4] = 1;
     r.gold -= price;
-    r.boosters[kind - 4] += getNum(kind, 0);
+    PlayerRecord::credit(r.boosters[kind - 4], getNum(kind, 0));
 
     clear_layer();
     // The offer makes way for the booster's own page, hidden under the unlock notice until the
@@ -106,9 +110,9 @@ void PageShop::call_bu(KXMenu* button) {
     glint::Layer* boosterPage = GetProp(kind);
     boosterPage->setPosition(0.f, 0.f);
     boosterPage->setScale(0.f);
-    addChild(boosterPage, 5);
+    addChild(boosterPage, kBoosterPageZ);
     pages.push_back(boosterPage);
-    openPage(eUlock(kind), 4);
+    openPage(eUlock(kind), kNoticeZ);
     pages.push_back(offer);
     // With the tip eUlock marked as due.
     save();

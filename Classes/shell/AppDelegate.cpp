@@ -6,6 +6,7 @@
 #include "record/PageData.h"
 #include "screens/PageFirst.h"
 #include "screens/screen_launch.h"
+#include "screens/screen_parts.h"
 
 #include "glint/audio.h"
 #include "glint/director.h"

@@ -8,14 +8,12 @@
 // portrait; a window beyond that range shows the layout in the middle and the backdrops fill
 // the rest.
 //
-// Depends on: the engine's view; the framework's screen geometry.
+// Depends on: the engine's view; the framework's screen geometry; the design size the screens
+// are laid out on (screen_parts.h).
 #pragma once
 
-#include "glint/geometry.h"
 #include "glint/view.h"
 
-// The design canvas, in points.
-inline constexpr glint::Size kGameDesignSize{768.f, 1280.f};
 // The window shapes (width / height) the screens' edges follow.
 inline constexpr float kNarrowestGameShape = 9.f / 21.f;
 inline constexpr float kWidestGameShape = 3.f / 4.f;

@@ -2,11 +2,11 @@
 
 #include "kexovo.h"
 #include "screen_player.h"
+#include "shell/AppDelegate.h"
 #include "shell/game_view.h"
 #include "window_run.h"
 
 #include "glint/application.h"
-#include "glint/audio.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/view.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class LevelApp : public glint::Application {
+class LevelApp : public AppDelegate {
   public:
     LevelApp(const LevelOptions& o, glint::SdlWindow& window) : options_(o), window_(window) {}
 
@@ -37,17 +37,13 @@ class LevelApp : public glint::Application {
         endAfterFrames(window_, options_.window);
         return true;
     }
-    // A scripted run (the bot, a frame limit) keeps going without focus.
+    // A scripted run (the bot, a frame limit) keeps going without focus; otherwise the level
+    // goes to the background and comes back as the game does.
     void didEnterBackground() override {
-        if (scripted()) return;
-        glint::Director::instance().stopAnimation();
-        glint::AudioEngine::shared().stopAllEffects();
-        glint::AudioEngine::shared().pauseBackgroundMusic();
+        if (!scripted()) AppDelegate::didEnterBackground();
     }
     void willEnterForeground() override {
-        if (scripted()) return;
-        glint::Director::instance().startAnimation();
-        glint::AudioEngine::shared().resumeBackgroundMusic();
+        if (!scripted()) AppDelegate::willEnterForeground();
     }
 
   private:

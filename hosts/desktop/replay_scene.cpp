@@ -3,6 +3,7 @@
 #include "record/PageData.h"
 #include "replay_run.h"
 #include "run_clock.h"
+#include "screens/screen_parts.h"
 #include "shell/game_view.h"
 #include "window_run.h"
 
@@ -33,10 +34,12 @@ class ReplayApp : public glint::Application {
         // another shape gets the room around the canvas it had when recorded (the window opens
         // at the recorded size).
         setUpGameView(director.view());
-        const bool designShape = std::fabs(replay_.window.width * kGameDesignSize.height -
-                                           replay_.window.height * kGameDesignSize.width) < 0.5f;
+        const bool designShape =
+            std::fabs(replay_.window.width * screen::kDesignSize.height -
+                      replay_.window.height * screen::kDesignSize.width) < 0.5f;
         if (designShape)
-            director.view().setDesignResolution(kGameDesignSize, glint::ResolutionPolicy::ShowAll);
+            director.view().setDesignResolution(screen::kDesignSize,
+                                                glint::ResolutionPolicy::ShowAll);
         director.setAnimationInterval(1.0 / (60.0 * options_.speed));
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;

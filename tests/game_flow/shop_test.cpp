@@ -11,6 +11,7 @@
 #include "screens/PageShop.h"
 #include "screens/screen_launch.h"
 
+#include <climits>
 #include <cstring>
 #include <set>
 #include <string>
@@ -153,6 +154,16 @@ TEST_F(ShopTest, APurchaseChangesExactlyWhatItsPriceAndContentNameAndIsSavedAtOn
          [](const PlayerRecord& r) {
              EXPECT_EQ(r.jewels, 0);
              EXPECT_EQ(r.lives, 17);
+         }},
+        // A stock at the largest count the record holds stays there (it never wraps round).
+        {"a pack of 3 onto the largest stock",
+         [](PlayerRecord& r) { r.boosters[0] = INT32_MAX; },
+         4,
+         256 + 16 + 4,
+         {"gold"},
+         [](const PlayerRecord& r) {
+             EXPECT_EQ(r.gold, 0);
+             EXPECT_EQ(r.boosters[0], INT32_MAX);
          }},
         // Refused: short of gold or jewels, or a stock too high for the offer.
         {"99 gold for a pack of 100",

@@ -2,7 +2,8 @@
 // (a record in memory, a virtual wall clock), touched where its buttons and cells show, and run
 // frame by frame.
 //
-//   ScreenTest: open({10, 0, 0, 7});  frames(130);  tap(hudButton(PageGame::kPauseTag));
+//   ScreenTest: open({.level = 10, .mode = 0, .seed = 7});  frames(130);
+//               tap(hudButton(PageGame::kPauseTag));
 #pragma once
 
 #include "KXLabelBMFont.h"

@@ -279,7 +279,7 @@ TEST_F(ScreenPixels, EveryPanelShowsItsButtonsOverTheBoard) {
             PlayerRecord r;
             r.reset();
             r.topLevel = 3;  // no booster unlocked by the win: its notice would cover the panel
-            startDrawn({2, 0, 0, 5}, window, r);
+            startDrawn({.level = 2, .mode = 0, .variant = 0, .seed = 5}, window, r);
             switch (c.kind) {
                 case 0: tap(hudButton(PageGame::kPauseTag)); break;
                 case 1: ASSERT_EQ(playUntil(1), "won"); break;
@@ -354,7 +354,7 @@ TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
         const glint::Size window = shape.window;
         const std::string name = std::string("wheel-") + shape.name;
         SCOPED_TRACE(name);
-        startDrawn({10, 0, 0, 3}, window);
+        startDrawn({.level = 10, .mode = 0, .variant = 0, .seed = 3}, window);
         glint::Director::instance().setRenderContext(renderer.get());
         const glint::Image level = picture();
         kx_push_scene_from_normal(PageFush::__scene1());

@@ -20,7 +20,8 @@
 
 namespace {
 
-const char* const kFiles[] = {"run.txt", "attempts.csv", "levels.csv", "curve.csv", "curve.png"};
+const char* const kFiles[] = {"run.txt",   "attempts.csv", "levels.csv",
+                              "curve.csv", "curve.png",    "report.html"};
 
 // A milestone and its neighbours, in all their modes: 14 attempts.
 std::vector<std::string> smallRun(const std::string& out, std::vector<std::string> extra = {}) {
@@ -97,6 +98,7 @@ TEST_F(SimCli, FourShardsThroughGnuParallelMergeIntoTheFilesOfOneRun) {
     const ChildRun ran = runChild(shards);
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("shard1/levels.csv")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("shard1/report.html")));
 
     const CliRun merged =
         runCli({"sim-merge", dir.file("shard3"), dir.file("shard1"), dir.file("shard4"),
@@ -104,6 +106,15 @@ TEST_F(SimCli, FourShardsThroughGnuParallelMergeIntoTheFilesOfOneRun) {
     ASSERT_EQ(merged.status, 0) << merged.err;
     EXPECT_EQ(merged.out, whole.out);
     expectSameFolders(dir.file("whole"), dir.file("merged"));
+    // Compared, the run and its merge moved nowhere; a shard is not a run to compare.
+    const CliRun diff = runCli({"sim-diff", dir.file("whole"), dir.file("merged")});
+    ASSERT_EQ(diff.status, 0) << diff.err;
+    EXPECT_NE(diff.out.find("\"compared\":3,"), std::string::npos) << diff.out;
+    EXPECT_NE(diff.out.find("\"levels\":[],\"modes\":[]}"), std::string::npos) << diff.out;
+    const CliRun shardDiff = runCli({"sim-diff", dir.file("whole"), dir.file("shard2")});
+    EXPECT_EQ(shardDiff.status, 2);
+    EXPECT_NE(shardDiff.err.find("is shard 2/4 of a run: join the shards first"), std::string::npos)
+        << shardDiff.err;
 
     // A part missing, a part of another run: refused.
     const CliRun other = runCli(smallRun(dir.file("other"), {"--shard", "2/4", "--bot", "random"}));
@@ -124,9 +135,10 @@ std::vector<pid_t> childrenOf(pid_t pid) {
     return out;
 }
 
-// Waits until `sim` has a worker other than those in `seen`; -1 after five seconds.
+// Waits until `sim` has a worker other than those in `seen`; -1 after half a minute (the test
+// suite may keep every core busy meanwhile).
 pid_t newWorker(pid_t sim, const std::vector<pid_t>& seen) {
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 15000; ++i) {
         for (pid_t w : childrenOf(sim))
             if (std::find(seen.begin(), seen.end(), w) == seen.end()) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -174,7 +186,13 @@ TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
     ASSERT_GT(sim, 0);
     const pid_t first = newWorker(sim, {});
     ASSERT_GT(first, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // a few attempts played
+    // Stopped once an attempt or two are in the journal, so the resume has some to keep.
+    const std::string journal = dir.file("stopped/attempts.partial.csv");
+    for (int i = 0; i < 2000; ++i) {
+        const std::string text = glint_test::readFile(journal);
+        if (std::count(text.begin(), text.end(), '\n') >= 2) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     kill(first, SIGSTOP);
     const pid_t second = newWorker(sim, {first});
     ASSERT_GT(second, 0);
@@ -195,7 +213,7 @@ TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
               std::string::npos)
         << err;
     EXPECT_EQ(glint_test::readFile(dir.file("out")), "");
-    const std::string kept = glint_test::readFile(dir.file("stopped/attempts.partial.csv"));
+    const std::string kept = glint_test::readFile(journal);
     EXPECT_GT(std::count(kept.begin(), kept.end(), '\n'), 1);
 
     // The run finished from where it stopped: the same files as one whole run.
@@ -294,10 +312,29 @@ TEST_F(SimCli, BadInputIsRefused) {
         {"sim-merge", dir.file("one")},
         {"sim-merge", dir.file("nothing-here"), "--out", dir.file("m")},
         {"sim-merge", dir.file("damaged"), "--out", dir.file("m")},
+        {"sim-diff", dir.file("nothing-here"), dir.file("nothing-here")},
+        {"sim-diff", dir.file("damaged")},
     });
     EXPECT_NE(runCli({"sim-merge", dir.file("damaged"), "--out", dir.file("m")})
                   .err.find("damaged/run.txt: line 2: runs must be"),
               std::string::npos);
+
+    // Without the asset pack no attempt is played, and none is counted as played.
+    const std::string empty = "ORVANTA_ASSET_DIR=" + dir.file("no-pack");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{ORVANTA_CLI, "play", "--index", "0", "--mode", "0", "--variant",
+                                   "0", "--seed", "1"},
+          std::vector<std::string>{ORVANTA_CLI, "sim", "--levels", "1", "--runs", "1", "--seed",
+                                   "1"}}) {
+        const ChildRun ran = runChild(args, {empty});
+        EXPECT_EQ(ran.status, 2) << args[1];
+        EXPECT_EQ(ran.out, "") << args[1];
+        EXPECT_NE(ran.err.find("the in-level screen stopped before the attempt ended (is the "
+                               "asset pack at " +
+                               dir.file("no-pack") + "?)"),
+                  std::string::npos)
+            << ran.err;
+    }
 }
 
 }  // namespace

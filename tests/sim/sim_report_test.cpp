@@ -1,6 +1,7 @@
 // What a difficulty run reports from its attempts, the files it writes and reads back, and how
 // the parts of a run are joined — made-up outcomes, no attempts played.
 #include "sim_report.h"
+#include "sim_diff.h"
 #include "sim_files.h"
 #include "sim_merge.h"
 #include "temp_dir.h"
@@ -347,6 +348,44 @@ TEST(SimFiles, AWholeRunsFolderHoldsItsTablesAndChartAShardsOnlyItsAttempts) {
     EXPECT_FALSE(writeSimFolder(dir.file("file"), def, plan,
                                 outcomesFor(plan, [](auto&) { return true; }), error));
     EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;
+}
+
+TEST(SimDiff, ALevelHasMovedOnlyWhenEachRateLiesOutsideTheOtherRunsInterval) {
+    const SimDef def = smallRun();  // levels 14 (three modes) and 15, ten runs each
+    const std::vector<PlannedAttempt> plan = planAttempts(def);
+    // Before: level 14 mode 0 wins 1 of 10, mode 1 wins 4, mode 2 wins 5; level 15 wins 5.
+    // After: level 14 mode 0 wins 10 of 10 (moved), mode 1 wins 6 (within noise), mode 2 wins
+    // 5; level 15 wins 6.
+    const SimReport before =
+        buildReport(def, plan, outcomesFor(plan, [](const PlannedAttempt& a) {
+                        const int wins = a.level == 15 ? 5 : a.mode == 0 ? 1 : a.mode == 1 ? 4 : 5;
+                        return a.run < wins;
+                    }));
+    const SimReport after =
+        buildReport(def, plan, outcomesFor(plan, [](const PlannedAttempt& a) {
+                        const int wins = a.level == 15 ? 6 : a.mode == 0 ? 10 : a.mode == 1 ? 6 : 5;
+                        return a.run < wins;
+                    }));
+    const SimDiff d = diffRuns(before, after);
+    EXPECT_EQ(d.compared, 2);
+    ASSERT_EQ(d.modes.size(), 1u);
+    EXPECT_EQ(d.modes[0].level, 14);
+    EXPECT_EQ(d.modes[0].mode, 0);
+    EXPECT_DOUBLE_EQ(d.modes[0].before, 0.1);
+    EXPECT_DOUBLE_EQ(d.modes[0].after, 1.0);
+    // Over its modes level 14 went from 10 of 30 to 21 of 30: intervals 19-52% and 52-84%.
+    ASSERT_EQ(d.levels.size(), 1u);
+    EXPECT_EQ(d.levels[0].level, 14);
+    EXPECT_EQ(d.levels[0].mode, -1);
+    // The same run against itself moved nowhere; a level only one run played is left out.
+    EXPECT_TRUE(diffRuns(before, before).levels.empty());
+    SimDef one = def;
+    one.levels = {14};
+    const std::vector<PlannedAttempt> plan14 = planAttempts(one);
+    EXPECT_EQ(
+        diffRuns(before, buildReport(one, plan14, outcomesFor(plan14, [](auto&) { return true; })))
+            .compared,
+        1);
 }
 
 }  // namespace

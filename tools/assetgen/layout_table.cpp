@@ -244,6 +244,7 @@ void panels(Table& t) {
     t.follows(bg, "p11-13.png", 100, 100, {384, 820}, big_star);
     t.follows(bg, "p11-14.png", 100, 100, {514, 805}, big_star);
     t.own("p11-15.png", 48, 60, padlock);  // swings about the top of its shackle (anchor 0.5, 0.9)
+    t.own("p11-16.png", 44, 44, stock_badge);
 
     // Pause.
     t.follows(bg, "p12-01.png", 420, 120, {384, 960}, banner("PAUSED", Tone::Blue));
@@ -305,12 +306,18 @@ void shop(Table& t) {
               [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, false); });
     t.follows(bg, "p18-02.png", 200, 60, {504, 970},
               [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, false); });
+    // The booster overview: a title under the wallet, the six tiles below it; a stock badge
+    // (shown behind the number only once the booster is unlocked).
+    t.follows(bg, "p19-07.png", 400, 110, {384, 862}, banner("BOOSTERS", Tone::Purple));
     for (int k = 0; k < 6; ++k)
         t.follows(bg, "p19-" + two(k + 1) + ".png", 180, 180,
-                  {184.0 + 200 * (k % 3), k < 3 ? 760.0 : 520.0},
+                  {184.0 + 200 * (k % 3), k < 3 ? 692.0 : 452.0},
                   [k](cairo_t* x, int w, int h) { booster_tile(x, w, h, k); });
+    t.own("p19-08.png", 40, 40, stock_disc);
     t.follows(bg, "p20-01.png", 480, 240, {384, 810},
               [](cairo_t* x, int w, int h) { shop_header(x, w, h, -1); });
+    t.own("p20-04.png", 56, 52, [](cairo_t* x, int w, int h) { life_slot(x, w, h, true); });
+    t.own("p20-05.png", 56, 52, [](cairo_t* x, int w, int h) { life_slot(x, w, h, false); });
     t.follows(bg, "p20-02.png", 480, 120, {384, 580},
               [](cairo_t* x, int w, int h) { buy_bar(x, w, h, Icon::Heart, Icon::Gem, -178, 22); });
     t.follows(bg, "p20-03.png", 480, 120, {384, 430},

@@ -69,6 +69,7 @@ void runPlay(std::vector<std::string> tokens, cli::JsonWriter& out) {
         if (!session.open(def, &error)) throw cli::CliError(error);
         r = playAttempt(session, attempt);
     }
+    if (r.panel == "error") throw cli::CliError(r.violations.front());
 
     out.beginObject();
     cli::attemptFields(out, r);

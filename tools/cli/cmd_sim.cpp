@@ -8,6 +8,7 @@
 #include "cli.h"
 #include "game_args.h"
 #include "level/game_rules.h"
+#include "sim_diff.h"
 #include "sim_files.h"
 #include "sim_merge.h"
 #include "sim_report.h"
@@ -384,8 +385,68 @@ void runMerge(std::vector<std::string> tokens, cli::JsonWriter& out) {
     reportJson(out, buildReport(def, attempts, outcomes));
 }
 
+void runJson(cli::JsonWriter& out, const SimDef& d) {
+    out.beginObject();
+    out.field("levels", levelListText(d.levels)).field("runs", d.runs).field("seed", d.seed);
+    out.field("bot", styleName(d.bot));
+    if (d.bot == BoardBot::Style::Search) out.field("effort", d.effort);
+    out.key("boosters").boolean(d.boosters).key("playOn").boolean(d.playOn);
+    out.endObject();
+}
+
+void movesJson(cli::JsonWriter& out, const char* name, const std::vector<RateMove>& moves) {
+    out.key(name).beginArray();
+    for (const RateMove& m : moves) {
+        out.beginObject().field("level", m.level);
+        if (m.mode >= 0) out.field("mode", m.mode);
+        out.field("before", m.before).field("after", m.after);
+        out.key("beforeInterval").beginArray().number(m.intervalBefore.low);
+        out.number(m.intervalBefore.high).endArray();
+        out.key("afterInterval").beginArray().number(m.intervalAfter.low);
+        out.number(m.intervalAfter.high).endArray();
+        out.field("attemptsBefore", m.attemptsBefore).field("attemptsAfter", m.attemptsAfter);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+// A whole run's report from its folder (a shard is not a run to compare).
+SimReport readRun(const std::string& dir) {
+    SimDef def;
+    std::vector<PlannedAttempt> attempts;
+    std::vector<AttemptOutcome> outcomes;
+    std::string error;
+    if (!readSimFolder(dir, def, attempts, outcomes, error)) throw cli::CliError(error);
+    if (def.shards != 1)
+        throw cli::CliError(dir + " is shard " + std::to_string(def.shard) + "/" +
+                            std::to_string(def.shards) +
+                            " of a run: join the shards first (sim-merge)");
+    return buildReport(def, attempts, outcomes);
+}
+
+void runDiff(std::vector<std::string> tokens, cli::JsonWriter& out) {
+    cli::Args args(std::move(tokens), {});
+    const std::string a = args.next("the folder of the run before");
+    const std::string b = args.next("the folder of the run after");
+    args.finish();
+    const SimReport before = readRun(a), after = readRun(b);
+    const SimDiff d = diffRuns(before, after);
+    out.beginObject();
+    out.key("before");
+    runJson(out, before.def);
+    out.key("after");
+    runJson(out, after.def);
+    out.field("compared", d.compared);
+    out.field("winRateBefore", before.attempts ? double(before.wins) / before.attempts : 0.0);
+    out.field("winRateAfter", after.attempts ? double(after.wins) / after.attempts : 0.0);
+    movesJson(out, "levels", d.levels);
+    movesJson(out, "modes", d.modes);
+    out.endObject();
+}
+
 }  // namespace
 
+ORVANTA_CLI_COMMAND(sim_diff, "sim-diff", "sim-diff DIR-BEFORE DIR-AFTER", runDiff);
 ORVANTA_CLI_COMMAND(sim, "sim",
                     "sim --levels LIST --runs K --seed S [--jobs J] [--shard K/N] [--out DIR] "
                     "[--bot greedy|random|search] [--effort N] [--pace SECONDS] [--boosters] "

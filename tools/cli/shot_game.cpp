@@ -55,14 +55,14 @@ void buildGame(cli::ShotRequest& request) {
         session->frames(60);
     } else if (panel == "offer" || panel == "lost") {
         const bool lost = panel == "lost";
-        if (page.gameBoard()->modeOf() != 2) {
+        if (page.gameBoard()->modeOf() != LevelMode::kItems) {
             // The clock runs out while nobody plays.
             idleUntil(*session, 2, 200000);
         } else {
             AttemptDef attempt;
             attempt.style = BoardBot::Style::Random;
             attempt.seed = request.level.seed;
-            attempt.stopAt = 2;
+            attempt.stopAt = PanelKind::kOffer;
             if (playAttempt(*session, attempt).panel != "offer")
                 throw cli::CliError("the level ended before its budget (try another --seed)");
         }

@@ -10,6 +10,7 @@
 #include "cli.h"
 #include "level/level_setup.h"
 #include "record/PlayerRecord.h"
+#include "screens/screen_parts.h"
 
 #include "glint/geometry.h"
 
@@ -22,7 +23,7 @@
 namespace cli {
 
 struct ShotRequest {
-    glint::Size window{768.f, 1280.f};
+    glint::Size window = screen::kDesignSize;
     LevelSetup level;                    // --index, --mode, --variant, --seed
     std::optional<PlayerRecord> record;  // --record; a new player's when not given
     const Args* args = nullptr;          // for the screen's own options

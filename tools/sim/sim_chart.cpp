@@ -5,14 +5,17 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int kWidth = 1600, kHeight = 900;
-constexpr double kLeft = 100, kRight = 1500, kTop = 150, kBottom = 800;
+constexpr int kWidth = 1600, kHeight = 1060;
+constexpr double kLeft = 100, kRight = 1500, kTop = 150, kBottom = 700;
+// The losses by cause, as shares of each level's attempts, under the win rate.
+constexpr double kLossTop = 790, kLossBottom = 930;
 constexpr const char* kFont = "DejaVu Sans";
 
 struct Rgb {
@@ -23,6 +26,8 @@ constexpr Rgb kWallBand{0.99, 0.89, 0.88}, kFreeBand{0.88, 0.96, 0.89};
 constexpr Rgb kStars{0.95, 0.61, 0.07}, kGold{0.78, 0.60, 0.05}, kInk{0.15, 0.15, 0.2};
 constexpr Rgb kGrid{0.86, 0.86, 0.9};
 constexpr Rgb kModes[3] = {{0.35, 0.2, 0.6}, {0.1, 0.65, 0.8}, {0.55, 0.35, 0.15}};
+constexpr Rgb kLostBudget{0.93, 0.55, 0.20}, kLostWheel{0.55, 0.25, 0.65},
+    kLostFrames{0.5, 0.5, 0.5};
 constexpr const char* kModeNames[3] = {"score", "ice", "drop items"};
 
 void colour(cairo_t* c, Rgb rgb, double alpha = 1) {
@@ -41,9 +46,21 @@ void text(cairo_t* c, const std::string& s, double x, double y, double size, boo
     cairo_show_text(c, s.c_str());
 }
 
-double levelX(int level) {
-    const double step = (kRight - kLeft) / GameRules::kLevelCount;
-    return kLeft + step * (level - 0.5);
+// The levels along the axis: from the first level of the run to its last.
+struct Axis {
+    int first = 1, last = GameRules::kLevelCount;
+    double step() const { return (kRight - kLeft) / (last - first + 1); }
+    double x(int level) const { return kLeft + step() * (level - first + 0.5); }
+    bool shows(int level) const { return level >= first && level <= last; }
+};
+
+Axis axisOf(const SimReport& r) {
+    Axis a;
+    if (!r.def.levels.empty()) {
+        a.first = r.def.levels.front();
+        a.last = r.def.levels.back();
+    }
+    return a;
 }
 double rateY(double rate) { return kBottom - (kBottom - kTop) * rate; }
 double starsY(double stars) { return kBottom - (kBottom - kTop) * stars / 3.0; }
@@ -58,7 +75,8 @@ void drawFrame(cairo_t* c, const SimReport& r) {
     colour(c, {1, 1, 1});
     cairo_paint(c);
     colour(c, kInk);
-    text(c, "Difficulty curve: win rate and mean stars per level", kLeft, 48, 28, true);
+    text(c, "Difficulty curve: win rate (95% interval) and mean stars per level", kLeft, 48, 28,
+         true);
     const SimDef& d = r.def;
     std::string sub = "levels " + levelListText(d.levels) + ", " + std::to_string(r.attempts) +
                       " attempts (" + std::to_string(d.runs) + " per level and mode" +
@@ -132,29 +150,33 @@ void drawLimits(cairo_t* c) {
     plate(c, "free: over 95%", kLeft + 10, rateY(kFreeWinRate) + 22, kFree);
 }
 
-void drawMilestones(cairo_t* c) {
+void drawMilestones(cairo_t* c, const Axis& axis) {
     const double dashes[2] = {6, 4};
     for (int level = 15; level <= GameRules::kLevelCount; level += 15) {
+        if (!axis.shows(level)) continue;
         colour(c, kGold, 0.8);
         cairo_set_line_width(c, 2);
         cairo_set_dash(c, dashes, 2, 0);
-        cairo_move_to(c, levelX(level), kTop - 6);
-        cairo_line_to(c, levelX(level), kBottom);
+        cairo_move_to(c, axis.x(level), kTop - 6);
+        cairo_line_to(c, axis.x(level), kLossBottom);
         cairo_stroke(c);
         cairo_set_dash(c, nullptr, 0, 0);
         colour(c, kGold);
-        text(c, "\u2605" + std::to_string(level), levelX(level), kTop - 12, 15, true, 0.5);
+        text(c, "\u2605" + std::to_string(level), axis.x(level), kTop - 12, 15, true, 0.5);
     }
 }
 
-void drawLevels(cairo_t* c, const SimReport& r) {
-    const double step = (kRight - kLeft) / GameRules::kLevelCount;
+void drawLevels(cairo_t* c, const SimReport& r, const Axis& axis) {
+    const double step = axis.step();
+    // Labels every 1, 5 or 15 levels, as many as fit.
+    const int every = step >= 30 ? 1 : step >= 12 ? 5 : 15;
     for (const LevelCurve& p : r.curve) {
-        const double x = levelX(p.level);
+        if (!axis.shows(p.level)) continue;
+        const double x = axis.x(p.level);
         if (p.attempts > 0) {
-            const Rgb fill = p.winRate < kWallWinRate   ? kWall
-                             : p.winRate > kFreeWinRate ? kFree
-                                                        : kBetween;
+            const Rgb fill = p.cls == LevelClass::Wall   ? kWall
+                             : p.cls == LevelClass::Free ? kFree
+                                                         : kBetween;
             colour(c, fill, 0.9);
             const double top = rateY(p.winRate);
             cairo_rectangle(c, x - step * 0.36, top, step * 0.72, kBottom - top);
@@ -165,36 +187,74 @@ void drawLevels(cairo_t* c, const SimReport& r) {
                 cairo_rectangle(c, x - step * 0.36, top, step * 0.72, kBottom - top);
                 cairo_stroke(c);
             }
+            // The 95% interval: a whisker over the bar.
+            colour(c, kInk, 0.85);
+            cairo_set_line_width(c, std::max(1.0, std::min(2.0, step * 0.12)));
+            const double lo = rateY(p.interval.low), hi = rateY(p.interval.high);
+            cairo_move_to(c, x, lo);
+            cairo_line_to(c, x, hi);
+            for (double y : {lo, hi}) {
+                cairo_move_to(c, x - step * 0.22, y);
+                cairo_line_to(c, x + step * 0.22, y);
+            }
+            cairo_stroke(c);
             for (int m = 0; m < 3; ++m) {
                 if (p.modeWinRate[m] < 0) continue;
                 colour(c, kModes[m]);
                 cairo_rectangle(c, x - step * 0.45, rateY(p.modeWinRate[m]) - 1.5, step * 0.9, 3);
                 cairo_fill(c);
             }
+            // Losses by cause, stacked, as shares of the level's attempts.
+            double y = kLossBottom;
+            for (auto [n, ink] :
+                 {std::pair{p.losses.budget, kLostBudget}, std::pair{p.losses.wheel, kLostWheel},
+                  std::pair{p.losses.frames, kLostFrames}}) {
+                const double h = (kLossBottom - kLossTop) * static_cast<double>(n) /
+                                 static_cast<double>(p.attempts);
+                colour(c, ink);
+                cairo_rectangle(c, x - step * 0.36, y - h, step * 0.72, h);
+                cairo_fill(c);
+                y -= h;
+            }
         }
-        if (p.level == 1 || p.level % 5 == 0) {
+        if (p.level == axis.first || p.level == axis.last || p.level % every == 0) {
             colour(c, p.milestone ? kGold : kInk);
-            text(c, std::to_string(p.level), x, kBottom + 22, 14, p.milestone, 0.5);
+            text(c, std::to_string(p.level), x, kLossBottom + 22, 14, p.milestone, 0.5);
         }
     }
     colour(c, kInk);
-    text(c, "level", (kLeft + kRight) / 2, kBottom + 50, 17, true, 0.5);
+    text(c, "level", (kLeft + kRight) / 2, kLossBottom + 48, 17, true, 0.5);
+
+    // The losses' panel: its frame and scale.
+    colour(c, kGrid);
+    cairo_set_line_width(c, 1);
+    for (double share : {0.0, 0.5, 1.0}) {
+        const double yy = kLossBottom - (kLossBottom - kLossTop) * share;
+        cairo_move_to(c, kLeft, yy + 0.5);
+        cairo_line_to(c, kRight, yy + 0.5);
+        cairo_stroke(c);
+        colour(c, kInk);
+        text(c, percent(share), kLeft - 10, yy + 5, 13, false, 1);
+        colour(c, kGrid);
+    }
+    colour(c, kInk);
+    text(c, "losses by cause (share of attempts)", kLeft, kLossTop - 12, 15, true);
 
     // The mean stars, joined where neighbouring levels were both in the run.
     colour(c, kStars);
     cairo_set_line_width(c, 2.5);
     const LevelCurve* last = nullptr;
     for (const LevelCurve& p : r.curve) {
-        if (p.attempts == 0) {
+        if (p.attempts == 0 || !axis.shows(p.level)) {
             last = nullptr;
             continue;
         }
         if (last) {
-            cairo_move_to(c, levelX(last->level), starsY(last->meanStars));
-            cairo_line_to(c, levelX(p.level), starsY(p.meanStars));
+            cairo_move_to(c, axis.x(last->level), starsY(last->meanStars));
+            cairo_line_to(c, axis.x(p.level), starsY(p.meanStars));
             cairo_stroke(c);
         }
-        cairo_arc(c, levelX(p.level), starsY(p.meanStars), 3.2, 0, 6.2831853);
+        cairo_arc(c, axis.x(p.level), starsY(p.meanStars), 3.2, 0, 6.2831853);
         cairo_fill(c);
         last = &p;
     }
@@ -202,7 +262,7 @@ void drawLevels(cairo_t* c, const SimReport& r) {
 
 void drawLegend(cairo_t* c) {
     double x = kLeft;
-    const double y = kBottom + 82;
+    double y = kLossBottom + 90;
     auto swatch = [&](Rgb rgb, const std::string& label, bool line = false) {
         colour(c, rgb);
         if (line) cairo_rectangle(c, x, y - 7, 22, 4);
@@ -214,24 +274,36 @@ void drawLegend(cairo_t* c) {
         cairo_text_extents(c, label.c_str(), &e);
         x += 26 + e.x_advance + 28;
     };
-    swatch(kWall, "wall");
+    swatch(kWall, "wall (interval under 20%)");
     swatch(kBetween, "between");
-    swatch(kFree, "free");
+    swatch(kFree, "free (over 95%)");
     for (int m = 0; m < 3; ++m) swatch(kModes[m], std::string("mode: ") + kModeNames[m], true);
     swatch(kStars, "mean stars", true);
     swatch(kGold, "\u2605 milestone level", true);
+    x = kLeft;
+    y += 30;
+    swatch(kLostBudget, "lost: budget used up");
+    swatch(kLostWheel, "lost: reshuffle wheel");
+    swatch(kLostFrames, "unfinished: frame limit");
+    colour(c, kInk);
+    cairo_set_line_width(c, 1.5);
+    cairo_move_to(c, x + 8, y - 14);
+    cairo_line_to(c, x + 8, y + 2);
+    cairo_stroke(c);
+    text(c, "95% interval of the win rate", x + 20, y, 15);
 }
 
 }  // namespace
 
-bool drawCurve(const SimReport& report, const std::string& path, std::string& error) {
+bool curvePng(const SimReport& report, std::string& png, std::string& error) {
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight), cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> c(cairo_create(surface.get()),
                                                          cairo_destroy);
+    const Axis axis = axisOf(report);
     drawFrame(c.get(), report);
-    drawMilestones(c.get());
-    drawLevels(c.get(), report);
+    drawMilestones(c.get(), axis);
+    drawLevels(c.get(), report, axis);
     drawLimits(c.get());
     drawLegend(c.get());
     cairo_surface_flush(surface.get());
@@ -240,7 +312,7 @@ bool drawCurve(const SimReport& report, const std::string& path, std::string& er
             std::string("cannot draw the chart: ") + cairo_status_to_string(cairo_status(c.get()));
         return false;
     }
-    std::string png;
+    png.clear();
     const cairo_status_t encoded = cairo_surface_write_to_png_stream(
         surface.get(),
         [](void* out, const unsigned char* data, unsigned int length) {
@@ -252,5 +324,10 @@ bool drawCurve(const SimReport& report, const std::string& path, std::string& er
         error = std::string("cannot encode the chart: ") + cairo_status_to_string(encoded);
         return false;
     }
-    return writeWholeFile(path, png, error);
+    return true;
+}
+
+bool drawCurve(const SimReport& report, const std::string& path, std::string& error) {
+    std::string png;
+    return curvePng(report, png, error) && writeWholeFile(path, png, error);
 }

@@ -176,7 +176,10 @@ std::string attemptName(const PlannedAttempt& a) {
 AttemptOutcome playPlanned(const SimDef& def, const PlannedAttempt& attempt,
                            std::function<void(uint64_t frames)> afterFrame) {
     PlayChoices choices;
-    choices.level = LevelSetup{attempt.level - 1, attempt.mode, attempt.variant, attempt.seed};
+    choices.level = LevelSetup{.level = attempt.level - 1,
+                               .mode = attempt.mode,
+                               .variant = attempt.variant,
+                               .seed = attempt.seed};
     choices.bot = def.bot;
     choices.effort = def.effort;
     choices.paceMs = def.paceMs;

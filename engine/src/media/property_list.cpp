@@ -1,5 +1,7 @@
 #include "glint/property_list.h"
 
+#include "named_file.h"
+
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -348,17 +350,7 @@ std::optional<PlistValue> parsePropertyList(std::string_view xml, std::string* e
 }
 
 std::optional<PlistValue> loadPropertyListFile(const std::string& name, std::string* error) {
-    std::string why;
-    std::string path = FileUtils::shared().fullPathForName(name);
-    std::optional<PlistValue> value;
-    if (auto text = readFileBytes(path, &why))
-        value = parsePropertyList(
-            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()), &why);
-    if (!value) {
-        logError("property list %s: %s", path.c_str(), why.c_str());
-        if (error) *error = why;
-    }
-    return value;
+    return loadNamedText<PlistValue>(name, "property list", error, &parsePropertyList);
 }
 
 std::string writePropertyList(const PlistValue& root) {
