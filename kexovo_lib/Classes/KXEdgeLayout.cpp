@@ -2,7 +2,6 @@
 
 #include "kx_geometry.h"
 
-#include "glint/sprite_frame.h"
 #include "glint/texture.h"
 
 #include <algorithm>
@@ -82,6 +81,7 @@ KXEdgeLayout* KXEdgeLayout::create(glint::Node* screen) {
     if (!screen) return nullptr;
     KXEdgeLayout* layout = glint::createNode<KXEdgeLayout>();
     layout->setVisible(false);
+    layout->seen_ = glint::Rect(kx_view_origin(), kx_view_size());
     screen->addChild(layout);
     return layout;
 }
@@ -91,7 +91,11 @@ void KXEdgeLayout::pin(glint::Node* node, float fx, float fy) {
     const glint::Point world =
         node->parent() ? node->parent()->convertToWorldSpace(node->position()) : node->position();
     pins_.push_back({glint::RefPtr<glint::Node>(node), fx, fy, world - kx_pos_at(fx, fy)});
-    const Pin& p = pins_.back();
+    place(pins_.back());
+}
+
+void KXEdgeLayout::place(const Pin& p) {
+    glint::Node* node = p.node.get();
     const glint::Point target = kx_edge_at(p.fx, p.fy) + p.offset;
     node->setPosition(node->parent() ? node->parent()->convertToNodeSpace(target) : target);
 }
@@ -117,11 +121,7 @@ void KXEdgeLayout::continueBackdrop(glint::Sprite* picture, std::function<glint:
 
 void KXEdgeLayout::relayout() {
     seen_ = glint::Rect(kx_view_origin(), kx_view_size());
-    for (const Pin& p : pins_) {
-        glint::Node* node = p.node.get();
-        const glint::Point target = kx_edge_at(p.fx, p.fy) + p.offset;
-        node->setPosition(node->parent() ? node->parent()->convertToNodeSpace(target) : target);
-    }
+    for (const Pin& p : pins_) place(p);
     for (const auto& node : covers_) kx_cover_view(node.get());
     for (const auto& place : follows_) place();
     for (Backdrop& b : backdrops_) fill(b);

@@ -23,6 +23,8 @@
 // Design decisions:
 // - The layout compares the visible area once a frame and when its screen comes back on the
 //   stage, and re-places only when it changed: a frame costs one comparison and no allocation.
+//   A change makes the backdrop copies anew (sprites of the picture's own texture, drawn in
+//   its batch); the design's own window needs none.
 // - Pins are kept in world terms: a pinned node may sit in any unrotated parent.
 // - Pinned nodes and continued pictures are retained by the layout until the screen goes, so a
 //   node removed meanwhile is still a valid (if useless) thing to move.
@@ -91,6 +93,7 @@ class KXEdgeLayout : public glint::Node {
         KXBackdropEdge how;
         std::vector<glint::RefPtr<glint::Sprite>> copies;
     };
+    void place(const Pin& p);
     void fill(Backdrop& b);
     template <class Add>
     static void mirror(const glint::Rect& area, const glint::Rect& box, const glint::Rect& tex,
