@@ -29,6 +29,7 @@ class PageHelp : public glint::Layer, public KXScrollViewDelegate {
 
     KXScrollView* scrollView() const { return scroll; }
     KXMenu* backButton() const { return back_; }
+    glint::Node* backFooter() const { return footer_; }
 
   private:
     // The scroll view from the window's top to its foot (again after a change of the window).
@@ -37,5 +38,6 @@ class PageHelp : public glint::Layer, public KXScrollViewDelegate {
     KXScrollView* scroll = nullptr;
     KXEdgeLayout* edges_ = nullptr;
     KXMenu* back_ = nullptr;
+    glint::Node* footer_ = nullptr;  // the paper under the button
     hNode* guard = nullptr;
 };

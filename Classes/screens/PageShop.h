@@ -65,6 +65,8 @@ class PageShop : public glint::Layer {
     // The overview's stock badges, one per booster; the lives page's header and its hearts.
     static constexpr int kBadgeTag = 32781, kLivesHeaderTag = 32791, kLifeSlotTag = 32792;
     static constexpr int kMostLifeSlots = 9;
+    // The answer to a press of a pack, on the page above the button.
+    static constexpr int kAnswerTag = 32802;
 
     // The price of a pack (the big lives pack costs 400 until the ceiling is 9, then 150); text
     // receives "%d" of it. 0 for a kind or pack outside the catalogue.
@@ -113,6 +115,9 @@ class PageShop : public glint::Layer {
     void call_live(KXMenu* button);
     // Leaves for the screen shopReturn names.
     void doback();
+    // Says above the button what a press bought, or what the player is short of (on the page,
+    // for a moment).
+    void answer(KXMenu* button, const std::string& text, bool bought);
 
     // ------------------------------------------------------------------ what a test looks at
     int pagesInUse() const { return depth; }

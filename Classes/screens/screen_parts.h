@@ -10,6 +10,7 @@
 #include "KXSprite.h"
 
 #include "glint/geometry.h"
+#include "glint/label_bmfont.h"
 
 #include <cstdio>
 
@@ -81,6 +82,22 @@ inline void setNumber(KXLabelBMFont* l, int n) {
 inline void fitWidth(KXLabelBMFont* l, float maxWidth, float scale = 1.f) {
     const float w = l->contentSize().width;
     l->setScale(w > 0.f && w * scale > maxWidth ? maxWidth / w : scale);
+}
+
+// Lays a dark plate (the picture plateFrame, stretched) under a label of text that does not
+// change, so that it reads over whatever lies beneath; the plate is the label's own child, so
+// it moves, scales and fades with the label.
+inline void putOnPlate(KXLabelBMFont* l, const char* plateFrame, glint::Vec2 margin) {
+    glint::Node* inner = l->innerLabel();
+    if (!inner) return;
+    KXSprite* plate = picture(plateFrame);
+    const glint::Size text = l->contentSize(), art = plate->contentSize();
+    if (art.width <= 0.f || art.height <= 0.f) return;
+    plate->setScaleX((text.width + 2 * margin.x) / art.width);
+    plate->setScaleY((text.height + 2 * margin.y) / art.height);
+    plate->setPosition(text.width * 0.5f, text.height * 0.5f);
+    inner->setCascadeOpacityEnabled(true);
+    inner->addChild(plate, -1);
 }
 
 // setNumber, then fitWidth.

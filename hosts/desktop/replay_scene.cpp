@@ -4,7 +4,6 @@
 #include "replay_run.h"
 #include "run_clock.h"
 #include "screens/screen_parts.h"
-#include "shell/game_view.h"
 #include "window_run.h"
 
 #include "glint/application.h"
@@ -29,17 +28,7 @@ class ReplayApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        // The layout must see the canvas the recording saw. A window of the design's aspect
-        // shows the whole canvas (ShowAll makes that exact, whatever the window's rounding);
-        // another shape gets the room around the canvas it had when recorded (the window opens
-        // at the recorded size).
-        setUpGameView(director.view());
-        const bool designShape =
-            std::fabs(replay_.window.width * screen::kDesignSize.height -
-                      replay_.window.height * screen::kDesignSize.width) < 0.5f;
-        if (designShape)
-            director.view().setDesignResolution(screen::kDesignSize,
-                                                glint::ResolutionPolicy::ShowAll);
+        useReplayView(replay_);
         director.setAnimationInterval(1.0 / (60.0 * options_.speed));
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;

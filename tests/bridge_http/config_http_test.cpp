@@ -245,6 +245,62 @@ TEST_F(ConfigHttpTest, ARulesFileWithAMistakeIsAServerErrorThatChangesNothing) {
     EXPECT_NE(error.find("line 2: not key=value"), std::string::npos) << error;
 }
 
+// A page served from another origin reads the answers only when the rules name its origin; the
+// cors_origin lines are the server's and never reach the game.
+TEST_F(ConfigHttpTest, CorsHeadersGoOnlyToTheOriginsTheRulesName) {
+    struct Case {
+        const char* rules;
+        const char* origin;   // the request's Origin header, "" for none
+        const char* allowed;  // the Access-Control-Allow-Origin answered, "" for none
+    };
+    const Case cases[] = {
+        {"server_ad=true\n", "http://127.0.0.1:8000", ""},  // none by default
+        {"cors_origin=http://127.0.0.1:8000\nserver_ad=true\n", "http://127.0.0.1:8000",
+         "http://127.0.0.1:8000"},
+        {"cors_origin=http://127.0.0.1:8000\nserver_ad=true\n", "http://evil.example", ""},
+        {"cors_origin=http://127.0.0.1:8000\nserver_ad=true\n", "", ""},  // not a browser
+        {"cors_origin=https://a.example\ncors_origin=https://b.example:8443\nserver_ad=true\n",
+         "https://b.example:8443", "https://b.example:8443"},
+        {"cors_origin=*\nserver_ad=true\n", "https://any.example", "*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rules) + " from " + c.origin);
+        writeRules(c.rules);
+        auto server = startServer();
+        httplib::Client client("127.0.0.1", server->port());
+        httplib::Headers headers;
+        if (*c.origin) headers.emplace("Origin", c.origin);
+        auto post =
+            client.Post("/config", headers, "app_id=x", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->status, 200);
+        EXPECT_EQ(post->body, "server_ad=true\n");
+        EXPECT_EQ(post->get_header_value("Access-Control-Allow-Origin"), c.allowed);
+        auto preflight = client.Options("/config", headers);
+        ASSERT_TRUE(preflight);
+        EXPECT_EQ(preflight->status, 204);
+        EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), c.allowed);
+        EXPECT_EQ(preflight->has_header("Access-Control-Allow-Methods"), *c.allowed != 0);
+    }
+}
+
+TEST_F(ConfigHttpTest, ACorsOriginThatIsNoOriginIsAMistakeOfTheRulesFile) {
+    for (const char* bad : {"cors_origin=http://a.example/path\n", "cors_origin=a.example\n",
+                            "cors_origin=http://a.example\tX-Evil: 1\n", "cors_origin=\n"}) {
+        SCOPED_TRACE(bad);
+        writeRules(std::string("server_ad=true\n") + bad);
+        std::string error;
+        EXPECT_FALSE(configserver::loadRules(rulesPath, &error));
+        EXPECT_NE(error.find("line 2: cors_origin takes"), std::string::npos) << error;
+        auto server = startServer();
+        httplib::Client client("127.0.0.1", server->port());
+        auto post = client.Post("/config", "app_id=x", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->status, 500);
+        EXPECT_FALSE(post->has_header("Access-Control-Allow-Origin"));
+    }
+}
+
 TEST_F(ConfigHttpTest, WithoutAnAddressNothingIsPosted) {
     writeRules("server_ad=false\n");
     auto server = startServer();

@@ -134,6 +134,10 @@ void sad_jewel(cairo_t* cr, int w, int h, int variant);
 void start_overlay(cairo_t* cr, int w, int h, int mode);
 // The light badge under a stock number of the level-start panel.
 void stock_badge(cairo_t* cr, int w, int h);
+// The reshuffle wheel's face under its digits.
+void wheel_face(cairo_t* cr, int w, int h);
+// A dark plate under a text drawn over the level (the booster bar's answers, the wheel's title).
+void text_plate(cairo_t* cr, int w, int h);
 // The red badge under a booster's stock on the shop's overview.
 void stock_disc(cairo_t* cr, int w, int h);
 void booster_tile(cairo_t* cr, int w, int h, int k);
@@ -168,5 +172,7 @@ void title_jewel(cairo_t* cr, int w, int h, int part);  // 0 whole, 1 left half,
 // Help (art_help.cpp)
 
 void help_page(cairo_t* cr, int w, int h, int page);
+// The paper under the help page's Back button, so that it does not stand on the title art.
+void help_footer(cairo_t* cr, int w, int h);
 
 }  // namespace assetgen::art

@@ -475,4 +475,42 @@ void new_booster(cairo_t* cr, int w, int h) {
     paragraph(cr, "It is waiting for you in the shop", cx, h - 30, w - 20, 22, hex(0x5a2a8a));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The reshuffle wheel and the plates that keep texts readable over the level.
+
+void wheel_face(cairo_t* cr, int w, int h) {
+    // The digits turn on the face between 90 and 170 from the middle (anchored 1.2 of their
+    // height below them); the gold rim lies outside them, the shuffle's arrows in the hub.
+    const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 4;
+    disc_shadow(cr, cx, cy, r, 4, 0.4);
+    path_circle(cr, cx, cy, r);
+    set_vertical(cr, cy - r, cy + r, {{0, hex(0xfff0a0)}, {1, hex(0xd08000)}});
+    cairo_fill(cr);
+    const double face = r - 14;
+    path_circle(cr, cx, cy, face);
+    set_radial(cr, cx - face * 0.3, cy - face * 0.4, 0, cx, cy, face,
+               {{0, hex(0x6a4ad0)}, {0.7, hex(0x3a1a8a)}, {1, hex(0x2a0e6a)}});
+    cairo_fill(cr);
+    // A ring the digits stand on.
+    path_circle(cr, cx, cy, 128);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+    cairo_set_line_width(cr, 80);
+    cairo_stroke(cr);
+    path_circle(cr, cx, cy, 78);
+    fill_outlined(cr, hex(0x2a1060), {hex(0xffd23a), 4});
+    booster_icon(cr, 5, cx, cy, 120);
+    gloss(cr, cx - r * 0.7, cy - r * 0.95, r * 1.4, r * 0.8, 0.2);
+}
+
+void text_plate(cairo_t* cr, int w, int h) {
+    // Dark and soft-edged: stretched to the text it lies under.
+    const double r = std::min(w, h) * 0.45;
+    path_rounded_rect(cr, 2, 2, w - 4, h - 4, r);
+    cairo_set_source_rgba(cr, 0.1, 0.03, 0.24, 0.82);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 0.82, 0.23, 0.7);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+}
+
 }  // namespace assetgen::art

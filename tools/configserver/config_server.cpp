@@ -2,9 +2,13 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <regex>
+
+#include <cstring>
 
 #include "kx_data.h"
 
@@ -27,7 +31,17 @@ const std::vector<std::string>& expectedFields() {
     return fields;
 }
 
-std::optional<std::string> loadRules(const std::string& path, std::string* error) {
+constexpr const char* kCorsKey = "cors_origin=";
+
+// An origin as browsers send it: scheme, host and an optional port, nothing a header could be
+// bent with.
+bool isOrigin(const std::string& text) {
+    static const std::regex origin("https?://[A-Za-z0-9.-]+(:[0-9]{1,5})?");
+    return text == "*" || std::regex_match(text, origin);
+}
+
+std::optional<std::string> loadRules(const std::string& path, std::string* error,
+                                     std::vector<std::string>* corsOrigins) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot read the rules file " + path;
@@ -43,11 +57,42 @@ std::optional<std::string> loadRules(const std::string& path, std::string* error
             if (error) *error = path + " line " + std::to_string(number) + ": not key=value";
             return std::nullopt;
         }
+        if (line.rfind(kCorsKey, 0) == 0) {
+            std::string origin = line.substr(std::strlen(kCorsKey));
+            if (!isOrigin(origin)) {
+                if (error)
+                    *error = path + " line " + std::to_string(number) +
+                             ": cors_origin takes * or scheme://host[:port], not '" + origin + "'";
+                return std::nullopt;
+            }
+            if (corsOrigins) corsOrigins->push_back(origin);
+            continue;
+        }
         answer += line;
         answer += '\n';
     }
     return answer;
 }
+
+bool originAllowed(const std::string& origin, const std::vector<std::string>& allowed) {
+    if (origin.empty()) return false;
+    return std::any_of(allowed.begin(), allowed.end(),
+                       [&](const std::string& a) { return a == "*" || a == origin; });
+}
+
+namespace {
+
+// The CORS headers for a request from an origin the rules allow; none otherwise.
+void allowOrigin(const httplib::Request& request, httplib::Response& response,
+                 const std::vector<std::string>& allowed) {
+    const std::string origin = request.get_header_value("Origin");
+    if (!originAllowed(origin, allowed)) return;
+    const bool any = std::find(allowed.begin(), allowed.end(), "*") != allowed.end();
+    response.set_header("Access-Control-Allow-Origin", any ? "*" : origin);
+    if (!any) response.set_header("Vary", "Origin");
+}
+
+}  // namespace
 
 Server::Server(Options options) : options_(std::move(options)) {}
 
@@ -72,7 +117,9 @@ bool Server::start(std::string* error) {
                              form.size());
             }
             std::string why;
-            std::optional<std::string> rules = loadRules(options_.rulesPath, &why);
+            std::vector<std::string> origins;
+            std::optional<std::string> rules = loadRules(options_.rulesPath, &why, &origins);
+            allowOrigin(request, response, origins);
             if (!rules) {
                 if (!options_.quiet) std::fprintf(stderr, "configserver: %s\n", why.c_str());
                 response.status = 500;
@@ -82,6 +129,19 @@ bool Server::start(std::string* error) {
             if (options_.halt) *rules += encodedThreeTimes("halt") + "=" + "stop\n";
             response.set_content(*rules, "text/plain; charset=utf-8");
         });
+    // A page's preflight, when its request is not one a browser sends without asking.
+    http_->Options(options_.path,
+                   [this](const httplib::Request& request, httplib::Response& response) {
+                       std::vector<std::string> origins;
+                       loadRules(options_.rulesPath, nullptr, &origins);
+                       response.status = 204;
+                       allowOrigin(request, response, origins);
+                       if (response.has_header("Access-Control-Allow-Origin")) {
+                           response.set_header("Access-Control-Allow-Methods", "POST");
+                           response.set_header("Access-Control-Allow-Headers", "Content-Type");
+                           response.set_header("Access-Control-Max-Age", "600");
+                       }
+                   });
     port_ = options_.port == 0
                 ? http_->bind_to_any_port(options_.host)
                 : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);

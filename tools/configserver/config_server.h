@@ -9,6 +9,12 @@
 // key=value is an error of the file (the answer is then 500 and nothing is sent). Every form
 // received is kept (for the tests) and logged by its app_id and app_version only: the other
 // facts (device id, locale) are the player's.
+//
+// A page of another origin (the web build served elsewhere) may read the answers only when the
+// rules file names that origin: lines cors_origin=https://play.example.org (one origin each, or
+// * for any) are the server's own and are not sent to the game. A request whose Origin header is
+// named gets the CORS headers (its preflight too); any other gets none, which the browser
+// enforces. Without such lines no CORS header is sent at all.
 #pragma once
 
 #include <map>
@@ -28,8 +34,12 @@ namespace configserver {
 // The form fields the game posts, in the order the game sends them (key order).
 const std::vector<std::string>& expectedFields();
 
-// The rules file's lines as an answer body, or nullopt with an error text.
-std::optional<std::string> loadRules(const std::string& path, std::string* error);
+// The rules file's lines as an answer body, or nullopt with an error text; the origins its
+// cors_origin lines name go to `corsOrigins` (when given), not into the answer.
+std::optional<std::string> loadRules(const std::string& path, std::string* error,
+                                     std::vector<std::string>* corsOrigins = nullptr);
+// Whether `origin` (a request's Origin header) is one of `allowed` ("*" allows any).
+bool originAllowed(const std::string& origin, const std::vector<std::string>& allowed);
 
 struct Options {
     std::string rulesPath;

@@ -1,5 +1,7 @@
 #include "glint/user_default.h"
 
+#include "glint/decimal_text.h"
+
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -38,11 +40,7 @@ int64_t clampToInt(double v) {
     return static_cast<int64_t>(v);
 }
 
-std::string realToText(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string realToText(double v) { return decimalText(v); }
 
 }  // namespace
 
