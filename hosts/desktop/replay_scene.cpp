@@ -108,6 +108,7 @@ int runReplay(const ReplayOptions& o) {
     def.title = "Orvanta Burst - replay";
     def.canvas = replay.window;
     def.allowOffscreen = o.window.allowOffscreen;
+    if (o.window.frames > 0) def.failureBoxSeconds = 0;
     def.input = false;
     def.fixedStep = 1.0 / 60.0;
     std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);

@@ -14,6 +14,7 @@
 #include "glint/backends/headless_runner.h"
 #include "glint/director.h"
 #include "glint/http_client.h"
+#include "glint/message_box.h"
 #include "glint/user_default.h"
 #include "heap_counter.h"
 
@@ -231,6 +232,71 @@ TEST_F(ConfigHttpTest, FailedPostsChangeNothingAndTheGameRunsOn) {
     }
     for (auto& server : servers)
         if (server) server->release();
+}
+
+TEST_F(ConfigHttpTest, OnlyAWhole200AnswerIsObeyedTheRemoteStopIncluded) {
+    const std::string hostile =
+        KXHttpManager::haltKey() + "=stop\nrate_count=7\nafter_count=-2147483648\n";
+    struct Case {
+        const char* what;
+        MisbehavingServer::Handler handler;
+    };
+    const Case cases[] = {
+        {"a 404 page carrying the stop",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.status = 404;
+             response.set_content(hostile, "text/plain");
+         }},
+        {"a redirect carrying the stop",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.set_redirect("http://127.0.0.1:9/elsewhere");
+             response.set_content(hostile, "text/plain");
+         }},
+        {"a 500 page carrying rules",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.status = 500;
+             response.set_content(hostile, "text/plain");
+         }},
+        {"a 200 answer cut short",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.set_content_provider(
+                 hostile.size() + 100, "text/plain", [&](size_t, size_t, httplib::DataSink& sink) {
+                     sink.write(hostile.data(), hostile.size());
+                     return false;  // the connection closes before the promised length
+                 });
+         }},
+    };
+    for (const Case& c : cases) {
+        MisbehavingServer server(c.handler);
+        ASSERT_TRUE(postAndWait(server.url())) << c.what;
+        runner.runFrames(11 * 60);
+        EXPECT_FALSE(glint::Director::instance().hasEnded()) << c.what;
+        EXPECT_EQ(kx_ad_config().rateCount, 1) << c.what;
+        EXPECT_EQ(kx_ad_config().afterCount, 2) << c.what;
+        EXPECT_FALSE(glint::UserDefault::shared().contains("rate_count")) << c.what;
+    }
+    int told = 0;
+    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes())
+        told += box.title == KXHttpManager::kRefusedTitle;
+    EXPECT_EQ(told, 1) << "a refused answer is said once";
+}
+
+TEST_F(ConfigHttpTest, PlainHttpIsPostedOnlyToThisComputer) {
+    writeRules("sec_between_ad=17\n");
+    auto server = startServer();
+    // Posted over plain http to this computer by name as well as by address.
+    ASSERT_TRUE(postAndWait("http://localhost:" + std::to_string(server->port()) + "/config"));
+    EXPECT_EQ(kx_ad_config().secBetweenAd, 17);
+    // To anywhere else only over https: a plain address out there is never posted to.
+    kx_setting_set(kKXSettingConfigUrl, "http://config.example.org/burst");
+    kx_manager_send();
+    EXPECT_EQ(glint::HttpClient::shared().pendingCount(), 0u);
+    EXPECT_TRUE(logged("it must be https"));
+    kx_setting_set(kKXSettingConfigUrl, "https://127.0.0.1:" + std::to_string(server->port()));
+    kx_manager_send();
+    EXPECT_EQ(glint::HttpClient::shared().pendingCount(), 1u) << "https is posted";
+    runUntilAnswered();  // no TLS there: a failed transfer, which changes nothing
+    EXPECT_EQ(kx_ad_config().secBetweenAd, 17);
 }
 
 TEST_F(ConfigHttpTest, ARulesFileWithAMistakeIsAServerErrorThatChangesNothing) {

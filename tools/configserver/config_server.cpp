@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <regex>
 
-#include <cstring>
-
+#include "glint/file_utils.h"
 #include "kx_data.h"
 
 namespace configserver {
@@ -42,14 +41,21 @@ bool isOrigin(const std::string& text) {
 
 std::optional<std::string> loadRules(const std::string& path, std::string* error,
                                      std::vector<std::string>* corsOrigins) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read the rules file " + path;
+    std::string why;
+    std::optional<std::vector<uint8_t>> bytes =
+        glint::readFileBytes(path, &why, glint::kMaxTextFileBytes);
+    if (!bytes) {
+        if (error) *error = "the rules file: " + why;
         return std::nullopt;
     }
+    const std::string text(bytes->begin(), bytes->end());
     std::string answer, line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        line = text.substr(start, end - start);
+        start = end + 1;
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
@@ -74,6 +80,24 @@ std::optional<std::string> loadRules(const std::string& path, std::string* error
     return answer;
 }
 
+std::string escapeForLog(const std::string& value, size_t maxBytes) {
+    std::string out;
+    for (size_t i = 0; i < value.size() && i < maxBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += char(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (value.size() > maxBytes) out += "...";
+    return out;
+}
+
 bool originAllowed(const std::string& origin, const std::vector<std::string>& allowed) {
     if (origin.empty()) return false;
     return std::any_of(allowed.begin(), allowed.end(),
@@ -96,32 +120,36 @@ void allowOrigin(const httplib::Request& request, httplib::Response& response,
 
 Server::Server(Options options) : options_(std::move(options)) {}
 
+void Server::log(const std::string& line) const {
+    if (options_.quiet) return;
+    if (options_.log) options_.log(line);
+    else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 Server::~Server() { stop(); }
 
 bool Server::start(std::string* error) {
-    http_ = std::make_unique<httplib::Server>();
-    // Games post once every few minutes: a connection serves one answer, so stopping the
-    // server never waits for an idle connection.
-    http_->set_keep_alive_max_count(1);
+    // One request per connection and every client bounded in size, time and number
+    // (bounded_server.h): stopping the server never waits long for a connection either.
+    http_ = std::make_unique<BoundedServer>(options_.bounds);
     http_->Post(
         options_.path, [this](const httplib::Request& request, httplib::Response& response) {
             std::map<std::string, std::string> form(request.params.begin(), request.params.end());
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 forms_.push_back(form);
+                while (forms_.size() > options_.maxForms) forms_.pop_front();
             }
-            if (!options_.quiet) {
-                std::fprintf(stderr, "configserver: form from %s %s (%zu fields)\n",
-                             form.count("app_id") ? form["app_id"].c_str() : "?",
-                             form.count("app_version") ? form["app_version"].c_str() : "?",
-                             form.size());
-            }
+            log("configserver: form from " +
+                (form.count("app_id") ? escapeForLog(form["app_id"]) : "?") + " " +
+                (form.count("app_version") ? escapeForLog(form["app_version"]) : "?") + " (" +
+                std::to_string(form.size()) + " fields)");
             std::string why;
             std::vector<std::string> origins;
             std::optional<std::string> rules = loadRules(options_.rulesPath, &why, &origins);
             allowOrigin(request, response, origins);
             if (!rules) {
-                if (!options_.quiet) std::fprintf(stderr, "configserver: %s\n", why.c_str());
+                log("configserver: " + why);
                 response.status = 500;
                 response.set_content("", "text/plain");
                 return;
@@ -145,7 +173,7 @@ bool Server::start(std::string* error) {
     port_ = options_.port == 0
                 ? http_->bind_to_any_port(options_.host)
                 : (http_->bind_to_port(options_.host, options_.port) ? options_.port : -1);
-    if (port_ <= 0) {
+    if (port_ <= 0 || !http_->widenBacklog()) {
         if (error)
             *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
         http_.reset();
@@ -177,7 +205,7 @@ std::string Server::url() const {
 
 std::vector<std::map<std::string, std::string>> Server::forms() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return forms_;
+    return {forms_.begin(), forms_.end()};
 }
 
 }  // namespace configserver
