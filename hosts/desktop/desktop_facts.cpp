@@ -10,7 +10,7 @@
 
 #include "desktop_bridge.h"
 #include "glint/file_utils.h"
-#include "installation_id.h"
+#include "host_facts.h"
 
 namespace orvanta::desktop {
 namespace {
@@ -73,15 +73,8 @@ bool desktopFact(const std::string& method, std::string* utf8) {
     utsname system{};
     uname(&system);
     std::string& out = *utf8;
-    if (method == kx_java::kGetAppID) {
-        out = kx_setting(kKXSettingAppId);
-        if (out.empty()) out = kDefaultAppId;
-    } else if (method == kx_java::kGetDeviceID) {
-        out = orvanta::installationId();
-    } else if (method == kx_java::kGetAppVersionName) {
-        out = ORVANTA_VERSION;
-    } else if (method == kx_java::kGetAppTitle) {
-        out = "Orvanta Burst";
+    if (orvanta::commonHostFact(method, kDefaultAppId, utf8)) {
+        return true;
     } else if (method == kx_java::kGetAndroidOSType) {
         out = system.sysname;
     } else if (method == kx_java::kGetManufacturer) {

@@ -1,6 +1,6 @@
 // The facts the configuration form carries, in this browser.
 
-#include "installation_id.h"
+#include "host_facts.h"
 #include "web_bridge.h"
 
 extern "C" {
@@ -21,15 +21,8 @@ std::string browserFact(const char* name) {
 
 bool webFact(const std::string& method, std::string* utf8) {
     std::string& out = *utf8;
-    if (method == kx_java::kGetAppID) {
-        out = kx_setting(kKXSettingAppId);
-        if (out.empty()) out = kDefaultAppId;
-    } else if (method == kx_java::kGetDeviceID) {
-        out = orvanta::installationId();
-    } else if (method == kx_java::kGetAppVersionName) {
-        out = ORVANTA_VERSION;
-    } else if (method == kx_java::kGetAppTitle) {
-        out = "Orvanta Burst";
+    if (orvanta::commonHostFact(method, kDefaultAppId, utf8)) {
+        return true;
     } else if (method == kx_java::kGetAndroidOSType) {
         out = "Web";
     } else if (method == kx_java::kGetManufacturer) {

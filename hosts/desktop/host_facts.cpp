@@ -1,4 +1,6 @@
-#include "installation_id.h"
+#include "host_facts.h"
+
+#include "kexovo.h"
 
 #include "glint/user_default.h"
 
@@ -23,6 +25,22 @@ std::string installationId() {
     store.setString(kDeviceIdKey, id);
     store.flush();
     return id;
+}
+
+bool commonHostFact(const std::string& method, const char* defaultAppId, std::string* out) {
+    if (method == kx_java::kGetAppID) {
+        *out = kx_setting(kKXSettingAppId);
+        if (out->empty()) *out = defaultAppId;
+    } else if (method == kx_java::kGetDeviceID) {
+        *out = installationId();
+    } else if (method == kx_java::kGetAppVersionName) {
+        *out = ORVANTA_VERSION;
+    } else if (method == kx_java::kGetAppTitle) {
+        *out = "Orvanta Burst";
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace orvanta
