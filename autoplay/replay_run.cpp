@@ -4,6 +4,7 @@
 #include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/screen_parts.h"
+#include "shell/game_view.h"
 #include "state_hash.h"
 
 #include "glint/director.h"
@@ -137,11 +138,12 @@ void ReplayShow::afterFrame() {
 }
 
 void useReplayView(const Replay& replay) {
+    glint::View& view = glint::Director::instance().view();
+    setUpGameView(view);
     const glint::Size design = screen::kDesignSize;
     const bool designShape =
         std::fabs(replay.window.width * design.height - replay.window.height * design.width) < 0.5f;
-    glint::Director::instance().view().setDesignResolution(
-        design, designShape ? glint::ResolutionPolicy::ShowAll : glint::ResolutionPolicy::NoBorder);
+    if (designShape) view.setDesignResolution(design, glint::ResolutionPolicy::ShowAll);
 }
 
 ScreenDef replayScreen(const Replay& replay) {

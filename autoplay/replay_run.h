@@ -62,7 +62,8 @@ class ReplayRecorder {
 
 // Sets the view of a window that shows a replay as the recording saw the design canvas: a
 // window of the design's aspect shows the whole canvas (ShowAll makes that exact, whatever the
-// window's rounding); another shape is cropped as it was when recorded.
+// window's rounding); another shape gets the game's own view, with the room around the canvas
+// it had when recorded (the window opens at the recorded size).
 void useReplayView(const Replay& replay);
 
 // The screen a replay plays on: its level, window, record and clock.

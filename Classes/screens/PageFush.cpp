@@ -101,7 +101,9 @@ bool PageFush::init() {
 
 void PageFush::buildWheel() {
     // The level shows through, dimmed further than its grey tint: the wheel is what counts now.
-    addChild(glint::ColorLayer::create(glint::Color4B{0, 0, 0, 110}), kDimZ);
+    glint::ColorLayer* dim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 110});
+    addChild(dim, kDimZ);
+    kx_cover_view(dim);
 
     // A title says what happens; the shuffle booster's disc is the wheel under the digits (the
     // digits turn round its middle); the board's exit marker points down at the digit that

@@ -9,6 +9,7 @@
 #include "screens/level_entry.h"
 #include "screens/screen_parts.h"
 #include "shell/AppDelegate.h"
+#include "shell/game_view.h"
 
 #include "glint/audio.h"
 #include "glint/backends/web_storage.h"
@@ -87,7 +88,7 @@ class LevelApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
+        setUpGameView(director.view());
         director.setAnimationInterval(1.0 / 60.0);
         if (record_) {
             PageData::useMemoryOnly();
