@@ -1,9 +1,12 @@
 #include "replay_file.h"
 
+#include "kx_text.h"
 #include "level/game_rules.h"
 #include "record/PageData.h"
 #include "text_values.h"
 #include "whole_file.h"
+
+#include "glint/decimal_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -36,25 +39,7 @@ std::string hex64(uint64_t v) {
     return text;
 }
 
-std::string shortest(float v) {
-    char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
-}
-
-// The words of a line (split at spaces and tabs).
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        size_t j = i;
-        while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
-        if (j > i) out.push_back(line.substr(i, j - i));
-        i = j;
-    }
-    return out;
-}
+std::string shortest(float v) { return glint::decimalText(v); }
 
 uint64_t hash(std::string_view w) {
     uint64_t v = 0;
@@ -66,8 +51,7 @@ uint64_t hash(std::string_view w) {
 
 float coordinate(std::string_view w) {
     float v = 0.f;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v) ||
+    if (w.empty() || glint::readDecimal(w, v) != w.size() || !std::isfinite(v) ||
         std::fabs(v) > kMaxCoordinate)
         throw ValueError("a touch's x and y are numbers within +-100000, not '" + std::string(w) +
                          "'");
@@ -175,7 +159,7 @@ bool parseReplay(std::string_view text, Replay& out, std::string& error) {
     try {
         forEachLine(text, [&](size_t n, std::string_view line) {
             lineNo = n;
-            const std::vector<std::string_view> w = words(line);
+            const std::vector<std::string_view> w = kx_string_words(line);
             if (w.empty() || w[0][0] == '#') return;
             if (!versionSeen) {
                 if (w[0] != "orvanta-replay" || w.size() != 2)

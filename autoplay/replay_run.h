@@ -8,7 +8,9 @@
 //   again.hashesMatch
 //
 // A host that runs its own frames (the window) uses ReplayFeeder: feed() before each frame,
-// check() after it, finish() once feed() says the recorded frames have run.
+// check() after it, finish() once feed() says the recorded frames have run. One that records
+// on its own frames (the page) uses ReplayRecorder: afterFrame() after each, finish() at the
+// end.
 //
 // Both run on the run clock from the replay's first second, on a record in memory, so the
 // reshuffle wheel's reseeding and everything else that reads the time happen as recorded.
@@ -22,6 +24,7 @@
 #include "screen_player.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +36,35 @@ class PageGame;
 // when the level cannot be opened.
 bool recordAttempt(const ScreenDef& screen, const AttemptDef& attempt, AttemptResult& result,
                    Replay& replay, std::string& error);
+
+// Writes down an attempt as it is played on the host's frames: every touch the dispatcher
+// receives from its construction on, the state hash every 60 frames and at the end. The caller
+// fills the replay's header (level, player, record, clock, window) and runs the frames on the
+// run clock.
+class ReplayRecorder {
+  public:
+    explicit ReplayRecorder(Replay& replay);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // After each frame.
+    void afterFrame();
+    // After the last frame: the frames run, the end's hash and the player's tallies.
+    void finish(int moves, int boostersUsed);
+    uint64_t frames() const { return frames_; }
+
+  private:
+    static void observe(void* self, glint::TouchPhase phase, int id, glint::Point at);
+    Replay& replay_;
+    uint64_t frames_ = 0;
+};
+
+// Sets the view of a window that shows a replay as the recording saw the design canvas: a
+// window of the design's aspect shows the whole canvas (ShowAll makes that exact, whatever the
+// window's rounding); another shape gets the game's own view, with the room around the canvas
+// it had when recorded (the window opens at the recorded size).
+void useReplayView(const Replay& replay);
 
 // The screen a replay plays on: its level, window, record and clock.
 ScreenDef replayScreen(const Replay& replay);
@@ -70,6 +102,33 @@ class ReplayFeeder {
     bool finished_ = false;
     PageGame* page_ = nullptr;
     std::unique_ptr<BoardInvariants> invariants_;
+};
+
+// A replay shown on a host's own frames (the desktop's window, the page): the recording's
+// record in memory and its run clock, the feeder stepped around every frame. Once the recorded
+// frames have run, the director pauses on the last one, stdout gets "Orvanta Burst replay: N
+// frames, hashes match" (or "..., hashes differ from frame F on") and `onEnd` is called.
+class ReplayShow {
+  public:
+    using End = std::function<void(const ReplayFeeder&)>;
+    explicit ReplayShow(const Replay& replay, End onEnd = {});
+    ~ReplayShow();  // gives the engine the system clock back
+    ReplayShow(const ReplayShow&) = delete;
+    ReplayShow& operator=(const ReplayShow&) = delete;
+
+    // Before the level's screen is made: the record and the clock of the recording.
+    void prepare();
+    // Once the screen runs: the frame pumps (the show must outlive the director's frames).
+    void install();
+
+  private:
+    void beforeFrame();
+    void afterFrame();
+
+    const Replay& replay_;
+    End onEnd_;
+    ReplayFeeder feeder_;
+    bool fed_ = false;
 };
 
 struct ReplayedAttempt {

@@ -1,8 +1,8 @@
 // state_hash: the state of the running level as one number, for replays to prove that they
-// play the same frames. It covers what play changes: every cell (state, countdowns, ice, the
-// piece's kind, mark and exact position, moving pieces included), the board's counters (frame,
-// start-up step, score, used budget, goals, reshuffles, pools) and the screen around it (level
-// clock, stars, the panel, which page runs).
+// play the same frames. It covers which page runs, the screen around the board (level clock,
+// stars, the shown score and budget, the panel) and the board's whole state as the board hashes
+// it (board/board_hash.h: every cell, the counters, pools and queues, the generator's next
+// value), with its start-up step and bonus run.
 //
 // Depends on: the in-level screen (PageGame) and its board.
 #pragma once

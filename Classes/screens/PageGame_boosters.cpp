@@ -92,6 +92,8 @@ void PageGame::buildFeedback() {
         {kUsedTag, "successful use!"}, {kFailedTag, "Use Failed"}, {kTryLaterTag, "Try Later!"}};
     for (const auto& l : kLabels) {
         KXLabelBMFont* label = KXLabelBMFont::create(l.text, screen::kSmallFont);
+        // On a plate of its own: the bar's answers show over the booster buttons.
+        screen::putOnPlate(label, "p5-20.png", glint::Vec2(14.f, 5.f));
         label->setVisible(false);
         topLayer->addChild(label, Z::kFlying, l.tag);
     }
@@ -141,6 +143,7 @@ void PageGame::_begin_ts(int j) {
     if (j <= 3 || j > 6) return;
     tipDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 196});
     addChild(tipDim, Z::kIntroDim);
+    kx_cover_view(tipDim);
 
     char frame[16];
     std::snprintf(frame, sizeof frame, "p8-%02d.png1", j + 1);

@@ -13,6 +13,7 @@
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include "glint/actions.h"
 
@@ -58,6 +59,7 @@ void PageGame::OverLayer() {
     if (!panelDim) {
         panelDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 255});
         addChild(panelDim, Z::kPanelDim);
+        edges_->cover(panelDim);
     }
     panelDim->stopAllActions();
     panelDim->setVisible(true);
@@ -75,7 +77,8 @@ void PageGame::OverLayer() {
     guard->setPosition(kx_pos_mm(0, 0));
     for (glint::Sprite* image : {guard->getNormalSprite(), guard->getSelectedSprite()})
         if (image) image->setOpacity(0);
-    p->addChild(guard, kGuardZ);
+    p->addChild(guard, kGuardZ, kPanelGuardTag);
+    coverWithGuard(p);
     KXSprite* bg = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kBackground);
     p->addChild(bg, kBackgroundZ);
     KXMenu* close = KXMenu::create(
@@ -130,6 +133,7 @@ void PageGame::openOfferItems(glint::Layer* p, glint::Node* bg) {
     std::snprintf(text, sizeof text, "%u", attempt_.playOnPrice());
     KXLabelBMFont* price = KXLabelBMFont::create(text, screen::kBigFont);
     price->setColor(screen::kWhite);
+    screen::fitWidth(price, kPriceWidth);
     price->setPosition(playOnButton->position().x + 58, playOnButton->position().y);
     p->addChild(price, kOfferPriceZ);
     priceLabel_ = price;
@@ -156,13 +160,14 @@ void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
     std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     KXLabelBMFont* level = KXLabelBMFont::create(text, screen::kBigFont);
     level->setColor(screen::kWhite);
+    screen::fitWidth(level, kPlateNumberWidth);
     level->setPosition(plate->position().x + 170, plate->position().y - 5);
     p->addChild(level, kPlateZ);
     KXMenu* pass = panelButton(p, bg, "p16-04.png1", kPassTag, kChoiceZ);
     std::snprintf(text, sizeof text, "%u", getPassJewe());
     KXLabelBMFont* price = KXLabelBMFont::create(text, screen::kSmallFont);
     price->setColor(kPassColour);
-    price->setScale(1.2f);
+    screen::fitWidth(price, kPriceWidth, 1.2f);
     price->setPosition(pass->position().x + 25, pass->position().y - 27);
     p->addChild(price, kPassPriceZ);
     priceLabel_ = price;
@@ -247,7 +252,8 @@ void PageGame::playOn() {
     label->setOpacity(255);
     label->setScale(1.f);
     label->setColor(screen::kWhite);
-    const glint::Point centre = kx_pos_mm(0, 0);
+    // From the middle of the screen, wherever the bar stands.
+    const glint::Point centre = topLayer->convertToNodeSpace(kx_pos_mm(0, 0));
     label->setPosition(centre.x, centre.y - 5);
     label->runAction(glint::Spawn::create(
         {glint::Sequence::create(

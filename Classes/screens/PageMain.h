@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+class KXEdgeLayout;
 class KXLabelBMFont;
 class KXMenu;
 class KXScene;
@@ -43,6 +44,8 @@ class PageMain : public glint::Layer {
     static constexpr float kMarkerRise = 60.f, kPathRise = 20.f;
     // frameCount once the release of a touch has been handled.
     static constexpr uint32_t kReleaseHandled = 16385;
+    // Room for the stock number on its badge under a panel's booster.
+    static constexpr float kStockNumberWidth = 34.f;
     // Draw orders on the screen.
     static constexpr int kMapZ = 1, kMenuZ = 50, kLabelZ = 51, kDimZ = 99, kPanelZ = 100;
 
@@ -93,6 +96,7 @@ class PageMain : public glint::Layer {
 
     // ------------------------------------------------------------------ what a test looks at
     glint::Layer* map() const { return mapLayer; }
+    KXEdgeLayout* edges() const { return edges_; }
     glint::Sprite* marker() const { return playerMarker; }
     glint::Layer* levelPanel() const { return panel; }
     KXMenu* panelPlayButton() const { return panelPlay_; }
@@ -110,6 +114,8 @@ class PageMain : public glint::Layer {
   private:
     void addLevel(int i, int region);
     void addMenu();
+    // The drag bounds against the window's top and bottom (again when the window changes).
+    void boundByWindow();
     void handOver();
     void refreshWallet();
     // Clamps a position into the bounds.
@@ -123,6 +129,8 @@ class PageMain : public glint::Layer {
     KXMenu* levelButton(int i) const;
     KXSprite* levelPicture(int i) const;
     void addPanelBoosters(glint::Layer* layer, glint::Node* background);
+    // The panel's line that says what to do and in how many seconds or moves.
+    void addBudgetLine(glint::Layer* layer, glint::Point at, int mode, int budget);
 
     hNode* guard = nullptr;
     h_call* calls = nullptr;
@@ -137,6 +145,7 @@ class PageMain : public glint::Layer {
     KXLabelBMFont* livesLabel = nullptr;
     int panelBooster[3] = {-1, -1, -1};
     KXLabelBMFont* panelCount[3] = {};
+    glint::Node* panelBadge[3] = {};  // the light badge under a stock
     glint::Node* panelLock[3] = {};
     uint8_t touching = 0;
     uint32_t frameCount = kReleaseHandled;
@@ -144,4 +153,5 @@ class PageMain : public glint::Layer {
     float centreX = 0.f, minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
     uint8_t revealPending = 0;
     KXMenu* panelPlay_ = nullptr;
+    KXEdgeLayout* edges_ = nullptr;
 };

@@ -11,6 +11,13 @@
 // sGetLives() runs. lifeTimer moves on by whole periods, so the remainder of a partly elapsed
 // period is kept and the countdown stays on the 300-second grid.
 //
+// lifeTimer is a signed 32-bit second in the record, and the clock passes its range in 2038:
+// the record keeps the clock's low 32 bits, and the time since the period began is read as the
+// difference of those bits taken as a signed 32-bit number. That is the real elapsed time for
+// any period shorter than 68 years, on either side of the wrap (and for a clock set back, which
+// reads as a negative elapsed time). A period that would begin on a second whose low bits are 0
+// (0 means "no period") begins one second later.
+//
 // Depends on: the framework's scene stack, geometry, buttons, labels and screenshots; the
 // effects library; the click guard; the record. The class is split into PageShop.cpp (the
 // scene, the page stack and leaving), PageShop_pages.cpp (building the pages),
@@ -62,10 +69,17 @@ class PageShop : public glint::Layer {
     // Button tags.
     static constexpr int kRefillTag = 4097, kBigPackTag = 4098, kNoticeOkTag = 256;
     static constexpr int kGoldTag = 28673, kJewelTag = 28674, kStockTag = 28675, kLockTag = 32771;
+    // The overview's stock badges, one per booster; the lives page's header and its hearts.
+    static constexpr int kBadgeTag = 32781, kLivesHeaderTag = 32791, kLifeSlotTag = 32792;
+    static constexpr int kMostLifeSlots = 9;
+    // The answer to a press of a pack, on the page above the button.
+    static constexpr int kAnswerTag = 32802;
 
     // The price of a pack (the big lives pack costs 400 until the ceiling is 9, then 150); text
     // receives "%d" of it. 0 for a kind or pack outside the catalogue.
     static int getPrice(int kind, int pack, std::string* text = nullptr);
+    // A booster's name as its shop tile shows it.
+    static const char* boosterName(int k);
     // The amount of a pack; text receives "X %d" of it.
     static int getNum(int kind, int pack, std::string* text = nullptr);
 
@@ -93,7 +107,10 @@ class PageShop : public glint::Layer {
     glint::Layer* GetProp(int kind);
     glint::Layer* bUlock(int kind);
     glint::Layer* eUlock(int kind);
-    // Rewrites a page's wallet and booster texts; unlocked boosters lose their padlock.
+    // The lives page's hearts: one for each life in stock, a hollow one for each still to come.
+    void showLives(glint::Layer* page);
+    // Rewrites a page's wallet and booster texts (and the lives page's hearts); unlocked
+    // boosters lose their padlock.
     void up_goldjewe(glint::Layer* page);
     // Drops the pages that are closing.
     void clear_layer();
@@ -105,6 +122,9 @@ class PageShop : public glint::Layer {
     void call_live(KXMenu* button);
     // Leaves for the screen shopReturn names.
     void doback();
+    // Says above the button what a press bought, or what the player is short of (on the page,
+    // for a moment).
+    void answer(KXMenu* button, const std::string& text, bool bought);
 
     // ------------------------------------------------------------------ what a test looks at
     int pagesInUse() const { return depth; }

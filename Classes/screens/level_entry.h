@@ -1,7 +1,7 @@
 // level_entry: the one way into a level for everything but the map — the desktop host's
 // --level, orvanta-cli, the tests and the benchmarks.
 //
-//   KXScene* scene = openLevel(LevelSetup{level, mode, variant, seed});
+//   KXScene* scene = openLevel({.level = 20, .mode = 1, .variant = 3, .seed = 7});
 //   director.runWithScene(scene);          // or kx_replace_scene_from_normal(scene)
 //
 // The record gets the level, mode and variant (as the map's level-start panel gives them), the

@@ -35,7 +35,8 @@ void StartUp(benchmark::State& state) {
         state.PauseTiming();
         preview.reset();
         preview = std::make_unique<LevelPreview>();
-        preview->build(LevelSetup{60, 1, 0, seed++, 13, 0});
+        preview->build(
+            LevelSetup{.level = 60, .mode = 1, .variant = 0, .seed = seed++, .rows = 13});
         state.ResumeTiming();
         while (!preview->board()->started()) {
             preview->runFrames(1);
@@ -51,7 +52,7 @@ void DeleteGood(benchmark::State& state) {
     useAssets();
     const int level = static_cast<int>(state.range(0));
     LevelPreview preview;
-    preview.build(LevelSetup{level, 0, 0, 3, 13, 0});
+    preview.build(LevelSetup{.level = level, .mode = 0, .variant = 0, .seed = 3, .rows = 13});
     mGame& board = *preview.board();
     while (board.initStepOf() < 13) preview.runFrames(1);
     uint64_t passes = 0;
@@ -75,7 +76,7 @@ BENCHMARK(DeleteGood)->Arg(0)->Arg(60)->Arg(100)->Unit(benchmark::kMicrosecond);
 void IdleFrame(benchmark::State& state) {
     useAssets();
     LevelPreview preview;
-    preview.start(LevelSetup{60, 1, 1, 5, 13, 0});
+    preview.start(LevelSetup{.level = 60, .mode = 1, .variant = 1, .seed = 5, .rows = 13});
     preview.runFrames(60);
     size_t before = heap_counter::allocations();
     uint64_t frames = 0;

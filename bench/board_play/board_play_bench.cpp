@@ -46,7 +46,8 @@ constexpr float kDt = float(1.0 / 60.0);
 // A started 9 x 13 board of level 80 (seven colours; variant 0, a few random holes).
 bool startBoard(LevelPreview& preview, int level = 80, int mode = 0) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
-    return preview.start(LevelSetup{level, mode, 0, 7, 13, 0});
+    return preview.start(
+        LevelSetup{.level = level, .mode = mode, .variant = 0, .seed = 7, .rows = 13});
 }
 
 // Every cell a piece of kind(x, y) and flag, idle.

@@ -9,14 +9,16 @@
 //                       after each attempt's first 20 s of play (heap allocations counted; the
 //                       frames of a dead board's wheel, a page built when it is shown, and of the
 //                       end of an attempt aside; an attempt that ends is followed by the next)
-//   Frame/gl            the greedy bot's play drawn by the GL renderer on a 768 x 1280 offscreen
-//                       surface: draw_calls (mean and max), quads (opaque_quads of them drawn
-//                       without blending), cpu_us/frame (the game's thread: scene graph,
-//                       batching, submission), wall_us/frame (with llvmpipe rasterising the
-//                       frame on its own threads), faults/frame (page faults of the process),
-//                       bakes (pictures of the still parts made over the run) and overdraw: the
-//                       pixels of every quad drawn (inside its target and clip, the still parts'
-//                       pictures included) over the window's
+//   Frame/gl/window:N   the greedy bot's play drawn by the GL renderer on an offscreen surface
+//                       of 768 x 1280 (N = 0), 540 x 1260 (9:21, N = 1) or 1280 x 720 (16:9,
+//                       N = 2, the game in the middle, its backdrop carried on): draw_calls (mean
+//                       and max), quads (opaque_quads of them drawn without blending),
+//                       cpu_us/frame (the game's thread: scene graph, batching, submission),
+//                       wall_us/frame (with llvmpipe rasterising the frame on its own threads),
+//                       faults/frame (page faults of the process), bakes (pictures of the still
+//                       parts made over the run) and overdraw: the pixels of every quad drawn
+//                       (inside its target and clip, the still parts' pictures included) over the
+//                       window's
 //   Screenshot/png      one capture of that screen encoded as a PNG (what the share button and
 //                       the tools write): time per picture and its size in KiB
 //   Memory/level-played (run it alone: --benchmark_filter=Memory) the resident memory of a
@@ -79,12 +81,12 @@ double statusMB(const char* key) {
 
 // A level drawn by the GL renderer has its pictures decoded as it loads, as in the window.
 bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed, const LevelSetup& level = kLevel,
-               bool drawn = false) {
+               glint::Size window = {768.f, 1280.f}, bool drawn = false) {
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
     ScreenDef def;
     def.level = level;
     def.level.seed = seed;
-    def.window = glint::Size(768.f, 1280.f);
+    def.window = window;
     def.virtualClockStart = 1767225600;
     def.decodeOnLoad = drawn;
     return session.open(def);
@@ -181,8 +183,8 @@ BENCHMARK(FrameHeadless)->Name("Frame/headless")->Iterations(6000)->Unit(benchma
 struct Drawn {
     std::unique_ptr<glint::OffscreenSurface> surface;
     std::unique_ptr<glint::Renderer> renderer;
-    bool open(std::string* error) {
-        surface = glint::OffscreenSurface::create(768, 1280, error);
+    bool open(std::string* error, glint::Size window = {768.f, 1280.f}) {
+        surface = glint::OffscreenSurface::create(int(window.width), int(window.height), error);
         if (!surface) return false;
         renderer = glint::createGLRenderer(&glint::OffscreenSurface::procAddress, error);
         return renderer != nullptr;
@@ -194,13 +196,13 @@ struct DrawnPlay {
     Drawn gl;
     LevelSession session;
     ScreenPlayer player{AttemptDef{}};
-    bool open(benchmark::State& state) {
+    bool open(benchmark::State& state, glint::Size window = {768.f, 1280.f}) {
         std::string error;
-        if (!gl.open(&error)) {
+        if (!gl.open(&error, window)) {
             state.SkipWithError(error.c_str());
             return false;
         }
-        if (!openLevel(session, kLevel.seed, kLevel, true)) {
+        if (!openLevel(session, kLevel.seed, kLevel, window, true)) {
             state.SkipWithError("the level did not open");
             return false;
         }
@@ -217,9 +219,13 @@ long pageFaults() {
     return u.ru_minflt + u.ru_majflt;
 }
 
+// The windows Frame/gl draws on: the design's own, and a tall phone and a desktop's landscape
+// window, where the bars and the backdrop reach past the canvas.
+constexpr glint::Size kFrameWindows[] = {{768.f, 1280.f}, {540.f, 1260.f}, {1280.f, 720.f}};
+
 void FrameGL(benchmark::State& state) {
     DrawnPlay play;
-    if (!play.open(state)) return;
+    if (!play.open(state, kFrameWindows[state.range(0)])) return;
     Drawn& gl = play.gl;
     LevelSession& session = play.session;
     ScreenPlayer& player = play.player;
@@ -251,12 +257,18 @@ void FrameGL(benchmark::State& state) {
     state.counters["opaque_quads"] = double(opaque) / n;
     state.counters["cpu_us/frame"] = cpu / n;
     state.counters["wall_us/frame"] = wall / n;
-    state.counters["overdraw"] = covered / n / (768.0 * 1280.0);
+    const glint::Size window = kFrameWindows[state.range(0)];
+    state.counters["overdraw"] = covered / n / (double(window.width) * double(window.height));
     state.counters["faults/frame"] = double(pageFaults() - faultsBefore) / n;
     state.counters["bakes"] = double(session.page()->stillLayer()->bakeCount() - bakesBefore);
     glint::Director::instance().setRenderContext(nullptr);
 }
-BENCHMARK(FrameGL)->Name("Frame/gl")->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameGL)
+    ->Name("Frame/gl")
+    ->ArgName("window")
+    ->DenseRange(0, 2)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 // Encoding the screen as the share button and the tools write it: a 768 x 1280 capture of the
 // level in play.
@@ -305,7 +317,7 @@ void MemoryLevelPlayed(benchmark::State& state) {
         if (!gl.open(&error)) return state.SkipWithError(error.c_str());
         state.counters["gl_MB"] = statusMB("VmRSS:");
         LevelSession session;
-        if (!openLevel(session, kLongLevel.seed, kLongLevel, true))
+        if (!openLevel(session, kLongLevel.seed, kLongLevel, {768.f, 1280.f}, true))
             return state.SkipWithError("the level did not open");
         state.counters["level_MB"] = statusMB("VmRSS:");
         glint::Director& d = glint::Director::instance();

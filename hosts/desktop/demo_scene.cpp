@@ -5,6 +5,7 @@
 #include "glint/actions.h"
 #include "glint/color_layer.h"
 #include "glint/director.h"
+#include "glint/hash.h"
 #include "glint/layer.h"
 #include "glint/sprite.h"
 #include "glint/texture.h"
@@ -166,22 +167,13 @@ class Field : public Layer {
     Dice dice_;
 };
 
-void mix(uint64_t& h, const void* p, size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-}
-
-void hashInto(uint64_t& h, const Node* n) {
+void hashInto(glint::Fnv1a& h, const Node* n) {
     Point p = n->position();
     float sx = n->scaleX(), sy = n->scaleY(), r = n->rotation();
     uint8_t o = n->opacity();
     Color3B c = n->color();
-    mix(h, &p, sizeof p);
-    mix(h, &sx, sizeof sx);
-    mix(h, &sy, sizeof sy);
-    mix(h, &r, sizeof r);
-    mix(h, &o, 1);
-    mix(h, &c, sizeof c);
+    h.bytes(&p, sizeof p).bytes(&sx, sizeof sx).bytes(&sy, sizeof sy).bytes(&r, sizeof r);
+    h.bytes(&o, 1).bytes(&c, sizeof c);
     for (const Node* child : n->children()) hashInto(h, child);
 }
 
@@ -195,9 +187,9 @@ glint::Scene* createDemoScene(const DemoDef& def, DemoStats* stats) {
 }
 
 uint64_t sceneHash(const glint::Node* root) {
-    uint64_t h = 1469598103934665603ull;
+    glint::Fnv1a h;
     if (root) hashInto(h, root);
-    return h;
+    return h.value();
 }
 
 size_t nodeCount(const glint::Node* root) {

@@ -1,12 +1,12 @@
 #include "level_scene.h"
-#include "screens/screen_parts.h"
 
 #include "kexovo.h"
 #include "screen_player.h"
+#include "shell/AppDelegate.h"
+#include "shell/game_view.h"
 #include "window_run.h"
 
 #include "glint/application.h"
-#include "glint/audio.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/view.h"
@@ -18,13 +18,13 @@
 
 namespace {
 
-class LevelApp : public glint::Application {
+class LevelApp : public AppDelegate {
   public:
     LevelApp(const LevelOptions& o, glint::SdlWindow& window) : options_(o), window_(window) {}
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
+        setUpGameView(director.view());
         director.setAnimationInterval(1.0 / 60.0);
         if (!runLevelScene(options_.level)) return false;
         if (options_.bot) {
@@ -37,17 +37,13 @@ class LevelApp : public glint::Application {
         endAfterFrames(window_, options_.window);
         return true;
     }
-    // A scripted run (the bot, a frame limit) keeps going without focus.
+    // A scripted run (the bot, a frame limit) keeps going without focus; otherwise the level
+    // goes to the background and comes back as the game does.
     void didEnterBackground() override {
-        if (scripted()) return;
-        glint::Director::instance().stopAnimation();
-        glint::AudioEngine::shared().stopAllEffects();
-        glint::AudioEngine::shared().pauseBackgroundMusic();
+        if (!scripted()) AppDelegate::didEnterBackground();
     }
     void willEnterForeground() override {
-        if (scripted()) return;
-        glint::Director::instance().startAnimation();
-        glint::AudioEngine::shared().resumeBackgroundMusic();
+        if (!scripted()) AppDelegate::willEnterForeground();
     }
 
   private:

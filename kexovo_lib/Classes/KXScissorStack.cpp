@@ -34,19 +34,24 @@ KXScissorStack* KXScissorStack::shareKXScissorStack() {
     return g_stack;
 }
 
-void KXScissorStack::push(glint::Node* node, float x, float y, float w, float h) {
+glint::Rect KXScissorStack::clipOf(const glint::Node* node, float x, float y, float w, float h,
+                                   const glint::Rect* below) {
     glint::Point p1(x, y), p2(x + w, y + h);
     if (node) {
         p1 = node->convertToWorldSpace(p1);
         p2 = node->convertToWorldSpace(p2);
     }
     glint::Rect r(p1.x, p1.y, std::max(p2.x - p1.x, 1.f), std::max(p2.y - p1.y, 1.f));
-    if (!rects_.empty()) {
-        const glint::Rect& below = rects_.back().rect;
-        float minX = std::max(r.minX(), below.minX()), minY = std::max(r.minY(), below.minY());
-        float maxX = std::min(r.maxX(), below.maxX()), maxY = std::min(r.maxY(), below.maxY());
+    if (below) {
+        float minX = std::max(r.minX(), below->minX()), minY = std::max(r.minY(), below->minY());
+        float maxX = std::min(r.maxX(), below->maxX()), maxY = std::min(r.maxY(), below->maxY());
         r = glint::Rect(minX, minY, std::max(maxX - minX, 0.f), std::max(maxY - minY, 0.f));
     }
+    return r;
+}
+
+void KXScissorStack::push(glint::Node* node, float x, float y, float w, float h) {
+    const glint::Rect r = clipOf(node, x, y, w, h, rects_.empty() ? nullptr : &rects_.back().rect);
     // The renderer intersects with its own clip below, which holds r already: it clips to r.
     glint::Renderer* renderer = drawingRenderer();
     if (renderer) renderer->pushScissor(r);

@@ -31,6 +31,10 @@ class KXScissorStack {
     // Pushes the rectangle (x, y, w, h) given in node's coordinates (world coordinates when
     // node is null), intersected with the clip below, and clips drawing to it.
     void push(glint::Node* node, float x, float y, float w, float h);
+    // The clip such a push makes over `below` (none: the stack's bottom), without pushing it:
+    // for what draws a clipped node's children elsewhere (a baked layer).
+    static glint::Rect clipOf(const glint::Node* node, float x, float y, float w, float h,
+                              const glint::Rect* below);
     // Removes the top rectangle and restores the clip below (no clip when the stack empties).
     void pop();
     // Reports a stack that is not empty where it must be.

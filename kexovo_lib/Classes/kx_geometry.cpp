@@ -40,6 +40,7 @@ struct Geometry {
     bool adsEnabled = true;
     bool bannerTips = false;
     float bannerHeight = 0.f;
+    float edgeNarrowest = 0.f, edgeWidest = 0.f;  // 0: unbounded
 };
 
 Geometry g;
@@ -97,7 +98,9 @@ glint::Size kx_frame_size() {
     if (frame.width == 0.f || frame.height == 0.f) {
         kx_msg_gbk("", "%s", KX_GBK_NOT_CALLED);
         kx_msg_gbk("", "%s", kSetFrameSize);
-        __kx_fatal_gbk("%s", KX_GBK_NOR_LANDSCAPE);
+        __kx_fatal_gbk(
+            "The window has no size yet (neither it nor kx_set_landscape(bool) was set up).", "%s",
+            KX_GBK_NOR_LANDSCAPE);
     }
     return frame;
 }
@@ -108,7 +111,7 @@ glint::Size kx_design_size() {
     glint::Size design = view().designResolution();
     if (design.width == 0.f || design.height == 0.f) {
         kx_msg_gbk("", "%s", KX_GBK_NOT_CALLED);
-        __kx_fatal_gbk("%s", kSetDesign);
+        __kx_fatal_gbk("The design resolution was not set.", "%s", kSetDesign);
     }
     return design;
 }
@@ -206,6 +209,29 @@ glint::Point kx_pos_origin() {
 }
 
 void __kx_geometry_reset() { g = Geometry(); }
+
+// ---------------------------------------------------------------------------------------------
+// Edges
+
+void kx_set_edge_aspects(float narrowest, float widest) {
+    if (!(narrowest > 0.f) || !(widest >= narrowest)) return;
+    g.edgeNarrowest = narrowest;
+    g.edgeWidest = widest;
+}
+
+glint::Rect kx_edge_rect() {
+    const glint::Size v = kx_view_size();
+    const glint::Point o = kx_view_origin();
+    float w = v.width, h = v.height;
+    if (g.edgeWidest > 0.f && w > h * g.edgeWidest) w = h * g.edgeWidest;
+    if (g.edgeNarrowest > 0.f && h * g.edgeNarrowest > w) h = w / g.edgeNarrowest;
+    return glint::Rect(o.x + (v.width - w) * 0.5f, o.y + (v.height - h) * 0.5f, w, h);
+}
+
+glint::Point kx_edge_at(double fx, double fy) {
+    const glint::Rect r = kx_edge_rect();
+    return kx_layer_at(r.size, fx, fy, r.origin);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Placement
@@ -326,11 +352,13 @@ void kx_set_node_auto_scale(glint::Node* node, bool byHeight) {
     if (!node) return;
     const glint::Size design = kx_design_size();
     if (design.width != 1280.f && design.height != 1280.f) {
-        __kx_fatal_gbk("%s", KX_GBK_ONLY_1280);
+        __kx_fatal_gbk("This layout serves only pictures made for 1280 x 768 or 768 x 1280.", "%s",
+                       KX_GBK_ONLY_1280);
         return;
     }
     if (node->anchorPoint() != glint::Point(0.5f, 0.5f)) {
-        __kx_fatal_gbk("%s", KX_GBK_CENTRE_ANCHOR);
+        __kx_fatal_gbk("The anchor point must be the centre (0.5, 0.5).", "%s",
+                       KX_GBK_CENTRE_ANCHOR);
         return;
     }
     const glint::Size visible = kx_view_size();

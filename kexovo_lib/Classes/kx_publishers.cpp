@@ -7,23 +7,13 @@
 
 namespace {
 
-std::vector<std::string> words(const std::string& text) {
-    std::vector<std::string> out;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-        size_t start = i;
-        while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
-    }
-    return out;
-}
-
 // The application id as the table reads it: lower case, after the alias.
 std::string lookupId(const std::string& appId) {
     std::string id = kx_stringToLower(appId);
-    std::vector<std::string> alias = words(kx_setting(kKXSettingPublisherAlias));
-    if (alias.size() == 2 && id == kx_stringToLower(alias[0])) id = kx_stringToLower(alias[1]);
+    const std::string aliasSetting = kx_setting(kKXSettingPublisherAlias);
+    const std::vector<std::string_view> alias = kx_string_words(aliasSetting);
+    if (alias.size() == 2 && id == kx_stringToLower(std::string(alias[0])))
+        id = kx_stringToLower(std::string(alias[1]));
     return id;
 }
 
@@ -60,14 +50,15 @@ std::vector<KXPublisher> kx_publisher_table() {
     std::vector<std::string> rows;
     kx_string_split(kx_setting(kKXSettingPublishers), ";", rows);
     for (size_t i = 0; i < rows.size(); ++i) {
-        std::vector<std::string> fields = words(rows[i]);
+        const std::vector<std::string_view> fields = kx_string_words(rows[i]);
         if (fields.empty()) continue;
         if (fields.size() != 3) {
             __KXLOG(__FILE__, __LINE__)
             ("publishers row %zu: needs a fragment and two pages, left out", i + 1);
             continue;
         }
-        table.push_back({kx_stringToLower(fields[0]), fields[1], fields[2]});
+        table.push_back({kx_stringToLower(std::string(fields[0])), std::string(fields[1]),
+                         std::string(fields[2])});
     }
     return table;
 }

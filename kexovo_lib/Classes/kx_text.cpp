@@ -84,6 +84,19 @@ int kx_string_split(const std::string& str, const std::string& separators,
     return static_cast<int>(out.size());
 }
 
+std::vector<std::string_view> kx_string_words(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < text.size() && text[j] != ' ' && text[j] != '\t') ++j;
+        if (j > i) out.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
 std::string kx_stringToLower(std::string str) {
     for (char& c : str)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

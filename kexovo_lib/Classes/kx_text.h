@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 static_assert(sizeof(wchar_t) == 4, "wide strings hold one 32-bit element per UTF-16 unit");
@@ -33,6 +34,8 @@ std::string kx_string_trim(const std::string& str);
 // separator occurs (str is appended whole), else out's total size after appending.
 int kx_string_split(const std::string& str, const std::string& separators,
                     std::vector<std::string>& out);
+// The words of text: the runs between spaces and tabs, none empty; views into text.
+std::vector<std::string_view> kx_string_words(std::string_view text);
 // A copy with A-Z mapped to a-z; every other byte unchanged.
 std::string kx_stringToLower(std::string str);
 

@@ -105,8 +105,10 @@ TEST_F(Generation, TheSameSeedGivesTheSameBoard) {
                       std::to_string(kx_rand()));
         return all;
     };
-    for (const LevelSetup& s : {LevelSetup{57, 1, 1, 42, 11, 0}, LevelSetup{93, 2, 3, 5, 0, 0},
-                                LevelSetup{100, 0, 0, 9, 13, 0}}) {
+    for (const LevelSetup& s :
+         {LevelSetup{.level = 57, .mode = 1, .variant = 1, .seed = 42, .rows = 11},
+          LevelSetup{.level = 93, .mode = 2, .variant = 3, .seed = 5},
+          LevelSetup{.level = 100, .mode = 0, .variant = 0, .seed = 9, .rows = 13}}) {
         std::vector<std::string> first = snapshot(s);
         EXPECT_EQ(snapshot(s), first) << "level " << s.level;
         LevelSetup other = s;
@@ -127,7 +129,8 @@ TEST_F(Generation, TheBoardTakesGoalBudgetAndKindsFromTheRecord) {
     };
     for (const Case& c : cases) {
         LevelPreview p;
-        ASSERT_TRUE(p.start(LevelSetup{c.level, c.mode, c.variant, 3, 0, 0}));
+        ASSERT_TRUE(
+            p.start(LevelSetup{.level = c.level, .mode = c.mode, .variant = c.variant, .seed = 3}));
         EXPECT_EQ(p.board()->targetOf(), c.target) << c.level;
         EXPECT_EQ(p.board()->budgetOf(), c.budget) << c.level;
         EXPECT_EQ(p.board()->modeOf(), c.mode);
@@ -135,19 +138,19 @@ TEST_F(Generation, TheBoardTakesGoalBudgetAndKindsFromTheRecord) {
     // Mode 2 draws its two kinds as the map does; later levels bring the rare kinds 0 and 1.
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         LevelPreview p;
-        ASSERT_TRUE(p.start(LevelSetup{30, 2, 0, seed, 0, 0}));
+        ASSERT_TRUE(p.start(LevelSetup{.level = 30, .mode = 2, .variant = 0, .seed = seed}));
         int a = p.board()->itemKind(true), b = p.board()->itemKind(false);
         EXPECT_TRUE(a >= 2 && a <= 4 && b >= 2 && b <= 4 && a != b) << a << "," << b;
     }
     LevelPreview late;
-    ASSERT_TRUE(late.start(LevelSetup{80, 2, 0, 1, 0, 0}));
+    ASSERT_TRUE(late.start(LevelSetup{.level = 80, .mode = 2, .variant = 0, .seed = 1}));
     EXPECT_EQ(late.board()->itemKind(true), 0);
     EXPECT_EQ(late.board()->itemKind(false), 1);
 }
 
 TEST_F(Generation, ADamagedRecordStillGivesAPlayableBoard) {
     LevelPreview p;
-    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 1, 10, 0}));
+    ASSERT_TRUE(p.build(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = 1, .rows = 10}));
     // Rebuild with the record damaged after the setup wrote it.
     glint::Director::instance().reset();
     PlayerRecord& r = *PageData::shareData();
@@ -165,13 +168,15 @@ TEST_F(Generation, ADamagedRecordStillGivesAPlayableBoard) {
     ASSERT_TRUE(board->started());
     EXPECT_EQ(board->modeOf(), 0);
     EXPECT_EQ(board->targetOf(), static_cast<int>(GameRules::target(0, 104)));
-    EXPECT_EQ(brokenInvariant(*board, LevelSetup{104, 0, 0, 1, 10, 0}), "");
+    EXPECT_EQ(brokenInvariant(
+                  *board, LevelSetup{.level = 104, .mode = 0, .variant = 0, .seed = 1, .rows = 10}),
+              "");
     glint::Director::instance().reset();
 }
 
 TEST_F(Generation, StepThirteenRunsAtLeastThreeFrames) {
     LevelPreview p;
-    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 11, 9, 0}));
+    ASSERT_TRUE(p.build(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = 11, .rows = 9}));
     int frames13 = 0;
     for (int i = 0; i < 300 && !p.board()->started(); ++i) {
         if (p.board()->initStepOf() == 13) ++frames13;
@@ -180,7 +185,7 @@ TEST_F(Generation, StepThirteenRunsAtLeastThreeFrames) {
     EXPECT_GE(frames13, 3);
     // Steps 0-121 take 122 frames, plus one to put the scene on stage, plus the repeats of 13.
     LevelPreview q;
-    ASSERT_TRUE(q.start(LevelSetup{0, 0, 0, 11, 9, 0}));
+    ASSERT_TRUE(q.start(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = 11, .rows = 9}));
     EXPECT_EQ(q.startFrames(), 1u + 122u + static_cast<uint64_t>(frames13 - 1));
 }
 
@@ -219,7 +224,8 @@ TEST_F(Generation, GeometryOfTheSpan) {
 TEST_F(Generation, RingsCoverEveryPositionOnce) {
     for (int rows = 9; rows <= 13; ++rows) {
         LevelPreview p;
-        ASSERT_TRUE(p.start(LevelSetup{0, 0, 0, 1, rows, 0}));
+        ASSERT_TRUE(
+            p.start(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = 1, .rows = rows}));
         std::multiset<std::pair<int, int>> seen;
         for (int i = 0; i < 5; ++i) {
             hc_queue<POS>& r = p.board()->ringAt(i);
@@ -246,7 +252,12 @@ TEST_F(Generation, TheStartBoosterTakesItsPlace) {
     };
     for (const Case& c : {Case{1, 2}, Case{2, 3}, Case{3, 1}}) {
         LevelPreview p;
-        ASSERT_TRUE(p.start(LevelSetup{0, 0, 0, 4, 11, c.booster}));
+        ASSERT_TRUE(p.start(LevelSetup{.level = 0,
+                                       .mode = 0,
+                                       .variant = 0,
+                                       .seed = 4,
+                                       .rows = 11,
+                                       .startBooster = c.booster}));
         mGame& board = *p.board();
         EXPECT_EQ(board.startBoosterOf(), c.booster);
         EXPECT_EQ(board.startBoosterPos(), POS(5, 5));  // the first try on a board without holes
@@ -264,17 +275,19 @@ TEST_F(Generation, TheStartBoosterTakesItsPlace) {
     }
     // On the 7 x 7 square the first tries that are holes are passed over.
     LevelPreview square;
-    ASSERT_TRUE(square.start(LevelSetup{0, 2, 2, 4, 13, 3}));
+    ASSERT_TRUE(square.start(
+        LevelSetup{.level = 0, .mode = 2, .variant = 2, .seed = 4, .rows = 13, .startBooster = 3}));
     EXPECT_EQ(square.board()->startBoosterPos(), POS(5, 5));
     LevelPreview low;
-    ASSERT_TRUE(low.start(LevelSetup{20, 0, 3, 4, 9, 3}));
+    ASSERT_TRUE(low.start(
+        LevelSetup{.level = 20, .mode = 0, .variant = 3, .seed = 4, .rows = 9, .startBooster = 3}));
     POS at = low.board()->startBoosterPos();
     EXPECT_TRUE(low.board()->cell(at).playable());
 }
 
 TEST_F(Generation, ARetriedIceLevelGetsFreshIce) {
     LevelPreview p;
-    ASSERT_TRUE(p.start(LevelSetup{10, 1, 0, 21, 11, 0}));
+    ASSERT_TRUE(p.start(LevelSetup{.level = 10, .mode = 1, .variant = 0, .seed = 21, .rows = 11}));
     mGame& board = *p.board();
     std::vector<std::string> before = boardGrid(board, BoardGrid::Ice);
     ASSERT_GT(board.iceCountOf(), 0);
@@ -291,7 +304,9 @@ TEST_F(Generation, ARetriedIceLevelGetsFreshIce) {
     for (const std::string& row : after)
         covers += static_cast<int>(std::count(row.begin(), row.end(), 't'));
     EXPECT_EQ(covers, board.iceCountOf());
-    EXPECT_EQ(brokenInvariant(board, LevelSetup{10, 1, 0, 21, 11, 0}), "");
+    EXPECT_EQ(brokenInvariant(
+                  board, LevelSetup{.level = 10, .mode = 1, .variant = 0, .seed = 21, .rows = 11}),
+              "");
     // The old pieces left the scene: a retry does not pile up hidden pieces.
     p.runFrames(90);
     EXPECT_LE(board.pieceLayer()->childCount(), layerChildren + 8);
@@ -300,7 +315,8 @@ TEST_F(Generation, ARetriedIceLevelGetsFreshIce) {
 TEST_F(Generation, DropItemLevelsMarkWhereItemsEnterAndLeave) {
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         LevelPreview p;
-        ASSERT_TRUE(p.start(LevelSetup{12, 2, 1, seed, 10, 0}));
+        ASSERT_TRUE(
+            p.start(LevelSetup{.level = 12, .mode = 2, .variant = 1, .seed = seed, .rows = 10}));
         mGame& board = *p.board();
         if (board.shapePatternOf() > 2) continue;  // only the tapered patterns are marked
         int markers = 0;
@@ -347,7 +363,7 @@ namespace {
 // "p34-14.png" waiting hidden in the board layer.
 TEST_F(Generation, StepEightyOneFlashesAStateSpriteOverTheBoard) {
     LevelPreview p;
-    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 11, 9, 0}));
+    ASSERT_TRUE(p.build(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = 11, .rows = 9}));
     mGame& board = *p.board();
     for (int i = 0; i < 400 && board.initStepOf() <= 81; ++i) p.runFrames(1);
     ASSERT_GT(board.initStepOf(), 81);
@@ -380,7 +396,7 @@ namespace {
 // cells (the last one six) flying in from the sides at the drop-in steps and at no other step.
 TEST_F(Generation, TheStartUpRunsEachStepOnItsFrame) {
     LevelPreview p;
-    ASSERT_TRUE(p.build(LevelSetup{0, 0, 0, 17, 9, 0}));
+    ASSERT_TRUE(p.build(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = 17, .rows = 9}));
     mGame& board = *p.board();
     auto countCells = [&](bool visibleOnly) {
         int n = 0;

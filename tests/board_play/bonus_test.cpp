@@ -119,7 +119,7 @@ TEST(Bonus, TheLevelCompletesOnlyOnAWholeStillBoard) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     for (uint32_t seed : {4u, 10u, 16u, 21u, 28u}) {
         LevelPreview preview;
-        ASSERT_TRUE(preview.start(LevelSetup{0, 0, 0, seed, 0, 0}));
+        ASSERT_TRUE(preview.start(LevelSetup{.level = 0, .mode = 0, .variant = 0, .seed = seed}));
         mGame& b = *preview.board();
         BoardBot bot(BoardBot::Style::Greedy, seed);
         BoardPlayer player(b, bot);

@@ -3,6 +3,7 @@
 // pinned here, so any change that alters play — a rule, a random draw, an order of steps —
 // shows at once, and how early it shows tells roughly where. Such a change must update the
 // constants on purpose; the failure prints the new ones, ready to paste.
+#include "board/board_hash.h"
 #include "board_invariants.h"
 #include "kexovo.h"
 #include "play_fixture.h"
@@ -38,38 +39,6 @@ void PrintTo(const GoldenGame& g, std::ostream* os) { *os << g.name; }
 
 int64_t fixedClock() { return 1766000000LL * 1000000; }
 
-class Hash {
-  public:
-    void mix(int64_t v) { h_ = (h_ ^ static_cast<uint64_t>(v)) * 1099511628211ull; }
-    uint64_t value() const { return h_; }
-
-  private:
-    uint64_t h_ = 1469598103934665603ull;
-};
-
-// Everything play depends on that can be read without changing it: every cell, the counters,
-// the pools, the queues, and the generator's next value (peeked, then put back).
-void mixState(Hash& h, mGame& b) {
-    for (int y = 0; y < mGame::ghigh; ++y)
-        for (int x = 0; x < mGame::gwith; ++x) {
-            _gData& c = b.cell(POS(x, y));
-            h.mix(c.state);
-            h.mix(c.type);
-            h.mix(c.countdown);
-            h.mix(c.nextType * 16 + c.nextFlag);
-            h.mix(c.piece ? c.piece->type * 16 + c.piece->flag : -1);
-            h.mix(c.cover ? c.cover->flag : -1);
-        }
-    for (int v :
-         {b.scoreOf(), b.usedOf(), b.goalAOf(), b.goalBOf(), b.iceCountOf(), b.doubleScoreOf(),
-          b.piecePoolSize(), b.itemPoolSize(), b.activationCount(), b.disposalCount(),
-          b.reshuffleCount(), static_cast<int>(b.frameOf()), static_cast<int>(b.shuffleStepOf())})
-        h.mix(v);
-    kx_save_rand_seed();
-    h.mix(kx_rand());
-    kx_restore_rand_seed();
-}
-
 struct Played {
     std::array<uint64_t, 5> hashes{};
     int moves = 0, boostersUsed = 0, pattern = -1;
@@ -86,7 +55,7 @@ Played play(const GoldenGame& g) {
     BoardPlayer player(board, bot);
     player.setMix(30, g.style == BoardBot::Style::Random ? 15 : 0);
     player.setPatience(12);
-    Hash chain;
+    glint::Fnv1a chain;
     int pressedAt = -1, nextBooster = 0;
     size_t checkpoint = 0;
     for (int second = 1; second <= kSeconds; ++second) {
@@ -100,7 +69,7 @@ Played play(const GoldenGame& g) {
             player.step();
             preview.runFrames(1);
         }
-        mixState(chain, board);
+        hashBoardState(chain, board);
         if (checkpoint < out.hashes.size() && second == kCheckpoints[checkpoint])
             out.hashes[checkpoint++] = chain.value();
     }
@@ -150,31 +119,31 @@ INSTANTIATE_TEST_SUITE_P(
     Games, Golden,
     ::testing::Values(
         GoldenGame{"score-holes",
-                   LevelSetup{3, 0, 0, 11, 0, 0},
+                   LevelSetup{.level = 3, .mode = 0, .variant = 0, .seed = 11},
                    BoardBot::Style::Blind,
                    0,
                    {0x8db3a93e79c20e4dull, 0x4401273c06692e56ull, 0x25774292b2557fe5ull,
                     0x73599d9cbfe61503ull, 0x4996b96a622c9879ull}},
         GoldenGame{"ice-pattern",
-                   LevelSetup{30, 1, 1, 12, 12, 0},
+                   LevelSetup{.level = 30, .mode = 1, .variant = 1, .seed = 12, .rows = 12},
                    BoardBot::Style::Random,
                    0,
                    {0xb256b70c1fcffd13ull, 0x3a596713cd6c0acaull, 0x3ea912cef0e91995ull,
                     0x84fd42b19390ea55ull, 0x1e3922ce80af7b93ull}},
         GoldenGame{"items-pattern",
-                   LevelSetup{47, 2, 1, 13, 0, 0},
+                   LevelSetup{.level = 47, .mode = 2, .variant = 1, .seed = 13},
                    BoardBot::Style::Blind,
                    0,
                    {0x151439b3f91b1573ull, 0xeb552556fb920795ull, 0xebcf6866182a0436ull,
                     0x4191c2319ff4454full, 0x62fef60420bacffeull}},
         GoldenGame{"boosters-cells-added",
-                   LevelSetup{80, 0, 3, 15, 13, 0},
+                   LevelSetup{.level = 80, .mode = 0, .variant = 3, .seed = 15, .rows = 13},
                    BoardBot::Style::Blind,
                    5,
                    {0x7001a7f559a87c71ull, 0xa8b753803c965537ull, 0xd8a83da9320ce3e6ull,
                     0x802b18f7345b8a7eull, 0x473c481ba00f2189ull}},
         GoldenGame{"conveyors",
-                   LevelSetup{100, 2, 1, 3, 12, 0},
+                   LevelSetup{.level = 100, .mode = 2, .variant = 1, .seed = 3, .rows = 12},
                    BoardBot::Style::Blind,
                    0,
                    {0xd51a48096f1a0969ull, 0xf01a2b3a5f744827ull, 0x3fe1b9d517afec9bull,

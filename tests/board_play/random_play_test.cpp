@@ -1,5 +1,6 @@
 // Thousands of moves by bots on every variant and mode with fixed seeds, the board's invariants
 // checked after every frame: the board must hold together whatever is played on it.
+#include "board/board_hash.h"
 #include "board_invariants.h"
 #include "play_fixture.h"
 #include "record/PageData.h"
@@ -29,7 +30,8 @@ TEST_P(RandomPlay, EverySettledFrameKeepsTheBoardWhole) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     PageFush::makeAllAvailable();
     LevelPreview preview;
-    ASSERT_TRUE(preview.start(LevelSetup{run.level, run.mode, run.variant, run.seed, 0, 0}));
+    ASSERT_TRUE(preview.start(LevelSetup{
+        .level = run.level, .mode = run.mode, .variant = run.variant, .seed = run.seed}));
     mGame& board = *preview.board();
     BoardBot bot(run.seed % 2 ? BoardBot::Style::Random : BoardBot::Style::Greedy, run.seed);
     BoardPlayer player(board, bot);
@@ -116,7 +118,7 @@ uint64_t playAndHash(uint32_t seed) {
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
     PageFush::makeAllAvailable();
     LevelPreview preview;
-    if (!preview.start(LevelSetup{50, 2, 1, seed, 0, 0})) return 0;
+    if (!preview.start(LevelSetup{.level = 50, .mode = 2, .variant = 1, .seed = seed})) return 0;
     mGame& board = *preview.board();
     BoardBot bot(BoardBot::Style::Greedy, seed);
     BoardPlayer player(board, bot);
@@ -125,18 +127,9 @@ uint64_t playAndHash(uint32_t seed) {
         player.step();
         preview.runFrames(1);
     }
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
-    for (int y = 0; y < mGame::ghigh; ++y)
-        for (int x = 0; x < mGame::gwith; ++x) {
-            _gData& c = board.cell(POS(x, y));
-            mix(c.state);
-            mix(c.piece ? c.piece->type * 16 + c.piece->flag : -1);
-        }
-    for (int v :
-         {board.scoreOf(), board.usedOf(), board.goalAOf(), board.goalBOf(), player.movesMade()})
-        mix(v);
-    return h;
+    glint::Fnv1a h;
+    hashBoardState(h, board);
+    return h.word(player.movesMade()).value();
 }
 
 TEST(Determinism, TheSameSeedPlaysTheSameGame) {

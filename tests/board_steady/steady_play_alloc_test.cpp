@@ -171,8 +171,10 @@ TEST_P(SteadyPlayTest, TwoMinutesOfPlayAllocateNothingOnceWarm) {
 }
 
 // Level 80 (seven colours, 13 rows, scores within seconds) and an ice level of 12 rows.
-INSTANTIATE_TEST_SUITE_P(Boards, SteadyPlayTest,
-                         ::testing::Values(Game{LevelSetup{80, 0, 0, 7, 13, 0}, 3 * 3600},
-                                           Game{LevelSetup{30, 1, 1, 12, 12, 0}, 3 * 3600}));
+INSTANTIATE_TEST_SUITE_P(
+    Boards, SteadyPlayTest,
+    ::testing::Values(
+        Game{LevelSetup{.level = 80, .mode = 0, .variant = 0, .seed = 7, .rows = 13}, 3 * 3600},
+        Game{LevelSetup{.level = 30, .mode = 1, .variant = 1, .seed = 12, .rows = 12}, 3 * 3600}));
 
 }  // namespace

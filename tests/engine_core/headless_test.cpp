@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine_test.h"
+#include "glint/hash.h"
 
 namespace glint::test {
 namespace {
@@ -32,11 +33,8 @@ class Playground : public Layer {
         }
     }
     uint64_t hash() const {
-        uint64_t h = 1469598103934665603ull;
-        auto mix = [&h](const void* p, size_t n) {
-            const auto* b = static_cast<const unsigned char*>(p);
-            for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-        };
+        Fnv1a h;
+        auto mix = [&h](const void* p, size_t n) { h.bytes(p, n); };
         for (const Node* c : children()) {
             Point p = c->position();
             float s = c->scaleX(), r = c->rotation();
@@ -46,7 +44,7 @@ class Playground : public Layer {
             mix(&r, sizeof r);
             mix(&o, 1);
         }
-        return h;
+        return h.value();
     }
 
   private:

@@ -2,6 +2,7 @@
 // exactly when they change, and left aside wherever it could not replace the clear colour.
 #include "render_fixture.h"
 
+#include "glint/autorelease_pool.h"
 #include "glint/baked_layer.h"
 #include "glint/color_layer.h"
 #include "glint/sprite.h"
@@ -39,7 +40,7 @@ class BakedLayerTest : public RenderTest {
         board->addChild(piece, 1);
         layer = BakedLayer::create();
         layer->addNode(back);
-        layer->addChildrenOf(board, 0, Rect(0, 0, 300, 150));
+        layer->addChildrenOf(board, INT_MIN, 0, [] { return Rect(0, 0, 300, 150); });
         screen->addChild(layer, -5);
     }
     // The window as the layer shows it, and as the sources drawn in place show it.
@@ -97,6 +98,57 @@ TEST_F(BakedLayerTest, ThePictureIsTheSourcesAndIsMadeAgainOnlyWhenTheyChange) {
         EXPECT_TRUE(layer->showedPicture());
         EXPECT_EQ(layer->bakeCount() - bakes, step.bakes ? 1u : 0u);
         bakes = layer->bakeCount();
+    }
+}
+
+// A bar drawn between the backdrop and the tiles: while something of it reaches over a tile,
+// the tiles are drawn in place, under it, as without the layer.
+TEST_F(BakedLayerTest, WhatIsDrawnBeforeTheTilesAndReachesOverThemTurnsThePictureOff) {
+    build();
+    Node* bar = Node::create();
+    screen->addChild(bar, 1);
+    Sprite* spark = Sprite::createWithTexture(
+        Texture::createWithImage(solidImage(20, 20, Color4B{255, 220, 0, 200})));
+    spark->setPosition(Point(150, 190));  // above the tiles
+    bar->addChild(spark);
+    layer->guardAgainst(bar);
+    struct {
+        const char* what;
+        Point at;
+        bool picture;
+    } steps[] = {{"beside the tiles", {150, 190}, true},
+                 {"over a tile", {105, 90}, false},
+                 {"beside them again", {280, 20}, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        spark->setPosition(step.at);
+        const auto [baked, inPlace] = bothWays();
+        EXPECT_TRUE(baked.pixels == inPlace.pixels);
+        draw(scene);
+        EXPECT_EQ(layer->showedPicture(), step.picture);
+    }
+}
+
+// A screen that bakes its own children is freed when it goes: the layer does not hold it, and
+// a screen torn down (cleaned up) takes every source back whatever the order things were added.
+TEST(BakedLayer, DoesNotKeepItsScreenAlive) {
+    for (bool layerFirst : {true, false}) {
+        SCOPED_TRACE(layerFirst ? "layer added first" : "sources added first");
+        RefPtr<Node> screen = Node::create();
+        Node* back = Node::create();
+        screen->addChild(back, -4);
+        BakedLayer* layer = BakedLayer::create();
+        if (layerFirst) screen->addChild(layer, -5);
+        layer->addChildrenOf(screen.get(), -4, -3);
+        layer->addNode(back);
+        if (!layerFirst) screen->addChild(layer, -5);
+        AutoreleasePool::current().drain();
+        if (!layerFirst) {
+            EXPECT_EQ(screen->referenceCount(), 2u) << "held until it is cleaned up";
+            screen->cleanup();
+            EXPECT_FALSE(back->isDrawnElsewhere()) << "given back";
+        }
+        EXPECT_EQ(screen->referenceCount(), 1u);
     }
 }
 

@@ -33,6 +33,14 @@ TEST(ByteStrings, SplitKeepsEmptyPiecesAndCountsTheWholeVector) {
     EXPECT_EQ(kx_string_split(",", ",", out), 11);
 }
 
+TEST(ByteStrings, WordsAreTheRunsBetweenSpacesAndTabsAndNeverEmpty) {
+    using Words = std::vector<std::string_view>;
+    EXPECT_EQ(kx_string_words(""), Words{});
+    EXPECT_EQ(kx_string_words(" \t  "), Words{});
+    EXPECT_EQ(kx_string_words("t 12 down"), (Words{"t", "12", "down"}));
+    EXPECT_EQ(kx_string_words("\t a  \tb \r"), (Words{"a", "b", "\r"}));
+}
+
 TEST(ByteStrings, TrimDropsOnlySpaceTabCarriageReturnAndLineFeed) {
     struct Case {
         std::string in, out;

@@ -38,6 +38,13 @@ TEST(CliGame, LivesAtAWallClockSecond) {
     expectJson({"lives", "--lives", "15", "--max", "9", "--timer", "0", "--now", "5000", "--spend"},
                R"({"lives":14,"lifeTimer":0,"secondsToNext":0})");
     // The extremes of the accepted numbers stay defined: no wrap into a negative wait.
+    // After 2038 the timer is stored as the clock's low 32 bits, and still counts 300 s.
+    expectJson(
+        {"lives", "--lives", "6", "--max", "6", "--timer", "0", "--now", "2147483748", "--spend"},
+        R"({"lives":5,"lifeTimer":-2147483548,"secondsToNext":300})");
+    expectJson(
+        {"lives", "--lives", "5", "--max", "6", "--timer", "-2147483548", "--now", "2147484048"},
+        R"({"lives":6,"lifeTimer":0,"secondsToNext":0})");
     expectJson({"lives", "--lives", "0", "--max", "6", "--timer", "2147483647", "--now", "0"},
                R"({"lives":0,"lifeTimer":2147483647,"secondsToNext":2147483647})");
     expectJson(
@@ -73,6 +80,24 @@ TEST(CliGame, RecordDefaultsDecodeBackToThemselves) {
         expectJson({"record", "decode", bad}, R"({"valid":false})");
 }
 
+TEST(CliGame, RecordMakeSetsFieldsAndElementsOfANewPlayersRecord) {
+    CliRun made = runCli({"record", "make", "gold=2147483647", "boosters=9999", "boosters[2]=5",
+                          "tipsDue=4294967295", "stars[314]=3"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find(R"("gold":2147483647,"jewels":30,)"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find(R"("boosters":[9999,9999,5,9999,9999,9999])"), std::string::npos);
+    EXPECT_NE(made.out.find(R"("tipsDue":4294967295,)"), std::string::npos);
+    // The record reads back as made.
+    const size_t start = made.out.find(R"("base64":")") + 10;
+    const std::string text = made.out.substr(start, made.out.find('"', start) - start);
+    CliRun decoded = runCli({"record", "decode", text});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(decoded.out.substr(decoded.out.find(R"("fields")")),
+              made.out.substr(made.out.find(R"("fields")")));
+    const std::string stars = decoded.out.substr(decoded.out.find(R"("stars":[)"));
+    EXPECT_EQ(stars.substr(0, stars.find(']') + 1).substr(stars.find(']') - 1), "3]");
+}
+
 TEST(CliGame, BadInputGivesOneErrorLineAndExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"rules"},
@@ -83,12 +108,21 @@ TEST(CliGame, BadInputGivesOneErrorLineAndExitTwo) {
         {"rules", "--level", "3", "extra"},
         {"lives", "--lives", "1", "--max", "6", "--timer", "0"},
         {"lives", "--lives", "-1", "--max", "6", "--timer", "0", "--now", "1"},
-        {"lives", "--lives", "1", "--max", "6", "--timer", "0", "--now", "2147483648"},
+        {"lives", "--lives", "1", "--max", "6", "--timer", "0", "--now", "253402300800"},
+        {"lives", "--lives", "1", "--max", "6", "--timer", "2147483648", "--now", "1"},
         {"lives", "--lives", "1", "--max", "6", "--timer", "0", "--now", "1", "--spend", "2"},
         {"record"},
         {"record", "encode"},
         {"record", "decode"},
         {"record", "defaults", "extra"},
+        {"record", "make", "gold"},
+        {"record", "make", "gold=x"},
+        {"record", "make", "gold=2147483648"},
+        {"record", "make", "sound=256"},
+        {"record", "make", "nope=1"},
+        {"record", "make", "stars[315]=1"},
+        {"record", "make", "boosters[6]=1"},
+        {"record", "make", "boosters[1=1"},
     };
     expectBadInput(cases);
 }

@@ -14,7 +14,7 @@ namespace {
 
 Replay sample() {
     Replay r;
-    r.level = LevelSetup{50, 2, 1, 4000000000u};
+    r.level = LevelSetup{.level = 50, .mode = 2, .variant = 1, .seed = 4000000000u};
     r.bot = BoardBot::Style::Random;
     r.boosters = true;
     r.maxFrames = 20000;

@@ -171,10 +171,14 @@ TEST_P(ScreenSteadyTest, MinutesOfPlayAllocateNothing) {
 // taken, until the level is lost.
 INSTANTIATE_TEST_SUITE_P(
     Modes, ScreenSteadyTest,
-    ::testing::Values(Case{"score", LevelSetup{50, 0, 0, 7}, randomPlayer(), 0},
-                      Case{"ice", LevelSetup{30, 1, 1, 12}, randomPlayer(), 0},
-                      Case{"items", LevelSetup{41, 2, 4, 3}, randomPlayer(), 1},
-                      Case{"clock", LevelSetup{10, 0, 0, 1}, idlePlayer(), 4}),
+    ::testing::Values(Case{"score", LevelSetup{.level = 50, .mode = 0, .variant = 0, .seed = 7},
+                           randomPlayer(), 0},
+                      Case{"ice", LevelSetup{.level = 30, .mode = 1, .variant = 1, .seed = 12},
+                           randomPlayer(), 0},
+                      Case{"items", LevelSetup{.level = 41, .mode = 2, .variant = 4, .seed = 3},
+                           randomPlayer(), 1},
+                      Case{"clock", LevelSetup{.level = 10, .mode = 0, .variant = 0, .seed = 1},
+                           idlePlayer(), 4}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(BoosterBar, ALockedOrEmptyBoosterLeadsToItsShopPage) {
         PlayerRecord r = withBoosters({});
         r.boosterUnlocked[4] = c.unlocked;
         r.boosters[4] = c.stock;
-        start({10, 0, 0, 3}, r);
+        start({.level = 10, .mode = 0, .variant = 0, .seed = 3}, r);
         pressBooster(4);
         EXPECT_EQ(record().shopPage, c.shopPage);
         EXPECT_EQ(record().shopReturn, 1);
@@ -52,7 +52,7 @@ TEST_F(BoosterBar, ALockedOrEmptyBoosterLeadsToItsShopPage) {
 }
 
 TEST_F(BoosterBar, AUsedBoosterTakesOneFromTheStockAndSaysSo) {
-    start({10, 0, 0, 3}, withBoosters({0, 4}));
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3}, withBoosters({0, 4}));
     EXPECT_EQ(text(page().boosterCount(4)), "3");
     pressBooster(4);
     EXPECT_EQ(record().boosters[4], 2);
@@ -82,7 +82,7 @@ TEST_F(BoosterBar, AUsedBoosterTakesOneFromTheStockAndSaysSo) {
 }
 
 TEST_F(BoosterBar, ARefusedBoosterSaysSoAndTryLaterAtMostEveryThreeSeconds) {
-    start({10, 0, 0, 3}, withBoosters({4}));
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3}, withBoosters({4}));
     pressBooster(4);
     ASSERT_EQ(record().boosters[4], 2);
     // While fifteen seconds of double score are left, the next press is refused.
@@ -112,7 +112,7 @@ TEST_F(BoosterBar, ARefusedBoosterSaysSoAndTryLaterAtMostEveryThreeSeconds) {
 
 TEST_F(BoosterBar, NoBoosterActsBeforePlayOrAfterTheLevel) {
     PlayerRecord r = withBoosters({4});
-    open({10, 0, 0, 3}, r);
+    open({.level = 10, .mode = 0, .variant = 0, .seed = 3}, r);
     frames(60);  // the start-up sequence is half way
     pressBooster(4);
     EXPECT_EQ(record().boosters[4], 3);

@@ -10,7 +10,7 @@ namespace {
 class HudButtons : public ScreenTest {};
 
 TEST_F(HudButtons, TheSoundSwitchSilencesTheEffectsAndKeepsTheSetting) {
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     glint::Node* on = hudButton(PageGame::kSoundOnTag);
     glint::Node* off = hudButton(PageGame::kSoundOffTag);
     ASSERT_TRUE(on->isVisible());
@@ -35,7 +35,7 @@ TEST_F(HudButtons, APressRightAfterAnotherIsRefusedButClicks) {
     PlayerRecord r;
     r.reset();
     r.sound = 0;
-    start({10, 0, 0, 3}, r);
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3}, r);
     sounds();
     tap(hudButton(PageGame::kSoundOffTag));  // sound on (its click was still silent)
     frames(2);
@@ -55,14 +55,14 @@ TEST_F(HudButtons, TheWalletLeadsToTheShopUnlessAPanelIsUp) {
     for (const Case& c : {Case{PageGame::kLivesTag, 3}, Case{PageGame::kGoldTag, 0},
                           Case{PageGame::kJewelTag, 3}}) {
         SCOPED_TRACE(c.tag);
-        start({10, 0, 0, 3});
+        start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
         tap(hudButton(c.tag));
         frames(2);
         EXPECT_EQ(record().shopPage, c.shopPage);
         EXPECT_EQ(record().shopReturn, 1);
         EXPECT_EQ(LevelSession::runningScreen(), "PageShop");
     }
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     tap(hudButton(PageGame::kPauseTag));
     frames(30);
     ASSERT_TRUE(panelUp(0));

@@ -31,7 +31,7 @@ bool sameColour(glint::Color3B a, glint::Color3B b) {
 }
 
 TEST_F(LevelClock, AnIdenticalAllZeroReportRefreshesWhileAnIdenticalOtherReportDoesNot) {
-    open({0, 0, 0, 1});
+    open({.level = 0, .mode = 0, .variant = 0, .seed = 1});
     page().scoreCounter()->setString("x");
     report(0, 0);
     EXPECT_EQ(text(page().scoreCounter()), "0");
@@ -57,7 +57,7 @@ TEST_F(LevelClock, TheMoveCounterBlinksAndBeepsForTheLastMoves) {
         {36, "36/40", true, 4, -5}, {35, "35/40", true, 0, 0}, {34, "34/40", false, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.used);
-        open({0, 2, 0, 1});
+        open({.level = 0, .mode = 2, .variant = 0, .seed = 1});
         report(0, c.used);
         KXLabelBMFont* counter = page().budgetCounter();
         EXPECT_EQ(text(counter), c.shown);
@@ -80,7 +80,7 @@ TEST_F(LevelClock, TheMoveCounterBlinksAndBeepsForTheLastMoves) {
 }
 
 TEST_F(LevelClock, TheClockReadsMinutesAndBeepsOnceASecondInItsLastTenSeconds) {
-    open({10, 0, 0, 1});  // 100 s
+    open({.level = 10, .mode = 0, .variant = 0, .seed = 1});  // 100 s
     ASSERT_EQ(budget(), 100);
     report(0, 35);
     EXPECT_EQ(text(page().budgetCounter()), "01:05");
@@ -114,7 +114,7 @@ TEST_F(LevelClock, EveryEndOfTheBudgetAsksForTheNextOfferAndShowsItsExtension) {
                           {50, 1, 69, {8, 12, 16, 20}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        open({c.level, c.mode, 0, 1});
+        open({.level = c.level, .mode = c.mode, .variant = 0, .seed = 1});
         const int B = budget(), A = c.extension;
         for (int n = 0; n < 4; ++n) {
             report(0, B + n * A);
@@ -151,7 +151,7 @@ TEST_F(LevelClock, TheStarsOfAWinFollowTheTimeItTook) {
                           {85, false, 1}, {95, false, 0}, {95, true, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.used << (c.earnedOneBefore ? " after a star" : ""));
-        open({10, 0, 0, 1});
+        open({.level = 10, .mode = 0, .variant = 0, .seed = 1});
         ASSERT_EQ(budget(), 100);
         if (c.earnedOneBefore) {
             // Past 35% of the goal within the first 30 s earns the first star.
@@ -181,7 +181,7 @@ TEST_F(LevelClock, StarsAreEarnedWhilePlayingFromTheProgressAgainstTheTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " mode " << c.mode << " "
                                         << c.percent << "% at " << c.used);
-        open({c.level, c.mode, 0, 1});
+        open({.level = c.level, .mode = c.mode, .variant = 0, .seed = 1});
         const int progress = target() * c.percent / 100;
         if (c.mode == 0) {
             report(progress, c.used);
@@ -196,7 +196,7 @@ TEST_F(LevelClock, StarsAreEarnedWhilePlayingFromTheProgressAgainstTheTime) {
 }
 
 TEST_F(LevelClock, AGoalReachedWithTheLastUnitIsWonOnTheNextReport) {
-    open({0, 0, 0, 1});
+    open({.level = 0, .mode = 0, .variant = 0, .seed = 1});
     report(target(), budget());
     EXPECT_EQ(page().levelClock(), 1u);
     EXPECT_EQ(page().panelKindOf(), 2);
@@ -206,7 +206,7 @@ TEST_F(LevelClock, AGoalReachedWithTheLastUnitIsWonOnTheNextReport) {
 }
 
 TEST_F(LevelClock, AReportOfAFreshStartClearsTheStarsTheClockAndTheWheel) {
-    open({10, 0, 0, 1});
+    open({.level = 10, .mode = 0, .variant = 0, .seed = 1});
     report(target() * 36 / 100, 20);
     report(target() * 36 / 100, 100);
     ASSERT_EQ(page().starsOf(), 1);
@@ -233,7 +233,7 @@ TEST_F(LevelClock, TheGoalCountersStopAtTheirTargets) {
                           {0, 2, 2, 5, "1/1", "1/1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " " << c.c1 << ", " << c.c2);
-        open({c.level, c.mode, 0, 1});
+        open({.level = c.level, .mode = c.mode, .variant = 0, .seed = 1});
         report(0, 3, c.c1, c.c2);
         EXPECT_EQ(text(page().goalCounter(0)), c.first);
         if (c.second) {

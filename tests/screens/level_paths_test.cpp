@@ -49,7 +49,7 @@ TEST_F(LevelPaths, AWinEarnsTheStarsItsTimeAndPlayDeserve) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start({20, 0, 0, 4});
+        start({.level = 20, .mode = 0, .variant = 0, .seed = 4});
         ASSERT_EQ(board().budgetOf(), 140);
         ScreenPlayer player(AttemptDef{});
         for (const Stretch& s : c.stretches) {
@@ -78,7 +78,7 @@ TEST_F(LevelPaths, EveryOfferCanBeTakenOrRefused) {
     for (int refused = 0; refused <= 4; ++refused) {
         SCOPED_TRACE(refused < 4 ? "offer " + std::to_string(refused + 1) + " refused"
                                  : "every offer taken");
-        start({0, 0, 0, 2});
+        start({.level = 0, .mode = 0, .variant = 0, .seed = 2});
         int spent = 0;
         for (int n = 0; n < refused; ++n) {
             ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
@@ -110,7 +110,7 @@ TEST_F(LevelPaths, EveryOfferCanBeTakenOrRefused) {
 TEST_F(LevelPaths, AWheelThatStopsOnAUsedDigitLosesTheLevel) {
     bool lostOnWheel = false;
     for (uint32_t seed = 1; seed <= 12 && !lostOnWheel; ++seed) {
-        start({104, 0, 0, seed});
+        start({.level = 104, .mode = 0, .variant = 0, .seed = seed});
         AttemptDef def;
         def.seed = seed;
         def.maxFrames = 40000;
@@ -132,7 +132,7 @@ TEST_F(LevelPaths, AWheelThatStopsOnAUsedDigitLosesTheLevel) {
 // Once the goal is reached the level is won: a board that runs out of moves in the bonus run is
 // reshuffled, and a wheel that stops on a digit drawn before takes neither the win nor a life.
 TEST_F(LevelPaths, AWheelInTheBonusRunCannotLoseAWonLevel) {
-    start({0, 0, 0, 5});
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 5});
     ScreenPlayer player(AttemptDef{});
     playWhile(player, [&] { return !page().attempt().goalReached(); });
     ASSERT_EQ(page().levelClock(), 16u);
@@ -147,7 +147,7 @@ TEST_F(LevelPaths, AWheelInTheBonusRunCannotLoseAWonLevel) {
 }
 
 TEST_F(LevelPaths, RestartFromThePausePanelPlaysTheLevelAgainWithoutALoss) {
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     ScreenPlayer player(AttemptDef{});
     playWhile(player, [&] { return board().scoreOf() < board().targetOf() / 2; });
     idleUntilUsed(35);
@@ -174,7 +174,7 @@ TEST_F(LevelPaths, RestartFromThePausePanelPlaysTheLevelAgainWithoutALoss) {
 }
 
 TEST_F(LevelPaths, ResumeLetsTheBoardGoOnHalfASecondLater) {
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     tap(hudButton(PageGame::kPauseTag));
     frames(2);
     ASSERT_TRUE(panelUp(0));
@@ -205,7 +205,7 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
                           {"the pause panel's map button", true, PageGame::kPauseMapTag}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start({10, 0, 0, 3});
+        start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
         frames(600);
         PageGame* before = &page();
         if (c.pauseFirst) {
@@ -229,7 +229,7 @@ TEST_F(LevelPaths, LeavingALevelTakesNoLife) {
 TEST_F(LevelPaths, TheBackKeyOverAResultPanelLeavesForTheMapAndTheWheelIgnoresIt) {
     for (const int kind : {2, 3}) {
         SCOPED_TRACE(kind);
-        start({0, 0, 0, 2});
+        start({.level = 0, .mode = 0, .variant = 0, .seed = 2});
         ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
         if (kind == 3) {
             press(PageGame::kDeclineTag);
@@ -242,7 +242,7 @@ TEST_F(LevelPaths, TheBackKeyOverAResultPanelLeavesForTheMapAndTheWheelIgnoresIt
         EXPECT_EQ(lives(), kind == 3 ? 5 : 6);
     }
 
-    start({10, 0, 0, 3});
+    start({.level = 10, .mode = 0, .variant = 0, .seed = 3});
     pushScreen(__FILE__, __LINE__, &PageFush::kx_clone);
     frames(2);
     ASSERT_EQ(LevelSession::runningScreen(), "PageFush");
@@ -263,7 +263,7 @@ TEST_F(LevelPaths, TheWonPanelLeadsToTheNextLevelOrTheSameAgain) {
         PlayerRecord r;
         r.reset();
         r.topLevel = 3;  // no booster to unlock: the panel stays in front
-        start({2, 0, 0, 5}, r);
+        start({.level = 2, .mode = 0, .variant = 0, .seed = 5}, r);
         AttemptDef def;
         def.stopAt = 1;
         ASSERT_EQ(playAttempt(session, def).panel, "won");
@@ -281,7 +281,7 @@ TEST_F(LevelPaths, PlayingAgainWithoutALifeAsksForLives) {
     r.reset();
     r.lives = 1;
     r.lifeTimer = kClockStart;  // the next life comes in 300 s
-    start({0, 0, 0, 2}, r);
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 2}, r);
     ASSERT_TRUE(idleUntilPanel(2, 60 * 70));
     press(PageGame::kDeclineTag);
     ASSERT_TRUE(panelUp(3));

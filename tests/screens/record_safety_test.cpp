@@ -31,7 +31,7 @@ TEST_F(RecordSafety, AWinPaysItsRewardsOnceAndKeepsTheBestResults) {
     r.bestResult[entry] = 1;       // a faster win before: it stays the best
     r.bestScore[entry] = 1000000;  // a higher score before: it stays too
     r.stars[entry] = 1;
-    start({1, 0, 0, 3}, r);
+    start({.level = 1, .mode = 0, .variant = 0, .seed = 3}, r);
     ASSERT_EQ(win(), "won");
     const int s = page().starsOf();
     EXPECT_EQ(record().gold, 100 + GameRules::goldReward(1, s));
@@ -61,7 +61,7 @@ TEST_F(RecordSafety, AFirstWinOpensTheNextLevelAndTheBoosterDue) {
         r.reset();
         r.topLevel = c.level;
         if (c.unlockedBefore >= 0) r.boosterUnlocked[c.unlockedBefore] = 1;
-        start({c.level, 0, 0, 3}, r);
+        start({.level = c.level, .mode = 0, .variant = 0, .seed = 3}, r);
         sounds();
         ASSERT_EQ(win(), "won");
         EXPECT_EQ(record().topLevel, c.level + 1);
@@ -87,7 +87,7 @@ TEST_F(RecordSafety, PassingALevelThatUnlocksABoosterPaysOnceAndShowsTheNoticeOv
     PlayerRecord r;
     r.reset();
     r.topLevel = 2;  // level 3 is the newest: completing it unlocks booster 2
-    start({2, 0, 0, 2}, r);
+    start({.level = 2, .mode = 0, .variant = 0, .seed = 2}, r);
     ASSERT_TRUE(idleUntilPanel(PanelKind::kOffer, 70 * 70));
     press(PageGame::kDeclineTag);
     ASSERT_TRUE(panelUp(PanelKind::kLost));
@@ -113,7 +113,7 @@ TEST_F(RecordSafety, PassingALevelThatUnlocksABoosterPaysOnceAndShowsTheNoticeOv
 }
 
 TEST_F(RecordSafety, TheLastLevelHasNoNextLevel) {
-    start({104, 0, 0, 1});
+    start({.level = 104, .mode = 0, .variant = 0, .seed = 1});
     ASSERT_EQ(win(), "won");
     press(PageGame::kNextTag);
     EXPECT_EQ(record().level, 104);
@@ -124,7 +124,7 @@ TEST_F(RecordSafety, NothingIsBoughtWithTooFewJewels) {
     PlayerRecord r;
     r.reset();
     r.jewels = 3;  // the first play-on costs 4, passing level 1 costs 13
-    start({0, 0, 0, 2}, r);
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 2}, r);
     ASSERT_TRUE(idleUntilPanel(2, 70 * 70));
     press(PageGame::kPlayOnTag);
     EXPECT_EQ(record().jewels, 3);
@@ -144,7 +144,7 @@ TEST_F(RecordSafety, NothingIsBoughtWithTooFewJewels) {
 }
 
 TEST_F(RecordSafety, PassingALevelCostsItsPriceAndOpensTheNext) {
-    start({0, 0, 0, 2});
+    start({.level = 0, .mode = 0, .variant = 0, .seed = 2});
     ASSERT_TRUE(idleUntilPanel(2, 70 * 70));
     press(PageGame::kDeclineTag);
     ASSERT_TRUE(panelUp(3));

@@ -2,7 +2,8 @@
 // (a record in memory, a virtual wall clock), touched where its buttons and cells show, and run
 // frame by frame.
 //
-//   ScreenTest: open({10, 0, 0, 7});  frames(130);  tap(hudButton(PageGame::kPauseTag));
+//   ScreenTest: open({.level = 10, .mode = 0, .seed = 7});  frames(130);
+//               tap(hudButton(PageGame::kPauseTag));
 #pragma once
 
 #include "KXLabelBMFont.h"
@@ -34,6 +35,7 @@ class ScreenTest : public ::testing::Test {
         def.window = window;
         def.record = record;
         def.virtualClockStart = kClockStart;
+        def.decodeOnLoad = decodeOnLoad;
         std::string error;
         ASSERT_TRUE(session.open(def, &error)) << error;
         glint::AudioEngine::shared().clearCalls();
@@ -46,6 +48,9 @@ class ScreenTest : public ::testing::Test {
         // The "Go!" banner and the pieces' drop settle.
         frames(60);
     }
+
+    // Pictures decoded as they load, as the window has them (for screens that are drawn).
+    bool decodeOnLoad = false;
 
     PageGame& page() { return *session.page(); }
     mGame& board() { return *session.board(); }

@@ -7,15 +7,10 @@
 
 namespace {
 
-std::vector<std::string> split(const std::string& text, char separator) {
+std::vector<std::string> split(const std::string& text, const char* separator) {
     std::vector<std::string> pieces;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find(separator, start);
-        pieces.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) return pieces;
-        start = end + 1;
-    }
+    kx_string_split(text, separator, pieces);
+    return pieces;
 }
 
 void runSig(std::vector<std::string> tokens, cli::JsonWriter& out) {
@@ -23,11 +18,11 @@ void runSig(std::vector<std::string> tokens, cli::JsonWriter& out) {
     const std::string list = args.next("ITEMS");
     args.finish();
     std::vector<std::string> classNames;  // kept alive for the items that point at them
-    const std::vector<std::string> itemTexts = split(list, ';');
+    const std::vector<std::string> itemTexts = split(list, ";");
     classNames.reserve(itemTexts.size());
     std::vector<_JAVA_SIG> items;
     for (const std::string& itemText : itemTexts) {
-        const std::vector<std::string> fields = split(itemText, ',');
+        const std::vector<std::string> fields = split(itemText, ",");
         if (fields.size() < 2 || fields.size() > 3)
             throw cli::CliError("item '" + itemText + "' is not TYPE,DEPTH[,CLASS]");
         const int type = int(cli::parseInteger(fields[0], "TYPE", KX_JAVA_BOOLEAN, KX_JAVA_VOID));

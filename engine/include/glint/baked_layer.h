@@ -9,7 +9,7 @@
 // Design decisions:
 // - Its sources stay where they are in the tree (their parents keep them for transforms, touches
 //   and actions); their parents skip them when drawing (Node::setDrawnElsewhere,
-//   setChildrenDrawnElsewhereBelow), and the layer draws them in its own place in the draw order,
+//   setChildrenDrawnElsewhere), and the layer draws them in its own place in the draw order,
 //   in the order they were added. Use it for nodes drawn first, or where nothing drawn in
 //   between overlaps them: the picture is then the same to the pixel.
 // - Every frame the layer visits its sources as their parents would (the transforms, colours
@@ -34,6 +34,7 @@
 #include "glint/view.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,20 +48,30 @@ class BakedLayer : public Node {
 
     // ------------------------------------------------------------------ sources
 
+    // The clip (world points) a source is drawn under, asked every frame as its clipping
+    // ancestors would have it; nullopt for none.
+    using Clip = std::function<std::optional<Rect>()>;
     // Draws `node` and its subtree into the picture, after the sources added before it. The
-    // node must lie below this layer's parent; `clip` (world points) limits it as a clipping
-    // ancestor would.
-    void addNode(Node* node, std::optional<Rect> clip = std::nullopt);
-    // Draws the children of `parent` with draw order below `zBelow` into the picture (children
-    // that come and go are followed), after the sources added before.
-    void addChildrenOf(Node* parent, int zBelow, std::optional<Rect> clip = std::nullopt);
+    // node must lie below this layer's parent. Add the layer to its parent first: a source that
+    // is one of its ancestors is then not held (which would keep the screen alive).
+    void addNode(Node* node, Clip clip = {});
+    // Draws the children of `parent` with draw order from `fromZ` up to below `belowZ` into the
+    // picture (children that come and go are followed), after the sources added before.
+    void addChildrenOf(Node* parent, int fromZ, int belowZ, Clip clip = {});
+    // The children of `layer` are drawn before the sources added last, where they stand, and
+    // after the picture: in a frame where one of them reaches over what those sources draw (an
+    // effect flying over), the picture is not used and every source is drawn in place.
+    void guardAgainst(Node* layer);
     // Gives every source back to its parent.
     void removeAllSources();
 
     // ------------------------------------------------------------------ drawing
 
     void visit(RenderContext& ctx, const DrawState& parent) override;
+    void onEnter() override;
     void onExit() override;
+    // Gives every source back, and lets go of them (the screen is going).
+    void cleanup() override;
 
     // ------------------------------------------------------------------ switches
 
@@ -75,10 +86,15 @@ class BakedLayer : public Node {
 
   private:
     struct Source {
-        RefPtr<Node> node;
-        bool children = false;  // the children of node below zBelow, rather than node itself
-        int zBelow = 0;
-        std::optional<Rect> clip;
+        Node* node;
+        // Kept alive by the layer, unless it is one of the layer's ancestors (which outlive it;
+        // holding one would keep the whole screen alive for ever).
+        RefPtr<Node> held;
+        bool children = false;  // the children of node in [fromZ, belowZ), not node itself
+        int fromZ = 0, belowZ = 0;
+        Clip clip;
+        std::vector<RefPtr<Node>> guards;       // layers drawn before it that may reach over it
+        uint32_t firstQuad = 0, quadCount = 0;  // what it drew this frame, in quads_
     };
     // One drawQuads() of a source as it was recorded.
     struct Draw {
@@ -92,12 +108,16 @@ class BakedLayer : public Node {
     class Recorder;
 
     void giveBack(const Source& s);
+    // Lets go of the sources that are this layer's ancestors.
+    void holdNoAncestor();
     void takeOver(const Source& s);
     // Records what the sources would draw, given the state of this layer's parent.
     void record(const DrawState& parentState);
-    bool recordSource(const Source& s, const DrawState& parentState);
+    bool recordSource(Source& s, const DrawState& parentState);
     // Draws the recorded quads into ctx (into the picture, or in place).
     void replay(RenderContext& ctx) const;
+    // Whether a guarded layer's child reaches over its source this frame.
+    bool overlapped() const;
 
     std::vector<Source> sources_;
     bool enabled_ = true;
@@ -105,10 +125,12 @@ class BakedLayer : public Node {
     std::vector<Quad> quads_, bakedQuads_;
     std::vector<Draw> draws_, bakedDraws_;
     std::vector<Rect> clips_, bakedClips_;
-    PixelRect bakedViewport_;
+    PixelRect bakedViewport_;  // how the view showed the canvas when the picture was made
+    Rect bakedArea_;
     RefPtr<Texture> picture_;
     uint64_t bakes_ = 0;
     bool showed_ = false;
+    bool yielded_ = false;  // the sources were given back for this frame
 };
 
 }  // namespace glint

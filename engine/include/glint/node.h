@@ -220,10 +220,17 @@ class Node : public Ref {
     // then skips it and its subtree.
     void setDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
     bool isDrawnElsewhere() const { return drawnElsewhere_; }
-    // The children with draw order below `z` are drawn by another node (a BakedLayer): visit()
-    // starts at the first child at `z` or above. INT_MIN (the default): it draws them all.
-    void setChildrenDrawnElsewhereBelow(int z) { childrenElsewhereBelow_ = z; }
-    int childrenDrawnElsewhereBelow() const { return childrenElsewhereBelow_; }
+    // The children with draw order from `fromZ` up to below `belowZ` are drawn by another node
+    // (a BakedLayer): visit() skips them. An empty range (the default) skips none.
+    void setChildrenDrawnElsewhere(int fromZ, int belowZ) {
+        childrenElsewhereFrom_ = fromZ;
+        childrenElsewhereBelow_ = belowZ;
+    }
+    // Whether `child`, one of this node's children, is drawn by another node.
+    bool isChildDrawnElsewhere(const Node* child) const {
+        return child->drawnElsewhere_ ||
+               (child->z_ >= childrenElsewhereFrom_ && child->z_ < childrenElsewhereBelow_);
+    }
 
     // ------------------------------------------------------------------ actions
 
@@ -311,7 +318,7 @@ class Node : public Ref {
     bool relativeToAnchor_ = true;
     bool visible_ = true;
     bool drawnElsewhere_ = false;
-    int childrenElsewhereBelow_ = INT_MIN;
+    int childrenElsewhereFrom_ = 0, childrenElsewhereBelow_ = 0;
     mutable bool transformDirty_ = true;
     mutable AffineTransform toParent_;
 

@@ -95,6 +95,9 @@ class ParticleSystem : public Node {
     size_t particleCount() const { return sim_.particleCount(); }
     // The simulation (particles, elapsed time).
     const ParticleSimulation& simulation() const { return sim_; }
+    // The box the live particles cover in the world, drawn with the node's world transform
+    // `world`; an empty rectangle with none alive.
+    Rect particleBounds(const AffineTransform& world) const;
 
     // ------------------------------------------------------------------ node
 

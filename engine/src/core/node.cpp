@@ -381,14 +381,23 @@ void Node::visit(RenderContext& ctx, const DrawState& parent) {
     DrawState self = drawStateFrom(parent);
     // Shrunk to nothing (a scale of 0 here or above): nothing of the subtree can show.
     if (!self.world.isInvertible()) return;
-    size_t first = 0;
-    if (childrenElsewhereBelow_ != INT_MIN) {
-        sortChildren();
-        while (first < children_.size() && children_[first]->z_ < childrenElsewhereBelow_) ++first;
+    if (childrenElsewhereFrom_ >= childrenElsewhereBelow_) {
+        size_t next = visitChildren(ctx, self, 0, 0);
+        draw(ctx, self);
+        visitChildren(ctx, self, next);
+        return;
     }
-    size_t next = visitChildren(ctx, self, first, 0);
+    // Some children are drawn by another node: the same order without them.
+    sortChildren();
+    auto here = [this](const Node* child) {
+        return child->z_ < childrenElsewhereFrom_ || child->z_ >= childrenElsewhereBelow_;
+    };
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->z_ < 0; ++i)
+        if (here(children_[i])) children_[i]->visit(ctx, self);
     draw(ctx, self);
-    visitChildren(ctx, self, next);
+    for (; i < children_.size(); ++i)
+        if (here(children_[i])) children_[i]->visit(ctx, self);
 }
 
 void Node::draw(RenderContext&, const DrawState&) {}

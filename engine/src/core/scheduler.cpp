@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "glint/hash.h"
 #include "glint/log.h"
 
 namespace glint {
@@ -9,13 +10,8 @@ namespace glint {
 ScheduleKey ScheduleKey::named(std::string_view name) {
     // FNV-1a over the text plus its length; the third word tells name keys from method keys
     // (those always have its lowest bit set).
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
     ScheduleKey key;
-    key.words_[0] = h;
+    key.words_[0] = Fnv1a().text(name).value();
     key.words_[1] = name.size();
     key.words_[2] = 2;
     return key;

@@ -109,6 +109,10 @@ BlendFunc Sprite::blendFunc() const {
 }
 
 void Sprite::inspectRegion() const {
+    // A texture whose pixels were never made (a tool that does not decode on load) is about to
+    // be decoded for drawing anyway: made now, its map serves this first drawing too, which then
+    // cuts the same margins as every later one.
+    if (texture_->opacityVersion() == 0) texture_->pixelData();
     if (opaqueAskedOf_ == texture_.get() && opaqueAskedAt_ == texture_->opacityVersion()) return;
     opaqueAskedOf_ = texture_.get();
     opaqueAskedAt_ = texture_->opacityVersion();

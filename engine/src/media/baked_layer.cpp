@@ -1,6 +1,7 @@
 #include "glint/baked_layer.h"
 
 #include "glint/log.h"
+#include "glint/particle_system.h"
 #include "glint/renderer.h"
 #include "glint/view.h"
 
@@ -76,25 +77,47 @@ BakedLayer::~BakedLayer() { removeAllSources(); }
 // Sources
 
 void BakedLayer::takeOver(const Source& s) {
-    if (s.children) s.node->setChildrenDrawnElsewhereBelow(s.zBelow);
+    if (s.children) s.node->setChildrenDrawnElsewhere(s.fromZ, s.belowZ);
     else s.node->setDrawnElsewhere(true);
 }
 
 void BakedLayer::giveBack(const Source& s) {
-    if (s.children) s.node->setChildrenDrawnElsewhereBelow(INT_MIN);
+    if (s.children) s.node->setChildrenDrawnElsewhere(0, 0);
     else s.node->setDrawnElsewhere(false);
 }
 
-void BakedLayer::addNode(Node* node, std::optional<Rect> clip) {
+void BakedLayer::addNode(Node* node, Clip clip) {
     if (!node) return;
-    sources_.push_back({node, false, 0, clip});
+    sources_.push_back({node, node, false, 0, 0, std::move(clip)});
+    holdNoAncestor();
     if (enabled_) takeOver(sources_.back());
 }
 
-void BakedLayer::addChildrenOf(Node* parent, int zBelow, std::optional<Rect> clip) {
-    if (!parent) return;
-    sources_.push_back({parent, true, zBelow, clip});
+void BakedLayer::addChildrenOf(Node* parent, int fromZ, int belowZ, Clip clip) {
+    if (!parent || fromZ >= belowZ) return;
+    sources_.push_back({parent, parent, true, fromZ, belowZ, std::move(clip)});
+    holdNoAncestor();
     if (enabled_) takeOver(sources_.back());
+}
+
+void BakedLayer::holdNoAncestor() {
+    for (Source& s : sources_)
+        for (const Node* n = parent(); n && s.held; n = n->parent())
+            if (n == s.node) s.held = nullptr;
+}
+
+void BakedLayer::cleanup() {
+    removeAllSources();
+    Node::cleanup();
+}
+
+void BakedLayer::onEnter() {
+    holdNoAncestor();
+    Node::onEnter();
+}
+
+void BakedLayer::guardAgainst(Node* layer) {
+    if (layer && !sources_.empty()) sources_.back().guards.push_back(layer);
 }
 
 void BakedLayer::removeAllSources() {
@@ -112,19 +135,26 @@ void BakedLayer::setEnabled(bool enabled) {
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
-bool BakedLayer::recordSource(const Source& s, const DrawState& parentState) {
+bool BakedLayer::recordSource(Source& s, const DrawState& parentState) {
     Recorder recorder(*this);
-    const Node* holder = s.children ? s.node.get() : s.node->parent();
+    s.firstQuad = uint32_t(quads_.size());
+    struct Count {
+        Source& s;
+        const std::vector<Quad>& q;
+        ~Count() { s.quadCount = uint32_t(q.size()) - s.firstQuad; }
+    } count{s, quads_};
+    const Node* holder = s.children ? s.node : s.node->parent();
     bool below = false;
     for (const Node* n = holder; n && !below; n = n->parent()) below = n == parent();
     if (!below) return false;
     const std::optional<DrawState> state = stateBelow(parent(), parentState, holder);
     if (!state) return true;  // hidden: draws nothing
-    if (s.clip) recorder.setClipRect(&*s.clip);
+    const std::optional<Rect> clip = s.clip ? s.clip() : std::nullopt;
+    if (clip) recorder.setClipRect(&*clip);
     if (s.children) {
         for (Node* child : s.node->children()) {
-            if (child->zOrder() >= s.zBelow) break;
-            child->visit(recorder, *state);
+            if (child->zOrder() >= s.belowZ) break;
+            if (child->zOrder() >= s.fromZ && child != this) child->visit(recorder, *state);
         }
     } else {
         s.node->setDrawnElsewhere(false);
@@ -149,6 +179,54 @@ void BakedLayer::record(const DrawState& parentState) {
     }
 }
 
+namespace {
+
+// The box a node and what it holds cover in the world (with its world transform `world`).
+void reach(const Node& n, const AffineTransform& world, Rect& box, bool& any) {
+    if (!n.isVisible()) return;
+    Rect own;
+    if (auto* particles = dynamic_cast<const ParticleSystem*>(&n))
+        own = particles->particleBounds(world);
+    else own = world.applyRect(Rect(Point(), n.contentSize()));
+    if (own.size.width > 0 && own.size.height > 0) {
+        box = any ? box.unionWith(own) : own;
+        any = true;
+    }
+    for (const Node* child : n.children())
+        reach(*child, world.concat(child->nodeToParentTransform()), box, any);
+}
+
+}  // namespace
+
+bool BakedLayer::overlapped() const {
+    for (const Source& s : sources_) {
+        if (s.guards.empty() || s.quadCount == 0) continue;
+        Rect drawn;
+        for (uint32_t i = 0; i < s.quadCount; ++i) {
+            const Quad& q = quads_[s.firstQuad + i];
+            const Rect b = Rect(q.bl.pos, Size())
+                               .unionWith(Rect(q.br.pos, Size()))
+                               .unionWith(Rect(q.tl.pos, Size()))
+                               .unionWith(Rect(q.tr.pos, Size()));
+            drawn = i == 0 ? b : drawn.unionWith(b);
+        }
+        for (const RefPtr<Node>& layer : s.guards) {
+            if (!layer->isVisible()) continue;
+            const AffineTransform world = layer->nodeToWorldTransform();
+            for (const Node* child : layer->children()) {
+                if (layer->isChildDrawnElsewhere(child)) continue;
+                Rect box;
+                bool any = false;
+                reach(*child, world.concat(child->nodeToParentTransform()), box, any);
+                if (any && box.intersects(drawn) && box.intersection(drawn).size.width > 0 &&
+                    box.intersection(drawn).size.height > 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 void BakedLayer::replay(RenderContext& ctx) const {
     int clip = -1;
     for (const Draw& d : draws_) {
@@ -164,7 +242,17 @@ void BakedLayer::replay(RenderContext& ctx) const {
 void BakedLayer::visit(RenderContext& ctx, const DrawState& parentState) {
     showed_ = false;
     if (!enabled_ || !isVisible() || sources_.empty()) return;
+    if (yielded_) {
+        for (const Source& s : sources_) takeOver(s);
+        yielded_ = false;
+    }
     record(parentState);
+    if (overlapped()) {
+        // Drawn where they stand, under what reaches over them, as without the layer.
+        for (const Source& s : sources_) giveBack(s);
+        yielded_ = true;
+        return;
+    }
 
     auto* renderer = dynamic_cast<Renderer*>(&ctx);
     if (!renderer || !renderer->atFreshScreen() || renderer->clearColor().a < 1.f) {
@@ -176,8 +264,9 @@ void BakedLayer::visit(RenderContext& ctx, const DrawState& parentState) {
     if (window.width <= 0 || window.height <= 0) window = view.designResolution();
     const int w = int(window.width), h = int(window.height);
     const bool current = picture_ && picture_->pixelsWide() == w && picture_->pixelsHigh() == h &&
-                         bakedViewport_ == view.viewport() && sameQuads(quads_, bakedQuads_) &&
-                         draws_ == bakedDraws_ && clips_ == bakedClips_;
+                         bakedViewport_ == view.drawnViewport() && bakedArea_ == view.drawnArea() &&
+                         sameQuads(quads_, bakedQuads_) && draws_ == bakedDraws_ &&
+                         clips_ == bakedClips_;
     if (!current) {
         if (!picture_ || picture_->pixelsWide() != w || picture_->pixelsHigh() != h) {
             picture_ = Texture::createRenderTarget(w, h, false, "baked layer");
@@ -196,7 +285,8 @@ void BakedLayer::visit(RenderContext& ctx, const DrawState& parentState) {
         std::swap(quads_, bakedQuads_);
         std::swap(draws_, bakedDraws_);
         std::swap(clips_, bakedClips_);
-        bakedViewport_ = view.viewport();
+        bakedViewport_ = view.drawnViewport();
+        bakedArea_ = view.drawnArea();
         ++bakes_;
     }
     // The whole window, corner for corner (pixels count from the top-left).

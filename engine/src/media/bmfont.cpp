@@ -1,5 +1,7 @@
 #include "glint/bmfont.h"
 
+#include "named_file.h"
+
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -215,17 +217,7 @@ std::optional<BMFontConfig> parseBMFont(std::string_view text, std::string* erro
 }
 
 std::optional<BMFontConfig> loadBMFontFile(const std::string& name, std::string* error) {
-    std::string why;
-    std::string path = FileUtils::shared().fullPathForName(name);
-    std::optional<BMFontConfig> font;
-    if (auto bytes = readFileBytes(path, &why))
-        font = parseBMFont(
-            std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &why);
-    if (!font) {
-        logError("bitmap font %s: %s", path.c_str(), why.c_str());
-        if (error) *error = why;
-    }
-    return font;
+    return loadNamedText<BMFontConfig>(name, "bitmap font", error, &parseBMFont);
 }
 
 }  // namespace glint

@@ -1,5 +1,7 @@
 #include "glint/particle_def.h"
 
+#include "named_file.h"
+
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -143,19 +145,8 @@ std::optional<ParticleDef> parseParticleDef(const PlistValue& root, std::string*
 }
 
 std::optional<ParticleDef> loadParticleDefFile(const std::string& name, std::string* error) {
-    std::string why;
-    auto root = loadPropertyListFile(name, &why);
-    if (!root) {
-        if (error) *error = why;
-        return std::nullopt;
-    }
-    auto def = parseParticleDef(*root, &why);
-    if (!def) {
-        logError("particle description %s: %s", FileUtils::shared().fullPathForName(name).c_str(),
-                 why.c_str());
-        if (error) *error = why;
-    }
-    return def;
+    return loadNamedPropertyList<ParticleDef>(name, "particle description", error,
+                                              &parseParticleDef);
 }
 
 }  // namespace glint

@@ -102,6 +102,28 @@ void ParticleSystem::update(float dt) {
     if (autoRemove_ && sim_.isFinished() && parent()) removeFromParent(true);
 }
 
+Rect ParticleSystem::particleBounds(const AffineTransform& world) const {
+    const size_t n = sim_.particleCount();
+    if (n == 0) return Rect();
+    AffineTransform originToWorld;  // as draw() places them
+    if (positionType_ == ParticlePositionType::Relative)
+        originToWorld = world.concat(nodeToParentTransform().inverse());
+    else if (positionType_ == ParticlePositionType::Grouped) originToWorld = world;
+    // However a particle turns, its corners stay within half its diagonal, scaled at most by
+    // the longer of the transform's axes.
+    const float stretch = std::max(std::hypot(world.a, world.b), std::hypot(world.c, world.d));
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const Particle* particles = sim_.particles();
+    for (size_t i = 0; i < n; ++i) {
+        const Particle& p = particles[i];
+        const Vec2 c = originToWorld.apply(p.origin) + world.applyVector(p.pos);
+        const float reach = 0.71f * p.size() * stretch;
+        x0 = std::min(x0, c.x - reach), x1 = std::max(x1, c.x + reach);
+        y0 = std::min(y0, c.y - reach), y1 = std::max(y1, c.y + reach);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
 void ParticleSystem::draw(RenderContext& ctx, const DrawState& self) {
     const size_t n = sim_.particleCount();
     if (n == 0) return;

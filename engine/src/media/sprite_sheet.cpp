@@ -1,5 +1,7 @@
 #include "glint/sprite_sheet.h"
 
+#include "named_file.h"
+
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -149,19 +151,7 @@ std::optional<SpriteSheet> parseSpriteSheet(const PlistValue& root, std::string*
 }
 
 std::optional<SpriteSheet> loadSpriteSheetFile(const std::string& name, std::string* error) {
-    std::string why;
-    auto root = loadPropertyListFile(name, &why);
-    if (!root) {
-        if (error) *error = why;
-        return std::nullopt;
-    }
-    auto sheet = parseSpriteSheet(*root, &why);
-    if (!sheet) {
-        logError("sprite sheet %s: %s", FileUtils::shared().fullPathForName(name).c_str(),
-                 why.c_str());
-        if (error) *error = why;
-    }
-    return sheet;
+    return loadNamedPropertyList<SpriteSheet>(name, "sprite sheet", error, &parseSpriteSheet);
 }
 
 std::optional<std::vector<std::string>> sheetFrameNames(const PlistValue& root,

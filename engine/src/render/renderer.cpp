@@ -83,8 +83,8 @@ Renderer::Pass* Renderer::openPass(Texture* target) {
         Size frame = windowPixels(v);
         p.width = int(frame.width);
         p.height = int(frame.height);
-        p.viewport = v.viewport();
-        p.canvas = Rect(Vec2(), v.designResolution());
+        p.viewport = v.drawnViewport();
+        p.canvas = v.drawnArea();
         p.usesView = true;
         if (!openTargetPass(nullptr, p)) return nullptr;
     }
@@ -168,8 +168,8 @@ bool Renderer::beginScreenTarget(Texture* target) {
     }
     if (!beginTarget(target)) return false;
     Pass& p = *currentPass();
-    p.viewport = v.viewport();
-    p.canvas = Rect(Vec2(), v.designResolution());
+    p.viewport = v.drawnViewport();
+    p.canvas = v.drawnArea();
     p.usesView = true;
     applyPass(p);
     clearTarget(clearColor_);
