@@ -76,9 +76,10 @@ void Sprite::setTexture(Texture* texture) {
 }
 
 void Sprite::setTextureRect(const Rect& rect, bool rotated, Size untrimmedSize) {
+    // An animation showing the same frame again keeps what was learnt of its region.
+    if (!(rect == rect_) || rotated != rotated_) opaqueAskedOf_ = nullptr;
     rect_ = rect;
     rotated_ = rotated;
-    opaqueAskedOf_ = nullptr;
     untrimmed_ = untrimmedSize;
     setContentSize(untrimmedSize);
     updateOffset();
