@@ -25,6 +25,7 @@
 #include "glint/color_layer.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
+#include "glint/heap.h"
 #include "glint/image.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
@@ -172,15 +173,6 @@ void BM_UploadSheet2048(benchmark::State& state) {
     }
 }
 
-// Resident memory of this process now, in MB (from /proc/self/status).
-double residentMB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void BM_DriverMemorySheet2048(benchmark::State& state) {
     Renderer* gl = gpu().gl.get();
     if (!gl) {
@@ -194,10 +186,11 @@ void BM_DriverMemorySheet2048(benchmark::State& state) {
         std::vector<RefPtr<Texture>> textures;
         for (int i = 0; i < kTextures; ++i)
             textures.push_back(Texture::createWithImage(image, format, "big"));
-        const double before = residentMB();
+        const double before = glint::processMemoryMB("VmRSS:");
         for (RefPtr<Texture>& t : textures) gl->prepareTexture(t.get());
         gl->finish();
-        state.counters["driver_MB/texture"] = (residentMB() - before) / kTextures;
+        state.counters["driver_MB/texture"] =
+            (glint::processMemoryMB("VmRSS:") - before) / kTextures;
         state.counters["ours_MB/texture"] = double(textures[0]->pixelData().size()) / (1 << 20);
     }
 }

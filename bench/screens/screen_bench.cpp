@@ -66,19 +66,6 @@ const LevelSetup kLevel{50, 0, 0, 7};
 // Level 96 (440 s): random moves play it for minutes without reaching its goal.
 const LevelSetup kLongLevel{95, 0, 3, 7};
 
-// Resident memory of this process now and at its peak, in MB (from /proc/self/status).
-double statusMB(const char* key) {
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f) return 0;
-    char line[256];
-    double kb = 0;
-    const size_t n = std::strlen(key);
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n + 1);
-    std::fclose(f);
-    return kb / 1024.0;
-}
-
 // A level drawn by the GL renderer has its pictures decoded as it loads, as in the window.
 bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed, const LevelSetup& level = kLevel,
                glint::Size window = {768.f, 1280.f}, bool drawn = false) {
@@ -311,15 +298,15 @@ TextureMemory textureMemory() {
 void MemoryLevelPlayed(benchmark::State& state) {
     for (auto _ : state) {
         glint::returnLargeBlocksToSystem();  // as the desktop host does
-        state.counters["base_MB"] = statusMB("VmRSS:");
+        state.counters["base_MB"] = glint::processMemoryMB("VmRSS:");
         Drawn gl;
         std::string error;
         if (!gl.open(&error)) return state.SkipWithError(error.c_str());
-        state.counters["gl_MB"] = statusMB("VmRSS:");
+        state.counters["gl_MB"] = glint::processMemoryMB("VmRSS:");
         LevelSession session;
         if (!openLevel(session, kLongLevel.seed, kLongLevel, {768.f, 1280.f}, true))
             return state.SkipWithError("the level did not open");
-        state.counters["level_MB"] = statusMB("VmRSS:");
+        state.counters["level_MB"] = glint::processMemoryMB("VmRSS:");
         glint::Director& d = glint::Director::instance();
         d.setRenderContext(gl.renderer.get());
         // Random moves: a minute of play without reaching the goal (the won panel and the shop
@@ -333,19 +320,19 @@ void MemoryLevelPlayed(benchmark::State& state) {
             playFrame(session, player);
             gl.renderer->finish();
         }
-        state.counters["drawn_MB"] = statusMB("VmRSS:");
+        state.counters["drawn_MB"] = glint::processMemoryMB("VmRSS:");
         for (int i = 0; i < 3600 && player.endedOn() == "none"; ++i) {
             playFrame(session, player);
             gl.renderer->finish();
         }
         if (player.endedOn() != "none" || session.page()->isPanelOpen())
             return state.SkipWithError("the attempt ended within the minute");
-        state.counters["played_MB"] = statusMB("VmRSS:");
-        state.counters["peak_MB"] = statusMB("VmHWM:");
+        state.counters["played_MB"] = glint::processMemoryMB("VmRSS:");
+        state.counters["peak_MB"] = glint::processMemoryMB("VmHWM:");
         // Where it is: mapped files (the driver's libraries above all), anonymous memory (the
         // heaps, the driver's included), and the sheets' pixels, ours and the driver's.
-        state.counters["files_MB"] = statusMB("RssFile:");
-        state.counters["anon_MB"] = statusMB("RssAnon:");
+        state.counters["files_MB"] = glint::processMemoryMB("RssFile:");
+        state.counters["anon_MB"] = glint::processMemoryMB("RssAnon:");
         const TextureMemory t = textureMemory();
         state.counters["textures"] = t.textures;
         state.counters["textures_held_MB"] = t.heldMB;

@@ -45,14 +45,6 @@ ProcSample sampleProc() {
     return s;
 }
 
-double peakResidentMB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 std::string measureLine(const ProcSample& from, const ProcSample& to, uint64_t frames, int w, int h,
                         double peakMB) {
     const double n = frames ? double(frames) : 1.0;

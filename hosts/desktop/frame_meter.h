@@ -20,8 +20,6 @@ struct ProcSample {
 
 // The process and the calling thread now; zeros where /proc cannot be read.
 ProcSample sampleProc();
-// The process's peak resident memory in MB (VmHWM), 0 when unknown.
-double peakResidentMB();
 // The JSON line for `frames` frames between two samples, in a window of w x h pixels.
 std::string measureLine(const ProcSample& from, const ProcSample& to, uint64_t frames, int w, int h,
                         double peakMB);

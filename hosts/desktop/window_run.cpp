@@ -10,6 +10,7 @@
 
 #include "glint/director.h"
 #include "glint/file_utils.h"
+#include "glint/heap.h"
 #include "glint/image.h"
 #include "glint/renderer.h"
 
@@ -43,9 +44,10 @@ void endAfterFrames(glint::SdlWindow& window, const WindowRun& run) {
         if (run.measureFrom) {
             const ProcSample to = sampleProc();
             const glint::Size size = window.drawableSize();
-            std::printf("%s\n", measureLine(*from, to, run.frames - run.measureFrom,
-                                            int(size.width), int(size.height), peakResidentMB())
-                                    .c_str());
+            std::printf("%s\n",
+                        measureLine(*from, to, run.frames - run.measureFrom, int(size.width),
+                                    int(size.height), glint::processMemoryMB("VmHWM:"))
+                            .c_str());
         }
         if (!run.shot.empty()) {
             std::string error;

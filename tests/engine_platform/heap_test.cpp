@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -18,14 +16,6 @@ long minorFaults() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
-}
-
-double residentMB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-    return 0;
 }
 
 // Blocks the size of a frame's driver allocations, written through, then freed, `rounds` times:
@@ -57,12 +47,12 @@ TEST(Heap, FrameBlocksReuseTheirPagesAndLargeBlocksGoBackToTheSystem) {
     EXPECT_LT(faultsOfFrames(11), 100);
 
     // A sheet-sized block freed is memory the process no longer holds.
-    const double before = residentMB();
+    const double before = glint::processMemoryMB("VmRSS:");
     char* sheet = static_cast<char*>(std::malloc(16 << 20));
     std::memset(sheet, 1, 16 << 20);
-    EXPECT_GT(residentMB(), before + 15);
+    EXPECT_GT(glint::processMemoryMB("VmRSS:"), before + 15);
     std::free(sheet);
-    EXPECT_LT(residentMB(), before + 2);
+    EXPECT_LT(glint::processMemoryMB("VmRSS:"), before + 2);
 #endif
 }
 

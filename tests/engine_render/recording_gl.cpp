@@ -37,24 +37,11 @@ GLINT_GL_FUNCTIONS(GLINT_GL_NAME)
 // Those that must answer something for the renderer to set itself up.
 GLuint gNextName = 1;
 
+// glGen*: the next names, in order.
+template <const char* Name>
 void genNames(GLsizei n, GLuint* names) {
+    record(Name, n);
     for (GLsizei i = 0; i < n; ++i) names[i] = gNextName++;
-}
-void genBuffers(GLsizei n, GLuint* names) {
-    record("GenBuffers", n);
-    genNames(n, names);
-}
-void genTextures(GLsizei n, GLuint* names) {
-    record("GenTextures", n);
-    genNames(n, names);
-}
-void genFramebuffers(GLsizei n, GLuint* names) {
-    record("GenFramebuffers", n);
-    genNames(n, names);
-}
-void genRenderbuffers(GLsizei n, GLuint* names) {
-    record("GenRenderbuffers", n);
-    genNames(n, names);
 }
 GLuint createShader(GLenum type) {
     record("CreateShader", type);
@@ -91,10 +78,10 @@ struct Special {
     void* fn;
 };
 const Special kSpecials[] = {
-    {"glGenBuffers", reinterpret_cast<void*>(&genBuffers)},
-    {"glGenTextures", reinterpret_cast<void*>(&genTextures)},
-    {"glGenFramebuffers", reinterpret_cast<void*>(&genFramebuffers)},
-    {"glGenRenderbuffers", reinterpret_cast<void*>(&genRenderbuffers)},
+    {"glGenBuffers", reinterpret_cast<void*>(&genNames<kNameGenBuffers>)},
+    {"glGenTextures", reinterpret_cast<void*>(&genNames<kNameGenTextures>)},
+    {"glGenFramebuffers", reinterpret_cast<void*>(&genNames<kNameGenFramebuffers>)},
+    {"glGenRenderbuffers", reinterpret_cast<void*>(&genNames<kNameGenRenderbuffers>)},
     {"glCreateShader", reinterpret_cast<void*>(&createShader)},
     {"glCreateProgram", reinterpret_cast<void*>(&createProgram)},
     {"glGetString", reinterpret_cast<void*>(&getString)},

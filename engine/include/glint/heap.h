@@ -19,4 +19,8 @@ inline constexpr int kHeapTopKept = 4 << 20;
 // frame do not fault fresh pages in each time); a no-op where the allocator is not glibc's.
 void returnLargeBlocksToSystem();
 
+// The process's memory as the system counts it under `key` of /proc/self/status ("VmRSS:" now,
+// "VmHWM:" at its peak, "RssAnon:", "RssFile:"), in MB; 0 where that cannot be read.
+double processMemoryMB(const char* key);
+
 }  // namespace glint

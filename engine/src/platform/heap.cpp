@@ -1,6 +1,8 @@
 #include "glint/heap.h"
 
+#include <cstdio>
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
+#include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,6 +19,18 @@ void returnLargeBlocksToSystem() {
     // next frame: a few megabytes kept free at the top cost less than that, every frame.
     mallopt(M_TRIM_THRESHOLD, kHeapTopKept);
 #endif
+}
+
+double processMemoryMB(const char* key) {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    const size_t n = std::strlen(key);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n);
+    std::fclose(f);
+    return kb / 1024.0;
 }
 
 }  // namespace glint
