@@ -115,7 +115,8 @@ bool ReplayFeeder::feed() {
 
 void ReplayFeeder::check() {
     ++frames_;
-    if (invariants_) invariants_->check(frames_);
+    // Only while the board they watch is alive (a screen gone in the frame took it along).
+    if (invariants_ && PageGame::pgame == page_) invariants_->check(frames_);
     if (frames_ % Replay::kHashInterval == 0 && hashes_ < replay_.hashes.size())
         compare(replay_.hashes[hashes_++]);
 }

@@ -218,7 +218,9 @@ bool ScreenPlayer::pressBooster(PageGame& page) {
 }
 
 void ScreenPlayer::check(uint64_t frame) {
-    if (invariants_) invariants_->check(frame);
+    // Only while the board they watch is alive: a screen that went away in the frame just run
+    // took its board with it.
+    if (invariants_ && page_ && PageGame::pgame == page_) invariants_->check(frame);
 }
 
 AttemptResult readAttempt(LevelSession& session) {

@@ -431,7 +431,7 @@ class mGame : private mGameData, public glint::Layer {
     BeamSprite* makeBeam(bool horizontal);
     ScoreLabel* scoreLabel(bool big);
     ScoreLabel* makeScoreLabel(bool big);
-    glint::Point labelPoint(glint::Point at);
+    glint::Point labelPoint(const POS& cell);
     void dispose(glint::Node* node);
     // Fills the pools of what the board shows again and again (bursts, particle systems, score
     // labels, tips, beams, renewable pieces) before play, so that play makes none.

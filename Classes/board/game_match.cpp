@@ -203,7 +203,7 @@ void mGame::removed(const POS& pos, bool) {
 void mGame::addScore(const POS& pos, int points) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", points);
-    const glint::Point at = labelPoint(ptp(pos));
+    const glint::Point at = labelPoint(pos);
     if (doubleScore >= 1) {
         points *= 2;
         scoreLabel(false)->show(" x2", kGreen, glint::Point(at.x, at.y - 5),
@@ -220,9 +220,13 @@ void mGame::addScore(const POS& pos, int points) {
 
 // Where a score label starts: the cell's point, raised above the labels that started there in
 // the last half second (a match's bonus and its centre's points, a cell cleared again), so that
-// labels stand one above the other instead of piling up.
-glint::Point mGame::labelPoint(glint::Point at) {
-    static constexpr float kStep = 26.f;
+// labels stand one above the other instead of piling up. The labels of every other column start
+// a label's height higher, so that the points of a row's cells zig-zag instead of reading as one
+// long number ("17 17 17" as "171717") while they fly to the score together.
+glint::Point mGame::labelPoint(const POS& cell) {
+    static constexpr float kStep = 26.f, kStagger = 40.f;
+    glint::Point at = ptp(cell);
+    if (cell.x & 1) at.y += kStagger;
     auto taken = [&](float y) {
         for (const RecentLabel& r : recentLabels)
             if (r.frame != 0 && realFrames + 1 - r.frame < 30 && std::abs(r.at.x - at.x) < 40.f &&

@@ -232,8 +232,9 @@ LevelAttempt::Award LevelAttempt::award(PlayerRecord& r) {
     paid.progress = recordProgress(r);
     paid.gold = GameRules::goldReward(level_, stars_);
     paid.jewels = GameRules::jewelReward(level_, stars_);
-    r.gold += paid.gold;
-    r.jewels += paid.jewels;
+    // A wallet at the record's largest count stays there instead of wrapping round.
+    PlayerRecord::credit(r.gold, paid.gold);
+    PlayerRecord::credit(r.jewels, paid.jewels);
     return paid;
 }
 

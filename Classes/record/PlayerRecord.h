@@ -51,6 +51,14 @@ struct PlayerRecord {
 
     // Overwrites every byte with the defaults of a new player.
     void reset();
+    // Adds what the player earns or buys to a count of the wallet or the stock, stopping at the
+    // largest count the record holds instead of wrapping round to a negative one.
+    static void credit(int32_t& count, int64_t amount) {
+        const int64_t sum = static_cast<int64_t>(count) + amount;
+        count = static_cast<int32_t>(sum > INT32_MAX   ? INT32_MAX
+                                     : sum < INT32_MIN ? INT32_MIN
+                                                       : sum);
+    }
     // [mode * 105 + level], or -1 when mode or level is outside the tables.
     static constexpr int tableIndex(int mode, int level) {
         return mode >= 0 && mode < kModes && level >= 0 && level < kLevels ? mode * kLevels + level

@@ -21,10 +21,13 @@ uint8_t PageFush::m_fushNum[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 namespace {
 
-// Draw orders: the level drawn grey underneath, dimmed; the title, the disc, the row of digits
-// still to draw, the wheel's digits, the pointer on top.
-constexpr int kBackdropZ = -24576, kDimZ = -20000, kWheelZ = 0, kRowZ = 1, kDigitZ = 2,
-              kPointerZ = 3;
+// Draw orders: the level drawn grey underneath, dimmed; the plate under the title and the row
+// of digits; the title, the disc, the row of digits still to draw, the wheel's digits, the
+// pointer on top.
+constexpr int kBackdropZ = -24576, kDimZ = -20000, kPlateZ = -1, kWheelZ = 0, kRowZ = 1,
+              kDigitZ = 2, kPointerZ = 3;
+// The plate reaches this far beyond the texts it lies under.
+constexpr glint::Vec2 kPlateMargin{28.f, 14.f};
 
 // A wheel digit's angle: its rotation truncated, in 0..359.
 int angleOf(const glint::Node* digit) { return static_cast<int>(digit->rotation()) % 360; }
@@ -86,6 +89,8 @@ bool PageFush::init() {
         bigDigits_[i] = big;
     }
 
+    addHeaderPlate();
+
     kx_srand_now();
     spinLength_ = kx_rand() % 90 + 100;
     spinFrame_ = 0;
@@ -101,17 +106,17 @@ void PageFush::buildWheel() {
     // A title says what happens; the shuffle booster's disc is the wheel under the digits (the
     // digits turn round its middle); the board's exit marker points down at the digit that
     // counts. All of it from the sheets and fonts a level has loaded already.
-    glint::Node* title = boardLabel("NO MOVES LEFT!", screen::kBigFont, screen::kYellow);
-    title->setPosition(kx_pos_at(0.5, 0.92));
-    addChild(title, kWheelZ);
-    glint::Node* line =
-        boardLabel("A digit not drawn yet plays on", screen::kSmallFont, screen::kWhite);
-    line->setPosition(kx_pos_at(0.5, 0.87));
-    addChild(line, kWheelZ);
+    title_ = boardLabel("NO MOVES LEFT!", screen::kBigFont, screen::kYellow);
+    title_->setPosition(kx_pos_at(0.5, 0.92));
+    addChild(title_, kWheelZ);
+    line_ = boardLabel("A digit not drawn yet plays on", screen::kSmallFont, screen::kWhite);
+    line_->setPosition(kx_pos_at(0.5, 0.87));
+    addChild(line_, kWheelZ);
 
+    // The wheel's own face: its rim lies outside the ring the digits turn on.
     const glint::Point c = kx_pos_at(0.5, 0.4);
     const glint::Point middle(c.x, c.y - 5);
-    KXSprite* disc = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p11-09.png");
+    KXSprite* disc = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p11-17.png");
     disc->setScale(kDiscRadius * 2 / std::max(1.f, disc->contentSize().width));
     disc->setPosition(middle);
     addChild(disc, kWheelZ);
@@ -119,11 +124,29 @@ void PageFush::buildWheel() {
 
     KXSprite* pointer = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "spr/p7-01-02.png");
     pointer->setScale(1.2f);
-    pointer->setPosition(middle.x, middle.y + kDiscRadius + 30);
+    pointer->setPosition(middle.x, middle.y + kDiscRadius + 14);
     pointer->runAction(glint::RepeatForever::create(
         glint::Sequence::create({glint::MoveBy::create(0.3f, glint::Vec2(0, -8)),
                                  glint::MoveBy::create(0.3f, glint::Vec2(0, 8))})));
     addChild(pointer, kPointerZ);
+}
+
+void PageFush::addHeaderPlate() {
+    // One plate under the title, its line and the row of digits, so that they read over the
+    // level's display beneath.
+    glint::Rect box = title_->boundingBox();
+    for (glint::Node* n : {line_, smallDigits_[0], smallDigits_[9]})
+        box = box.unionWith(n->boundingBox());
+    KXSprite* plate = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p5-20.png");
+    const glint::Size art = plate->contentSize();
+    if (art.width <= 0.f || art.height <= 0.f) return;
+    // As wide as the screen shows, so that none of the display's captions peeks out beside it.
+    const float width = std::max(box.size.width + 2 * kPlateMargin.x, kx_view_size().width - 24.f);
+    plate->setScaleX(width / art.width);
+    plate->setPosition(kx_view_origin().x + kx_view_size().width * 0.5f, box.midY());
+    plate->setScaleY((box.size.height + 2 * kPlateMargin.y) / art.height);
+    addChild(plate, kPlateZ);
+    plate_ = plate;
 }
 
 void PageFush::my_up(float) {

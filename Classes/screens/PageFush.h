@@ -33,14 +33,28 @@ class PageFush : public glint::Layer {
     // The digit the wheel stopped on, -1 while it turns.
     int stoppedOn() const { return stopped_; }
     uint32_t spinLength() const { return spinLength_; }
+    // What a test looks at: the wheel's face and digits, the plate and what stands on it.
+    glint::Node* disc() const { return disc_; }
+    glint::Node* wheelDigit(int i) const { return bigDigits_[i]; }
+    glint::Node* rowDigit(int i) const { return smallDigits_[i]; }
+    glint::Node* headerPlate() const { return plate_; }
+    glint::Node* title() const { return title_; }
+    glint::Node* titleLine() const { return line_; }
+    // The face inside the wheel's rim, as a share of the picture's half width.
+    static constexpr float kFaceShare = 182.f / 200.f;
 
   private:
     // The wheel's disc (its middle is where the digits turn), the pointer and the title.
     void buildWheel();
     void land(int digit);
 
-    static constexpr float kDiscRadius = 175.f;
+    // The plate under the title, its line and the row of digits.
+    void addHeaderPlate();
+    static constexpr float kDiscRadius = 200.f;
     glint::Node* disc_ = nullptr;
+    glint::Node* title_ = nullptr;
+    glint::Node* line_ = nullptr;
+    glint::Node* plate_ = nullptr;
     glint::Node* bigDigits_[10] = {};
     glint::Node* smallDigits_[10] = {};
     uint32_t spinLength_ = 0;

@@ -218,6 +218,12 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     static constexpr int kExtensionTag = 20130, kClockTwinTag = 20135, kMovesTwinTag = 20136,
                          kUsedTag = 20137, kFailedTag = 20138, kTryLaterTag = 20139;
     enum HudTag { kLivesTag = 7, kGoldTag = 8, kJewelTag = 9 };
+    // The wallet's numbers: this far right of their plates' middles, at most this wide; the
+    // booster bar's stock numbers at most as wide as a booster.
+    static constexpr float kWalletNumberShift = 17.f, kWalletNumberWidth = 60.f;
+    static constexpr float kStockNumberWidth = 84.f;
+    // Room for the level number on a result panel's level plate, and for a price in its field.
+    static constexpr float kPlateNumberWidth = 112.f, kPriceWidth = 80.f;
     enum RowTag { kMapTag = 14, kSoundOnTag, kSoundOffTag, kShareTag, kMoreTag, kPauseTag };
     enum PanelTag {
         kResumeTag = 122,
@@ -262,6 +268,8 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     void showBudget(int used);
     void showMovesLeft(int used, int shown);
     void showTimeLeft(int shown);
+    // The counter once the budget (or an extension) has run out: nothing left, steady.
+    void showBudgetEnd(int used);
     void earnStars(int from, int to);
     void freshStart();
     // Booster feedback (PageGame_boosters.cpp).

@@ -92,6 +92,8 @@ void PageGame::buildFeedback() {
         {kUsedTag, "successful use!"}, {kFailedTag, "Use Failed"}, {kTryLaterTag, "Try Later!"}};
     for (const auto& l : kLabels) {
         KXLabelBMFont* label = KXLabelBMFont::create(l.text, screen::kSmallFont);
+        // On a plate of its own: the bar's answers show over the booster buttons.
+        screen::putOnPlate(label, "p5-20.png", glint::Vec2(14.f, 5.f));
         label->setVisible(false);
         topLayer->addChild(label, Z::kFlying, l.tag);
     }

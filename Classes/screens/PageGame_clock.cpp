@@ -42,7 +42,12 @@ void PageGame::_setGameData(int score, int used, int c1, int c2) {
         std::snprintf(text, sizeof text, "%d", score);
         scoreLabel->setString(text);
     }
-    if (seen->staged) panelKind = attempt_.pendingPanel();
+    if (seen->staged) {
+        panelKind = attempt_.pendingPanel();
+        // The counter would otherwise keep the last unit it showed under the offer or lost
+        // panel.
+        showBudgetEnd(used);
+    }
     if (seen->budgetShown) showBudget(used);
     if (seen->goalReached) {
         panelKind = attempt_.pendingPanel();
@@ -164,6 +169,20 @@ void PageGame::showTimeLeft(int shown) {
         twin->stopAllActions();
         twin->setOpacity(0);
     }
+    budgetLabel->setString(text);
+}
+
+void PageGame::showBudgetEnd(int used) {
+    char text[32];
+    const bool moves = attempt_.mode() == LevelMode::kItems;
+    if (moves) std::snprintf(text, sizeof text, "%d/%d", used, used);
+    else std::snprintf(text, sizeof text, "00:00");
+    if (auto* twin = topLayer->childByTag(moves ? kMovesTwinTag : kClockTwinTag)) {
+        twin->stopAllActions();
+        twin->setOpacity(0);
+    }
+    budgetLabel->stopAllActions();
+    budgetLabel->setOpacity(255);
     budgetLabel->setString(text);
 }
 

@@ -220,7 +220,9 @@ void PageGame::trimBackground(glint::Node* panel) {
 
 void PageGame::buildWallet() {
     static constexpr const char* kFrames[3] = {"p5-07.png1", "p5-08.png1", "p5-09.png1"};
-    static constexpr float kLabelShift[3][2] = {{0, -5}, {5, -5}, {0, -5}};
+    // The numbers stand in the middle of the field right of each plate's icon.
+    static constexpr float kLabelShift[3][2] = {
+        {kWalletNumberShift, -5}, {kWalletNumberShift, -5}, {kWalletNumberShift, -5}};
     KXLabelBMFont** labels[3] = {&livesLabel, &goldLabel, &jewelLabel};
     for (int i = 0; i < 3; ++i) {
         KXMenu* button = KXMenu::create(

@@ -13,6 +13,7 @@
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include "glint/actions.h"
 
@@ -130,6 +131,7 @@ void PageGame::openOfferItems(glint::Layer* p, glint::Node* bg) {
     std::snprintf(text, sizeof text, "%u", attempt_.playOnPrice());
     KXLabelBMFont* price = KXLabelBMFont::create(text, screen::kBigFont);
     price->setColor(screen::kWhite);
+    screen::fitWidth(price, kPriceWidth);
     price->setPosition(playOnButton->position().x + 58, playOnButton->position().y);
     p->addChild(price, kOfferPriceZ);
     priceLabel_ = price;
@@ -156,13 +158,14 @@ void PageGame::openLostItems(glint::Layer* p, glint::Node* bg) {
     std::snprintf(text, sizeof text, "%d", attempt_.level() + 1);
     KXLabelBMFont* level = KXLabelBMFont::create(text, screen::kBigFont);
     level->setColor(screen::kWhite);
+    screen::fitWidth(level, kPlateNumberWidth);
     level->setPosition(plate->position().x + 170, plate->position().y - 5);
     p->addChild(level, kPlateZ);
     KXMenu* pass = panelButton(p, bg, "p16-04.png1", kPassTag, kChoiceZ);
     std::snprintf(text, sizeof text, "%u", getPassJewe());
     KXLabelBMFont* price = KXLabelBMFont::create(text, screen::kSmallFont);
     price->setColor(kPassColour);
-    price->setScale(1.2f);
+    screen::fitWidth(price, kPriceWidth, 1.2f);
     price->setPosition(pass->position().x + 25, pass->position().y - 27);
     p->addChild(price, kPassPriceZ);
     priceLabel_ = price;

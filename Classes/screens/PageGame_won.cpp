@@ -10,6 +10,7 @@
 #include "kexovo.h"
 #include "level_exits.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include "glint/actions.h"
 
@@ -86,7 +87,7 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
     std::snprintf(text, sizeof text, "%d", L + 1);
     KXLabelBMFont* level = KXLabelBMFont::create(text, screen::kBigFont);
     level->setColor(screen::kYellow);
-    level->setScale(1.2f);
+    screen::fitWidth(level, kPlateNumberWidth, 1.2f);
     level->setPosition(plate->position().x + 155, plate->position().y - 5);
     p->addChild(level, kPlateTextZ);
 
@@ -98,6 +99,8 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
         float dx, dy;
         glint::Color3B colour;
     };
+    // Room in the plate's fields for the time, score and best, and beside the coin and the gem.
+    static constexpr float kStatsWidth[5] = {190, 190, 190, 145, 115};
     static constexpr Line kLines[5] = {{50, 95, screen::kYellow},
                                        {50, 37, screen::kYellow},
                                        {50, -45, kBestColour},
@@ -116,11 +119,13 @@ void PageGame::openWonItems(glint::Layer* p, glint::Node* bg) {
         }
         KXLabelBMFont* label = KXLabelBMFont::create(text, screen::kSmallFont);
         label->setAnchorPoint(glint::Point(0.f, 0.5f));
-        label->setScale(1.3f);
+        screen::fitWidth(label, kStatsWidth[i], 1.3f);
         label->setColor(kLines[i].colour);
         label->setPosition(stats->position().x + kLines[i].dx, stats->position().y + kLines[i].dy);
         p->addChild(label, kStatZ);
     }
+    // The wallet behind the panel shows what the player has now.
+    up_myts();
 
     for (auto [frame, tag] :
          {std::pair{"p14-05.png1", int(kWonAgainTag)}, std::pair{"p14-06.png1", int(kNextTag)}}) {

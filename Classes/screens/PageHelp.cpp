@@ -8,8 +8,9 @@
 
 namespace {
 
-// Draw orders: the title art behind, the scrolling rules, their Back button over them.
-constexpr int kBackdropZ = -28672, kScrollZ = 0, kBackZ = 10;
+// Draw orders: the title art behind, the scrolling rules, their Back button over them on a
+// paper of its own (the title art's gems would otherwise stand behind it).
+constexpr int kBackdropZ = -28672, kScrollZ = 0, kFooterZ = 9, kBackZ = 10;
 
 }  // namespace
 
@@ -47,6 +48,10 @@ bool PageHelp::init() {
     column->addChild(first);
     column->addChild(second);
     column->addChild(back_, kBackZ);
+    KXSprite* footer = screen::picture("p29-04.png");
+    footer->setPosition(back_->position());
+    column->addChild(footer, kFooterZ);
+    footer_ = footer;
     scroll->addChild(column);
 
     guard = hNode::takeOver(this);

@@ -28,9 +28,11 @@ class PageHelp : public glint::Layer, public KXScrollViewDelegate {
 
     KXScrollView* scrollView() const { return scroll; }
     KXMenu* backButton() const { return back_; }
+    glint::Node* backFooter() const { return footer_; }
 
   private:
     KXScrollView* scroll = nullptr;
     KXMenu* back_ = nullptr;
+    glint::Node* footer_ = nullptr;  // the paper under the button
     hNode* guard = nullptr;
 };

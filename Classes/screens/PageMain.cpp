@@ -23,6 +23,11 @@ constexpr int kBackgroundZ = 1, kLevelZ = 3, kNumberZ = 4, kStarZ = 5, kMarkerZ 
 constexpr int kRegionBannerZ = 273, kFireworkZ = 9999;
 constexpr glint::Color3B kLevelNumber{102, 0, 255};
 
+// The wallet's numbers stand in the field their plates leave right of the icon: its middle is
+// this far right of the plate's, and it holds this much text.
+constexpr glint::Vec2 kWalletNumber{30.f, 0.f};
+constexpr float kWalletNumberWidth = 94.f;
+
 // The two background pictures of each region (upper, lower), "p2-%02d.png".
 constexpr int kBackdrops[7][2] = {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {7, 10}, {8, 10}, {9, 10}};
 
@@ -170,11 +175,11 @@ void PageMain::addMenu() {
         if (!e.handler) (e.name[4] == '2' ? gold : jewels) = node->position();
     }
     goldLabel = screen::label("", screen::kSmallFont, screen::kWhite);
-    goldLabel->setPosition(gold + glint::Vec2(5.f, 0.f));
+    goldLabel->setPosition(gold + kWalletNumber);
     jewelLabel = screen::label("", screen::kSmallFont, screen::kWhite);
-    jewelLabel->setPosition(jewels + glint::Vec2(5.f, 0.f));
+    jewelLabel->setPosition(jewels + kWalletNumber);
     livesLabel = screen::label("", screen::kSmallFont, screen::kWhite);
-    livesLabel->setPosition(lives);
+    livesLabel->setPosition(lives + kWalletNumber);
     for (KXLabelBMFont* l : {goldLabel, jewelLabel, livesLabel}) addChild(l, kLabelZ);
 }
 
@@ -196,7 +201,7 @@ void PageMain::handOver() {
     } else if (r.mapFlags & 4) {
         r.mapFlags = 0;
         if (KXMenu* newest = levelButton(std::clamp(r.topLevel, 0, PlayerRecord::kLevels - 1))) {
-            newest->setCascadeColorEnabled(true);
+            screen::makeTintable(newest);
             newest->setColor(screen::kGrey);
             newest->runAction(glint::TintTo::create(1.5f, screen::kWhite));
         }
@@ -215,19 +220,20 @@ void PageMain::keyBackClicked() { kx_try_pop_scene(this); }
 
 void PageMain::refreshWallet() {
     const PlayerRecord& r = *PageData::shareData();
-    if (goldLabel) screen::setNumber(goldLabel, r.gold);
-    if (jewelLabel) screen::setNumber(jewelLabel, r.jewels);
+    if (goldLabel) screen::setNumber(goldLabel, r.gold, kWalletNumberWidth);
+    if (jewelLabel) screen::setNumber(jewelLabel, r.jewels, kWalletNumberWidth);
     // Lives come back while the map was away; the label shows them as the rules count them.
-    if (livesLabel) screen::setNumber(livesLabel, PageShop::sGetLives());
+    if (livesLabel) screen::setNumber(livesLabel, PageShop::sGetLives(), kWalletNumberWidth);
     for (int s = 0; s < 3; ++s) {
         const int k = panelBooster[s];
         if (k < 0 || k > 5) continue;
         const bool unlocked = r.boosterUnlocked[k] != 0;
         if (panelLock[s]) panelLock[s]->setVisible(!unlocked);
         if (panelCount[s]) {
-            screen::setNumber(panelCount[s], r.boosters[k]);
+            screen::setNumber(panelCount[s], r.boosters[k], kStockNumberWidth);
             panelCount[s]->setVisible(unlocked);
         }
+        if (panelBadge[s]) panelBadge[s]->setVisible(unlocked);
     }
 }
 

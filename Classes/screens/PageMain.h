@@ -43,6 +43,8 @@ class PageMain : public glint::Layer {
     static constexpr float kMarkerRise = 60.f, kPathRise = 20.f;
     // frameCount once the release of a touch has been handled.
     static constexpr uint32_t kReleaseHandled = 16385;
+    // Room for the stock number on its badge under a panel's booster.
+    static constexpr float kStockNumberWidth = 34.f;
     // Draw orders on the screen.
     static constexpr int kMapZ = 1, kMenuZ = 50, kLabelZ = 51, kDimZ = 99, kPanelZ = 100;
 
@@ -123,6 +125,8 @@ class PageMain : public glint::Layer {
     KXMenu* levelButton(int i) const;
     KXSprite* levelPicture(int i) const;
     void addPanelBoosters(glint::Layer* layer, glint::Node* background);
+    // The panel's line that says what to do and in how many seconds or moves.
+    void addBudgetLine(glint::Layer* layer, glint::Point at, int mode, int budget);
 
     hNode* guard = nullptr;
     h_call* calls = nullptr;
@@ -137,6 +141,7 @@ class PageMain : public glint::Layer {
     KXLabelBMFont* livesLabel = nullptr;
     int panelBooster[3] = {-1, -1, -1};
     KXLabelBMFont* panelCount[3] = {};
+    glint::Node* panelBadge[3] = {};  // the light badge under a stock
     glint::Node* panelLock[3] = {};
     uint8_t touching = 0;
     uint32_t frameCount = kReleaseHandled;

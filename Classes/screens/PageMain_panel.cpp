@@ -37,9 +37,18 @@ constexpr int kShieldTag = 0x5E1D;
 // number, the play and close buttons, the booster slots with their locks and stock counts.
 constexpr int kShieldZ = -100, kBackgroundZ = -2, kModeZ = -1, kTextZ = 0, kGoalZ = 1, kSlotsZ = 3,
               kNumberZ = 3, kStarZ = 4, kPlayZ = 9, kCloseZ = 20, kBoosterZ = 40, kLockZ = 41,
-              kCountZ = 42;
+              kCountZ = 42, kItemCountZ = kGoalZ + 1;
 // Where the slots' booster buttons sit on the panel.
 constexpr glint::Vec2 kSlotOffset[3] = {{-35.f, -125.f}, {75.f, -125.f}, {185.f, -125.f}};
+// The stock of a slot's booster: black on a light badge at the button's lower right.
+constexpr glint::Vec2 kStockOffset{30.f, -30.f};
+// Room the texts have: the level number up to the paper's edge, the goal and the best result
+// in their fields, the budget line on its cushion.
+constexpr float kLevelNumberWidth = 218.f, kFieldTextWidth = 190.f, kLineWidth = 470.f;
+// The line under the goal that says the budget, on the overlay's cushion.
+constexpr glint::Vec2 kLineOffset{0.f, -39.f};
+// The count of each kind of item to bring down, on the lower right of its picture.
+constexpr glint::Vec2 kItemCountOffset{24.f, -20.f};
 
 // A picture placed against the panel's background by the layout's offsets.
 KXSprite* placed(glint::Layer* layer, glint::Node* background, const char* name, int z) {
@@ -76,11 +85,12 @@ glint::Layer* PageMain::GameLayer(int level) {
     JXaction_class::action1(close, 0, true);
     JXaction_class::lizi(layer, close->position(), kCloseZ);
 
-    char text[24];
+    char text[48];
     std::snprintf(text, sizeof text, "%d", level + 1);
     KXLabelBMFont* number = screen::label(text, screen::kBigFont, screen::kWhite);
     setAp_lm(number);
     number->setPosition(at + glint::Vec2(80.f, 274.f));
+    screen::fitWidth(number, kLevelNumberWidth);
     layer->addChild(number, kNumberZ);
 
     const int stars = r.stars[PlayerRecord::tableIndex(r.mode, level)];
@@ -102,7 +112,9 @@ glint::Layer* PageMain::GameLayer(int level) {
     KXLabelBMFont* target = screen::label("", screen::kSmallFont, screen::kWhite);
     setAp_lm(target);
     target->setPosition(at + glint::Vec2(55.f, 94.f));
-    screen::setNumber(target, mGame::getTager());
+    // Of drop items the panel says how many of each kind (below, on their pictures): a total
+    // beside two pictures read as that many of each.
+    if (r.mode != LevelMode::kItems) screen::setNumber(target, mGame::getTager(), kFieldTextWidth);
     layer->addChild(target, kTextZ);
 
     if (r.mode == LevelMode::kIce) {
@@ -113,14 +125,22 @@ glint::Layer* PageMain::GameLayer(int level) {
     } else if (r.mode == LevelMode::kItems) {
         // The first call draws the two kinds of items to bring down.
         const int kinds[2] = {mGame::sget_tsflag(true, true), mGame::sget_tsflag(false, false)};
+        const int goal = mGame::getTager();
+        const int counts[2] = {goal / 2, goal - goal / 2};
         for (int i = 0; i < 2; ++i) {
             std::snprintf(text, sizeof text, "p6-%02d.png", kinds[i] + 1);
             KXSprite* item = screen::picture(text);
             item->setPosition(at + glint::Vec2(i == 0 ? 135.f : 200.f, 94.f));
             layer->addChild(item, kGoalZ);
             actionJX(item);
+            std::snprintf(text, sizeof text, "x%d", counts[i]);
+            KXLabelBMFont* count = screen::label(text, screen::kSmallFont, screen::kWhite);
+            count->setPosition(item->position() + kItemCountOffset);
+            screen::fitWidth(count, 60.f, 0.8f);
+            layer->addChild(count, kItemCountZ);
         }
     }
+    addBudgetLine(layer, at, r.mode, GameRules::budget(r.mode, level, r.variant));
 
     const char* modePictures[3] = {"p11-01.png1", "p11-02.png1", "p11-03.png1"};
     layer->addChild(screen::picture(modePictures[r.mode]), kModeZ);
@@ -134,6 +154,7 @@ glint::Layer* PageMain::GameLayer(int level) {
         std::snprintf(text, sizeof text, "%02d:%02d", result / 60, result % 60);
     }
     best->setString(text);
+    screen::fitWidth(best, kFieldTextWidth);
 
     addPanelBoosters(layer, background);
     refreshWallet();
@@ -169,12 +190,29 @@ void PageMain::addPanelBoosters(glint::Layer* layer, glint::Node* background) {
             layer->addChild(lock, kLockZ);
             panelLock[s] = lock;
         }
+        KXSprite* badge = screen::picture("p11-16.png");
+        badge->setPosition(b->position() + kStockOffset);
+        layer->addChild(badge, kCountZ);
+        panelBadge[s] = badge;
         KXLabelBMFont* count = screen::label("", screen::kSmallFont, screen::kBlack);
-        count->setPosition(b->position() + glint::Vec2(30.f, -30.f));
+        count->setPosition(b->position() + kStockOffset);
         layer->addChild(count, kCountZ);
         panelCount[s] = count;
         panelBooster[s] = k;
     }
+}
+
+void PageMain::addBudgetLine(glint::Layer* layer, glint::Point at, int mode, int budget) {
+    char text[48];
+    if (mode == 2) std::snprintf(text, sizeof text, "Bring the items down in %d moves!", budget);
+    else
+        std::snprintf(text, sizeof text, "%s in %d:%02d!",
+                      mode == LevelMode::kScore ? "Reach the target score" : "Break all the ice",
+                      budget / 60, budget % 60);
+    KXLabelBMFont* line = screen::label(text, screen::kSmallFont, screen::kWhite);
+    line->setPosition(at + kLineOffset);
+    screen::fitWidth(line, kLineWidth, 0.9f);
+    layer->addChild(line, kTextZ);
 }
 
 void PageMain::GoGame(KXMenu*) {

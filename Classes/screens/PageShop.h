@@ -62,10 +62,17 @@ class PageShop : public glint::Layer {
     // Button tags.
     static constexpr int kRefillTag = 4097, kBigPackTag = 4098, kNoticeOkTag = 256;
     static constexpr int kGoldTag = 28673, kJewelTag = 28674, kStockTag = 28675, kLockTag = 32771;
+    // The overview's stock badges, one per booster; the lives page's header and its hearts.
+    static constexpr int kBadgeTag = 32781, kLivesHeaderTag = 32791, kLifeSlotTag = 32792;
+    static constexpr int kMostLifeSlots = 9;
+    // The answer to a press of a pack, on the page above the button.
+    static constexpr int kAnswerTag = 32802;
 
     // The price of a pack (the big lives pack costs 400 until the ceiling is 9, then 150); text
     // receives "%d" of it. 0 for a kind or pack outside the catalogue.
     static int getPrice(int kind, int pack, std::string* text = nullptr);
+    // A booster's name as its shop tile shows it.
+    static const char* boosterName(int k);
     // The amount of a pack; text receives "X %d" of it.
     static int getNum(int kind, int pack, std::string* text = nullptr);
 
@@ -93,7 +100,10 @@ class PageShop : public glint::Layer {
     glint::Layer* GetProp(int kind);
     glint::Layer* bUlock(int kind);
     glint::Layer* eUlock(int kind);
-    // Rewrites a page's wallet and booster texts; unlocked boosters lose their padlock.
+    // The lives page's hearts: one for each life in stock, a hollow one for each still to come.
+    void showLives(glint::Layer* page);
+    // Rewrites a page's wallet and booster texts (and the lives page's hearts); unlocked
+    // boosters lose their padlock.
     void up_goldjewe(glint::Layer* page);
     // Drops the pages that are closing.
     void clear_layer();
@@ -105,6 +115,9 @@ class PageShop : public glint::Layer {
     void call_live(KXMenu* button);
     // Leaves for the screen shopReturn names.
     void doback();
+    // Says above the button what a press bought, or what the player is short of (on the page,
+    // for a moment).
+    void answer(KXMenu* button, const std::string& text, bool bought);
 
     // ------------------------------------------------------------------ what a test looks at
     int pagesInUse() const { return depth; }

@@ -6,6 +6,7 @@
 #include "KXMenu.h"
 #include "board/hNode.h"
 #include "record/PageData.h"
+#include "screen_parts.h"
 
 #include "glint/actions.h"
 
@@ -45,7 +46,29 @@ int pricePack(int kind, int pack) {
 
 void save() { PageData::shareInstance()->save(); }
 
+// The shop's answer to a press of a pack: what was bought, or what the player is short of.
+constexpr glint::Color3B kBoughtColour{90, 255, 120}, kShortColour{255, 120, 120};
+constexpr glint::Vec2 kAnswerOffset{0.f, 62.f};
+constexpr float kAnswerShown = 0.9f;
+constexpr int kAnswerZ = 20;
+
 }  // namespace
+
+void PageShop::answer(KXMenu* button, const std::string& text, bool bought) {
+    glint::Layer* page = topPage();
+    if (!page || !button) return;
+    page->removeChildByTag(kAnswerTag);
+    KXLabelBMFont* l =
+        screen::label(text.c_str(), screen::kSmallFont, bought ? kBoughtColour : kShortColour);
+    screen::putOnPlate(l, "p28-12.png", glint::Vec2(16.f, 6.f));
+    l->setPosition(button->position() + kAnswerOffset);
+    l->setScale(0.f);
+    l->runAction(glint::Sequence::create(
+        {glint::ScaleTo::create(0.1f, 1.1f), glint::ScaleTo::create(0.1f, 1.f),
+         glint::DelayTime::create(kAnswerShown), glint::FadeOut::create(0.3f),
+         glint::RemoveSelf::create()}));
+    page->addChild(l, kAnswerZ, kAnswerTag);
+}
 
 int PageShop::getPrice(int kind, int pack, std::string* text) {
     const int price =
@@ -66,12 +89,13 @@ void PageShop::call_prop(KXMenu* button) {
     if (kind < 4 || kind > kLastKind) return;
     PlayerRecord& r = *PageData::shareData();
     const int price = getPrice(kind, pack);
-    if (r.gold < price) return;
+    if (r.gold < price) return answer(button, "Not enough gold", false);
     r.gold -= price;
-    r.boosters[kind - 4] += getNum(kind, pack);
+    PlayerRecord::credit(r.boosters[kind - 4], getNum(kind, pack));
     save();
     clear_layer();
     up_goldjewe(topPage());
+    answer(button, "+" + std::to_string(getNum(kind, pack)) + " " + boosterName(kind - 4), true);
 }
 
 void PageShop::call_live(KXMenu* button) {
@@ -82,13 +106,14 @@ void PageShop::call_live(KXMenu* button) {
     if (lives > (pack == 0 ? 6 : 8)) return;
     PlayerRecord& r = *PageData::shareData();
     const int price = getPrice(kLivesKind, pack);
-    if (r.jewels < price) return;
+    if (r.jewels < price) return answer(button, "Not enough jewels", false);
     r.jewels -= price;
-    r.lives += getNum(kLivesKind, pack);
+    PlayerRecord::credit(r.lives, getNum(kLivesKind, pack));
     if (pack == 1) r.maxLives = 9;
     save();
     clear_layer();
     up_goldjewe(topPage());
+    answer(button, "+" + std::to_string(getNum(kLivesKind, pack)) + " lives", true);
 }
 
 void PageShop::call_bu(KXMenu* button) {
@@ -97,10 +122,10 @@ void PageShop::call_bu(KXMenu* button) {
     if (kind < 4 || kind > kLastKind || depth < 1) return;
     PlayerRecord& r = *PageData::shareData();
     const int price = getPrice(kind, 0);
-    if (r.gold < price) return;
+    if (r.gold < price) return answer(button, "Not enough gold", false);
     r.boosterUnlocked[kind - 4] = 1;
     r.gold -= price;
-    r.boosters[kind - 4] += getNum(kind, 0);
+    PlayerRecord::credit(r.boosters[kind - 4], getNum(kind, 0));
 
     clear_layer();
     // The offer makes way for the booster's own page, hidden under the unlock notice until the

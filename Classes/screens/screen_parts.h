@@ -10,6 +10,7 @@
 #include "KXSprite.h"
 
 #include "glint/geometry.h"
+#include "glint/label_bmfont.h"
 
 #include <cstdio>
 
@@ -55,6 +56,13 @@ KXMenu* button(const char* frameName, T* target, void (T::*handler)(KXMenu*)) {
         menu_new_selector(nullptr, 0, nullptr, static_cast<SEL_KXMenuHandler>(handler)));
 }
 
+// Lets a colour given to a button reach its picture (the menu's item stands between them), so
+// that a button tinted grey looks grey.
+inline void makeTintable(KXMenu* b) {
+    b->setCascadeColorEnabled(true);
+    if (glint::Node* item = b->getMenuItemSprite()) item->setCascadeColorEnabled(true);
+}
+
 // A bitmap-font label, autoreleased.
 inline KXLabelBMFont* label(const char* text, const char* font, glint::Color3B colour) {
     KXLabelBMFont* l = KXLabelBMFont::create(text, font);
@@ -67,6 +75,35 @@ inline void setNumber(KXLabelBMFont* l, int n) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", n);
     l->setString(text);
+}
+
+// Shows a label at `scale`, or smaller when it would be wider than maxWidth there: every number
+// stays inside the field its plate leaves for it, however many digits it has.
+inline void fitWidth(KXLabelBMFont* l, float maxWidth, float scale = 1.f) {
+    const float w = l->contentSize().width;
+    l->setScale(w > 0.f && w * scale > maxWidth ? maxWidth / w : scale);
+}
+
+// Lays a dark plate (the picture plateFrame, stretched) under a label of text that does not
+// change, so that it reads over whatever lies beneath; the plate is the label's own child, so
+// it moves, scales and fades with the label.
+inline void putOnPlate(KXLabelBMFont* l, const char* plateFrame, glint::Vec2 margin) {
+    glint::Node* inner = l->innerLabel();
+    if (!inner) return;
+    KXSprite* plate = picture(plateFrame);
+    const glint::Size text = l->contentSize(), art = plate->contentSize();
+    if (art.width <= 0.f || art.height <= 0.f) return;
+    plate->setScaleX((text.width + 2 * margin.x) / art.width);
+    plate->setScaleY((text.height + 2 * margin.y) / art.height);
+    plate->setPosition(text.width * 0.5f, text.height * 0.5f);
+    inner->setCascadeOpacityEnabled(true);
+    inner->addChild(plate, -1);
+}
+
+// setNumber, then fitWidth.
+inline void setNumber(KXLabelBMFont* l, int n, float maxWidth, float scale = 1.f) {
+    setNumber(l, n);
+    fitWidth(l, maxWidth, scale);
 }
 
 }  // namespace screen

@@ -25,7 +25,7 @@ struct Played {
 };
 
 // A minute of play on the board alone by one bot.
-Played playAMinute(const LevelSetup& setup, BoardBot::Style style, int wild = 0) {
+Played playAMinute(const LevelSetup& setup, BoardBot::Style style, int wild = 0, int paceMs = 0) {
     Played out;
     PageFush::makeAllAvailable();
     LevelPreview preview;
@@ -33,6 +33,7 @@ Played playAMinute(const LevelSetup& setup, BoardBot::Style style, int wild = 0)
     BoardBot bot(style, setup.seed, 40);
     BoardPlayer player(*preview.board(), bot);
     player.setMix(30, wild);  // drags and two-tap swaps
+    player.setPace(paceMs);
     for (int f = 0; f < 3600; ++f) {
         player.step();
         preview.runFrames(1);
@@ -73,6 +74,19 @@ TEST(BotsRefusals, TheRandomBotsDropItemSwapIsRefusedAndCounted) {
     const Played p = playAMinute(LevelSetup{47, 2, 1, 13, 0, 0}, BoardBot::Style::Random);
     glint::setWallClockSource(nullptr);
     EXPECT_GT(p.refused, 0);
+}
+
+TEST(BotsPace, APaceOfThreeSecondsGivesAMinuteAtMostTwentyMoves) {
+    glint::setWallClockSource(fixedClock);
+    glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    const LevelSetup setup{30, 1, 3, 12, 12, 0};
+    const Played quick = playAMinute(setup, BoardBot::Style::Greedy);
+    const Played paced = playAMinute(setup, BoardBot::Style::Greedy, 0, 3000);
+    glint::setWallClockSource(nullptr);
+    // Three seconds of thought (1.5-4.5) and the board's own time: at most 20 moves a minute.
+    EXPECT_GE(quick.moves, 2 * paced.moves) << quick.moves << " " << paced.moves;
+    EXPECT_LE(paced.moves, 20);
+    EXPECT_GE(paced.moves, 8);
 }
 
 // Row-major from the top: the kinds on the board, and the cells' states and ice.

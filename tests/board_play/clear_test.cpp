@@ -206,6 +206,34 @@ TEST(Clear, LabelsTakeTheColourOfThePointsTheyAdd) {
     }
 }
 
+TEST(Clear, ThePointsOfAMatchsCellsStandApartWhileTheyFly) {
+    // A row of five: five "17" labels a cell apart fly to the score together. Two of them close
+    // beside each other and still half opaque or more stand at different heights, so they never
+    // read as one number.
+    PlayFixture f(bottom({"55555"}));
+    ASSERT_TRUE(f.ok);
+    ASSERT_TRUE(f.until([&] { return f.board->scoreOf() > 0; }, 40));
+    int checked = 0;
+    for (int frame = 0; frame < 45; ++frame) {
+        std::vector<KXLabelBMFont*> flying;
+        for (glint::Node* n : f.board->effectLayer()->children())
+            if (auto* l = dynamic_cast<KXLabelBMFont*>(n);
+                l && l->isVisible() && std::string(l->getString()) == "17" && l->opacity() >= 128)
+                flying.push_back(l);
+        for (size_t i = 0; i < flying.size(); ++i)
+            for (size_t j = i + 1; j < flying.size(); ++j) {
+                const glint::Rect a = flying[i]->boundingBox(), b = flying[j]->boundingBox();
+                const float gap = std::max(a.minX(), b.minX()) - std::min(a.maxX(), b.maxX());
+                if (gap > 12.f) continue;
+                ++checked;
+                EXPECT_GE(std::abs(a.midY() - b.midY()), 0.5f * a.size.height)
+                    << "side by side at frame " << frame;
+            }
+        f.frames(1);
+    }
+    EXPECT_GT(checked, 0) << "the labels came close while opaque";
+}
+
 TEST(Clear, AClearOnAMarkerCellScoresThreeMore) {
     PlayFixture f(bottom({"555"}));
     ASSERT_TRUE(f.ok);

@@ -11,6 +11,7 @@
 #include "screens/PageShop.h"
 #include "screens/screen_launch.h"
 
+#include <climits>
 #include <cstring>
 #include <set>
 #include <string>
@@ -154,6 +155,16 @@ TEST_F(ShopTest, APurchaseChangesExactlyWhatItsPriceAndContentNameAndIsSavedAtOn
              EXPECT_EQ(r.jewels, 0);
              EXPECT_EQ(r.lives, 17);
          }},
+        // A stock at the largest count the record holds stays there (it never wraps round).
+        {"a pack of 3 onto the largest stock",
+         [](PlayerRecord& r) { r.boosters[0] = INT32_MAX; },
+         4,
+         256 + 16 + 4,
+         {"gold"},
+         [](const PlayerRecord& r) {
+             EXPECT_EQ(r.gold, 0);
+             EXPECT_EQ(r.boosters[0], INT32_MAX);
+         }},
         // Refused: short of gold or jewels, or a stock too high for the offer.
         {"99 gold for a pack of 100",
          [](PlayerRecord& r) { r.gold = 99; },
@@ -249,4 +260,42 @@ TEST_F(ShopTest, ClosingTheFirstPageLeavesForTheScreenTheRecordNames) {
     EXPECT_EQ(screenName(), "PageShop") << "half a second after the press";
     frames(8);
     EXPECT_EQ(screenName(), "PageMain") << "shopReturn 0: the map, new since it was not below";
+}
+
+TEST_F(ShopTest, EveryPurchaseAndEveryRefusalForWantOfGoldOrJewelsIsAnswered) {
+    struct Case {
+        const char* what;
+        int gold, jewels;
+        int page, tag;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"a pack of 3 bought", 100, 30, 4, 256 + 16 + 4, "+3 LINE BLAST"},
+        {"99 gold for a pack of 100", 99, 30, 4, 256 + 16 + 4, "Not enough gold"},
+        {"199 gold for an early unlock", 199, 30, 23, 256 + 7, "Not enough gold"},
+        {"the refill bought", 100, 100, 3, PageShop::kRefillTag, "+6 lives"},
+        {"99 jewels for the refill", 100, 99, 3, PageShop::kRefillTag, "Not enough jewels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerRecord r = defaults();
+        r.gold = c.gold;
+        r.jewels = c.jewels;
+        r.lives = 0;
+        r.lifeTimer = static_cast<int32_t>(wallSeconds());
+        PageShop* shop = openShop(r, c.page);
+        ASSERT_NE(shop, nullptr);
+        glint::Node* page = shop->topPage();
+        tapNode(onTop(shop, c.tag));
+        frames(15);
+        auto* said = dynamic_cast<KXLabelBMFont*>(page->childByTag(PageShop::kAnswerTag));
+        ASSERT_NE(said, nullptr);
+        EXPECT_STREQ(said->getString(), c.answer);
+        EXPECT_TRUE(said->isVisible());
+        // It goes by itself.
+        frames(90);
+        EXPECT_EQ(page->childByTag(PageShop::kAnswerTag), nullptr);
+        TearDown();
+        SetUp();
+    }
 }

@@ -136,6 +136,11 @@ TEST_F(GameTest, TheHelpPageScrollsDownToItsButtonBackToTheMap) {
         frames(30);
     }
     ASSERT_GT(worldCentre(help->backButton()).y, 100.f);
+    // The button stands on a paper of its own, not on the title art behind the page.
+    ASSERT_NE(help->backFooter(), nullptr);
+    const glint::Rect button = worldBox(help->backButton()), paper = worldBox(help->backFooter());
+    EXPECT_TRUE(paper.contains(glint::Vec2(button.minX(), button.minY())) &&
+                paper.contains(glint::Vec2(button.maxX(), button.maxY())));
     tapNode(help->backButton());
     frames(2);
     EXPECT_EQ(screenName(), "PageMain");

@@ -73,6 +73,24 @@ TEST(CliGame, RecordDefaultsDecodeBackToThemselves) {
         expectJson({"record", "decode", bad}, R"({"valid":false})");
 }
 
+TEST(CliGame, RecordMakeSetsFieldsAndElementsOfANewPlayersRecord) {
+    CliRun made = runCli({"record", "make", "gold=2147483647", "boosters=9999", "boosters[2]=5",
+                          "tipsDue=4294967295", "stars[314]=3"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find(R"("gold":2147483647,"jewels":30,)"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find(R"("boosters":[9999,9999,5,9999,9999,9999])"), std::string::npos);
+    EXPECT_NE(made.out.find(R"("tipsDue":4294967295,)"), std::string::npos);
+    // The record reads back as made.
+    const size_t start = made.out.find(R"("base64":")") + 10;
+    const std::string text = made.out.substr(start, made.out.find('"', start) - start);
+    CliRun decoded = runCli({"record", "decode", text});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(decoded.out.substr(decoded.out.find(R"("fields")")),
+              made.out.substr(made.out.find(R"("fields")")));
+    const std::string stars = decoded.out.substr(decoded.out.find(R"("stars":[)"));
+    EXPECT_EQ(stars.substr(0, stars.find(']') + 1).substr(stars.find(']') - 1), "3]");
+}
+
 TEST(CliGame, BadInputGivesOneErrorLineAndExitTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"rules"},
@@ -89,6 +107,14 @@ TEST(CliGame, BadInputGivesOneErrorLineAndExitTwo) {
         {"record", "encode"},
         {"record", "decode"},
         {"record", "defaults", "extra"},
+        {"record", "make", "gold"},
+        {"record", "make", "gold=x"},
+        {"record", "make", "gold=2147483648"},
+        {"record", "make", "sound=256"},
+        {"record", "make", "nope=1"},
+        {"record", "make", "stars[315]=1"},
+        {"record", "make", "boosters[6]=1"},
+        {"record", "make", "boosters[1=1"},
     };
     expectBadInput(cases);
 }

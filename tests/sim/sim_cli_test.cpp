@@ -135,9 +135,10 @@ std::vector<pid_t> childrenOf(pid_t pid) {
     return out;
 }
 
-// Waits until `sim` has a worker other than those in `seen`; -1 after five seconds.
+// Waits until `sim` has a worker other than those in `seen`; -1 after half a minute (the test
+// suite may keep every core busy meanwhile).
 pid_t newWorker(pid_t sim, const std::vector<pid_t>& seen) {
-    for (int i = 0; i < 2500; ++i) {
+    for (int i = 0; i < 15000; ++i) {
         for (pid_t w : childrenOf(sim))
             if (std::find(seen.begin(), seen.end(), w) == seen.end()) return w;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -180,7 +181,7 @@ TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
 
     // One worker, stopped mid-attempt; its replacement plays the attempt again and is stopped
     // as well: the second loss of the attempt ends the run.
-    const pid_t sim = startChild(lateRun(dir.file("stopped"), {"--jobs", "1", "--stall", "1"}), {},
+    const pid_t sim = startChild(lateRun(dir.file("stopped"), {"--jobs", "1", "--stall", "2"}), {},
                                  dir.file("out"), dir.file("err"));
     ASSERT_GT(sim, 0);
     const pid_t first = newWorker(sim, {});
@@ -200,10 +201,10 @@ TEST_F(SimCli, AStalledWorkerIsEndedTwiceLostEndsTheRunAndResumeFinishesIt) {
     EXPECT_NE(kill(first, 0), 0);  // both were ended with the run
     EXPECT_NE(kill(second, 0), 0);
     const std::string err = glint_test::readFile(dir.file("err"));
-    EXPECT_NE(err.find("made no progress for 1 s (its worker was ended); it is played again"),
+    EXPECT_NE(err.find("made no progress for 2 s (its worker was ended); it is played again"),
               std::string::npos)
         << err;
-    EXPECT_NE(err.find("made no progress for 1 s (its worker was ended) a second time; alone it "
+    EXPECT_NE(err.find("made no progress for 2 s (its worker was ended) a second time; alone it "
                        "is: orvanta-cli play --index "),
               std::string::npos)
         << err;

@@ -62,6 +62,8 @@ const char* booster_line(int k);
 
 // Big rounded panel of a result or shop page, opaque, without text.
 void panel(cairo_t* cr, int w, int h);
+// A life of the shop's lives header: a heart in stock (full) or one to come back (hollow).
+void life_slot(cairo_t* cr, int w, int h, bool full);
 // A piece of the game's dialog page (part 0 top, 120 rows; 1 middle, 80 rows, which repeats;
 // 2 bottom, 120 rows).
 void dialog_piece(cairo_t* cr, int w, int h, int part);
@@ -130,6 +132,14 @@ void price_button(cairo_t* cr, int w, int h, const std::string& caption, double 
 void skip_button(cairo_t* cr, int w, int h);
 void sad_jewel(cairo_t* cr, int w, int h, int variant);
 void start_overlay(cairo_t* cr, int w, int h, int mode);
+// The light badge under a stock number of the level-start panel.
+void stock_badge(cairo_t* cr, int w, int h);
+// The reshuffle wheel's face under its digits.
+void wheel_face(cairo_t* cr, int w, int h);
+// A dark plate under a text drawn over the level (the booster bar's answers, the wheel's title).
+void text_plate(cairo_t* cr, int w, int h);
+// The red badge under a booster's stock on the shop's overview.
+void stock_disc(cairo_t* cr, int w, int h);
 void booster_tile(cairo_t* cr, int w, int h, int k);
 void lives_panel(cairo_t* cr, int w, int h);
 void countdown_plate(cairo_t* cr, int w, int h);
@@ -162,5 +172,7 @@ void title_jewel(cairo_t* cr, int w, int h, int part);  // 0 whole, 1 left half,
 // Help (art_help.cpp)
 
 void help_page(cairo_t* cr, int w, int h, int page);
+// The paper under the help page's Back button, so that it does not stand on the title art.
+void help_footer(cairo_t* cr, int w, int h);
 
 }  // namespace assetgen::art

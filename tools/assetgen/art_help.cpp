@@ -128,13 +128,17 @@ void page_more(cairo_t* cr, int w, int h) {
     for (int i = 0; i < 3; ++i) {
         double y = 600 + i * 78;
         if (modes[i].icon == Icon::Moves) {
-            path_circle(cr, 76, y, 32);
+            // The items a player meets first: the acorn, the cherries and the mushroom.
+            path_circle(cr, 76, y, 34);
             set_rgb(cr, hex(0x6a2ac8));
             cairo_fill(cr);
-            cairo_save(cr);
-            cairo_translate(cr, 76 - 28, y - 28);
-            drop_item(cr, 56, 56, 0);
-            cairo_restore(cr);
+            const Point at[3] = {{62, y - 12}, {90, y - 12}, {76, y + 12}};
+            for (int k = 0; k < 3; ++k) {
+                cairo_save(cr);
+                cairo_translate(cr, at[k].x - 16, at[k].y - 16);
+                drop_item(cr, 32, 32, 2 + k);
+                cairo_restore(cr);
+            }
         } else {
             icon(cr, modes[i].icon, 76, y, 64);
         }
@@ -153,5 +157,7 @@ void help_page(cairo_t* cr, int w, int h, int page) {
     if (page == 0) page_rules(cr, w, h);
     else page_more(cr, w, h);
 }
+
+void help_footer(cairo_t* cr, int w, int h) { paper(cr, w, h); }
 
 }  // namespace assetgen::art

@@ -192,7 +192,8 @@ void level_plate(cairo_t* cr, int w, int h, double field_x) {
 void won_stats(cairo_t* cr, int w, int h, bool moves) {
     cushion(cr, 2, 2, w - 4, h - 6, 28);
     double cx = w / 2.0, cy = h / 2.0;
-    const char* first = moves ? "MOVES" : "TIME";
+    // What the level took, not what was left (the level's counter counts down).
+    const char* first = moves ? "MOVES USED" : "TIME USED";
     const char* names[3] = {first, "SCORE", "BEST"};
     const double dy[3] = {95, 37, -45};
     for (int i = 0; i < 3; ++i) {
@@ -335,22 +336,32 @@ void start_overlay(cairo_t* cr, int w, int h, int mode) {
     path_rounded_rect(cr, best.x - 6, best.y - 24, w - 24 - (best.x - 6), 48, 24);
     cairo_set_source_rgba(cr, 0.25, 0.08, 0.45, 0.85);
     cairo_fill(cr);
-    const char* line =
-        mode == 0 ? "Reach the target score in time!"
-                  : (mode == 1 ? "Break all the ice in time!" : "Bring the items to the bottom!");
+    // The code writes what to do and the budget on the cushion (at (0, -39)).
     cushion(cr, 20, cy + 14, w - 40, 50, 25);
-    caption(cr, line, cx, cy + 39, 24, Align::Centre, w - 80);
     Point bo = at(-85, -125);
     label(cr, "BOOSTERS", bo.x, bo.y, 24);
 }
 
+void stock_badge(cairo_t* cr, int w, int h) {
+    // Light, so that the panel's black stock number reads on the booster's dark rim.
+    double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 2;
+    disc_shadow(cr, cx, cy, r, 2, 0.3);
+    path_circle(cr, cx, cy, r);
+    fill_outlined(cr, hex(0xfff4dc), {hex(0xd08a2a), 3});
+}
+
 void booster_tile(cairo_t* cr, int w, int h, int k) {
-    // Stock is written at (+49, -23) from the centre: a badge sits there.
+    // The name on top, the icon below it: a locked tile's padlock (+30, -10 from the centre)
+    // hangs over the icon, never over the name. The stock's badge (+49, -23) is a picture of its
+    // own, shown with the number.
     cushion(cr, 4, 4, w - 8, h - 8, 24);
-    glow(cr, w / 2.0, h * 0.4, w * 0.4, hex(0x9a7aff), 0.6);
-    booster_icon(cr, k, w / 2.0, h * 0.4, w * 0.56);
-    caption(cr, booster_title(k), w / 2.0, h * 0.84, 19, Align::Centre, w - 20);
-    path_circle(cr, w / 2.0 + 49, h / 2.0 + 23, 19);
+    caption(cr, booster_title(k), w / 2.0, h * 0.15, 19, Align::Centre, w - 20);
+    glow(cr, w / 2.0, h * 0.58, w * 0.38, hex(0x9a7aff), 0.6);
+    booster_icon(cr, k, w / 2.0, h * 0.58, w * 0.52);
+}
+
+void stock_disc(cairo_t* cr, int w, int h) {
+    path_circle(cr, w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 2);
     fill_outlined(cr, hex(0xe0302e), {hex(0xffffff), 3});
 }
 
@@ -386,12 +397,25 @@ void countdown_plate(cairo_t* cr, int w, int h) {
     icon(cr, Icon::Clock, h * 0.45, h / 2.0 - 2, h * 0.8);
 }
 
+void life_slot(cairo_t* cr, int w, int h, bool full) {
+    const double cx = w / 2.0, cy = h / 2.0, s = std::min(w, h) * 0.95;
+    if (full) return icon(cr, Icon::Heart, cx, cy, s);
+    // A life not in stock: the heart's outline over a dark hollow.
+    path_heart(cr, cx, cy, s * 0.8);
+    cairo_set_source_rgba(cr, 0.1, 0.02, 0.2, 0.45);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 0.7, 0.78, 0.75);
+    cairo_set_line_width(cr, s * 0.06);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+}
+
 void shop_header(cairo_t* cr, int w, int h, int k) {
     cushion(cr, 4, 4, w - 8, h - 8, 30);
     if (k < 0) {
+        // The code draws the player's lives in the middle row: a heart for each in stock, a
+        // hollow one for each still to come back.
         headline(cr, "LIVES", w / 2.0, 44, 46, w - 40);
-        for (int i = 0; i < 5; ++i)
-            icon(cr, Icon::Heart, w / 2.0 + (i - 2) * 72, 122 - (i % 2) * 10, 76);
         caption(cr, "More lives, more tries!", w / 2.0, 196, 26, Align::Centre, w - 40);
         return;
     }
@@ -424,10 +448,11 @@ void buy_bar(cairo_t* cr, int w, int h, Icon item, Icon currency, double amount_
 }
 
 void unlock_offer(cairo_t* cr, int w, int h) {
-    headline(cr, "UNLOCK NOW?", w / 2.0, 40, 44, w - 20);
-    glow(cr, w / 2.0, 124, 70, hex(0xfff0a0), 0.8);
-    icon(cr, Icon::LockOpen, w / 2.0, 128, 104);
-    paragraph(cr, "Use it before its level", w / 2.0, h - 14, w - 20, 22, hex(0x5a2a8a));
+    // The code puts the booster's icon in the middle (80 wide) and its name 60 below it.
+    headline(cr, "UNLOCK NOW?", w / 2.0, 34, 40, w - 20);
+    glow(cr, w / 2.0, h / 2.0, 62, hex(0xfff0a0), 0.8);
+    icon(cr, Icon::LockOpen, w / 2.0 + 74, h / 2.0 + 14, 48);
+    paragraph(cr, "Use it before its level", w / 2.0, h - 12, w - 20, 20, hex(0x5a2a8a));
 }
 
 void new_booster(cairo_t* cr, int w, int h) {
@@ -448,6 +473,44 @@ void new_booster(cairo_t* cr, int w, int h) {
     cairo_stroke(cr);
     headline(cr, "NEW BOOSTER!", cx, 40, 46, w - 20);
     paragraph(cr, "It is waiting for you in the shop", cx, h - 30, w - 20, 22, hex(0x5a2a8a));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The reshuffle wheel and the plates that keep texts readable over the level.
+
+void wheel_face(cairo_t* cr, int w, int h) {
+    // The digits turn on the face between 90 and 170 from the middle (anchored 1.2 of their
+    // height below them); the gold rim lies outside them, the shuffle's arrows in the hub.
+    const double cx = w / 2.0, cy = h / 2.0, r = std::min(w, h) / 2.0 - 4;
+    disc_shadow(cr, cx, cy, r, 4, 0.4);
+    path_circle(cr, cx, cy, r);
+    set_vertical(cr, cy - r, cy + r, {{0, hex(0xfff0a0)}, {1, hex(0xd08000)}});
+    cairo_fill(cr);
+    const double face = r - 14;
+    path_circle(cr, cx, cy, face);
+    set_radial(cr, cx - face * 0.3, cy - face * 0.4, 0, cx, cy, face,
+               {{0, hex(0x6a4ad0)}, {0.7, hex(0x3a1a8a)}, {1, hex(0x2a0e6a)}});
+    cairo_fill(cr);
+    // A ring the digits stand on.
+    path_circle(cr, cx, cy, 128);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
+    cairo_set_line_width(cr, 80);
+    cairo_stroke(cr);
+    path_circle(cr, cx, cy, 78);
+    fill_outlined(cr, hex(0x2a1060), {hex(0xffd23a), 4});
+    booster_icon(cr, 5, cx, cy, 120);
+    gloss(cr, cx - r * 0.7, cy - r * 0.95, r * 1.4, r * 0.8, 0.2);
+}
+
+void text_plate(cairo_t* cr, int w, int h) {
+    // Dark and soft-edged: stretched to the text it lies under.
+    const double r = std::min(w, h) * 0.45;
+    path_rounded_rect(cr, 2, 2, w - 4, h - 4, r);
+    cairo_set_source_rgba(cr, 0.1, 0.03, 0.24, 0.82);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 0.82, 0.23, 0.7);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
 }
 
 }  // namespace assetgen::art

@@ -212,6 +212,9 @@ void hud(Table& t) {
     t.follows("p5-03.png", "p5-18.png", 88, 88, {528, 56}, disc(Icon::More, Tone::Orange));
     t.follows("p5-03.png", "p5-19.png", 88, 88, {672, 56}, disc(Icon::Pause, Tone::Green));
 
+    // The plate under texts drawn over the level (the booster bar's answers, the wheel's title).
+    t.own("p5-20.png", 300, 80, text_plate);
+
     // Goal pictures of the item mode (the label goes at 0.4 of their width: at most 64 wide).
     for (int k = 0; k <= 4; ++k)
         t.own("p6-" + two(k + 1) + ".png", 64, 64,
@@ -244,6 +247,8 @@ void panels(Table& t) {
     t.follows(bg, "p11-13.png", 100, 100, {384, 820}, big_star);
     t.follows(bg, "p11-14.png", 100, 100, {514, 805}, big_star);
     t.own("p11-15.png", 48, 60, padlock);  // swings about the top of its shackle (anchor 0.5, 0.9)
+    t.own("p11-16.png", 44, 44, stock_badge);
+    t.own("p11-17.png", 400, 400, wheel_face);
 
     // Pause.
     t.follows(bg, "p12-01.png", 420, 120, {384, 960}, banner("PAUSED", Tone::Blue));
@@ -305,12 +310,18 @@ void shop(Table& t) {
               [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, false); });
     t.follows(bg, "p18-02.png", 200, 60, {504, 970},
               [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, false); });
+    // The booster overview: a title under the wallet, the six tiles below it; a stock badge
+    // (shown behind the number only once the booster is unlocked).
+    t.follows(bg, "p19-07.png", 400, 110, {384, 862}, banner("BOOSTERS", Tone::Purple));
     for (int k = 0; k < 6; ++k)
         t.follows(bg, "p19-" + two(k + 1) + ".png", 180, 180,
-                  {184.0 + 200 * (k % 3), k < 3 ? 760.0 : 520.0},
+                  {184.0 + 200 * (k % 3), k < 3 ? 692.0 : 452.0},
                   [k](cairo_t* x, int w, int h) { booster_tile(x, w, h, k); });
+    t.own("p19-08.png", 40, 40, stock_disc);
     t.follows(bg, "p20-01.png", 480, 240, {384, 810},
               [](cairo_t* x, int w, int h) { shop_header(x, w, h, -1); });
+    t.own("p20-04.png", 56, 52, [](cairo_t* x, int w, int h) { life_slot(x, w, h, true); });
+    t.own("p20-05.png", 56, 52, [](cairo_t* x, int w, int h) { life_slot(x, w, h, false); });
     t.follows(bg, "p20-02.png", 480, 120, {384, 580},
               [](cairo_t* x, int w, int h) { buy_bar(x, w, h, Icon::Heart, Icon::Gem, -178, 22); });
     t.follows(bg, "p20-03.png", 480, 120, {384, 430},
@@ -341,6 +352,8 @@ void shop(Table& t) {
     t.own("p28-09.png", 560, 120, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 0); });
     t.own("p28-10.png", 560, 80, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 1); });
     t.own("p28-11.png", 560, 120, [](cairo_t* x, int w, int h) { dialog_piece(x, w, h, 2); });
+    // The plate under the shop's answer to a purchase (the level's is on 2.plist).
+    t.own("p28-12.png", 300, 80, text_plate);
     t.own("p28-07.png", 240, 90,
           [](cairo_t* x, int w, int h) { button_body(x, 2, 2, w - 4, h - 4, Tone::Green); });
     t.own("p28-08.png", 240, 90,
@@ -413,6 +426,7 @@ void map(Table& t) {
     t.own("p29-01.png", 700, 640, [](cairo_t* x, int w, int h) { help_page(x, w, h, 0); });
     t.own("p29-02.png", 700, 1000, [](cairo_t* x, int w, int h) { help_page(x, w, h, 1); });
     t.own("p29-03.png", 280, 100, btn("BACK", Tone::Blue));
+    t.own("p29-04.png", 400, 150, help_footer);
 }
 
 // ---------------------------------------------------------------------------------------------

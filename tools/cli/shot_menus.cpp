@@ -93,7 +93,11 @@ void buildMap(cli::ShotRequest& request) { toMap(request); }
 
 void buildPanel(cli::ShotRequest& request) {
     PageMain* map = toMap(request);
-    tap(map->map()->childByTag(PageData::shareData()->level));
+    // The levels pop in one after the other (a twentieth of a second apart): a high level's
+    // button has its full size only seconds after the map opened.
+    glint::Node* level = map->map()->childByTag(PageData::shareData()->level);
+    for (int i = 0; i < 600 && level && level->runningActionCount() > 0; ++i) frames(1);
+    tap(level);
     frames(45 + 30);
     if (!map->levelPanel()) throw cli::CliError("the level-start panel did not open");
 }

@@ -262,7 +262,7 @@ void drawLevels(cairo_t* c, const SimReport& r, const Axis& axis) {
 
 void drawLegend(cairo_t* c) {
     double x = kLeft;
-    const double y = kLossBottom + 90;
+    double y = kLossBottom + 90;
     auto swatch = [&](Rgb rgb, const std::string& label, bool line = false) {
         colour(c, rgb);
         if (line) cairo_rectangle(c, x, y - 7, 22, 4);
@@ -281,26 +281,16 @@ void drawLegend(cairo_t* c) {
     swatch(kStars, "mean stars", true);
     swatch(kGold, "\u2605 milestone level", true);
     x = kLeft;
-    const double y2 = y + 30;
-    auto loss = [&](Rgb rgb, const std::string& label) {
-        colour(c, rgb);
-        cairo_rectangle(c, x, y2 - 13, 16, 16);
-        cairo_fill(c);
-        colour(c, kInk);
-        text(c, label, x + 26, y2, 15);
-        cairo_text_extents_t e;
-        cairo_text_extents(c, label.c_str(), &e);
-        x += 26 + e.x_advance + 28;
-    };
-    loss(kLostBudget, "lost: budget used up");
-    loss(kLostWheel, "lost: reshuffle wheel");
-    loss(kLostFrames, "unfinished: frame limit");
+    y += 30;
+    swatch(kLostBudget, "lost: budget used up");
+    swatch(kLostWheel, "lost: reshuffle wheel");
+    swatch(kLostFrames, "unfinished: frame limit");
     colour(c, kInk);
     cairo_set_line_width(c, 1.5);
-    cairo_move_to(c, x + 8, y2 - 14);
-    cairo_line_to(c, x + 8, y2 + 2);
+    cairo_move_to(c, x + 8, y - 14);
+    cairo_line_to(c, x + 8, y + 2);
     cairo_stroke(c);
-    text(c, "95% interval of the win rate", x + 20, y2, 15);
+    text(c, "95% interval of the win rate", x + 20, y, 15);
 }
 
 }  // namespace

@@ -269,8 +269,11 @@ void parseRow(std::string_view line, PlannedAttempt& a, AttemptOutcome& o) {
 
 }  // namespace
 
-bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attempts,
-                      std::vector<AttemptOutcome>& outcomes, std::string& error) {
+namespace {
+
+// The rows of an attempts table (its header first); `inOrder`: the indexes must grow.
+bool parseRows(std::string_view text, bool inOrder, std::vector<PlannedAttempt>& attempts,
+               std::vector<AttemptOutcome>& outcomes, std::string& error) {
     std::vector<PlannedAttempt> as;
     std::vector<AttemptOutcome> os;
     size_t lineNo = 0;
@@ -285,13 +288,11 @@ bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attemp
             PlannedAttempt a;
             AttemptOutcome o;
             parseRow(line, a, o);
-            if (!as.empty() && a.index <= as.back().index)
+            if (inOrder && !as.empty() && a.index <= as.back().index)
                 throw ValueError("rows must come in index order");
             as.push_back(a);
             os.push_back(o);
         });
-        lineNo = 0;
-        if (text.empty()) throw ValueError("empty: not the attempts of a sim run");
     } catch (const ValueError& bad) {
         error = onLine(lineNo, bad);
         return false;
@@ -301,6 +302,17 @@ bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attemp
     return true;
 }
 
+}  // namespace
+
+bool parseAttemptsCsv(std::string_view text, std::vector<PlannedAttempt>& attempts,
+                      std::vector<AttemptOutcome>& outcomes, std::string& error) {
+    if (text.empty()) {
+        error = "empty: not the attempts of a sim run";
+        return false;
+    }
+    return parseRows(text, true, attempts, outcomes, error);
+}
+
 std::string journalHeader() { return std::string(kAttemptsHeader) + "\n"; }
 
 bool parseJournal(std::string_view text, std::vector<PlannedAttempt>& attempts,
@@ -308,26 +320,7 @@ bool parseJournal(std::string_view text, std::vector<PlannedAttempt>& attempts,
     // A run stopped half-way through writing a row leaves that row without its line end.
     const size_t whole = text.rfind('\n');
     text = whole == std::string_view::npos ? std::string_view() : text.substr(0, whole + 1);
-    size_t lineNo = 0;
-    try {
-        forEachLine(text, [&](size_t n, std::string_view line) {
-            lineNo = n;
-            if (n == 1) {
-                if (line != kAttemptsHeader) throw ValueError("not the attempts of a sim run");
-                return;
-            }
-            if (line.empty()) return;
-            PlannedAttempt a;
-            AttemptOutcome o;
-            parseRow(line, a, o);
-            attempts.push_back(a);
-            outcomes.push_back(o);
-        });
-    } catch (const ValueError& bad) {
-        error = onLine(lineNo, bad);
-        return false;
-    }
-    return true;
+    return parseRows(text, false, attempts, outcomes, error);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,9 +18,11 @@
 
 namespace {
 
-// Frames of play between two signs of life from a worker (half a minute of the level clock, a
-// few milliseconds of the worker's time), so that a long attempt is never taken for a stall.
-constexpr uint64_t kHeartbeatFrames = 1800;
+// A worker says it is alive a few times a second while it plays (looking at the clock once a
+// second of play), so that a long or slow attempt (the sanitizers, a loaded machine) is never
+// taken for a stall.
+constexpr uint64_t kHeartbeatFrames = 60;
+constexpr double kHeartbeatSeconds = 0.25;
 
 // An outcome as one line of text between a worker and the caller; the violation text last,
 // with its line breaks and backslashes escaped. A line of "+" alone is a sign of life.
@@ -98,8 +100,13 @@ bool writeAll(int fd, const std::string& text) {
         const size_t at = std::strtoul(buffer.c_str(), nullptr, 10);
         buffer.erase(0, nl + 1);
         if (at >= attempts.size()) _exit(3);
-        const AttemptOutcome o = playPlanned(def, attempts[at], [out](uint64_t frames) {
-            if (frames % kHeartbeatFrames == 0 && !writeAll(out, "+\n")) _exit(0);
+        auto said = std::chrono::steady_clock::now();
+        const AttemptOutcome o = playPlanned(def, attempts[at], [out, &said](uint64_t frames) {
+            if (frames % kHeartbeatFrames != 0) return;
+            const auto now = std::chrono::steady_clock::now();
+            if (std::chrono::duration<double>(now - said).count() < kHeartbeatSeconds) return;
+            said = now;
+            if (!writeAll(out, "+\n")) _exit(0);
         });
         if (!writeAll(out, outcomeLine(o))) _exit(0);
     }
