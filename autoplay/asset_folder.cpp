@@ -1,5 +1,6 @@
 #include "asset_folder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 #include <cstdlib>
@@ -13,4 +14,9 @@ std::string assetDirectory() {
     std::string path(exe);
     path = path.substr(0, path.rfind('/'));
     return path.substr(0, path.rfind('/')) + "/assets";
+}
+
+bool assetPackIn(const std::string& dir) {
+    struct stat st;
+    return ::stat((dir + "/1.plist").c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

@@ -6,3 +6,5 @@
 // ORVANTA_ASSET_DIR, else "assets" beside the binary's folder (the build tree's layout:
 // build/bin/orvanta-cli reads build/assets).
 std::string assetDirectory();
+// Whether `dir` holds the asset pack (its first sprite sheet is there, a regular file).
+bool assetPackIn(const std::string& dir);

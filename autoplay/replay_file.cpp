@@ -6,6 +6,8 @@
 #include "text_values.h"
 #include "whole_file.h"
 
+#include "glint/decimal_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -37,11 +39,7 @@ std::string hex64(uint64_t v) {
     return text;
 }
 
-std::string shortest(float v) {
-    char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, v);
-    return std::string(text, r.ptr);
-}
+std::string shortest(float v) { return glint::decimalText(v); }
 
 uint64_t hash(std::string_view w) {
     uint64_t v = 0;
@@ -53,8 +51,7 @@ uint64_t hash(std::string_view w) {
 
 float coordinate(std::string_view w) {
     float v = 0.f;
-    const auto r = std::from_chars(w.data(), w.data() + w.size(), v);
-    if (r.ec != std::errc() || r.ptr != w.data() + w.size() || !std::isfinite(v) ||
+    if (w.empty() || glint::readDecimal(w, v) != w.size() || !std::isfinite(v) ||
         std::fabs(v) > kMaxCoordinate)
         throw ValueError("a touch's x and y are numbers within +-100000, not '" + std::string(w) +
                          "'");

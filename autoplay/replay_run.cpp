@@ -2,37 +2,18 @@
 
 #include "record/PageData.h"
 #include "screens/PageGame.h"
+#include "screens/screen_parts.h"
 #include "state_hash.h"
 
 #include "glint/director.h"
+#include "glint/view.h"
+
+#include <cmath>
 
 namespace {
 
 // The run clock's first second when the caller names none (2026-01-01 00:00:00 UTC).
 constexpr int64_t kDefaultClockStart = 1767225600;
-
-// Keeps every touch the dispatcher receives, with the frames run before it.
-class TouchRecorder {
-  public:
-    TouchRecorder(std::vector<ReplayTouch>& out, const uint64_t& frames)
-        : out_(out), frames_(frames) {
-        glint::Director::instance().touchDispatcher().setInputObserver(&TouchRecorder::observe,
-                                                                       this);
-    }
-    ~TouchRecorder() {
-        glint::Director::instance().touchDispatcher().setInputObserver(nullptr, nullptr);
-    }
-    TouchRecorder(const TouchRecorder&) = delete;
-    TouchRecorder& operator=(const TouchRecorder&) = delete;
-
-  private:
-    static void observe(void* self, glint::TouchPhase phase, int id, glint::Point at) {
-        auto* r = static_cast<TouchRecorder*>(self);
-        r->out_.push_back(ReplayTouch{r->frames_, phase, id, at});
-    }
-    std::vector<ReplayTouch>& out_;
-    const uint64_t& frames_;
-};
 
 void send(const ReplayTouch& t) {
     glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
@@ -68,20 +49,52 @@ bool recordAttempt(const ScreenDef& screen, const AttemptDef& attempt, AttemptRe
 
     LevelSession session;
     if (!session.open(def, &error)) return false;
-    uint64_t frames = 0;
-    TouchRecorder recorder(replay.touches, frames);
+    ReplayRecorder recorder(replay);
     AttemptDef watched = attempt;
     watched.afterFrame = [&](uint64_t run) {
-        frames = run;
-        if (run % Replay::kHashInterval == 0) replay.hashes.push_back(levelStateHash());
+        recorder.afterFrame();
         if (attempt.afterFrame) attempt.afterFrame(run);
     };
     result = playAttempt(session, watched);
-    replay.frames = result.frames;
-    replay.endHash = levelStateHash();
-    replay.moves = result.moves;
-    replay.boostersUsed = result.boostersUsed;
+    recorder.finish(result.moves, result.boostersUsed);
     return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReplayRecorder
+
+ReplayRecorder::ReplayRecorder(Replay& replay) : replay_(replay) {
+    glint::Director::instance().touchDispatcher().setInputObserver(&ReplayRecorder::observe, this);
+}
+
+ReplayRecorder::~ReplayRecorder() {
+    glint::Director::instance().touchDispatcher().setInputObserver(nullptr, nullptr);
+}
+
+// Every touch the dispatcher receives, with the frames run before it.
+void ReplayRecorder::observe(void* self, glint::TouchPhase phase, int id, glint::Point at) {
+    auto* r = static_cast<ReplayRecorder*>(self);
+    r->replay_.touches.push_back(ReplayTouch{r->frames_, phase, id, at});
+}
+
+void ReplayRecorder::afterFrame() {
+    ++frames_;
+    if (frames_ % Replay::kHashInterval == 0) replay_.hashes.push_back(levelStateHash());
+}
+
+void ReplayRecorder::finish(int moves, int boostersUsed) {
+    replay_.frames = frames_;
+    replay_.endHash = levelStateHash();
+    replay_.moves = moves;
+    replay_.boostersUsed = boostersUsed;
+}
+
+void useReplayView(const Replay& replay) {
+    const glint::Size design = screen::kDesignSize;
+    const bool designShape =
+        std::fabs(replay.window.width * design.height - replay.window.height * design.width) < 0.5f;
+    glint::Director::instance().view().setDesignResolution(
+        design, designShape ? glint::ResolutionPolicy::ShowAll : glint::ResolutionPolicy::NoBorder);
 }
 
 ScreenDef replayScreen(const Replay& replay) {

@@ -8,7 +8,9 @@
 //   again.hashesMatch
 //
 // A host that runs its own frames (the window) uses ReplayFeeder: feed() before each frame,
-// check() after it, finish() once feed() says the recorded frames have run.
+// check() after it, finish() once feed() says the recorded frames have run. One that records
+// on its own frames (the page) uses ReplayRecorder: afterFrame() after each, finish() at the
+// end.
 //
 // Both run on the run clock from the replay's first second, on a record in memory, so the
 // reshuffle wheel's reseeding and everything else that reads the time happen as recorded.
@@ -33,6 +35,34 @@ class PageGame;
 // when the level cannot be opened.
 bool recordAttempt(const ScreenDef& screen, const AttemptDef& attempt, AttemptResult& result,
                    Replay& replay, std::string& error);
+
+// Writes down an attempt as it is played on the host's frames: every touch the dispatcher
+// receives from its construction on, the state hash every 60 frames and at the end. The caller
+// fills the replay's header (level, player, record, clock, window) and runs the frames on the
+// run clock.
+class ReplayRecorder {
+  public:
+    explicit ReplayRecorder(Replay& replay);
+    ~ReplayRecorder();
+    ReplayRecorder(const ReplayRecorder&) = delete;
+    ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+    // After each frame.
+    void afterFrame();
+    // After the last frame: the frames run, the end's hash and the player's tallies.
+    void finish(int moves, int boostersUsed);
+    uint64_t frames() const { return frames_; }
+
+  private:
+    static void observe(void* self, glint::TouchPhase phase, int id, glint::Point at);
+    Replay& replay_;
+    uint64_t frames_ = 0;
+};
+
+// Sets the view of a window that shows a replay as the recording saw the design canvas: a
+// window of the design's aspect shows the whole canvas (ShowAll makes that exact, whatever the
+// window's rounding); another shape is cropped as it was when recorded.
+void useReplayView(const Replay& replay);
 
 // The screen a replay plays on: its level, window, record and clock.
 ScreenDef replayScreen(const Replay& replay);

@@ -2,34 +2,12 @@
 
 #include "glint/file_utils.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 bool readWholeFile(const std::string& path, uintmax_t maxBytes, std::string& text,
                    std::string& error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = "cannot read " + path + ": it is a folder";
-        return false;
-    }
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
-        return false;
-    }
-    if (size > maxBytes) {
-        error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    text.assign(static_cast<size_t>(size), '\0');
-    if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    const size_t cap = maxBytes > SIZE_MAX ? SIZE_MAX : static_cast<size_t>(maxBytes);
+    std::optional<std::vector<uint8_t>> bytes = glint::readFileBytes(path, &error, cap);
+    if (!bytes) return false;
+    text.assign(bytes->begin(), bytes->end());
     return true;
 }
 

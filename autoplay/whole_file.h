@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// False with "cannot read PATH: reason" (or "PATH is larger than N bytes") in `error`.
+// False with "cannot read PATH: reason" in `error` (a FIFO, a device or a folder is refused at
+// once, a file larger than maxBytes unread).
 bool readWholeFile(const std::string& path, uintmax_t maxBytes, std::string& text,
                    std::string& error);
 // False with "cannot write PATH (reason)" in `error`.

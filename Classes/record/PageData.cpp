@@ -1,8 +1,12 @@
 #include "PageData.h"
 
+#include "LastGoodRecord.h"
+
 #include "glint/user_default.h"
 #include "kexovo.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -50,24 +54,76 @@ PageData::~PageData() { save(); }
 
 void PageData::load() {
     if (!m_persistent) return reset();
+    glint::UserDefault& store = glint::UserDefault::shared();
     int n = kx_data_read(kStoreKey, &m_data, PlayerRecord::kSize);
     m_unread = n < 0;
     if (n != PlayerRecord::kSize) {
-        if (!m_unread) keepDamagedValue();
+        const bool damaged = !m_unread && (keepDamagedValue() || !store.damagedCopy().empty());
         reset();
+        if (!m_unread) restoreLastGood(damaged);
     }
-    if (m_unread) warn(kUnreadable);
-    else if (glint::UserDefault::shared().readOnly()) warn(kNotKept);
+    if (store.writesRefused()) {
+        m_notice =
+            "Orvanta Burst is already running with this saved progress, in another window. You "
+            "can play here, but nothing you do in this window is saved: carry on in the other "
+            "window to keep your progress.";
+    } else if (m_unread) {
+        warn(kUnreadable);
+    } else if (store.readOnly()) {
+        warn(kNotKept);
+    }
+}
+
+void PageData::restoreLastGood(bool damaged) {
+    std::string why;
+    std::optional<PlayerRecord> last = LastGoodRecord::read(&why);
+    if (!last) {
+        // A store that never held a record and no copy of one: a new player, as on a first
+        // start. A record that was there and is lost is said.
+        if (!why.empty()) __KXLOG(__FILE__, __LINE__)
+        ("PageData: the last good record is not used: %s", why.c_str());
+        if (damaged) {
+            m_notice =
+                "Your saved progress was damaged and could not be brought back, so a new game "
+                "starts. The damaged copy is kept in the game's data folder.";
+        }
+        return;
+    }
+    m_data = *last;
+    __KXLOG(__FILE__, __LINE__)
+    ("PageData: the store holds no whole record (%s); the last good record %s is restored "
+     "(checksum verified, top level %d)",
+     damaged ? "damaged" : "missing", LastGoodRecord::path().c_str(), m_data.topLevel);
+    int stars = 0;
+    for (uint8_t s : m_data.stars) stars += s;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "Your saved progress could not be read, so the game has brought back your last "
+                  "good save: level %d reached, %d stars, %d gold and %d jewels.",
+                  std::clamp(m_data.topLevel + 1, 1, 105), stars, m_data.gold, m_data.jewels);
+    m_notice = text;
 }
 
 void PageData::save() {
     m_data.reserved808 = 0;
     if (!m_persistent) return;
+    glint::UserDefault& store = glint::UserDefault::shared();
+    // Another game owns the folder: it saves, this one never does (the player was told).
+    if (store.writesRefused()) return;
     // Never a stand-in over a record that could not be read.
     if (m_unread && !readAgain()) return;
     kx_data_save(kStoreKey, &m_data, PlayerRecord::kSize);
-    glint::UserDefault& store = glint::UserDefault::shared();
-    if (!store.flush()) warn(store.readOnly() ? kNotKept : kNotSaved);
+    if (!store.flush()) return warn(store.readOnly() ? kNotKept : kNotSaved);
+    // The copy beside the store follows every save that reached the disk.
+    std::string why;
+    if (!LastGoodRecord::write(m_data, &why)) __KXLOG(__FILE__, __LINE__)
+    ("PageData: the last good record is not written: %s", why.c_str());
+}
+
+std::string PageData::takeNotice() {
+    std::string notice;
+    notice.swap(m_notice);
+    return notice;
 }
 
 bool PageData::readAgain() {
@@ -86,18 +142,18 @@ bool PageData::readAgain() {
     return false;
 }
 
-void PageData::keepDamagedValue() {
+bool PageData::keepDamagedValue() {
     glint::UserDefault& store = glint::UserDefault::shared();
     std::string text, kept;
     if (store.readString(kStoreKey, text) != glint::UserDefault::ReadResult::Found || text.empty())
-        return;
+        return false;
     // The first damaged value is the one closest to what the player had.
-    if (store.readString(kDamagedKey, kept) != glint::UserDefault::ReadResult::Missing) return;
+    if (store.readString(kDamagedKey, kept) != glint::UserDefault::ReadResult::Missing) return true;
     store.setString(kDamagedKey, text);
     __KXLOG(__FILE__, __LINE__)
-    ("PageData: the stored record is not a whole record (%zu characters); it is kept under \"%s\" "
-     "and a new player starts",
+    ("PageData: the stored record is not a whole record (%zu characters); it is kept under \"%s\"",
      text.size(), kDamagedKey);
+    return true;
 }
 
 void PageData::warn(Trouble trouble) {
@@ -113,13 +169,27 @@ void PageData::warn(Trouble trouble) {
         case kNotKept:
             text = "Progress will not be kept: the game's save folder cannot be written.";
             break;
-        case kNotSaved:
-            text =
-                "Your progress could not be saved (the disk may be full). The game tries again at "
-                "the next save.";
-            break;
+        case kNotSaved: text = notSavedText(); break;
     }
     kx_msg_utf8(kTroubleTitle, "%s", text);
+}
+
+const char* PageData::notSavedText() {
+    using Failure = glint::UserDefault::WriteFailure;
+    switch (glint::UserDefault::shared().lastWriteFailure()) {
+        case Failure::DiskFull:
+            return "Your progress could not be saved: the disk is full. The game tries again at "
+                   "the next save.";
+        case Failure::Locked:
+            return "Your progress could not be saved: another program is using the save file. "
+                   "The game tries again at the next save.";
+        case Failure::FileGone:
+            return "Your progress could not be saved: its file was deleted or moved while the "
+                   "game ran. The game saves it afresh at the next save.";
+        default:
+            return "Your progress could not be saved: the disk reported an error. The game "
+                   "tries again at the next save.";
+    }
 }
 
 void PageData::reset() { m_data.reset(); }

@@ -14,8 +14,17 @@
 // not a whole record still gives a new player, as before, but it is first kept under
 // kDamagedKey (once: a later damaged value never replaces the first), so it can be recovered by
 // hand. The player is told once per kind of trouble, in a message box: the record cannot be
-// read, progress will not be kept (the store can only be read), a save failed (it is tried
-// again at the next one).
+// read, progress will not be kept (the store can only be read), a save failed (what failed, in
+// words: a full disk, another program holding the file, the file gone; it is tried again at
+// the next one).
+//
+// Beside the store lives the last good record (LastGoodRecord.h), written after every save that
+// reached the disk. A store that can be read but holds no whole record (a damaged file moved
+// aside, a damaged value, a file cut short or gone) starts from it instead of from a new
+// player, and is saved whole again at the next save. A store whose folder another game owns
+// (folder_lock.h) is read but never written: that game's record is shown, and nothing of this
+// one is saved. Each of these is told once, on the title page (takeNotice), and logged with
+// its detail.
 //
 // Depends on: PlayerRecord.h (the stored layout), the framework's blob store (kx_data_save /
 // kx_data_load) and the engine's user-default store.
@@ -56,6 +65,12 @@ class PageData : public glint::Ref {
     bool stored() const { return !m_unread; }
     // Overwrites the record with the defaults of a new player.
     void reset();
+    // What the player is to be told about the saved progress on the title page: a record
+    // brought back from the last good copy, one lost, or a folder another game owns. Given once
+    // (empty afterwards, and when there is nothing to tell).
+    std::string takeNotice();
+    // Title of the notice and of the message boxes about the store.
+    static constexpr const char* kNoticeTitle = kTroubleTitle;
 
     PlayerRecord& record() { return m_data; }
 
@@ -75,11 +90,16 @@ class PageData : public glint::Ref {
     enum Trouble : unsigned { kUnreadable = 1, kNotKept = 2, kNotSaved = 4 };
 
     bool readAgain();
-    void keepDamagedValue();
+    // Keeps a stored value that is not a whole record under kDamagedKey; whether there was one.
+    bool keepDamagedValue();
+    // Starts from the last good record (the store holds none); `damaged`: it held a damaged one.
+    void restoreLastGood(bool damaged);
     void warn(Trouble trouble);
+    static const char* notSavedText();
 
     PlayerRecord m_data;
     bool m_persistent = true;
     bool m_unread = false;
     unsigned m_warned = 0;
+    std::string m_notice;
 };

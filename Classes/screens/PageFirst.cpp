@@ -7,6 +7,7 @@
 #include "record/PageData.h"
 #include "screen_launch.h"
 #include "screen_parts.h"
+#include "title_notice.h"
 
 #include "glint/actions.h"
 
@@ -16,6 +17,8 @@ constexpr int kBackdropZ = -28672;
 constexpr int kTitleZ = 2;
 constexpr int kBurstZ = 2;
 constexpr int kButtonZ = 4;
+// Above everything of the page, the privacy button included.
+constexpr int kNoticeZ = 1000000000;
 
 // The buttons pop in one after the other: play and more apps wait 0.1 s, share not at all.
 constexpr float kButtonDelay[3] = {0.1f, 0.f, 0.1f};
@@ -52,6 +55,10 @@ bool PageFirst::init() {
     // Offered only where the settings give the page: otherwise the press could only show a
     // message meant for whoever ships the game.
     if (kx_privacypolicy_is_set()) KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03);
+    // What happened to the saved progress, said once, over the first title page.
+    const std::string notice = PageData::shareInstance()->takeNotice();
+    if (!notice.empty())
+        addChild(TitleNotice::create(PageData::kNoticeTitle, notice), kNoticeZ, kNoticeTag);
     return true;
 }
 

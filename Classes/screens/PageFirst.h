@@ -1,6 +1,8 @@
 // PageFirst: the title page the game starts on — a twinkling sky with drifting clouds, the
 // game's logo on which a jewel lands and bursts every 200 frames, and three buttons that pop in
-// on the first frame: play (to the map), share and more apps.
+// on the first frame: play (to the map), share and more apps. What happened to the saved
+// progress (a record brought back, one lost, another game running on it) is told over it once,
+// in a notice (title_notice.h).
 //
 // Depends on: the framework's scene stack, geometry, buttons and state sprites; the effects
 // library (JXaction_class); the shared click guard (hNode); the player's record (mapFlags).
@@ -18,8 +20,8 @@ class PageFirst : public glint::Layer {
   public:
     // Button tags.
     static constexpr int kPlayTag = 3, kShareTag = 4, kMoreTag = 5;
-    // The logo's tag.
-    static constexpr int kTitleTag = 2;
+    // The logo's tag, and the notice's.
+    static constexpr int kTitleTag = 2, kNoticeTag = 6;
     // The frame count the page starts at; the buttons appear then and pulse from 200 on, the
     // burst plays whenever it is a multiple of 200.
     static constexpr uint32_t kFirstTick = 120;

@@ -11,6 +11,13 @@
 // sGetLives() runs. lifeTimer moves on by whole periods, so the remainder of a partly elapsed
 // period is kept and the countdown stays on the 300-second grid.
 //
+// lifeTimer is a signed 32-bit second in the record, and the clock passes its range in 2038:
+// the record keeps the clock's low 32 bits, and the time since the period began is read as the
+// difference of those bits taken as a signed 32-bit number. That is the real elapsed time for
+// any period shorter than 68 years, on either side of the wrap (and for a clock set back, which
+// reads as a negative elapsed time). A period that would begin on a second whose low bits are 0
+// (0 means "no period") begins one second later.
+//
 // Depends on: the framework's scene stack, geometry, buttons, labels and screenshots; the
 // effects library; the click guard; the record. The class is split into PageShop.cpp (the
 // scene, the page stack and leaving), PageShop_pages.cpp (building the pages),

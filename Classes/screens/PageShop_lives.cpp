@@ -6,17 +6,19 @@
 
 #include <algorithm>
 #include <climits>
-#include <limits>
 
 namespace {
 
-// a - b, held at the ends of the range instead of wrapping: a record may carry any timer and the
-// clock any second, and a difference beyond the range still says "far past" or "far future".
-int64_t saturatingDifference(int64_t a, int64_t b) {
-    int64_t d = 0;
-    if (!__builtin_sub_overflow(a, b, &d)) return d;
-    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+// The seconds since the period that `timer` holds began, at `now`: the difference of their low
+// 32 bits as a signed 32-bit number, so the same on both sides of the wrap of the stored form.
+int64_t elapsedSince(int32_t timer, int64_t now) {
+    const uint32_t difference = static_cast<uint32_t>(now) - static_cast<uint32_t>(timer);
+    return static_cast<int32_t>(difference);
 }
+
+// The stored form of the second whose low 32 bits are `low`: never the 0 that means "no
+// period" (that second stands for the next one).
+int32_t storedSecond(uint32_t low) { return low == 0 ? 1 : static_cast<int32_t>(low); }
 
 int64_t wallClockSeconds() { return kx_now() / 1000000; }
 
@@ -32,16 +34,17 @@ int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
         return r.lives;
     }
     // Whole periods at once: a record restored after years away must not loop for each one.
-    int64_t periods = saturatingDifference(now, r.lifeTimer) / kLifePeriod;
+    const int64_t periods = elapsedSince(r.lifeTimer, now) / kLifePeriod;
     if (periods <= 0) return r.lives;
-    int64_t missing = static_cast<int64_t>(r.maxLives) - r.lives;
+    const int64_t missing = static_cast<int64_t>(r.maxLives) - r.lives;
     if (periods >= missing) {
         r.lives = r.maxLives;
         r.lifeTimer = 0;
     } else {
-        // Fewer periods than lives missing: the sum stays below the ceiling, whatever their count.
+        // Fewer periods than lives missing: the sum stays below the ceiling.
         r.lives = static_cast<int32_t>(r.lives + periods);
-        r.lifeTimer = static_cast<int32_t>(r.lifeTimer + periods * kLifePeriod);
+        r.lifeTimer = storedSecond(static_cast<uint32_t>(r.lifeTimer) +
+                                   static_cast<uint32_t>(periods * kLifePeriod));
     }
     return r.lives;
 }
@@ -49,15 +52,15 @@ int PageShop::sGetLives(PlayerRecord& r, int64_t now) {
 int PageShop::sGetTime(PlayerRecord& r, int64_t now) {
     sGetLives(r, now);
     if (r.lifeTimer == 0) return 0;
-    // A clock set far back behind the period's start must not wrap into a negative wait.
-    const int64_t wait = saturatingDifference(int64_t{r.lifeTimer} + kLifePeriod, now);
-    return static_cast<int>(std::clamp<int64_t>(wait, INT_MIN, INT_MAX));
+    // A clock set back behind the period's start waits longer than a period, never less.
+    return static_cast<int>(
+        std::min<int64_t>(kLifePeriod - elapsedSince(r.lifeTimer, now), INT_MAX));
 }
 
 void PageShop::sSubLives(PlayerRecord& r, int64_t now) {
     sGetLives(r, now);
     r.lives = r.lives > 0 ? r.lives - 1 : 0;
-    if (r.lifeTimer == 0) r.lifeTimer = static_cast<int32_t>(now);
+    if (r.lifeTimer == 0) r.lifeTimer = storedSecond(static_cast<uint32_t>(now));
 }
 
 int PageShop::sGetLives() { return sGetLives(*PageData::shareData(), wallClockSeconds()); }

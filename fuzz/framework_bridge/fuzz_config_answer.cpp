@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     KXHttpAnswer answer;
-    answer.read(body, double(size % 200) - 20.0, int(size % 600));
+    // Mostly a whole answer that is applied; one in seven carries another status and is refused.
+    answer.read(body, double(size % 200) - 20.0, size % 7 == 0 ? int(size % 600) : 200);
     check(answer);
 
     __kx_ad_reset();

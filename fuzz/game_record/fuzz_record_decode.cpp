@@ -46,9 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Out-of-range fields are not repaired on load; the rules must stay defined on them (the
     // sanitizers watch), and on a record that keeps the screens' invariants they must answer
-    // within those invariants.
-    const bool sane = record.lives >= 0 && (record.maxLives == 6 || record.maxLives == 9) &&
-                      record.lifeTimer >= 0 && now >= record.lifeTimer && now < (int64_t(1) << 31);
+    // within those invariants: a clock at or after the period's start (read, as the rules read
+    // it, from the low 32 bits of both, on either side of their wrap in 2038).
+    const int32_t elapsed =
+        static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(record.lifeTimer));
+    const bool sane =
+        record.lives >= 0 && (record.maxLives == 6 || record.maxLives == 9) && elapsed >= 0;
     int lives = PageShop::sGetLives(record, now);
     int seconds = PageShop::sGetTime(record, now);
     if (sane && (lives < 0 || seconds < 0 || seconds > PageShop::kLifePeriod)) std::abort();

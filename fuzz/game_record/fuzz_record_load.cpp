@@ -1,17 +1,20 @@
 // The record as the game loads it: any text stored under "data" goes through the real store (a
 // SQLite file in a private folder), kx_data_load and PageData::load. What comes out is the whole
-// record the text decodes to, or else a new player, with the unreadable text kept aside; the
-// lives rules stay defined on it; and the save PageData makes when it goes stores a record that
-// decodes back byte for byte.
+// record the text decodes to, or else the last good record beside the store (the one the input
+// before saved), with the unreadable text kept aside; the lives rules stay defined on it; and
+// the save PageData makes when it goes stores a record that decodes back byte for byte, and
+// the same record beside the store.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
 #include "kexovo.h"
 #include "quiet_logs.h"
+#include "record/LastGoodRecord.h"
 #include "record/PageData.h"
 #include "scratch_dir.h"
 #include "screens/PageShop.h"
@@ -40,12 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerRecord expected;
     expected.reset();
     const bool whole = PageData::decode(text, expected);
+    if (!whole) {
+        std::optional<PlayerRecord> last = LastGoodRecord::read();
+        if (last) expected = *last;
+    }
     PlayerRecord loaded;
     {
         PageData record;
         record.load();
         if (!record.stored() || !same(record.record(), expected)) std::abort();
-        // A text that is not a whole record is kept, as it was, before a new player replaces it.
+        // A text that is not a whole record is kept, as it was, before it is replaced.
         std::string kept;
         auto found = store.readString(PageData::kDamagedKey, kept);
         if (!whole && !text.empty() &&
@@ -69,5 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     loaded.reserved808 = 0;
     if (!same(again, loaded)) std::abort();
+    std::optional<PlayerRecord> copy = LastGoodRecord::read();
+    if (!copy || !same(*copy, loaded)) std::abort();
     return 0;
 }

@@ -57,9 +57,10 @@ bool DesktopBridge::callString(const char* method, const char* argument, std::st
 void DesktopBridge::callVoid(const char* method, std::span<const char* const> args) {
     const std::string name = method;
     if (name == kx_java::kShowAd) {
-        showPromotion(arg(args, 0), arg(args, 1), arg(args, 2), arg(args, 3), arg(args, 4));
+        showPromotionDialog(arg(args, 0), arg(args, 1), arg(args, 2), arg(args, 3), arg(args, 4),
+                            openWebLink);
     } else if (name == kx_java::kShowRate) {
-        showRate(arg(args, 0), arg(args, 1));
+        showRateDialog(arg(args, 0), arg(args, 1), openWebLink);
     } else if (name == kx_java::kDoShare) {
         share(arg(args, 1), args.size() > 2 ? args[2] : nullptr);
     } else if (name == kx_java::kGotoMoreApps) {
@@ -71,22 +72,6 @@ void DesktopBridge::callVoid(const char* method, std::span<const char* const> ar
 
 // No advert network runs on the desktop.
 bool DesktopBridge::callBoolean(const char*) { return false; }
-
-void DesktopBridge::showPromotion(const char* title, const char* text, const char* url,
-                                  const char* yes, const char* no) {
-    const std::string link = url;
-    showDialog(title, text, {{yes, [link] { openWebLink("promotion", link); }}, {no, nullptr}});
-}
-
-void DesktopBridge::showRate(const char* title, const char* link) {
-    const std::string page = link;
-    showDialog(title,
-               std::string("Enjoying ") + title +
-                   "?\nA rating in the store takes a moment and helps the game a lot.",
-               {{"Rate now", [page] { openWebLink("rating", page); }},
-                {"Never", [] { __kx_native_neverRate(); }},
-                {"Later", nullptr}});
-}
 
 void DesktopBridge::share(const char* message, const char* path) {
     std::string said;

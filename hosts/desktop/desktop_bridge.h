@@ -40,9 +40,6 @@ class DesktopBridge : public KXPlatformHost {
     bool callBoolean(const char* method) override;
 
   private:
-    void showPromotion(const char* title, const char* text, const char* url, const char* yes,
-                       const char* no);
-    void showRate(const char* title, const char* link);
     void share(const char* message, const char* path);
 };
 

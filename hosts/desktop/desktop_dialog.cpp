@@ -13,6 +13,7 @@
 #include "glint/sprite.h"
 #include "glint/sprite_frame.h"
 #include "glint/touch_dispatcher.h"
+#include "kexovo.h"
 
 namespace orvanta::desktop {
 namespace {
@@ -249,5 +250,21 @@ bool showDialog(const std::string& title, const std::string& text,
 }
 
 DesktopDialog* openDialog() { return g_open; }
+
+void showPromotionDialog(const char* title, const char* text, const char* url, const char* yes,
+                         const char* no, LinkOpener open) {
+    const std::string link = url;
+    showDialog(title, text, {{yes, [link, open] { open("promotion", link); }}, {no, nullptr}});
+}
+
+void showRateDialog(const char* title, const char* link, LinkOpener open) {
+    const std::string page = link;
+    showDialog(title,
+               std::string("Enjoying ") + title +
+                   "?\nA rating in the store takes a moment and helps the game a lot.",
+               {{"Rate now", [page, open] { open("rating", page); }},
+                {"Never", [] { __kx_native_neverRate(); }},
+                {"Later", nullptr}});
+}
 
 }  // namespace orvanta::desktop

@@ -67,4 +67,14 @@ bool showDialog(const std::string& title, const std::string& text,
 // The dialog on screen, or null.
 DesktopDialog* openDialog();
 
+// What opens a web link for a dialog's button (the host's own way: the desktop's opener, a
+// browser's new tab); `what` names the link in the log.
+using LinkOpener = std::function<bool(const char* what, const std::string& url)>;
+// The house promotion (its title, text, link and two buttons) and the rating request (the
+// game's title and store link, with "Never" remembered by the framework), as every host shows
+// them.
+void showPromotionDialog(const char* title, const char* text, const char* url, const char* yes,
+                         const char* no, LinkOpener open);
+void showRateDialog(const char* title, const char* link, LinkOpener open);
+
 }  // namespace orvanta::desktop

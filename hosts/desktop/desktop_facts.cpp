@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "desktop_bridge.h"
+#include "glint/file_utils.h"
 #include "glint/user_default.h"
 
 namespace orvanta::desktop {
@@ -17,9 +19,10 @@ namespace {
 constexpr const char* kDeviceIdKey = "desktop_device_id";
 
 std::string firstLine(const char* path) {
-    std::ifstream in(path);
-    std::string line;
-    std::getline(in, line);
+    // A system file, but read by the same rules as every other: no waiting, a small cap.
+    std::optional<std::vector<uint8_t>> bytes = glint::readFileBytes(path, nullptr, 4096);
+    std::string line(bytes ? std::string(bytes->begin(), bytes->end()) : std::string());
+    line = line.substr(0, line.find('\n'));
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
     return line;
 }

@@ -60,6 +60,11 @@ void stop(HostArgs& out, int code, std::string message) {
     out.message = std::move(message);
 }
 
+// A bad argument: one line, what is wrong and where the help is.
+void bad(HostArgs& out, std::string_view what, std::string_view help = "orvanta --help") {
+    stop(out, 2, "orvanta: " + std::string(what) + " (see " + std::string(help) + ")\n");
+}
+
 // The pieces joined into one text.
 template <class... Pieces>
 std::string text(const Pieces&... pieces) {
@@ -85,7 +90,8 @@ bool readWindowOption(const Args& args, size_t& i, bool hasValue, uint64_t maxFr
         w.shot = args[++i];
     } else if (arg == "--frames" && hasValue) {
         if (!parseNumber(args[++i], uint64_t(1), maxFrames, &w.frames))
-            stop(out, 2, text("orvanta: bad value '", args[i], "' for --frames\n"));
+            bad(out, text("bad value '", args[i], "' for --frames (1 to ",
+                          std::to_string(maxFrames), ")"));
     } else {
         return false;
     }
@@ -96,7 +102,7 @@ bool readWindowOption(const Args& args, size_t& i, bool hasValue, uint64_t maxFr
 bool windowRunHolds(const WindowRun& w, HostArgs& out) {
     if (out.exitCode) return false;
     if (!w.shot.empty() && w.frames == 0) {
-        stop(out, 2, "orvanta: --shot needs --frames\n");
+        bad(out, "--shot needs --frames");
         return false;
     }
     return true;
@@ -112,18 +118,21 @@ void readDemo(const Args& args, HostArgs& out) {
             (arg == "--headless" ? o.headless : o.allowOffscreen) = true;
             continue;
         }
+        constexpr std::string_view help = "orvanta --demo --help";
         if (arg != "--frames" && arg != "--nodes" && arg != "--seed")
-            return stop(out, 2, text("orvanta: unknown option '", arg, "'\n", kDemoUsage));
-        if (i + 1 >= args.size()) return stop(out, 2, text("orvanta: ", arg, " needs a value\n"));
+            return bad(out, text("unknown option '", arg, "'"), help);
+        if (i + 1 >= args.size()) return bad(out, text(arg, " needs a value"), help);
         const std::string_view value = args[++i];
         bool ok = arg == "--frames"  ? parseNumber<uint64_t>(value, 1, 1000000, &o.frames)
                   : arg == "--nodes" ? parseNumber<int>(value, 1, 100000, &o.nodes)
                                      : parseNumber<uint32_t>(value, 0, UINT32_MAX, &o.seed);
-        if (!ok) return stop(out, 2, text("orvanta: bad value '", value, "' for ", arg, "\n"));
+        if (!ok) return bad(out, text("bad value '", value, "' for ", arg), help);
     }
 }
 
 void readLevel(const Args& args, HostArgs& out) {
+    constexpr std::string_view help = "orvanta --level --help";
+    if (asks(args, "-h", "--help")) return stop(out, 0, kLevelUsage);
     LevelOptions& o = out.level;
     size_t at = 0;
     for (size_t i = 0; i < args.size(); ++i)
@@ -132,31 +141,31 @@ void readLevel(const Args& args, HostArgs& out) {
     if (at + 4 >= args.size() || !parseNumber(args[at + 1], 0, 104, &l.level) ||
         !parseNumber(args[at + 2], 0, 2, &l.mode) || !parseNumber(args[at + 3], 0, 4, &l.variant) ||
         !parseNumber(args[at + 4], uint32_t(0), UINT32_MAX, &l.seed))
-        return stop(out, 2,
-                    text("orvanta: --level needs LEVEL MODE VARIANT SEED within their ranges\n",
-                         kLevelUsage));
+        return bad(out,
+                   "--level needs LEVEL MODE VARIANT SEED within their ranges (LEVEL 0-104, MODE "
+                   "0-2, VARIANT 0-4, SEED 0-4294967295)",
+                   help);
     for (size_t i = 0; i < args.size(); ++i) {
         if (i >= at && i <= at + 4) continue;
         const std::string_view arg = args[i];
         // A value is never the --level that starts the mode's own arguments.
         const bool hasValue = i + 1 < args.size() && i + 1 != at;
-        if (arg == "-h" || arg == "--help") {
-            return stop(out, 0, kLevelUsage);
-        } else if (arg == "--bot") {
+        if (arg == "--bot") {
             o.bot = true;
         } else if (arg == "--boosters") {
             o.boosters = true;
         } else if (readWindowOption(args, i, hasValue, 1000000, o.window, out)) {
             if (out.exitCode) return;
         } else {
-            return stop(out, 2, text("orvanta: unknown option '", arg, "'\n", kLevelUsage));
+            return bad(out, text("unknown option '", arg, "'"), help);
         }
     }
     if (!windowRunHolds(o.window, out)) return;
-    if (o.boosters && !o.bot) return stop(out, 2, "orvanta: --boosters goes with --bot\n");
+    if (o.boosters && !o.bot) return bad(out, "--boosters goes with --bot", help);
 }
 
 void readReplay(const Args& args, HostArgs& out) {
+    constexpr std::string_view help = "orvanta --replay --help";
     ReplayOptions& o = out.replay;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -167,19 +176,18 @@ void readReplay(const Args& args, HostArgs& out) {
             o.file = args[++i];
         } else if (arg == "--speed" && hasValue) {
             if (!parseNumber(args[++i], 1, 16, &o.speed))
-                return stop(out, 2, text("orvanta: --speed takes 1 to 16, not '", args[i], "'\n"));
+                return bad(out, text("--speed takes 1 to 16, not '", args[i], "'"), help);
         } else if (readWindowOption(args, i, hasValue, 100000000, o.window, out)) {
             if (out.exitCode) return;
         } else {
-            return stop(out, 2,
-                        text("orvanta: unknown or incomplete option '", arg, "'\n", kReplayUsage));
+            return bad(out, text("unknown or incomplete option '", arg, "'"), help);
         }
     }
-    if (o.file.empty()) return stop(out, 2, text("orvanta: --replay needs a file\n", kReplayUsage));
+    if (o.file.empty()) return bad(out, "--replay needs a file", help);
     if (!windowRunHolds(o.window, out)) return;
     // A replay runs on a scratch folder of its own: the player's record is not its to touch.
     if (!out.dataDir.empty())
-        return stop(out, 2, "orvanta: --data-dir does not go with --replay (it keeps nothing)\n");
+        return bad(out, "--data-dir does not go with --replay: it keeps nothing", help);
 }
 
 void readGame(const Args& args, HostArgs& out) {
@@ -191,10 +199,10 @@ void readGame(const Args& args, HostArgs& out) {
             return stop(out, 0, kGameUsage);
         } else if (readWindowOption(args, i, hasValue, 1000000, o, out)) {
             if (out.exitCode) return;
+        } else if ((arg == "--frames" || arg == "--shot") && !hasValue) {
+            return bad(out, text(arg, " needs a value"));
         } else {
-            const char* what =
-                hasValue || arg.rfind("--", 0) != 0 ? "unknown option" : "missing value for";
-            return stop(out, 2, text("orvanta: ", what, " '", arg, "'\n", kGameUsage));
+            return bad(out, text("unknown option '", arg, "'"));
         }
     }
     windowRunHolds(o, out);
@@ -218,10 +226,15 @@ HostArgs readHostArgs(int argc, const char* const* argv) {
             continue;
         }
         if (i + 1 >= args.size()) {
-            stop(out, 2, "orvanta: --data-dir needs a folder\n");
+            bad(out, "--data-dir needs a folder");
             return out;
         }
         out.dataDir = args[++i];
+        // An empty name is no folder: it would silently mean the default one.
+        if (out.dataDir.empty()) {
+            bad(out, "--data-dir needs a folder, not an empty name");
+            return out;
+        }
     }
     if (asks(rest, "--replay")) {
         out.mode = HostArgs::Mode::Replay;

@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string_view>
 
+#include "asset_folder.h"
 #include "data_folder.h"
 #include "demo_scene.h"
 #include "desktop_bridge.h"
@@ -81,17 +83,25 @@ int runWindow(const DemoOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    glint::returnLargeBlocksToSystem();
+static int runHost(int argc, char** argv) {
     const HostArgs args = readHostArgs(argc, argv);
     if (args.exitCode) {
         std::fputs(args.message.c_str(), *args.exitCode == 0 ? stdout : stderr);
         return *args.exitCode;
     }
     orvanta::desktop::installBridge();
+    if (args.mode != HostArgs::Mode::Demo && !assetPackIn(assetDirectory())) {
+        // Without its pictures the game could only show a box for every missing one.
+        std::fprintf(stderr,
+                     "orvanta: the asset pack is not in %s (ORVANTA_ASSET_DIR names the folder "
+                     "that holds 1.plist)\n",
+                     assetDirectory().c_str());
+        return 1;
+    }
     if (args.mode == HostArgs::Mode::Replay) return runReplay(args.replay);
     if (args.mode != HostArgs::Mode::Demo) {
         if (int rc = useDataFolder(args.dataDir)) return rc;
+        claimDataFolder();
         return args.mode == HostArgs::Mode::Level ? runLevel(args.level) : runGame(args.game);
     }
     DemoOptions options = args.demo;
@@ -143,4 +153,15 @@ int main(int argc, char** argv) {
     keep = nullptr;
     director.shutdown();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    glint::returnLargeBlocksToSystem();
+    // Memory that cannot be had is a message and an exit status, not an abort.
+    try {
+        return runHost(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("orvanta: not enough memory to go on\n", stderr);
+        return 1;
+    }
 }

@@ -28,15 +28,7 @@ class ReplayApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        // The layout must see the canvas the recording saw. A window of the design's aspect
-        // shows the whole canvas (ShowAll makes that exact, whatever the window's rounding);
-        // another shape is cropped as it was when recorded.
-        const bool designShape =
-            std::fabs(replay_.window.width * screen::kDesignSize.height -
-                      replay_.window.height * screen::kDesignSize.width) < 0.5f;
-        director.view().setDesignResolution(
-            screen::kDesignSize,
-            designShape ? glint::ResolutionPolicy::ShowAll : glint::ResolutionPolicy::NoBorder);
+        useReplayView(replay_);
         director.setAnimationInterval(1.0 / (60.0 * options_.speed));
         PageData::useMemoryOnly();
         *PageData::shareData() = replay_.record;
@@ -116,6 +108,7 @@ int runReplay(const ReplayOptions& o) {
     def.title = "Orvanta Burst - replay";
     def.canvas = replay.window;
     def.allowOffscreen = o.window.allowOffscreen;
+    if (o.window.frames > 0) def.failureBoxSeconds = 0;
     def.input = false;
     def.fixedStep = 1.0 / 60.0;
     std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);

@@ -2,6 +2,8 @@
 
 #include "KXScene.h"
 #include "asset_folder.h"
+#include "kexovo.h"
+#include "record/PageData.h"
 #include "screens/level_entry.h"
 
 #include "glint/director.h"
@@ -22,6 +24,9 @@ bool runLevelScene(const LevelSetup& level) {
         return false;
     }
     glint::Director::instance().runWithScene(scene);
+    // No title page here to tell the player what happened to the saved progress: a box does.
+    const std::string notice = PageData::shareInstance()->takeNotice();
+    if (!notice.empty()) kx_msg_utf8(PageData::kNoticeTitle, "%s", notice.c_str());
     return true;
 }
 
@@ -33,9 +38,12 @@ void endAfterFrames(glint::SdlWindow& window, const WindowRun& run) {
         if (!run.shot.empty()) {
             std::string error;
             std::optional<glint::Image> image = window.renderer().captureScreen(d.runningScene());
-            if (!image || !glint::savePngFile(*image, run.shot, &error))
+            if (!image || !glint::savePngFile(*image, run.shot, &error)) {
                 std::fprintf(stderr, "orvanta: cannot write %s: %s\n", run.shot.c_str(),
                              image ? error.c_str() : "nothing drawn");
+                d.endWithFailure(1);
+                return;
+            }
         }
         d.end();
     });
@@ -46,6 +54,8 @@ int runGameWindow(
     const std::function<std::unique_ptr<glint::Application>(glint::SdlWindow&)>& makeApp) {
     glint::WindowDef def;
     def.allowOffscreen = run.allowOffscreen;
+    // Nobody reads the boxes of a scripted run: it ends when its frames are done.
+    if (run.frames > 0) def.failureBoxSeconds = 0;
     std::string error;
     std::unique_ptr<glint::SdlWindow> window = glint::SdlWindow::open(def, &error);
     if (!window) {

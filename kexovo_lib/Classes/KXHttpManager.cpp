@@ -19,6 +19,9 @@ constexpr float kHaltDelayMin = 5.f;
 constexpr float kHaltDelaySpread = 5.f;
 
 constexpr size_t kKeysPerPromotion = 6;
+
+// Whether the player was told about a refused answer in this process.
+bool g_toldRefusal = false;
 constexpr std::string_view kPromotePrefix = "promote_";
 
 std::string encodedThreeTimes(const std::string& word) {
@@ -117,6 +120,8 @@ void applyPromotions(const KXHttpAnswer& answer) {
 
 }  // namespace
 
+void __kx_http_reset() { g_toldRefusal = false; }
+
 const std::string& KXHttpManager::haltKey() {
     static const std::string key = encodedThreeTimes("halt");
     return key;
@@ -128,6 +133,22 @@ const std::string& KXHttpManager::haltFalseValue() {
 }
 
 void KXHttpManager::onManagerPostDone(void*, const KXHttpAnswer& answer) {
+    const std::string_view status = answer.find(KXHttpAnswer::kHttpCodeKey).value_or("0");
+    if (status != "200") {
+        __KXLOG(__FILE__, __LINE__)
+        ("the configuration answer is refused (HTTP status %.*s, %zu lines): nothing of it is "
+         "applied",
+         int(status.size()), status.data(),
+         answer.entries().size() >= 2 ? answer.entries().size() - 2 : 0);
+        // No answer at all (status 0) is only logged: a player off line needs no message.
+        if (status != "0" && !g_toldRefusal) {
+            g_toldRefusal = true;
+            kx_msg_utf8(kRefusedTitle, "%s",
+                        "The game could not update its online settings: the server sent an "
+                        "answer it cannot use. It goes on with the settings it has.");
+        }
+        return;
+    }
     if (auto halt = answer.find(haltKey()); halt && *halt != haltFalseValue()) {
         __KXLOG(__FILE__, __LINE__)("the configuration server stops the application");
         const float delay = kx_rand_float(0.f, kHaltDelaySpread) + kHaltDelayMin;

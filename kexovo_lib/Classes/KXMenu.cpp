@@ -44,7 +44,10 @@ glint::Sprite* spriteOfFrame(const char* plist, const char* name, const char* sa
     }
     glint::SpriteFrame* frame = __kx_frame_for_png(plist, name);
     if (!frame) {
-        __kx_fatal_gbk(KX_GBK_NO_FRAME, name ? name : "");
+        __kx_fatal_gbk(
+            "A button could not be made: its picture %s is in no loaded sprite sheet (is the asset "
+            "pack there?).",
+            KX_GBK_NO_FRAME, name ? name : "");
         return glint::Sprite::create();
     }
     return glint::Sprite::createWithFrame(frame);

@@ -206,7 +206,8 @@ void KXPositionsOfPlist::addPlist(const std::string& name) {
 bool KXPositionsOfPlist::checkFormat(const std::string& name, const glint::PlistValue& dictionary) {
     int format = sheetFormat(dictionary);
     if (format == 3) {
-        __kx_fatal_gbk(KX_GBK_FORMAT_3, name.c_str());
+        __kx_fatal_gbk("The sprite sheet %s is in format 3, which this build cannot read.",
+                       KX_GBK_FORMAT_3, name.c_str());
         return false;
     }
     if (format < 0 || format > 3) {
@@ -256,7 +257,8 @@ bool KXPositionsOfPlist::put(const std::string& sheet, const std::string& name,
     if (entry.owner.empty()) {
         entry.owner = sheet;
     } else if (entry.owner != sheet) {
-        __kx_fatal_gbk(KX_GBK_SAME_NAME, name.c_str(), sheet.c_str(), entry.owner.c_str());
+        __kx_fatal_gbk("The frame %s is in two sprite sheets, %s and %s.", KX_GBK_SAME_NAME,
+                       name.c_str(), sheet.c_str(), entry.owner.c_str());
         return false;
     }
     return true;

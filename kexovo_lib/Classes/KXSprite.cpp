@@ -113,12 +113,16 @@ void KXSprite::__addState2(const char*, int, const char* frameName, const char* 
     if (duration <= 0.f) duration = kDefaultDuration;
     const size_t nameLength = std::strlen(stateName);
     if (nameLength > kMaxStateName) {
-        __kx_fatal_gbk(KX_GBK_STATE_NAME_TOO_LONG);
+        __kx_fatal_gbk("A sprite state name is longer than 31 characters.",
+                       KX_GBK_STATE_NAME_TOO_LONG);
         return;
     }
     const bool newState = !building_ || buildingState_ != stateName;
     if (newState && states_.count(stateName)) {
-        __kx_fatal_gbk(KX_GBK_INTERLEAVED_STATES);
+        __kx_fatal_gbk(
+            "A sprite's states were built interleaved: add all frames of one state before the "
+            "next.",
+            KX_GBK_INTERLEAVED_STATES);
         return;
     }
     // From the second frame record on, the sprite has something to step through.

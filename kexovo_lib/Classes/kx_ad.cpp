@@ -23,6 +23,7 @@ bool g_hadFirstChance = false;
 int64_t g_firstChanceTime = 0;
 int64_t g_lastRefreshTime = 0;
 bool g_warnedNoServer = false;
+bool g_warnedRefusedServer = false;
 
 std::string gbk(const std::wstring& wide) { return kx_wchar_to_gbk(wide); }
 
@@ -105,6 +106,15 @@ void kx_manager_send() {
         g_warnedNoServer = true;
         return;
     }
+    if (!kx_config_endpoint_allowed(url)) {
+        // The address is a setting and may carry a secret: said without its text.
+        if (!g_warnedRefusedServer) __KXLOG(__FILE__, __LINE__)
+        ("the configuration address (setting %s) is refused: it must be https, or plain http to "
+         "this computer only; nothing is posted",
+         kKXSettingConfigUrl);
+        g_warnedRefusedServer = true;
+        return;
+    }
     kx_http_send_post_gbk(url.c_str(), kx_manager_fields(), KXHttpManager::create(),
                           kxhttp_selector(KXHttpManager::onManagerPostDone), nullptr);
 }
@@ -185,13 +195,16 @@ bool kx_IsShowingAnyAd() {
 // Identifiers and inert queries
 
 void kx_set_android_admob(const char* id, const char* sign) {
-    const char* names[] = {"the advert unit identifier", "the advert companion identifier"};
+    const char* names[] = {kKXSettingAdmobId, kKXSettingAdmobSign};
     const std::string texts[] = {id ? id : "", sign ? sign : ""};
     std::string decoded[2];
     for (int i = 0; i < 2; ++i) {
         decoded[i] = kxBase64Decode(texts[i]);
         if (kxBase64Encode(decoded[i].data(), int(decoded[i].size())) != texts[i]) {
-            __kx_fatal_gbk("kx_set_android_admob: %s is not valid text", names[i]);
+            __kx_fatal_gbk(
+                "The advertising identifier in the setting %s is not valid shifted Base64 text, "
+                "and the game cannot go on without it.",
+                "kx_set_android_admob: %s", names[i]);
             return;
         }
     }
@@ -208,6 +221,8 @@ void __kx_ad_reset() {
     g_firstChanceTime = 0;
     g_lastRefreshTime = 0;
     g_warnedNoServer = false;
+    g_warnedRefusedServer = false;
     kx_ad_promotions().clear();
     __kx_ad_config_forget();
+    __kx_http_reset();
 }

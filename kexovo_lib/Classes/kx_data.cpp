@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,15 @@ int kx_data_read(const char* key, void* dest, int capacity) {
     return n;
 }
 
-unsigned char* kx_bin_load(const char* name, int* size) {
+unsigned char* kx_bin_load(const char* name, int* size, size_t maxBytes) {
     if (size) *size = 0;
     if (!name) return nullptr;
-    auto bytes = glint::FileUtils::shared().readBytes(name);
+    // Callers report a file they cannot read in their own words.
+    auto bytes = glint::FileUtils::shared().readBytes(
+        name, nullptr, maxBytes ? maxBytes : glint::kMaxAssetFileBytes);
     if (!bytes || bytes->size() >= static_cast<size_t>(INT_MAX)) return nullptr;
-    unsigned char* out = new unsigned char[bytes->size() + 1];
+    unsigned char* out = new (std::nothrow) unsigned char[bytes->size() + 1];
+    if (!out) return nullptr;
     if (!bytes->empty()) std::memcpy(out, bytes->data(), bytes->size());
     out[bytes->size()] = 0;
     if (size) *size = static_cast<int>(bytes->size());

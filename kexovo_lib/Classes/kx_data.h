@@ -18,6 +18,7 @@
 // Index: store blobs | files and paths | scrambler | Base64 | shifted Base64 | compression
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // ---------------------------------------------------------------------------------------------
@@ -38,8 +39,10 @@ int kx_data_read(const char* key, void* dest, int capacity);
 // Files and paths
 
 // Reads a file (resolved through the search paths) whole. Returns a new[] buffer of size bytes
-// plus a terminating 0 the size does not count, or null with size 0 when it cannot be read.
-unsigned char* kx_bin_load(const char* name, int* size);
+// plus a terminating 0 the size does not count, or null with size 0 when it cannot be read. Only
+// a regular file of at most maxBytes is read (opened without blocking: a FIFO or a device is
+// refused at once); 0 means the engine's cap for asset files.
+unsigned char* kx_bin_load(const char* name, int* size, size_t maxBytes = 0);
 // Writes the bytes to name (absolute: '/' first or ':' second), else to the writable directory
 // followed by name, replacing the file. Nothing is written when it cannot be opened.
 void kx_bin_dump(const void* bytes, int length, const char* name);

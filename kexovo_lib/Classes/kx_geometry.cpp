@@ -97,7 +97,9 @@ glint::Size kx_frame_size() {
     if (frame.width == 0.f || frame.height == 0.f) {
         kx_msg_gbk("", "%s", KX_GBK_NOT_CALLED);
         kx_msg_gbk("", "%s", kSetFrameSize);
-        __kx_fatal_gbk("%s", KX_GBK_NOR_LANDSCAPE);
+        __kx_fatal_gbk(
+            "The window has no size yet (neither it nor kx_set_landscape(bool) was set up).", "%s",
+            KX_GBK_NOR_LANDSCAPE);
     }
     return frame;
 }
@@ -108,7 +110,7 @@ glint::Size kx_design_size() {
     glint::Size design = view().designResolution();
     if (design.width == 0.f || design.height == 0.f) {
         kx_msg_gbk("", "%s", KX_GBK_NOT_CALLED);
-        __kx_fatal_gbk("%s", kSetDesign);
+        __kx_fatal_gbk("The design resolution was not set.", "%s", kSetDesign);
     }
     return design;
 }
@@ -326,11 +328,13 @@ void kx_set_node_auto_scale(glint::Node* node, bool byHeight) {
     if (!node) return;
     const glint::Size design = kx_design_size();
     if (design.width != 1280.f && design.height != 1280.f) {
-        __kx_fatal_gbk("%s", KX_GBK_ONLY_1280);
+        __kx_fatal_gbk("This layout serves only pictures made for 1280 x 768 or 768 x 1280.", "%s",
+                       KX_GBK_ONLY_1280);
         return;
     }
     if (node->anchorPoint() != glint::Point(0.5f, 0.5f)) {
-        __kx_fatal_gbk("%s", KX_GBK_CENTRE_ANCHOR);
+        __kx_fatal_gbk("The anchor point must be the centre (0.5, 0.5).", "%s",
+                       KX_GBK_CENTRE_ANCHOR);
         return;
     }
     const glint::Size visible = kx_view_size();

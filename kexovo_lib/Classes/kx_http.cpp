@@ -52,6 +52,44 @@ bool kx_http_send_post_gbk(const char* url, const KXHttpFields& fields, glint::R
     return true;
 }
 
+namespace {
+
+bool isLoopbackHost(std::string host) {
+    host = kx_stringToLower(host);
+    if (host == "localhost" || host == "[::1]") return true;
+    // 127.0.0.0/8, written as four decimal numbers up to 255.
+    int parts = 0;
+    size_t at = 0;
+    while (at <= host.size() && parts < 4) {
+        size_t dot = host.find('.', at);
+        if (dot == std::string::npos) dot = host.size();
+        const std::string part = host.substr(at, dot - at);
+        if (part.empty() || part.size() > 3 ||
+            part.find_first_not_of("0123456789") != std::string::npos || std::stoi(part) > 255)
+            return false;
+        if (parts == 0 && part != "127") return false;
+        ++parts;
+        at = dot + 1;
+    }
+    return parts == 4 && at == host.size() + 1;
+}
+
+}  // namespace
+
+bool kx_config_endpoint_allowed(const std::string& url) {
+    if (!kx_url_is_web(url)) return false;
+    const std::string lower = kx_stringToLower(url);
+    if (lower.rfind("https://", 0) == 0) return true;
+    // http: the host between "http://" (after any user part) and the port, path or query.
+    std::string authority = url.substr(7, url.find_first_of("/?#", 7) - 7);
+    authority =
+        authority.substr(authority.rfind('@') == std::string::npos ? 0 : authority.rfind('@') + 1);
+    std::string host = authority;
+    if (!host.empty() && host[0] == '[') host = host.substr(0, host.find(']') + 1);
+    else host = host.substr(0, host.find(':'));
+    return isLoopbackHost(host);
+}
+
 KXHttpManager* KXHttpManager::create() { return glint::autoreleased(new KXHttpManager()); }
 
 void KXHttpManager::onHttpPostDone(KXHttpPostRecord& record, const glint::HttpResponse& response) {

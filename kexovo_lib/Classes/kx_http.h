@@ -37,6 +37,13 @@ std::string kx_http_form_body(const KXHttpFields& fields);
 bool kx_http_send_post_gbk(const char* url, const KXHttpFields& fields, glint::Ref* target,
                            KXHttpHandler handler, void* userData);
 
+// Whether the configuration may be fetched from url: https anywhere, plain http only from this
+// computer (localhost, 127.0.0.0/8 or [::1], for tests and development). Whoever can answer a
+// plain-http post on the way can set the advert rules and stop the game.
+bool kx_config_endpoint_allowed(const std::string& url);
+// Forgets that the player was told about a refused answer (tests; __kx_ad_reset calls it).
+void __kx_http_reset();
+
 // What a post carries until its answer is handled.
 struct KXHttpPostRecord {
     glint::RefPtr<glint::Ref> target;
@@ -53,8 +60,13 @@ class KXHttpManager : public glint::Ref {
     // Reads the response into an answer and calls the record's handler; logs "HTTPDONE".
     static void onHttpPostDone(KXHttpPostRecord& record, const glint::HttpResponse& response);
 
-    // Applies a configuration answer: the remote stop, the rules (stored), the promotions.
+    // Applies a configuration answer: the remote stop, the rules (stored), the promotions. Only
+    // a whole answer with the status 200 is applied (a failed transfer carries 0): an error page,
+    // a redirect or an answer cut short changes nothing, the remote stop included. A refused
+    // answer that did arrive is logged with its status and told to the player once per process.
     void onManagerPostDone(void* userData, const KXHttpAnswer& answer);
+    // Title of the player's message about a refused answer.
+    static constexpr const char* kRefusedTitle = "Online settings";
     // Ends the director: the application quits.
     void onManagerPostDoneHalt(float dt);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "glint/file_utils.h"
 #include "kx_data.h"
 #include "kx_log.h"
 #include "kx_random.h"
@@ -137,7 +138,7 @@ bool kx_ini_load(const char* name) {
     if (!name) return false;
     if (cache().count(name)) return true;
     int size = 0;
-    std::unique_ptr<unsigned char[]> data(kx_bin_load(name, &size));
+    std::unique_ptr<unsigned char[]> data(kx_bin_load(name, &size, glint::kMaxTextFileBytes));
     if (!data) {
         kx_msg_gbk(KX_GBK_NO_DATA, KX_GBK_NO_DATA ", ini file name=%s", name);
         return false;
@@ -183,6 +184,14 @@ const std::string& __kx_ini_load(const char* file, const char* section, const ch
         return emptyText();
     }
     return value->second;
+}
+
+int __kx_ini_find(const char* file, const char* section, const char* key) {
+    auto found = file ? cache().find(file) : cache().end();
+    if (found == cache().end()) return 0;
+    auto sec = found->second.find(section ? section : kDefaultSection);
+    if (sec == found->second.end()) return 1;
+    return sec->second.count(key ? kx_string_trim(key) : std::string()) ? 3 : 2;
 }
 
 const char* kx_get_ini_char(const char* key, const char* section, const char* file) {

@@ -57,3 +57,7 @@ int kx_blur_int(int n);
 void __kx_ini_parse(const char* text, size_t length, KXIniSections& out);
 // Forgets every cached file and re-arms the one-message warning switch (tests, tools).
 void __kx_ini_reset();
+// How far a lookup of key in section (null: "*default*") of the cached file gets, without
+// loading or telling anyone: 0 the file is not cached, 1 no such section, 2 no such key, 3 found
+// (tools that must tell a missing key from an empty value).
+int __kx_ini_find(const char* file, const char* section, const char* key);

@@ -56,6 +56,7 @@ void kx_show_version(int major, int minor) {
     g_versionShown = true;
     __KXLOG(__FILE__, __LINE__)("\n\nV%d.%03d\n\n", major, minor);
     if (major != kKXVersionMajor || minor != kKXVersionMinor) {
-        __kx_fatal_gbk("%s", KX_GBK_VERSION_MISMATCH);
+        __kx_fatal_gbk("The game was built against other framework headers than this library's.",
+                       "%s", KX_GBK_VERSION_MISMATCH);
     }
 }

@@ -1,5 +1,7 @@
 #include "kx_settings.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -39,8 +41,16 @@ void parseFile(const std::string& path, const std::string& text) {
 }
 
 void loadFile(const std::string& path) {
-    if (std::optional<std::vector<uint8_t>> bytes = glint::readFileBytes(path))
+    std::string why;
+    if (std::optional<std::vector<uint8_t>> bytes =
+            glint::readFileBytes(path, &why, glint::kMaxTextFileBytes)) {
         parseFile(path, std::string(bytes->begin(), bytes->end()));
+        return;
+    }
+    // No file is the usual case; one that is there and cannot be taken is worth a line.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0)
+        __KXLOG(__FILE__, __LINE__)("settings: %s; the file is skipped", why.c_str());
 }
 
 std::string environmentName(const std::string& key) {

@@ -14,6 +14,7 @@
 #include "glint/backends/headless_runner.h"
 #include "glint/director.h"
 #include "glint/http_client.h"
+#include "glint/message_box.h"
 #include "glint/user_default.h"
 #include "heap_counter.h"
 
@@ -233,6 +234,71 @@ TEST_F(ConfigHttpTest, FailedPostsChangeNothingAndTheGameRunsOn) {
         if (server) server->release();
 }
 
+TEST_F(ConfigHttpTest, OnlyAWhole200AnswerIsObeyedTheRemoteStopIncluded) {
+    const std::string hostile =
+        KXHttpManager::haltKey() + "=stop\nrate_count=7\nafter_count=-2147483648\n";
+    struct Case {
+        const char* what;
+        MisbehavingServer::Handler handler;
+    };
+    const Case cases[] = {
+        {"a 404 page carrying the stop",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.status = 404;
+             response.set_content(hostile, "text/plain");
+         }},
+        {"a redirect carrying the stop",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.set_redirect("http://127.0.0.1:9/elsewhere");
+             response.set_content(hostile, "text/plain");
+         }},
+        {"a 500 page carrying rules",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.status = 500;
+             response.set_content(hostile, "text/plain");
+         }},
+        {"a 200 answer cut short",
+         [&](const httplib::Request&, httplib::Response& response) {
+             response.set_content_provider(
+                 hostile.size() + 100, "text/plain", [&](size_t, size_t, httplib::DataSink& sink) {
+                     sink.write(hostile.data(), hostile.size());
+                     return false;  // the connection closes before the promised length
+                 });
+         }},
+    };
+    for (const Case& c : cases) {
+        MisbehavingServer server(c.handler);
+        ASSERT_TRUE(postAndWait(server.url())) << c.what;
+        runner.runFrames(11 * 60);
+        EXPECT_FALSE(glint::Director::instance().hasEnded()) << c.what;
+        EXPECT_EQ(kx_ad_config().rateCount, 1) << c.what;
+        EXPECT_EQ(kx_ad_config().afterCount, 2) << c.what;
+        EXPECT_FALSE(glint::UserDefault::shared().contains("rate_count")) << c.what;
+    }
+    int told = 0;
+    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes())
+        told += box.title == KXHttpManager::kRefusedTitle;
+    EXPECT_EQ(told, 1) << "a refused answer is said once";
+}
+
+TEST_F(ConfigHttpTest, PlainHttpIsPostedOnlyToThisComputer) {
+    writeRules("sec_between_ad=17\n");
+    auto server = startServer();
+    // Posted over plain http to this computer by name as well as by address.
+    ASSERT_TRUE(postAndWait("http://localhost:" + std::to_string(server->port()) + "/config"));
+    EXPECT_EQ(kx_ad_config().secBetweenAd, 17);
+    // To anywhere else only over https: a plain address out there is never posted to.
+    kx_setting_set(kKXSettingConfigUrl, "http://config.example.org/burst");
+    kx_manager_send();
+    EXPECT_EQ(glint::HttpClient::shared().pendingCount(), 0u);
+    EXPECT_TRUE(logged("it must be https"));
+    kx_setting_set(kKXSettingConfigUrl, "https://127.0.0.1:" + std::to_string(server->port()));
+    kx_manager_send();
+    EXPECT_EQ(glint::HttpClient::shared().pendingCount(), 1u) << "https is posted";
+    runUntilAnswered();  // no TLS there: a failed transfer, which changes nothing
+    EXPECT_EQ(kx_ad_config().secBetweenAd, 17);
+}
+
 TEST_F(ConfigHttpTest, ARulesFileWithAMistakeIsAServerErrorThatChangesNothing) {
     writeRules("server_ad=false\nthis line is no rule\n");
     auto server = startServer();
@@ -243,6 +309,62 @@ TEST_F(ConfigHttpTest, ARulesFileWithAMistakeIsAServerErrorThatChangesNothing) {
     std::string error;
     EXPECT_FALSE(configserver::loadRules(rulesPath, &error));
     EXPECT_NE(error.find("line 2: not key=value"), std::string::npos) << error;
+}
+
+// A page served from another origin reads the answers only when the rules name its origin; the
+// cors_origin lines are the server's and never reach the game.
+TEST_F(ConfigHttpTest, CorsHeadersGoOnlyToTheOriginsTheRulesName) {
+    struct Case {
+        const char* rules;
+        const char* origin;   // the request's Origin header, "" for none
+        const char* allowed;  // the Access-Control-Allow-Origin answered, "" for none
+    };
+    const Case cases[] = {
+        {"server_ad=true\n", "http://127.0.0.1:8000", ""},  // none by default
+        {"cors_origin=http://127.0.0.1:8000\nserver_ad=true\n", "http://127.0.0.1:8000",
+         "http://127.0.0.1:8000"},
+        {"cors_origin=http://127.0.0.1:8000\nserver_ad=true\n", "http://evil.example", ""},
+        {"cors_origin=http://127.0.0.1:8000\nserver_ad=true\n", "", ""},  // not a browser
+        {"cors_origin=https://a.example\ncors_origin=https://b.example:8443\nserver_ad=true\n",
+         "https://b.example:8443", "https://b.example:8443"},
+        {"cors_origin=*\nserver_ad=true\n", "https://any.example", "*"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rules) + " from " + c.origin);
+        writeRules(c.rules);
+        auto server = startServer();
+        httplib::Client client("127.0.0.1", server->port());
+        httplib::Headers headers;
+        if (*c.origin) headers.emplace("Origin", c.origin);
+        auto post =
+            client.Post("/config", headers, "app_id=x", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->status, 200);
+        EXPECT_EQ(post->body, "server_ad=true\n");
+        EXPECT_EQ(post->get_header_value("Access-Control-Allow-Origin"), c.allowed);
+        auto preflight = client.Options("/config", headers);
+        ASSERT_TRUE(preflight);
+        EXPECT_EQ(preflight->status, 204);
+        EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), c.allowed);
+        EXPECT_EQ(preflight->has_header("Access-Control-Allow-Methods"), *c.allowed != 0);
+    }
+}
+
+TEST_F(ConfigHttpTest, ACorsOriginThatIsNoOriginIsAMistakeOfTheRulesFile) {
+    for (const char* bad : {"cors_origin=http://a.example/path\n", "cors_origin=a.example\n",
+                            "cors_origin=http://a.example\tX-Evil: 1\n", "cors_origin=\n"}) {
+        SCOPED_TRACE(bad);
+        writeRules(std::string("server_ad=true\n") + bad);
+        std::string error;
+        EXPECT_FALSE(configserver::loadRules(rulesPath, &error));
+        EXPECT_NE(error.find("line 2: cors_origin takes"), std::string::npos) << error;
+        auto server = startServer();
+        httplib::Client client("127.0.0.1", server->port());
+        auto post = client.Post("/config", "app_id=x", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(post);
+        EXPECT_EQ(post->status, 500);
+        EXPECT_FALSE(post->has_header("Access-Control-Allow-Origin"));
+    }
 }
 
 TEST_F(ConfigHttpTest, WithoutAnAddressNothingIsPosted) {

@@ -2,6 +2,7 @@
 // "orvanta-cli:" line and nothing on stdout for bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -62,6 +63,19 @@ TEST(CliContract, BadInputGivesOneErrorLineAndExitTwo) {
         {"b64", "encode", "0g"},
         {"b64", "decode", "QQ==", "--lines"},
         {"b64", "v3-roundtrip", "00"},
+        // Text that is not whole Base64, or not UTF-8, unless --lenient asks for the framework's
+        // own lenient reading.
+        {"b64", "decode", "zz"},    // no padding, and bits no encoder writes
+        {"b64", "decode", "QR=="},  // bits under the padding
+        {"b64", "decode", "QU JD"},
+        {"b64", "decode", "QUJD*junk"},
+        {"b64", "decode", "!"},
+        {"b64", "encode", "00", "--lenient"},
+        {"text", "utf8-to-wide", "e4b841"},    // a character cut short
+        {"text", "utf8-to-gbk", "c0af"},       // an overlong form of '/'
+        {"text", "utf8-to-gbk", "eda080"},     // a surrogate
+        {"text", "utf8-to-wide", "f4908080"},  // beyond U+10FFFF
+        {"text", "gbk-to-utf8", "b0a1", "--lenient"},
         {"scramble"},
         {"scramble", "00", "11"},
         {"ini", "/nonexistent/kx.ini", "--key", "a"},
@@ -99,7 +113,9 @@ TEST(CliText, ConvertersAndHelpers) {
         {{"text", "gbk-to-utf8", "817f"}, R"({"hex":"3f"})"},
         {{"text", "utf8-to-gbk", "e5958a41"}, R"({"hex":"b0a141"})"},
         {{"text", "utf8-to-gbk", ""}, R"({"hex":""})"},
-        {{"text", "utf8-to-wide", "e4b841f09f9880"}, R"({"units":[63,65,63,63]})"},
+        {{"text", "utf8-to-wide", "e4b841f09f9880", "--lenient"}, R"({"units":[63,65,63,63]})"},
+        // Beyond the 16-bit units the framework keeps, as it converts it.
+        {{"text", "utf8-to-wide", "41f09f9880"}, R"({"units":[65,63,63]})"},
         {{"text", "wide-to-utf8", "55357,56832,0,20013"}, R"({"hex":"f09f988000e4b8ad"})"},
         {{"text", "gbk-to-url", "d6d0207e"}, R"({"text":"%E4%B8%AD%20%7E"})"},
         {{"text", "isutf8", "f09f9880"}, R"({"value":0})"},
@@ -124,8 +140,9 @@ TEST(CliB64, CodecsAndScrambler) {
         {{"b64", "encode", "414243"}, R"({"text":"QUJD","length":5})"},
         {{"b64", "encode", ""}, R"({"text":"","length":1})"},
         {{"b64", "decode", "QQ=="}, R"({"hex":"41","length":1})"},
-        {{"b64", "decode", "QU\nJD*junk"}, R"({"hex":"414243","length":3})"},
-        {{"b64", "decode", "!"}, R"({"hex":"","length":0})"},
+        {{"b64", "decode", "QU\nJD*junk", "--lenient"}, R"({"hex":"414243","length":3})"},
+        {{"b64", "decode", "!", "--lenient"}, R"({"hex":"","length":0})"},
+        {{"b64", "decode", "QUJD\r\nQUJD"}, R"({"hex":"414243414243","length":6})"},
         {{"b64", "v1-roundtrip", "ff0061"}, R"({"encoded":"ERR4","hex":"000061"})"},
         {{"b64", "v2-roundtrip", "ff0061"}, R"({"encoded":"EBR4","hex":"ff0061"})"},
         {{"scramble", "6b203d20760a00ff10"}, R"({"hex":"81da97d168ecc8e6dc"})"},
@@ -158,9 +175,39 @@ TEST(CliIni, LookupsInPlainAndScrambledFilesWithTheMessagesShown) {
          R"({"text":"120 gold","int":120,"float":120,"messages":[)" + duplicate + "]}"},
         {{"ini", scrambledPath, "--key", "k", "--section", "s"},
          R"({"text":"-7","int":-7,"float":-7,"messages":[]})"},
-        {{"ini", scrambledPath, "--key", "nope", "--section", "s"},
-         R"({"text":"","int":0,"float":0,"messages":[{"title":"找不到键key","text":"找不到键key, ini=)" +
-             scrambledPath + R"(, section=s, key=nope"}]})"},
     });
+    // A lookup that finds nothing, or a file that is not INI: one error line, the framework's
+    // own message with the English beside it when it shows one.
+    std::string notIni = (dir / "not.ini").string();
+    std::ofstream(notIni) << "this line is no INI\n";
+    const std::string fifo = (dir / "fifo.ini").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    expectBadInput({
+        {"ini", scrambledPath, "--key", "nope", "--section", "s"},
+        {"ini", scrambledPath, "--key", "k", "--section", "none"},
+        {"ini", plainPath, "--key", "nope"},
+        {"ini", notIni, "--key", "a"},
+        {"ini", fifo, "--key", "a"},
+    });
+    struct Said {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const Said said[] = {
+        {{"ini", scrambledPath, "--key", "nope", "--section", "s"},
+         "orvanta-cli: the key is not in the section: 找不到键key, ini=" + scrambledPath +
+             ", section=s, key=nope (usage:"},
+        // The framework tells one problem per process (the repeated key here): later ones are
+        // found all the same.
+        {{"ini", plainPath, "--key", "nope"},
+         "orvanta-cli: there is no key nope in section *default* of " + plainPath},
+        {{"ini", notIni, "--key", "a"}, "orvanta-cli: the file is not INI: a line is neither"},
+        {{"ini", fifo, "--key", "a"},
+         "orvanta-cli: cannot read " + fifo + ": it is a FIFO, not a regular file"},
+    };
+    for (const Said& s : said) {
+        CliRun run = runCli(s.args);
+        EXPECT_EQ(run.err.rfind(s.line, 0), 0u) << run.err;
+    }
     std::filesystem::remove_all(dir);
 }

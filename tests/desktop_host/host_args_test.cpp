@@ -67,8 +67,11 @@ TEST(HostArgs, HelpAndBadArgumentsStopWithTheirMessage) {
         {{"--demo", "--help"}, 0, "usage: orvanta --demo"},
         {{"--data-dir"}, 2, "orvanta: --data-dir needs a folder"},
         {{"--frames", "0"}, 2, "orvanta: bad value '0' for --frames"},
-        {{"--frames"}, 2, "orvanta: missing value for '--frames'"},
-        {{"--shot"}, 2, "orvanta: missing value for '--shot'"},
+        {{"--data-dir", ""}, 2, "orvanta: --data-dir needs a folder, not an empty name"},
+        {{"--frames"}, 2, "orvanta: --frames needs a value"},
+        {{"--shot"}, 2, "orvanta: --shot needs a value"},
+        {{"--nope"}, 2, "orvanta: unknown option '--nope'"},
+        {{"--level", "--help"}, 0, "usage: orvanta --level"},
         {{"--frames", "5", "--shot", "a.png", "x"}, 2, "orvanta: unknown option 'x'"},
         {{"--shot", "a.png", "--allow-offscreen"}, 2, "orvanta: --shot needs --frames"},
         {{"--level", "105", "0", "0", "0"}, 2, "orvanta: --level needs LEVEL MODE VARIANT SEED"},
@@ -96,6 +99,11 @@ TEST(HostArgs, HelpAndBadArgumentsStopWithTheirMessage) {
         ASSERT_TRUE(a.exitCode) << args;
         EXPECT_EQ(*a.exitCode, c.code) << args;
         EXPECT_EQ(a.message.rfind(c.starts, 0), 0u) << args << "\n" << a.message;
+        // What is wrong, in one line that says where the help is.
+        if (c.code == 2) {
+            EXPECT_EQ(a.message.find('\n'), a.message.size() - 1) << args << "\n" << a.message;
+            EXPECT_NE(a.message.find("(see orvanta "), std::string::npos) << a.message;
+        }
     }
 }
 

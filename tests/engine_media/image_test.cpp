@@ -144,6 +144,21 @@ TEST(Image, MalformedPngsAreRefusedWithAReason) {
     EXPECT_TRUE(log.contains(glint::LogLevel::Error, "/no/such/file.png"));
 }
 
+TEST(Image, AFuzzerCanTurnTheChecksumsOffAndReachTheDecoderBehindThem) {
+    Image img(8, 8, {10, 20, 30, 255});
+    auto png = glint::encodePng(img);
+    // The header chunk's CRC (bytes 29-32) spoiled: refused as damaged, unless checks are off.
+    auto spoiled = png;
+    spoiled[29] ^= 0xff;
+    std::string error;
+    EXPECT_FALSE(glint::decodePng(spoiled.data(), spoiled.size(), &error));
+    glint::PngChecks off;
+    off.checksums = false;
+    std::optional<Image> decoded = glint::decodePng(spoiled.data(), spoiled.size(), off, &error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->pixels, img.pixels);
+}
+
 }  // namespace
 
 TEST(TextureCache, APrefetchedFileBecomesTheSameTextureInTheFormatInForceWhenAskedFor) {

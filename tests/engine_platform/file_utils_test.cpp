@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 using glint::FileUtils;
+using glint_test::readFile;
 using glint_test::TempDir;
 using glint_test::writeFile;
 
@@ -95,6 +99,95 @@ TEST(FilePaths, PureHelpers) {
     EXPECT_EQ(glint::pathRelativeTo("/assets/font/d-32.fnt", "d-32.png"), "/assets/font/d-32.png");
     EXPECT_EQ(glint::pathRelativeTo("1.plist", "1.png"), "1.png");
     EXPECT_EQ(glint::pathRelativeTo("/a/1.plist", "/tex/1.png"), "/tex/1.png");
+}
+
+// What can stand at a path besides a regular file: each made in `dir` under `name`.
+struct SpecialFile {
+    const char* what;
+    std::string (*make)(const TempDir& dir);
+};
+
+const SpecialFile kSpecialFiles[] = {
+    {"a FIFO without a writer",
+     [](const TempDir& dir) {
+         std::string path = dir.file("fifo");
+         mkfifo(path.c_str(), 0600);
+         return path;
+     }},
+    {"a character device", [](const TempDir&) { return std::string("/dev/null"); }},
+    {"a folder",
+     [](const TempDir& dir) {
+         std::string path = dir.file("folder");
+         std::filesystem::create_directories(path);
+         return path;
+     }},
+    {"a symbolic link to a regular file",
+     [](const TempDir& dir) {
+         writeFile(dir.file("target"), "the target's own bytes");
+         std::string path = dir.file("link");
+         std::filesystem::create_symlink(dir.file("target"), path);
+         return path;
+     }},
+};
+
+TEST(FilePaths, ReadsOnlyRegularFilesWithinTheirCapAndNeverWaits) {
+    TempDir dir;
+    for (const SpecialFile& special : kSpecialFiles) {
+        std::string path = special.make(dir);
+        std::string error;
+        auto bytes = glint::readFileBytes(path, &error);
+        // A link is followed when read: what it names is a regular file.
+        if (std::filesystem::is_symlink(path)) {
+            ASSERT_TRUE(bytes) << error;
+            continue;
+        }
+        EXPECT_FALSE(bytes) << special.what;
+        EXPECT_NE(error.find("cannot read " + path + ": it is "), std::string::npos) << error;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    }
+
+    // A sparse file far beyond the cap is refused without being read (or allocated).
+    std::string sparse = dir.file("sparse.ini");
+    writeFile(sparse, "");
+    ASSERT_EQ(truncate(sparse.c_str(), off_t(64) << 30), 0);
+    std::string error;
+    EXPECT_FALSE(glint::readFileBytes(sparse, &error, glint::kMaxTextFileBytes));
+    EXPECT_NE(error.find("larger than 1048576 bytes"), std::string::npos) << error;
+    // At the cap it is read; one byte more is not.
+    writeFile(sparse, std::string(16, 'x'));
+    EXPECT_TRUE(glint::readFileBytes(sparse, &error, 16));
+    EXPECT_FALSE(glint::readFileBytes(sparse, &error, 15));
+}
+
+TEST(FilePaths, AWriteReplacesOnlyAMissingOrARegularFile) {
+    TempDir dir;
+    for (const SpecialFile& special : kSpecialFiles) {
+        std::string path = special.make(dir);
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        std::string error;
+        EXPECT_FALSE(glint::writeFileAtomically(path, "new", 3, &error)) << special.what;
+        EXPECT_NE(error.find("refusing to replace " + path + ": it is "), std::string::npos)
+            << error;
+        // Left exactly as it was, and no temporary file beside it.
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino) << special.what;
+        EXPECT_EQ(before.st_mode, after.st_mode) << special.what;
+    }
+    EXPECT_EQ(readFile(dir.file("target")), "the target's own bytes");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
+
+    // A link planted at the temporary file's name is removed, never written through.
+    std::string path = dir.file("out.png");
+    std::string temp = path + ".tmp-" + std::to_string(getpid());
+    writeFile(dir.file("victim"), "keep");
+    std::filesystem::create_symlink(dir.file("victim"), temp);
+    EXPECT_TRUE(glint::writeFileAtomically(path, "new", 3));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_EQ(readFile(dir.file("victim")), "keep");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
 }
 
 TEST(FilePaths, AtomicWriteReplacesWholeFile) {

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <cmath>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cerrno>
@@ -232,7 +233,7 @@ std::vector<std::string> linesOf(const std::string& path) {
     return lines;
 }
 
-TEST(MessageBoxProcess, ShowsBoxesInOrderWithoutBlockingAndFinishesAfterStop) {
+TEST(MessageBoxProcess, ShowsBoxesInOrderWithoutBlockingAndFinishesWhatIsQueued) {
     gBoxFile = testing::TempDir() + "boxes-" + std::to_string(getpid()) + ".txt";
     std::remove(gBoxFile.c_str());
     sdl::MessageBoxProcess boxes;
@@ -242,20 +243,113 @@ TEST(MessageBoxProcess, ShowsBoxesInOrderWithoutBlockingAndFinishesAfterStop) {
     // A flood while the helper is busy: the game goes on, boxes that do not fit are dropped.
     for (int i = 0; i < 3000; ++i) boxes.present({"flood", std::to_string(i)});
     pid_t helper = boxes.helperPid();
-    boxes.stop();
-    boxes.present({"late", "after stop"});  // ignored, not a crash
-
-    // The helper outlives stop(), shows what was queued, then exits on its own.
-    int status = 0;
-    pid_t reaped = waitpid(helper, &status, 0);
-    if (reaped == -1) EXPECT_EQ(errno, ECHILD) << "only stop() itself may have reaped it";
-    else EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // The end of a failed game: what is queued is shown (the player reads why), then the
+    // helper is gone.
+    boxes.finish(30);
+    EXPECT_FALSE(boxes.running());
+    boxes.present({"late", "after finish"});  // ignored, not a crash
+    EXPECT_EQ(waitpid(helper, nullptr, WNOHANG), -1) << "finish() reaped the helper";
     std::vector<std::string> lines = linesOf(gBoxFile);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "first|5|hello");
     EXPECT_EQ(lines[1].substr(0, 10), "long|8187|") << "title, separator and text fill one packet";
     EXPECT_LT(lines.size(), 3002u);
     for (const std::string& l : lines) EXPECT_EQ(l.find("late"), std::string::npos);
+    std::remove(gBoxFile.c_str());
+}
+
+// A box that stays open, as a player who never reads it, drawn (as SDL's native box is) by a
+// process the box's own process starts: writes both process ids to gBoxFile, then waits.
+void boxThatStaysOpen(const std::string&, const std::string&) {
+    pid_t drawer = fork();
+    if (drawer == 0) {
+        for (;;) pause();
+    }
+    std::ofstream(gBoxFile) << getpid() << " " << drawer << "\n";
+    for (;;) pause();
+}
+
+// Whether a process is alive (a zombie no init has reaped yet is not).
+bool alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The processes of the open box, once it shows.
+std::vector<pid_t> openBox() {
+    for (int waited = 0; waited < 10000; waited += 5) {
+        std::ifstream in(gBoxFile);
+        pid_t box = 0, drawer = 0;
+        if (in >> box >> drawer) return {box, drawer};
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return {};
+}
+
+bool allGoneSoon(const std::vector<pid_t>& pids) {
+    for (int waited = 0; waited < 5000; waited += 10) {
+        bool any = false;
+        for (pid_t p : pids) any |= alive(p);
+        if (!any) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+TEST(MessageBoxProcess, NothingOfItOutlivesTheGameHoweverTheGameEnds) {
+    gBoxFile = testing::TempDir() + "open-box-" + std::to_string(getpid()) + ".txt";
+    // Ended by the game: as usual (stop), and after a failure whose box nobody closes (finish,
+    // which waits a bounded time).
+    struct Ending {
+        const char* what;
+        void (*end)(sdl::MessageBoxProcess&);
+    };
+    const Ending endings[] = {
+        {"a game that ends as usual with a box open", [](sdl::MessageBoxProcess& b) { b.stop(); }},
+        {"a failed game whose box the player never closes",
+         [](sdl::MessageBoxProcess& b) { b.finish(0.3); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.what);
+        std::remove(gBoxFile.c_str());
+        sdl::MessageBoxProcess boxes;
+        ASSERT_TRUE(boxes.start(&boxThatStaysOpen));
+        boxes.present({"Saved progress", "a box nobody closes"});
+        std::vector<pid_t> pids = openBox();
+        ASSERT_EQ(pids.size(), 2u);
+        pids.push_back(boxes.helperPid());
+        e.end(boxes);
+        EXPECT_TRUE(allGoneSoon(pids));
+    }
+    {
+        SCOPED_TRACE("a game killed with a box open");
+        std::remove(gBoxFile.c_str());
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t game = fork();
+        if (game == 0) {
+            sdl::MessageBoxProcess boxes;
+            boxes.start(&boxThatStaysOpen);
+            boxes.present({"Saved progress", "a box nobody closes"});
+            const pid_t helper = boxes.helperPid();
+            ssize_t ignored = write(pipeFds[1], &helper, sizeof helper);
+            (void)ignored;
+            for (;;) pause();
+        }
+        pid_t helper = -1;
+        ASSERT_EQ(read(pipeFds[0], &helper, sizeof helper), ssize_t(sizeof helper));
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<pid_t> pids = openBox();
+        ASSERT_EQ(pids.size(), 2u);
+        pids.push_back(helper);
+        kill(game, SIGKILL);
+        waitpid(game, nullptr, 0);
+        EXPECT_TRUE(allGoneSoon(pids)) << "the helper or its box outlived the killed game";
+    }
     std::remove(gBoxFile.c_str());
 }
 

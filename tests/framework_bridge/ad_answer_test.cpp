@@ -2,15 +2,16 @@
 #include "bridge_fixture.h"
 #include "glint/backends/headless_runner.h"
 #include "glint/director.h"
+#include "glint/message_box.h"
 #include "glint/user_default.h"
 
 namespace {
 
 class AdAnswerTest : public BridgeTest {
   protected:
-    void apply(const std::string& body) {
+    void apply(const std::string& body, int status = 200) {
         KXHttpAnswer answer;
-        answer.read(body, 0.1, 200);
+        answer.read(body, 0.1, status);
         glint::RefPtr<KXHttpManager> manager(KXHttpManager::create());
         manager->onManagerPostDone(nullptr, answer);
     }
@@ -78,6 +79,78 @@ TEST_F(AdAnswerTest, TheRemoteStopAppliesNothingElseAndEndsTheGameFiveToTenSecon
     EXPECT_FALSE(glint::Director::instance().hasEnded());
     runner.runFrames(5 * 60 + 2);
     EXPECT_TRUE(glint::Director::instance().hasEnded());
+}
+
+TEST_F(AdAnswerTest, OnlyAWhole200AnswerIsAppliedAndARefusedOneIsToldOnce) {
+    const std::string hostile = halt("stop") +
+                                "rate_count=7\nafter_count=-2147483648\nserver_ad=false\n"
+                                "promote_infos_size=1\n" +
+                                promotion(0, "other.app", "https://other.example/");
+    struct Case {
+        const char* what;
+        int status;
+    };
+    const Case cases[] = {
+        {"a transfer that failed or was cut short", 0},
+        {"a page that is not there", 404},
+        {"a redirect", 302},
+        {"a server error", 500},
+        {"an empty success that is not 200", 204},
+    };
+    glint::HeadlessRunner runner;
+    for (const Case& c : cases) {
+        apply(hostile, c.status);
+        EXPECT_EQ(kx_ad_config().rateCount, 1) << c.what;
+        EXPECT_EQ(kx_ad_config().afterCount, 2) << c.what;
+        EXPECT_TRUE(kx_ad_config().serverAd) << c.what;
+        EXPECT_TRUE(kx_ad_promotions().empty()) << c.what;
+        EXPECT_FALSE(glint::UserDefault::shared().contains("rate_count")) << c.what;
+        runner.runFrames(11 * 60);
+        EXPECT_FALSE(glint::Director::instance().hasEnded()) << c.what << ": a halt obeyed";
+    }
+    // Logged each time with the status; the player hears of it once, in plain words (and not
+    // at all about an answer that never came).
+    for (const Case& c : cases)
+        EXPECT_TRUE(logged("HTTP status " + std::to_string(c.status))) << c.what;
+    int told = 0;
+    for (const glint::MessageBoxRecord& box : glint::recordedMessageBoxes()) {
+        if (box.title != KXHttpManager::kRefusedTitle) continue;
+        ++told;
+        EXPECT_NE(box.text.find("could not update its online settings"), std::string::npos);
+    }
+    EXPECT_EQ(told, 1);
+
+    // The same answer with 200 is obeyed.
+    apply("rate_count=7\n", 200);
+    EXPECT_EQ(kx_ad_config().rateCount, 7);
+}
+
+TEST_F(AdAnswerTest, TheConfigurationIsFetchedOverHttpsOrFromThisComputerOnly) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://config.example.org/burst", true},
+        {"HTTPS://config.example.org/", true},
+        {"http://127.0.0.1:8080/config", true},
+        {"http://127.13.0.200/config", true},
+        {"http://localhost:9/config", true},
+        {"http://LocalHost/", true},
+        {"http://[::1]:8080/config", true},
+        {"http://user:secret@127.0.0.1/config", true},
+        {"http://config.example.org/burst", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://127.0.0.1@example.org/", false},
+        {"http://localhost.example.org/", false},
+        {"http://128.0.0.1/", false},
+        {"http://127.0.0.256/", false},
+        {"http://127.1/", false},
+        {"http://[::2]/", false},
+        {"ftp://127.0.0.1/", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kx_config_endpoint_allowed(c.url), c.allowed) << c.url;
 }
 
 TEST_F(AdAnswerTest, TheStopKeyWithTheEncodedFalseIsNoStop) {

@@ -124,7 +124,9 @@ TEST_F(PlatformTest, AdmobIdentifiersAreDecodedOrEndTheGame) {
     // Text that does not survive decoding and encoding again: the message names which one.
     kx_set_android_admob(kxBase64Encode(unit.data(), int(unit.size())).c_str(), "not base64!");
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].find("companion identifier is not valid"), std::string::npos);
+    EXPECT_NE(boxes()[0].find("Orvanta Burst must close|"), std::string::npos) << boxes()[0];
+    EXPECT_NE(boxes()[0].find("in the setting admob_sign is not valid"), std::string::npos)
+        << boxes()[0];
     EXPECT_EQ(kx_get_admob_sign(), companion);
     glint::HeadlessRunner runner;
     runner.runFrame();

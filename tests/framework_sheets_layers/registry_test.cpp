@@ -192,7 +192,10 @@ TEST_F(RegistryTest, UnreadableSheetFormatsRegisterNothing) {
         bool ends;
     };
     const Case cases[] = {
-        {3, "|■■■■ 不支持 plist 格式 format==3, bad.plist■■■■", true},
+        {3,
+         "Orvanta Burst must close|■■■■ 不支持 plist 格式 format==3, bad.plist■■■■\nThe sprite "
+         "sheet bad.plist is in format 3, which this build cannot read.",
+         true},
         {7, "Assert error|", false},
         {-1, "Assert error|", false},
     };
@@ -223,8 +226,11 @@ TEST_F(RegistryTest, SameNameFromTwoLoadedSheetsEndsTheDirectorUnlessTheCheckIsO
     startScene();
     kx_add_plist("a.plist", -1, -1);
     kx_add_plist("b.plist", -1, -1);
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"|ERROR：■■■■相同SpriteName，不同的plist。sprite1 "
-                                                 "x.png, plist1 b.plist, plist2 a.plist"}));
+    EXPECT_EQ(boxes(),
+              (std::vector<std::string>{
+                  "Orvanta Burst must close|ERROR：■■■■相同SpriteName，不同的plist。sprite1 "
+                  "x.png, plist1 b.plist, plist2 a.plist\nThe frame x.png is in two "
+                  "sprite sheets, b.plist and a.plist."}));
     EXPECT_FALSE(runner.runFrame());
 
     glint::Director::instance().reset();

@@ -150,13 +150,16 @@ TEST_F(SpriteTest, ConfigurationErrorsShowTheirMessageAndEndTheDirector) {
         std::string box;
         std::map<std::string, int> recorded;  // frames each state holds afterwards
     };
-    const std::string interleaved = "|不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。";
+    const std::string interleaved =
+        "Orvanta Burst must close|不能交错状态增加帧，如先加a状态，后加b状态，接着又加a状态。\nA "
+        "sprite's states were built interleaved: add all frames of one state before the next.";
     const Case cases[] = {
         {"a, b, then a again", {"a", "b", "a"}, interleaved, {{"a", 1}, {"b", 1}}},
         {"a, a, b, b, a", {"a", "a", "b", "b", "a"}, interleaved, {{"a", 2}, {"b", 2}}},
         {"a name of 32 characters",
          {std::string(32, 'n')},
-         "|状态名称长度不动超过31。\n",
+         "Orvanta Burst must close|状态名称长度不动超过31。\n\nA sprite state name is longer than "
+         "31 characters.",
          {{std::string(32, 'n'), 0}}},
         {"31 characters are fine",
          {std::string(31, 'n'), "b"},

@@ -245,7 +245,8 @@ TEST_F(GeometryTest, NodeAutoScaleFillsTheViewByWidthOrHeight) {
 struct FatalCase {
     const char* what;
     void (*provoke)();
-    std::vector<std::string> gbkTexts;
+    std::vector<std::string> gbkTexts;  // the last one is the fatal box's
+    const char* english;                // the fatal box's English line
 };
 KX_PRINT_CASE(FatalCase)
 
@@ -280,6 +281,7 @@ TEST_P(FatalTest, ShowsWhatIsMissingAndEndsTheDirector) {
     c.provoke();
     std::vector<std::string> expected;
     for (const std::string& t : c.gbkTexts) expected.push_back(untitled(t));
+    expected.back() = fatalBox(c.gbkTexts.back(), c.english);
     EXPECT_EQ(boxes(), expected);
     EXPECT_FALSE(runner.runFrame());
     EXPECT_TRUE(director().hasEnded());
@@ -291,23 +293,29 @@ INSTANTIATE_TEST_SUITE_P(
                                 zeroFrame,
                                 {kNotCalled,
                                  "glint::View::shared().setFrameSize(glint::Size(width, height));",
-                                 "\xd2\xb2\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3kx_set_landscape(bool)"}},
+                                 "\xd2\xb2\xc3\xbb\xd3\xd0\xb5\xf7\xd3\xc3kx_set_landscape(bool)"},
+                                "The window has no size yet (neither it nor "
+                                "kx_set_landscape(bool) was set up)."},
                       FatalCase{"zeroDesign",
                                 zeroDesign,
                                 {kNotCalled,
                                  "glint::View::shared().setDesignResolution(glint::Size(768, "
-                                 "1280), glint::ResolutionPolicy::NoBorder);"}},
+                                 "1280), glint::ResolutionPolicy::NoBorder);"},
+                                "The design resolution was not set."},
                       FatalCase{"offCentreAnchor",
                                 offCentreAnchor,
                                 {"\xc3\xaa\xb5\xe3\xd0\xe8\xd2\xaa\xbe\xd3\xd6\xd0"
-                                 "0.5, 0.5\xb4\xa6"}},
+                                 "0.5, 0.5\xb4\xa6"},
+                                "The anchor point must be the centre (0.5, 0.5)."},
                       FatalCase{"otherDesignScaled",
                                 otherDesignScaled,
                                 {"\xd6\xbb\xbf\xc9\xd3\xc3\xd3\xda"
                                  "1280*768\xbb\xf2"
                                  "768*1280\xd7\xca\xd4\xb4\xa3\xac\xc6\xe4"
                                  "\xcb\xfb\xd7\xca\xd4\xb4\xb2\xbb\xcd\xa8\xd3\xc3\xa3\xac\xc7\xeb"
-                                 "\xca\xd6\xd0\xb4\xcb\xf5\xb7\xc5\xb1\xc8"}}),
+                                 "\xca\xd6\xd0\xb4\xcb\xf5\xb7\xc5\xb1\xc8"},
+                                "This layout serves only pictures made for 1280 x 768 or 768 x "
+                                "1280."}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -72,14 +72,16 @@ TEST_F(InitTest, VersionIsCheckedAndLoggedOnTheFirstCallOnly) {
     kx_show_version(2, 167);
     EXPECT_TRUE(logged("V2.167"));
     ASSERT_EQ(glint::recordedMessageBoxes().size(), 1u);
-    EXPECT_EQ(glint::recordedMessageBoxes()[0].title, "");
+    EXPECT_EQ(glint::recordedMessageBoxes()[0].title, kKXFatalTitle);
     EXPECT_EQ(glint::recordedMessageBoxes()[0].text,
               kx_gbk_to_utf8(
                   "\xa1\xf1\xa1\xf1  "
                   "\xcd\xb7\xce\xc4\xbc\xfe\xd3\xeb\xbf\xe2\xce\xc4\xbc\xfe\xb2\xbb\xb6\xd4\xd3"
-                  "\xa6\xa1\xa3  \xa1\xf1\xa1\xf1"));
+                  "\xa6\xa1\xa3  \xa1\xf1\xa1\xf1") +
+                  "\nThe game was built against other framework headers than this library's.");
     glint::HeadlessRunner runner;
-    EXPECT_FALSE(runner.runFrame());  // the director has ended
+    EXPECT_FALSE(runner.runFrame());  // the director has ended, with a failure
+    EXPECT_EQ(glint::Director::instance().exitStatus(), 1);
 
     glint::Director::instance().reset();
     g_log.clear();

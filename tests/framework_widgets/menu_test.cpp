@@ -93,8 +93,10 @@ TEST_F(MenuTest, AMissingFrameIsFatalButTheButtonIsStillMade) {
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(
         boxes()[0],
-        untitled("\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal"
-                 "\xcd\xbc\xcf\xf1\xd5\xd2\xb2\xbb\xb5\xbd: p99-99.png1\xa1\xa3"));
+        fatalBox("\xb0\xb4\xc5\xa5\xb3\xf5\xca\xbc\xbb\xaf\xca\xb1\xb3\xf6\xb4\xed\xa3\xacnormal"
+                 "\xcd\xbc\xcf\xf1\xd5\xd2\xb2\xbb\xb5\xbd: p99-99.png1\xa1\xa3",
+                 "A button could not be made: its picture p99-99.png1 is in no loaded sprite sheet "
+                 "(is the asset pack there?)."));
     page->addChild(menu);
     tap(menu->position());
     EXPECT_FALSE(runner.runFrame());

@@ -132,4 +132,8 @@ std::string untitled(const std::string& gbk) {
     return box;
 }
 
+std::string fatalBox(const std::string& gbk, const std::string& english) {
+    return std::string(kKXFatalTitle) + "|" + kx_gbk_to_utf8(gbk) + "\n" + english;
+}
+
 }  // namespace widgets_test

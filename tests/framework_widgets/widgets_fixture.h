@@ -112,5 +112,7 @@ KXMenu* button(const char* frameName, ClickTarget* target);
 std::string utf8(const std::string& gbk);
 // A box of boxes() with an empty title and this GBK text.
 std::string untitled(const std::string& gbk);
+// The box of a fatal error: its title, the framework's GBK text, then the English line.
+std::string fatalBox(const std::string& gbk, const std::string& english);
 
 }  // namespace widgets_test

@@ -38,6 +38,13 @@ TEST(CliGame, LivesAtAWallClockSecond) {
     expectJson({"lives", "--lives", "15", "--max", "9", "--timer", "0", "--now", "5000", "--spend"},
                R"({"lives":14,"lifeTimer":0,"secondsToNext":0})");
     // The extremes of the accepted numbers stay defined: no wrap into a negative wait.
+    // After 2038 the timer is stored as the clock's low 32 bits, and still counts 300 s.
+    expectJson(
+        {"lives", "--lives", "6", "--max", "6", "--timer", "0", "--now", "2147483748", "--spend"},
+        R"({"lives":5,"lifeTimer":-2147483548,"secondsToNext":300})");
+    expectJson(
+        {"lives", "--lives", "5", "--max", "6", "--timer", "-2147483548", "--now", "2147484048"},
+        R"({"lives":6,"lifeTimer":0,"secondsToNext":0})");
     expectJson({"lives", "--lives", "0", "--max", "6", "--timer", "2147483647", "--now", "0"},
                R"({"lives":0,"lifeTimer":2147483647,"secondsToNext":2147483647})");
     expectJson(
@@ -101,7 +108,8 @@ TEST(CliGame, BadInputGivesOneErrorLineAndExitTwo) {
         {"rules", "--level", "3", "extra"},
         {"lives", "--lives", "1", "--max", "6", "--timer", "0"},
         {"lives", "--lives", "-1", "--max", "6", "--timer", "0", "--now", "1"},
-        {"lives", "--lives", "1", "--max", "6", "--timer", "0", "--now", "2147483648"},
+        {"lives", "--lives", "1", "--max", "6", "--timer", "0", "--now", "253402300800"},
+        {"lives", "--lives", "1", "--max", "6", "--timer", "2147483648", "--now", "1"},
         {"lives", "--lives", "1", "--max", "6", "--timer", "0", "--now", "1", "--spend", "2"},
         {"record"},
         {"record", "encode"},

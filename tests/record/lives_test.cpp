@@ -77,10 +77,48 @@ TEST(Lives, EdgesOfTheClockAndTheStock) {
     EXPECT_EQ(r.lives, 0);
 }
 
+TEST(Lives, KeepTheirPeriodAcrossTheWrapOfTheStoredSecondIn2038) {
+    // The record keeps the clock's low 32 bits; a period reads the same before, across and after
+    // the wrap, and a clock set back across it brings nothing back.
+    constexpr int64_t kWrap = int64_t{INT32_MAX} + 1;  // 2038-01-19 03:14:08
+    struct Case {
+        const char* what;
+        int64_t lost;  // the second the life was lost
+    };
+    const Case cases[] = {
+        {"lost and back before the wrap", kWrap - 400},
+        {"lost before the wrap, back after it", kWrap - 100},
+        {"lost on the wrap", kWrap},
+        {"lost after the wrap", kWrap + 5'000'000},
+        {"lost just before the stored bits turn 0 again (2106)", 2 * kWrap - 100},
+        {"lost on the second whose stored bits are 0", 2 * kWrap},
+    };
+    for (const Case& c : cases) {
+        PlayerRecord r = livesRecord(6, 6, 0);
+        PageShop::sSubLives(r, c.lost);
+        EXPECT_EQ(r.lives, 5) << c.what;
+        EXPECT_NE(r.lifeTimer, 0) << c.what << ": a running period is never stored as 0";
+        // The second that stands for 0 counts from one second later.
+        const int64_t start = static_cast<uint32_t>(c.lost) == 0 ? c.lost + 1 : c.lost;
+        EXPECT_EQ(PageShop::sGetLives(r, start + 299), 5) << c.what;
+        EXPECT_EQ(PageShop::sGetTime(r, start + 299), 1) << c.what;
+        EXPECT_EQ(PageShop::sGetLives(r, start + 300), 6) << c.what;
+        EXPECT_EQ(r.lifeTimer, 0) << c.what;
+
+        // Three lives lost: one back per period, the grid kept across the wrap.
+        r = livesRecord(6, 6, 0);
+        for (int i = 0; i < 3; ++i) PageShop::sSubLives(r, c.lost);
+        EXPECT_EQ(PageShop::sGetLives(r, start + 650), 5) << c.what;
+        EXPECT_EQ(PageShop::sGetTime(r, start + 650), 250) << c.what;
+        // The clock set back by a day: nothing more comes back, the wait is longer than a period.
+        EXPECT_EQ(PageShop::sGetLives(r, start - 86'400), 5) << c.what;
+        EXPECT_EQ(PageShop::sGetTime(r, start - 86'400), 86'400 + 900) << c.what;
+    }
+}
+
 TEST(Lives, StayDefinedOnEveryStoredValueAtAnyClock) {
-    // A damaged or edited record, or a clock at the ends of its range: the elapsed time and the
-    // wait saturate instead of wrapping, so far past means "every life back" and far future
-    // "nothing yet".
+    // A damaged or edited record, or a clock at the ends of its range: the elapsed time is the
+    // signed 32-bit difference of the low bits, so nothing overflows and a stock never drops.
     struct Case {
         const char* what;
         int32_t lives, maxLives, lifeTimer;
@@ -89,12 +127,14 @@ TEST(Lives, StayDefinedOnEveryStoredValueAtAnyClock) {
         int wantWait;
     };
     const Case cases[] = {
-        {"timer at the start of time, clock at its end", 0, 6, INT32_MIN, INT64_MAX, 6, 0, 0},
-        {"clock at the start of time", 0, 6, 1, INT64_MIN, 0, 1, INT32_MAX},
-        {"largest timer, clock just above the start of time", 2, 9, INT32_MAX, INT64_MIN + 1, 2,
-         INT32_MAX, INT32_MAX},
+        {"timer at the start of its range, clock at its end", 0, 6, INT32_MIN, INT64_MAX, 6, 0, 0},
+        {"clock at the start of its range", 0, 6, 1, INT64_MIN, 0, 1, 301},
+        {"largest timer, clock just above the start of its range", 2, 9, INT32_MAX, INT64_MIN + 1,
+         2, INT32_MAX, INT32_MAX},
         {"stock and ceiling at the ends of their range", INT32_MIN, INT32_MAX, 1, INT64_MAX,
-         INT32_MAX, 0, 0},
+         INT32_MIN, 1, 302},
+        {"68 years away with billions of lives missing", INT32_MIN, INT32_MAX, 1,
+         int64_t{INT32_MAX} + 1, INT32_MIN + INT32_MAX / 300, 1 + INT32_MAX / 300 * 300, 53},
     };
     for (const Case& c : cases) {
         PlayerRecord r = livesRecord(c.lives, c.maxLives, c.lifeTimer);
@@ -104,9 +144,6 @@ TEST(Lives, StayDefinedOnEveryStoredValueAtAnyClock) {
         PageShop::sSubLives(r, c.now);
         EXPECT_GE(r.lives, 0) << c.what;
     }
-    // More periods gone by than an int counts, and still fewer than lives are missing.
-    PlayerRecord r = livesRecord(INT32_MIN, INT32_MAX, 1);
-    EXPECT_EQ(PageShop::sGetLives(r, 1 + int64_t{300} * 3'000'000'000), INT32_MIN + 3'000'000'000);
 }
 
 }  // namespace

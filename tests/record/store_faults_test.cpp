@@ -52,7 +52,6 @@ class StoreFaultTest : public RecordStoreTest {
         glint::setWallClockSource(nullptr);
     }
 
-    std::string storePath() const { return (dir_ / glint::UserDefault::kFileName).string(); }
     // An empty folder again, with nothing open in it.
     void emptyFolder() {
         glint::UserDefault::closeShared();
@@ -60,27 +59,6 @@ class StoreFaultTest : public RecordStoreTest {
         fs::create_directories(dir_);
     }
 
-    // Saves the record pattern k as the game does, and closes the store.
-    void saveRecord(uint32_t k) {
-        {
-            PageData data;
-            data.load();
-            fillPattern(data.record(), k);
-            data.save();
-        }
-        glint::UserDefault::closeShared();
-    }
-    // The pattern of the record on disk, read past PageData (0: no saved pattern there).
-    uint32_t patternOnDisk() {
-        glint::UserDefault::closeShared();
-        glint::UserDefault store(storePath());
-        PlayerRecord r{};
-        std::string text;
-        if (store.readString(PageData::kStoreKey, text) != glint::UserDefault::ReadResult::Found ||
-            !PageData::decode(text, r))
-            return 0;
-        return patternOf(r);
-    }
     // The message boxes about the store shown since the test began.
     static int storeBoxes() {
         int n = 0;
@@ -288,10 +266,68 @@ TEST_F(StoreFaultTest, ASaveThatFailsKeepsTheLastRecordAndIsTriedAgain) {
     }
 }
 
+TEST_F(StoreFaultTest, ASaveThatFailsSaysWhatFailed) {
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>(StoreFaultTest&)> fail;  // returns the lift
+        const char* says;
+        bool savedBefore = true;
+    };
+    const Case cases[] = {
+        // Before any save: once one fit, the store keeps the room the next one needs.
+        {"a full disk",
+         [](StoreFaultTest& t) {
+             t.disk.limitTo(1);
+             return [&t] { t.disk.limitTo(0); };
+         },
+         "the disk is full", false},
+        {"another program holding the store",
+         [](StoreFaultTest& t) {
+             auto lock = std::make_shared<Lock>(t.storePath());
+             return [lock]() mutable { lock.reset(); };
+         },
+         "another program is using the save file"},
+        {"the store deleted while the game runs",
+         [](StoreFaultTest& t) {
+             fs::remove(t.storePath());
+             fs::remove(t.storePath() + "-journal");
+             return [] {};
+         },
+         "its file was deleted or moved"},
+        {"a disk that fails every write",
+         [](StoreFaultTest& t) {
+             t.disk.failWrites(true);
+             return [&t] { t.disk.failWrites(false); };
+         },
+         "the disk reported an error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyFolder();
+        if (c.savedBefore) saveRecord(3);
+        glint::clearRecordedMessageBoxes();
+        {
+            PageData data;
+            data.load();
+            auto lift = c.fail(*this);
+            fillPattern(data.record(), 4);
+            data.save();
+            lift();
+            ASSERT_EQ(storeBoxes(), 1);
+            const std::string text = glint::recordedMessageBoxes().back().text;
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_EQ(text.find("may be full"), std::string::npos) << text;
+            // The next save gets through.
+            data.save();
+        }
+        EXPECT_EQ(patternOnDisk(), 4u);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Damage
 
-TEST_F(StoreFaultTest, ADamagedRecordRowIsKeptAsideOnceAndANewPlayerStartsSilently) {
+TEST_F(StoreFaultTest, ADamagedRecordRowIsKeptAsideOnceAndTheGameStartsFromWhatWasSavedBefore) {
     PlayerRecord r;
     fillPattern(r, 21);
     std::string first = PageData::encode(r);
@@ -305,7 +341,9 @@ TEST_F(StoreFaultTest, ADamagedRecordRowIsKeptAsideOnceAndANewPlayerStartsSilent
             PageData data;
             data.load();
             EXPECT_TRUE(data.stored());
-            EXPECT_EQ(patternOf(data.record()), 0u);
+            // Nothing was saved before the first damage: a new player; the record saved after
+            // it comes back from the last good copy beside the store.
+            EXPECT_EQ(patternOf(data.record()), damaged == first ? 0u : 22u);
             fillPattern(data.record(), 22);
             data.save();
         }
@@ -330,7 +368,7 @@ TEST_F(StoreFaultTest, ADamagedFileIsMovedAsideWithoutReplacingAnEarlierCopy) {
         PageData data;
         data.load();
         EXPECT_TRUE(data.stored());
-        EXPECT_EQ(patternOf(data.record()), 0u);
+        EXPECT_EQ(patternOf(data.record()), 31u) << "the last good copy beside the store";
         int warnings = 0;
         for (const auto& e : log.entries)
             warnings +=

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -126,7 +128,14 @@ TEST_F(ReplayCli, BadReplayFilesAndArgumentsGetOneErrorLine) {
     glint_test::writeFile(damaged, "orvanta-replay 1\nlevel 3\nmode 9\n");
     const std::string folder = dir.file("folder");
     glint_test::writeFile(folder + "/x", "");
+    // Replays are read and written only as regular files: a FIFO is neither waited on nor
+    // replaced.
+    const std::string fifo = dir.file("fifo.replay");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     expectBadInput({
+        {"replay", fifo},
+        {"play", "--index", "0", "--mode", "0", "--variant", "0", "--seed", "1", "--max-frames",
+         "60", "--record-replay", fifo},
         {"replay"},
         {"replay", dir.file("missing.replay")},
         {"replay", damaged},
@@ -138,6 +147,7 @@ TEST_F(ReplayCli, BadReplayFilesAndArgumentsGetOneErrorLine) {
     });
     const CliRun bad = runCli({"replay", damaged});
     EXPECT_NE(bad.err.find(damaged + ": line 3: mode must be"), std::string::npos) << bad.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,38 @@ TEST_F(CliShot, BadInputIsRefused) {
                     {"shot", "--screen", "game", "--out", out, "--frames", "0"},
                     {"shot", "--screen", "game", "--out", "/nonexistent-dir/x.png"}});
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(CliShot, APictureReplacesOnlyAMissingOrARegularFile) {
+    namespace fs = std::filesystem;
+    const std::string fifo = file("fifo"), link = file("link"), target = file("target");
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(target) << "a file the link points at";
+    fs::remove(link);
+    fs::create_symlink(target, link);
+    struct Case {
+        std::string out;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {fifo, "a FIFO"}, {link, "a symbolic link"}, {"/dev/null", "a character device"}};
+    for (const Case& c : cases) {
+        CliRun run = runCli({"shot", "--screen", "title", "--out", c.out});
+        EXPECT_EQ(run.status, 2) << c.out;
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_NE(run.err.find("refusing to replace " + c.out + ": it is " + c.kind),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    std::ifstream in(target);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "a file the link points at");
+    for (const std::string& f : {fifo, link, target}) fs::remove(f);
 }
 
 }  // namespace

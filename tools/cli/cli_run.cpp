@@ -1,6 +1,7 @@
 // One whole command line, as main() runs it: the command found by name, its object or its one
 // error line. Apart from main() so the fuzz target runs exactly what a user runs.
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ int runCommandLine(const std::vector<std::string>& args, std::string& out, std::
         return json.exitStatus();
     } catch (const CliError& e) {
         err = std::string("orvanta-cli: ") + e.what() + "\n";
+    } catch (const std::bad_alloc&) {
+        err = "orvanta-cli: not enough memory for this command\n";
     } catch (const std::exception& e) {
         err = "orvanta-cli: failed: " + oneLine(e.what()) + "\n";
     }

@@ -4,9 +4,49 @@
 
 namespace {
 
+// Refuses text that is not whole Base64 as the framework writes it (its decoder takes anything
+// and stops at the first foreign character): groups of four of the alphabet, white space only
+// between groups, "=" padding only to fill the last group, and no stray bits under the padding.
+void requireWholeBase64(const std::string& text) {
+    static const std::string kAlphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    size_t count = 0, padding = 0;
+    size_t last = 0;  // the value of the last character of the alphabet
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (count % 4 != 0 || padding > 0)
+                throw cli::CliError("TEXT is not Base64: white space inside a group at character " +
+                                    std::to_string(i + 1) + " (--lenient decodes it anyway)");
+            continue;
+        }
+        if (c == '=') {
+            ++padding;
+        } else if (padding > 0 || kAlphabet.find(c) == std::string::npos) {
+            throw cli::CliError("TEXT is not Base64: character " + std::to_string(i + 1) +
+                                " is not of its alphabet (--lenient decodes up to it)");
+        } else {
+            last = kAlphabet.find(c);
+        }
+        ++count;
+    }
+    if (count % 4 != 0 || padding > 2)
+        throw cli::CliError(
+            "TEXT is not Base64: its last group is incomplete (--lenient decodes "
+            "what it can)");
+    // One "=" leaves 2 bits of the last character unused, two leave 4.
+    const size_t unused = padding == 1 ? 0x3 : padding == 2 ? 0xf : 0;
+    if (last & unused)
+        throw cli::CliError(
+            "TEXT is not Base64: its last group has bits no encoder writes "
+            "(--lenient decodes it anyway)");
+}
+
 void runB64(std::vector<std::string> tokens, cli::JsonWriter& out) {
-    cli::Args args(std::move(tokens), {{"--lines", 0}});
+    cli::Args args(std::move(tokens), {{"--lines", 0}, {"--lenient", 0}});
     std::string op = args.next("operation");
+    if (args.has("--lenient") && op != "decode")
+        throw cli::CliError("--lenient applies to decode only");
     if (op == "encode") {
         std::string plain = cli::parseHex(args.next("HEX"), "HEX");
         args.finish();
@@ -24,6 +64,7 @@ void runB64(std::vector<std::string> tokens, cli::JsonWriter& out) {
     if (op == "decode") {
         std::string text = args.next("TEXT");
         args.finish();
+        if (!args.has("--lenient")) requireWholeBase64(text);
         std::string bytes(static_cast<size_t>(kx_base64_decode_len(text.c_str())), '\0');
         int length = kx_base64_decode(bytes.data(), text.c_str());
         bytes.resize(static_cast<size_t>(length));
@@ -52,7 +93,8 @@ void runScramble(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(b64, "b64",
-                    "b64 encode HEX [--lines] | decode TEXT | v1-roundtrip HEX | v2-roundtrip HEX",
-                    runB64);
+ORVANTA_CLI_COMMAND(
+    b64, "b64",
+    "b64 encode HEX [--lines] | decode TEXT [--lenient] | v1-roundtrip HEX | v2-roundtrip HEX",
+    runB64);
 ORVANTA_CLI_COMMAND(scramble, "scramble", "scramble HEX", runScramble);

@@ -14,11 +14,12 @@ void runLives(std::vector<std::string> tokens, cli::JsonWriter& out) {
     args.finish();
     PlayerRecord r;
     r.reset();
-    // The record keeps these as 32-bit values; the timer and the clock are seconds since 1970.
+    // The record keeps these as 32-bit values; the clock is seconds since 1970 (up to the year
+    // 9999) and the timer its stored form (the low 32 bits, negative from 2038 on).
     r.lives = static_cast<int32_t>(cli::requiredInteger(args, "--lives", 0, INT32_MAX));
     r.maxLives = static_cast<int32_t>(cli::requiredInteger(args, "--max", 0, INT32_MAX));
-    r.lifeTimer = static_cast<int32_t>(cli::requiredInteger(args, "--timer", 0, INT32_MAX));
-    const int64_t now = cli::requiredInteger(args, "--now", 0, INT32_MAX);
+    r.lifeTimer = static_cast<int32_t>(cli::requiredInteger(args, "--timer", INT32_MIN, INT32_MAX));
+    const int64_t now = cli::requiredInteger(args, "--now", 0, 253'402'300'799);
 
     if (args.has("--spend")) PageShop::sSubLives(r, now);
     PageShop::sGetLives(r, now);

@@ -16,17 +16,47 @@ std::wstring parseUnits(const std::string& list) {
     return units;
 }
 
+// Refuses bytes that are not UTF-8 (RFC 3629: no overlong forms, no surrogates, nothing beyond
+// U+10FFFF); the framework's converters take anything and turn what they cannot read into '?'.
+void requireUtf8(const std::string& bytes) {
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+        const unsigned char c = b(i);
+        size_t length = c < 0x80           ? 1
+                        : (c >> 5) == 0x6  ? 2
+                        : (c >> 4) == 0xe  ? 3
+                        : (c >> 3) == 0x1e ? 4
+                                           : 0;
+        bool ok = length != 0 && i + length <= bytes.size();
+        for (size_t k = 1; ok && k < length; ++k) ok = (b(i + k) & 0xc0) == 0x80;
+        if (ok && length > 1) {
+            uint32_t cp = c & (0x7f >> length);
+            for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (b(i + k) & 0x3f);
+            static const uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+            ok = cp >= kLeast[length] && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
+        }
+        if (!ok)
+            throw cli::CliError("HEX is not UTF-8: byte " + std::to_string(i + 1) +
+                                " does not start a whole character (--lenient converts it anyway)");
+        i += length;
+    }
+}
+
 void hexResult(cli::JsonWriter& out, const std::string& bytes) {
     out.beginObject().field("hex", cli::toHex(bytes)).endObject();
 }
 
 void runText(std::vector<std::string> tokens, cli::JsonWriter& out) {
-    cli::Args args(std::move(tokens), {});
+    cli::Args args(std::move(tokens), {{"--lenient", 0}});
     std::string op = args.next("operation");
+    const bool readsUtf8 = op == "utf8-to-gbk" || op == "utf8-to-wide";
+    if (args.has("--lenient") && !readsUtf8)
+        throw cli::CliError("--lenient applies to utf8-to-gbk and utf8-to-wide only");
     if (op == "gbk-to-utf8" || op == "utf8-to-gbk" || op == "utf8-to-wide" || op == "gbk-to-url" ||
         op == "isutf8") {
         std::string in = cli::parseHex(args.next("HEX"), "HEX");
         args.finish();
+        if (readsUtf8 && !args.has("--lenient")) requireUtf8(in);
         if (op == "gbk-to-utf8") return hexResult(out, kx_gbk_to_utf8(in));
         if (op == "utf8-to-gbk") return hexResult(out, kx_utf8_to_gbk(in));
         if (op == "gbk-to-url") {
@@ -71,8 +101,8 @@ void runText(std::vector<std::string> tokens, cli::JsonWriter& out) {
 
 }  // namespace
 
-ORVANTA_CLI_COMMAND(
-    text, "text",
-    "text gbk-to-utf8|utf8-to-gbk|utf8-to-wide|gbk-to-url|isutf8 HEX | wide-to-utf8 "
-    "U1,U2,... | money N | split TEXT SEPARATORS | trim TEXT",
-    runText);
+ORVANTA_CLI_COMMAND(text, "text",
+                    "text gbk-to-utf8|gbk-to-url|isutf8 HEX | utf8-to-gbk|utf8-to-wide HEX "
+                    "[--lenient] | wide-to-utf8 "
+                    "U1,U2,... | money N | split TEXT SEPARATORS | trim TEXT",
+                    runText);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "config_server.h"
@@ -18,18 +19,20 @@ void onSignal(int) {
     if (g_server) g_server->interrupt();
 }
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: orvanta-configserver --rules FILE [--host H] [--port N] [--path P] "
-                 "[--halt]\n"
-                 "  answers the game's configuration post with the key=value lines of FILE\n"
-                 "  (read again for every answer); --halt adds the remote stop to every answer\n");
+const char* const kUsage =
+    "usage: orvanta-configserver --rules FILE [--host H] [--port N] [--path P] [--halt]\n"
+    "  answers the game's configuration post with the key=value lines of FILE\n"
+    "  (read again for every answer); --halt adds the remote stop to every answer\n";
+
+// One line on stderr and the exit code of bad arguments.
+int bad(const std::string& what) {
+    std::fprintf(stderr, "orvanta-configserver: %s (orvanta-configserver --help)\n", what.c_str());
     return 2;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int serve(int argc, char** argv) {
     configserver::Options options;
     options.port = 8080;
     for (int i = 1; i < argc; ++i) {
@@ -38,8 +41,13 @@ int main(int argc, char** argv) {
             options.halt = true;
             continue;
         }
-        if (arg == "-h" || arg == "--help") return usage();
-        if (i + 1 >= argc) return usage();
+        if (arg == "-h" || arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg != "--rules" && arg != "--host" && arg != "--path" && arg != "--port")
+            return bad("unknown option '" + arg + "'");
+        if (i + 1 >= argc) return bad(arg + " needs a value");
         std::string value = argv[++i];
         if (arg == "--rules") {
             options.rulesPath = value;
@@ -55,11 +63,11 @@ int main(int argc, char** argv) {
                 return 2;
             }
             options.port = int(port);
-        } else {
-            return usage();
         }
     }
-    if (options.rulesPath.empty() || options.path.empty() || options.path[0] != '/') return usage();
+    if (options.rulesPath.empty()) return bad("--rules FILE is needed");
+    if (options.path.empty() || options.path[0] != '/')
+        return bad("--path must start with '/', not '" + options.path + "'");
     std::string error;
     if (!configserver::loadRules(options.rulesPath, &error)) {
         std::fprintf(stderr, "orvanta-configserver: %s\n", error.c_str());
@@ -77,4 +85,14 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     server.wait();
     return 0;
+}
+
+int main(int argc, char** argv) {
+    // Memory that cannot be had is a message and an exit status, not an abort.
+    try {
+        return serve(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("orvanta-configserver: not enough memory to go on\n", stderr);
+        return 1;
+    }
 }

@@ -114,6 +114,14 @@ class Director {
     // Ends the director at the end of the current frame (or at the next one when called between
     // frames).
     void end() { endRequested_ = true; }
+    // Ends it as end() does, because something failed: the process is to exit with
+    // `exitStatus` (non-zero; the first one asked for is kept) after the player has read why.
+    void endWithFailure(int exitStatus = 1) {
+        if (exitStatus_ == 0) exitStatus_ = exitStatus == 0 ? 1 : exitStatus;
+        endRequested_ = true;
+    }
+    // 0, or the status an endWithFailure asked for.
+    int exitStatus() const { return exitStatus_; }
     // Ends at once; hosts call it before the process exits (unless the director has ended).
     void shutdown();
     // Whether the director has ended (backends stop their loop).
@@ -208,6 +216,7 @@ class Director {
     bool displayStats_ = false;
     bool endRequested_ = false;
     bool ended_ = false;
+    int exitStatus_ = 0;
     bool inLoop_ = false;
 };
 

@@ -6,8 +6,13 @@
 // is a per-user data directory on the desktop (ORVANTA_WRITABLE_DIR overrides it, which the
 // tests use); hosts that know better (Android) set it explicitly.
 //
-// Reads are whole-file and binary. Failures are reported through the return value (and an
-// optional error text), never by throwing; the caller decides whether to log.
+// Reads are whole-file and binary, and take files as they are: a read opens without blocking
+// (a FIFO or a device never holds the game up), reads only a regular file, and refuses one
+// larger than the cap its caller gives for that kind of file (a sparse file of 64 GiB is not
+// read into memory). A write replaces only a missing file or a regular one: never a device, a
+// FIFO, a folder or a symbolic link that happens to stand at the path. Failures are reported
+// through the return value (and an optional error text), never by throwing; the caller decides
+// whether to log.
 #pragma once
 
 #include <atomic>
@@ -19,6 +24,15 @@
 #include <vector>
 
 namespace glint {
+
+// ---------------------------------------------------------------------------------------------
+// Size caps of the files the game and the tools read, by kind
+
+// Settings, INI and rules files: a few lines each.
+inline constexpr size_t kMaxTextFileBytes = size_t(1) << 20;
+// Pictures, sprite sheets, fonts, particle descriptions, sounds: the asset pack's largest file
+// is a few MB.
+inline constexpr size_t kMaxAssetFileBytes = size_t(64) << 20;
 
 class FileUtils {
   public:
@@ -57,12 +71,13 @@ class FileUtils {
     std::string writablePathFor(const std::string& name) const;
 
     // ---------------------------------------------------------------------------------------
-    // Whole-file I/O (names resolved with fullPathForName)
+    // Whole-file I/O (names resolved with fullPathForName; readFileBytes's rules)
 
     std::optional<std::vector<uint8_t>> readBytes(const std::string& name,
-                                                  std::string* error = nullptr) const;
-    std::optional<std::string> readString(const std::string& name,
-                                          std::string* error = nullptr) const;
+                                                  std::string* error = nullptr,
+                                                  size_t maxBytes = kMaxAssetFileBytes) const;
+    std::optional<std::string> readString(const std::string& name, std::string* error = nullptr,
+                                          size_t maxBytes = kMaxAssetFileBytes) const;
 
   private:
     FileUtils() = default;
@@ -88,12 +103,20 @@ std::string pathRelativeTo(std::string_view referringFile, std::string_view name
 std::string replaceExtension(std::string_view path, std::string_view newExtension);
 
 // Whole-file helpers on plain paths (no search-path resolution).
+
+// The bytes of the regular file at path, at most maxBytes of them: opened without blocking, so
+// a FIFO or a device is refused at once ("... is a FIFO, not a regular file"), as is a file
+// larger than the cap ("... is larger than N bytes") or one there is no memory for.
 std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path,
-                                                  std::string* error = nullptr);
+                                                  std::string* error = nullptr,
+                                                  size_t maxBytes = kMaxAssetFileBytes);
 // Writes the bytes to path through a temporary file and a rename, so a reader (or a crash)
-// sees either the old or the new file, never a torn one.
+// sees either the old or the new file, never a torn one. Only a missing file or a regular one
+// is replaced: anything else at the path is refused ("refusing to replace ...: it is a FIFO").
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr);
+// What a file of this mode is, in words ("a regular file", "a FIFO", "a symbolic link", ...).
+const char* fileKindName(unsigned mode);
 // Creates a directory and its missing parents; true when it exists afterwards.
 bool makeDirectories(const std::string& path);
 

@@ -1,9 +1,11 @@
 // Glint HTTP client: asynchronous requests whose answers arrive on the game's thread.
 //
-// Depends on: libcurl (behind this header), one worker thread per client.
+// Depends on: a transport behind this header: libcurl on one worker thread per client in the
+// native builds, the browser's fetch in the web build.
 //
 // Threading contract:
-// - send() and cancel() return at once; the transfer runs on the client's worker thread.
+// - send() and cancel() return at once; the transfer runs on the client's worker thread (in
+//   the page: in the browser, between frames).
 // - Answers are delivered only by dispatchCompleted(), which the frame loop calls once per frame
 //   on the main thread; a callback therefore never runs on another thread.
 // - After cancel(id), cancelAll() or shutdown() the request's callback is never called, even if
@@ -14,16 +16,16 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace glint {
+
+class HttpTransport;
 
 struct HttpRequest {
     std::string url;
@@ -66,27 +68,16 @@ class HttpClient {
     size_t dispatchCompleted();
     // Requests sent and neither delivered nor cancelled.
     size_t pendingCount() const;
-    // Cancels everything and stops the worker; a later send() starts it again.
+    // Cancels everything and stops the transport; a later send() starts it again.
     void shutdown();
 
   private:
-    struct Job {
-        RequestId id;
-        HttpRequest request;
-    };
-    void startWorker();
-    void workerLoop();
-
     std::map<RequestId, Callback> callbacks_;  // touched by the owner thread only
     RequestId nextId_ = 1;
+    std::unique_ptr<HttpTransport> transport_;  // made by the first send()
 
-    mutable std::mutex mutex_;  // guards everything below
-    std::deque<Job> queued_;
-    std::vector<RequestId> cancelled_;
+    mutable std::mutex mutex_;  // guards completed_: the transport may answer from its thread
     std::vector<HttpResponse> completed_;  // a vector: swapping an empty one allocates nothing
-    bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*, alive while the worker runs
-    std::thread worker_;
 };
 
 }  // namespace glint

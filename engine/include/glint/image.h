@@ -38,6 +38,15 @@ struct Image {
 
 // Decodes a PNG held in memory.
 std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error = nullptr);
+// How a PNG is checked while it is decoded.
+struct PngChecks {
+    // The CRC of every chunk and the Adler-32 of the compressed data (a damaged file is refused).
+    // A fuzzer turns them off, as libpng's own does: a mutated byte then reaches the decoder
+    // instead of failing a checksum.
+    bool checksums = true;
+};
+std::optional<Image> decodePng(const uint8_t* data, size_t size, const PngChecks& checks,
+                               std::string* error = nullptr);
 // Reads a PNG through the search paths; failures are logged with the path.
 std::optional<Image> loadPngFile(const std::string& name, std::string* error = nullptr);
 // Encodes an RGBA image as PNG (8-bit RGBA); an empty result when the image is empty.

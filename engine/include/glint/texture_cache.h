@@ -13,7 +13,8 @@
 //   its pixel source: once a renderer has its copy, the texture lets its pixels go and decodes
 //   the file again if they are read (texture.h).
 // - Main thread only, but for prefetch's decoding: a worker thread reads and decodes the file
-//   and touches nothing else; the texture is made on the main thread when it is asked for.
+//   and touches nothing else; the texture is made on the main thread when it is asked for. A
+//   build without threads (GLINT_NO_THREADS, the page) does not prefetch.
 #pragma once
 
 #include <future>

@@ -24,6 +24,9 @@
 // - A store file that is damaged or not a database is moved aside (name + ".damaged", or
 //   ".damaged-2" and so on: an earlier copy is never overwritten) and replaced by an empty store,
 //   with a logged warning.
+// - A store whose folder another process owns (folder_lock.h) is opened for reading only and
+//   never written, not even to move a damaged file aside: writesRefused() says so, and every
+//   flush fails, keeping its changes in memory.
 // - A failure is logged once, not at every access; the log says when the store works again.
 //
 // Thread-safe: the host's bridge may write a flag from another thread.
@@ -48,9 +51,13 @@ class UserDefault {
     static void closeShared();
     // The file name of the shared store inside the writable directory.
     static constexpr const char* kFileName = "UserDefault.sqlite";
+    // The shared store, from its next opening on, reads but never writes: another process owns
+    // its folder (`why` is what the log says). Empty lifts it (tests).
+    static void refuseSharedWrites(std::string why);
 
-    // Opens (or creates) a store at an explicit path.
-    explicit UserDefault(std::string path);
+    // Opens (or creates) a store at an explicit path; with a reason in writesRefusedBecause it
+    // only ever reads it.
+    explicit UserDefault(std::string path, std::string writesRefusedBecause = {});
     ~UserDefault();
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
@@ -85,6 +92,13 @@ class UserDefault {
     size_t pendingCount() const;
     // True while the store can only be read: its file or its folder refuses writes.
     bool readOnly() const;
+    // True when this store never writes (its folder is another process's); readOnly() too.
+    bool writesRefused() const { return !refusal_.empty(); }
+    // Why the last flush failed, for a message in words; None once a flush worked.
+    enum class WriteFailure { None, DiskFull, Locked, FileGone, ReadOnly, DiskError, Refused };
+    WriteFailure lastWriteFailure() const;
+    // Where a damaged store file was moved in this store's life, "" when none was.
+    std::string damagedCopy() const;
     const std::string& path() const { return path_; }
 
   private:
@@ -114,9 +128,12 @@ class UserDefault {
     void setValue(const std::string& key, Value value);
 
     std::string path_;
+    const std::string refusal_;  // why nothing is written, empty when writes are allowed
     sqlite3* db_ = nullptr;
     bool readOnly_ = false;
     std::string failure_;  // the failure logged last, empty while the store works
+    WriteFailure writeFailure_ = WriteFailure::None;
+    std::string damagedCopy_;
     std::map<std::string, Value> pending_;
     mutable std::mutex mutex_;
 };

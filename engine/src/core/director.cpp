@@ -284,6 +284,7 @@ void Director::reset() {
     displayStats_ = false;
     endRequested_ = false;
     ended_ = false;
+    exitStatus_ = 0;
 }
 
 void Director::setScheduler(Scheduler* scheduler) {

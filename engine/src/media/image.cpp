@@ -90,6 +90,11 @@ void Image::flipVertically() {
 }
 
 std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* error) {
+    return decodePng(data, size, PngChecks{}, error);
+}
+
+std::optional<Image> decodePng(const uint8_t* data, size_t size, const PngChecks& checks,
+                               std::string* error) {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         if (error) *error = "not a PNG (bad signature)";
         return std::nullopt;
@@ -115,6 +120,12 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, std::string* er
     }
     png_set_read_fn(png, state.get(), readFromMemory);
     png_set_user_limits(png, kMaxImageSide, kMaxImageSide);
+    if (!checks.checksums) {
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    }
     png_read_info(png, info);
 
     png_uint_32 w = 0, h = 0;

@@ -2,6 +2,7 @@
 
 #include "named_file.h"
 
+#include "glint/decimal_text.h"
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <sstream>
+#include <type_traits>
 
 namespace glint {
 namespace {
@@ -24,36 +26,30 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// from_chars is locale-independent (a decimal comma locale must not break asset loading) but
-// does not take a leading '+'.
+// Decimal text is read locale-independently (a decimal comma locale must not break asset loading)
+// but does not take a leading '+'.
 template <class T>
 bool parseWhole(std::string_view s, T& out) {
     s = trim(s);
     if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
     if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    if constexpr (std::is_floating_point_v<T>) {
+        return readDecimal(s, out) == s.size();
+    } else {
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    }
 }
 
 // Leading number of a string ("12px" -> 12), 0 consumed characters when there is none.
 bool parseLeading(std::string_view s, double& out) {
     s = trim(s);
     if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr != s.data();
+    return readDecimal(s, out) != 0;
 }
 
-std::string numberText(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string numberText(float v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string numberText(double v) { return decimalText(v); }
+std::string numberText(float v) { return decimalText(v); }
 
 // ---------------------------------------------------------------------------------------------
 // XML -> value tree

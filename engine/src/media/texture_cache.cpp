@@ -41,6 +41,10 @@ void TextureCache::prefetch(const std::string& name) {
     if (name.empty()) return;
     std::string key = keyFor(name);
     if (textures_.count(key) || prefetched_.count(key)) return;
+#ifdef GLINT_NO_THREADS
+    // One thread only (the page): decoding ahead would only do the same work earlier.
+    return;
+#endif
     prefetched_[key] = std::async(std::launch::async, [key] { return loadPngFile(key); });
 }
 

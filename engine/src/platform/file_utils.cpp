@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace glint {
 namespace {
@@ -101,17 +102,18 @@ std::string FileUtils::writablePathFor(const std::string& name) const {
 }
 
 std::optional<std::vector<uint8_t>> FileUtils::readBytes(const std::string& name,
-                                                         std::string* error) const {
+                                                         std::string* error,
+                                                         size_t maxBytes) const {
     if (name.empty()) {
         if (error) *error = "empty file name";
         return std::nullopt;
     }
-    return readFileBytes(fullPathForName(name), error);
+    return readFileBytes(fullPathForName(name), error, maxBytes);
 }
 
-std::optional<std::string> FileUtils::readString(const std::string& name,
-                                                 std::string* error) const {
-    auto bytes = readBytes(name, error);
+std::optional<std::string> FileUtils::readString(const std::string& name, std::string* error,
+                                                 size_t maxBytes) const {
+    auto bytes = readBytes(name, error, maxBytes);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());
 }
@@ -141,40 +143,88 @@ std::string replaceExtension(std::string_view path, std::string_view newExtensio
     return std::string(path.substr(0, dot)) + std::string(newExtension);
 }
 
-std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (error) *error = errnoText("cannot open", path);
-        return std::nullopt;
+const char* fileKindName(unsigned mode) {
+    switch (mode & S_IFMT) {
+        case S_IFREG: return "a regular file";
+        case S_IFDIR: return "a folder";
+        case S_IFLNK: return "a symbolic link";
+        case S_IFIFO: return "a FIFO";
+        case S_IFCHR: return "a character device";
+        case S_IFBLK: return "a block device";
+        case S_IFSOCK: return "a socket";
+        default: return "not a regular file";
     }
+}
+
+std::optional<std::vector<uint8_t>> readFileBytes(const std::string& path, std::string* error,
+                                                  size_t maxBytes) {
+    // Every refusal reads "cannot read PATH: why", one line.
+    auto refuse = [&](const std::string& why, int fd) {
+        if (error) *error = "cannot read " + path + ": " + why;
+        if (fd >= 0) ::close(fd);
+        return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO without a writer (or a device that waits) must not hang; a
+    // regular file reads the same either way.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return refuse(std::strerror(errno), -1);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (error) *error = "not a regular file: " + path;
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::fstat(fd, &st) != 0) return refuse(std::strerror(errno), fd);
+    if (!S_ISREG(st.st_mode))
+        return refuse(std::string("it is ") + fileKindName(st.st_mode) + ", not a regular file",
+                      fd);
+    const std::string tooLarge = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) return refuse(tooLarge, fd);
     std::vector<uint8_t> data;
-    data.reserve(static_cast<size_t>(st.st_size));
-    uint8_t chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = errnoText("cannot read", path);
-            ::close(fd);
-            return std::nullopt;
+    try {
+        data.reserve(static_cast<size_t>(st.st_size));
+        uint8_t chunk[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return refuse(std::strerror(errno), fd);
+            }
+            if (n == 0) break;
+            // A file that grows while it is read is held to the cap as well.
+            if (data.size() + static_cast<size_t>(n) > maxBytes) return refuse(tooLarge, fd);
+            data.insert(data.end(), chunk, chunk + n);
         }
-        if (n == 0) break;
-        data.insert(data.end(), chunk, chunk + n);
+    } catch (const std::bad_alloc&) {
+        return refuse("not enough memory", fd);
     }
     ::close(fd);
     return data;
 }
 
+namespace {
+
+// A temporary file of our own beside the target: O_EXCL | O_NOFOLLOW, so a name that someone
+// else made (a symbolic link planted there) is never written through. A stale one of an
+// earlier run with the same process id is removed first.
+int createTemporary(const std::string& temp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0)
+        fd = ::open(temp.c_str(), flags, 0644);
+    return fd;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error) {
+    // The rename replaces whatever directory entry stands at the path: a device node, a FIFO
+    // or a link there would be lost (and nothing written where the caller meant).
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (error)
+            *error = "refusing to replace " + path + ": it is " + fileKindName(st.st_mode) +
+                     ", not a regular file";
+        return false;
+    }
     std::string temp = path + ".tmp-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = createTemporary(temp);
     if (fd < 0) {
         if (error) *error = errnoText("cannot create", temp);
         return false;

@@ -1,5 +1,7 @@
 #include "glint/user_default.h"
 
+#include "glint/decimal_text.h"
+
 #include "glint/file_utils.h"
 #include "glint/log.h"
 
@@ -20,6 +22,10 @@ std::mutex& sharedMutex() {
     static std::mutex m;
     return m;
 }
+std::string& sharedRefusal() {
+    static std::string why;
+    return why;
+}
 
 // A leading decimal number of a text ("12abc" -> 12, "x" -> 0), the way a number stored as text
 // is read back.
@@ -38,11 +44,7 @@ int64_t clampToInt(double v) {
     return static_cast<int64_t>(v);
 }
 
-std::string realToText(double v) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
+std::string realToText(double v) { return decimalText(v); }
 
 }  // namespace
 
@@ -53,8 +55,14 @@ UserDefault& UserDefault::shared() {
     std::lock_guard<std::mutex> lock(sharedMutex());
     auto& store = sharedStore();
     if (!store)
-        store = std::make_unique<UserDefault>(FileUtils::shared().writablePathFor(kFileName));
+        store = std::make_unique<UserDefault>(FileUtils::shared().writablePathFor(kFileName),
+                                              sharedRefusal());
     return *store;
+}
+
+void UserDefault::refuseSharedWrites(std::string why) {
+    std::lock_guard<std::mutex> lock(sharedMutex());
+    sharedRefusal() = std::move(why);
 }
 
 void UserDefault::closeShared() {
@@ -65,14 +73,15 @@ void UserDefault::closeShared() {
 // ---------------------------------------------------------------------------------------------
 // Opening and closing (the file itself: user_default_file.cpp)
 
-UserDefault::UserDefault(std::string path) : path_(std::move(path)) {
+UserDefault::UserDefault(std::string path, std::string writesRefusedBecause)
+    : path_(std::move(path)), refusal_(std::move(writesRefusedBecause)) {
     std::lock_guard<std::mutex> lock(mutex_);
     open();
 }
 
 UserDefault::~UserDefault() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!pending_.empty() && !writePending())
+    if (!pending_.empty() && !writePending() && refusal_.empty())
         logError("user defaults: %zu change(s) could not be written to %s", pending_.size(),
                  path_.c_str());
     close();
@@ -81,6 +90,16 @@ UserDefault::~UserDefault() {
 bool UserDefault::readOnly() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return readOnly_;
+}
+
+UserDefault::WriteFailure UserDefault::lastWriteFailure() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writeFailure_;
+}
+
+std::string UserDefault::damagedCopy() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return damagedCopy_;
 }
 
 // ---------------------------------------------------------------------------------------------

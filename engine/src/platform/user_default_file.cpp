@@ -44,6 +44,21 @@ bool fileIsAbsent(const std::string& path) {
     return ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
 }
 
+// A failed write in words a message can use.
+UserDefault::WriteFailure failureOf(int rc, const std::string& path) {
+    using F = UserDefault::WriteFailure;
+    if (rc == SQLITE_READONLY_DBMOVED || fileIsAbsent(path)) return F::FileGone;
+    switch (rc & 0xff) {
+        case SQLITE_FULL: return F::DiskFull;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return F::Locked;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return F::ReadOnly;
+        default: return F::DiskError;
+    }
+}
+
 bool fileHasContent(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
@@ -136,6 +151,8 @@ bool UserDefault::connect(bool readWrite, bool immutable, std::string& why) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // Extended codes tell a file deleted under the store from other read-only failures.
+    sqlite3_extended_result_codes(db_, 1);
     // SQLite opens a file it may not write for reading only.
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     return true;
@@ -179,6 +196,23 @@ int UserDefault::check(std::string& why) {
 bool UserDefault::open() {
     if (db_) return true;
     std::string why;
+    if (!refusal_.empty()) {
+        // Another process's folder: read what is there, touch nothing (no journal mode, no
+        // damaged file moved aside), and nothing at all is an empty store.
+        readOnly_ = true;
+        if (fileIsAbsent(path_)) return false;
+        if ((connect(false, false, why) && check(why) == SQLITE_OK) ||
+            (!fileHasContent(path_ + "-wal") && !holdsUnfinishedTransaction(path_ + "-journal") &&
+             connect(false, true, why) && check(why) == SQLITE_OK)) {
+            readOnly_ = true;
+            reportWorking();
+            return true;
+        }
+        close();
+        readOnly_ = true;
+        reportFailure("cannot read " + path_ + ": " + why);
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool absentBefore = fileIsAbsent(path_);
         int rc = connect(true, false, why) ? check(why) : SQLITE_CANTOPEN;
@@ -240,6 +274,7 @@ bool UserDefault::moveDamagedAside(const std::string& why) {
     logWarning(
         "user defaults: %s is damaged (%s); it is moved to %s and replaced by an empty store",
         path_.c_str(), why.c_str(), aside.c_str());
+    damagedCopy_ = aside;
     // A journal or log beside the damaged file belongs to it: it goes along (a copy opened by
     // hand then sees what the file saw) instead of being replayed into the new store.
     for (const char* suffix : {"-journal", "-wal"})
@@ -289,7 +324,7 @@ UserDefault::ReadResult UserDefault::readStored(const std::string& key, Lookup& 
         if (table.prepared() == SQLITE_OK && table.step() == SQLITE_DONE)
             return ReadResult::Missing;
     }
-    if (isDamage(rc)) {
+    if (isDamage(rc) && refusal_.empty()) {
         moveDamagedAside(why);
     } else {
         reportFailure("cannot read \"" + key + "\" from " + path_ + ": " + why);
@@ -300,11 +335,20 @@ UserDefault::ReadResult UserDefault::readStored(const std::string& key, Lookup& 
 }
 
 bool UserDefault::writePending() {
+    if (!refusal_.empty()) {
+        writeFailure_ = WriteFailure::Refused;
+        reportFailure(path_ + " is not written: " + refusal_);
+        return false;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         // Opened for reading only before: writing may work again now.
         if (readOnly_) close();
-        if (!open()) return false;
+        if (!open()) {
+            writeFailure_ = readOnly_ ? WriteFailure::ReadOnly : WriteFailure::DiskError;
+            return false;
+        }
         if (readOnly_) {
+            writeFailure_ = WriteFailure::ReadOnly;
             reportFailure(path_ + " can only be read: changes stay pending");
             return false;
         }
@@ -340,11 +384,13 @@ bool UserDefault::writePending() {
         }
         if (rc == SQLITE_OK) {
             pending_.clear();
+            writeFailure_ = WriteFailure::None;
             reportWorking();
             return true;
         }
         std::string ignored;
         if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK;", ignored);
+        writeFailure_ = failureOf(rc, path_);
         if (attempt == 0 && isDamage(rc) && moveDamagedAside(why)) continue;
         reportFailure("cannot write " + path_ + ": " + why + "; changes stay pending");
         // Opened afresh for the next try (the file may have been replaced or moved meanwhile),

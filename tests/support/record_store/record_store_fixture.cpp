@@ -43,3 +43,28 @@ void RecordStoreTest::storeBlob(int n) {
     kx_data_save(PageData::kStoreKey, bytes.data(), n);
     glint::UserDefault::shared().flush();
 }
+
+std::string RecordStoreTest::storePath() const {
+    return (dir_ / glint::UserDefault::kFileName).string();
+}
+
+void RecordStoreTest::saveRecord(uint32_t k) {
+    {
+        PageData data;
+        data.load();
+        fillPattern(data.record(), k);
+        data.save();
+    }
+    glint::UserDefault::closeShared();
+}
+
+uint32_t RecordStoreTest::patternOnDisk() {
+    glint::UserDefault::closeShared();
+    glint::UserDefault store(storePath());
+    PlayerRecord r{};
+    std::string text;
+    if (store.readString(PageData::kStoreKey, text) != glint::UserDefault::ReadResult::Found ||
+        !PageData::decode(text, r))
+        return 0;
+    return patternOf(r);
+}

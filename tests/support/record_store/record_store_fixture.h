@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,4 +27,11 @@ class RecordStoreTest : public PrivateStoreTest {
     PlayerRecord loadedElsewhere();
     // Stores `n` bytes of a pattern as the record blob, as an older or damaged build might.
     void storeBlob(int n);
+
+    // The store's file in the test's folder.
+    std::string storePath() const;
+    // Saves the record pattern k as the game does (PageData), and closes the store.
+    void saveRecord(uint32_t k);
+    // The pattern of the record on disk, read past PageData (0: no saved pattern there).
+    uint32_t patternOnDisk();
 };

@@ -6,7 +6,13 @@
 //   record_store_tool dump      prints the loaded record as hex
 //   record_store_tool exit K    changes the shared record to pattern K without saving, then
 //                               ends the program the way the engine does
+//   record_store_tool own K     claims the folder as the game does (a second game finds it
+//                               taken and saves nothing), saves pattern K, prints "owned" or
+//                               "refused" and the title page's notice, then waits to be killed
 #include "glint/director.h"
+#include "glint/file_utils.h"
+#include "glint/folder_lock.h"
+#include "glint/user_default.h"
 #include "record/PageData.h"
 
 #include <cstdio>
@@ -14,10 +20,22 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "record_pattern.h"
 
 int main(int argc, char** argv) {
     std::string what = argc > 1 ? argv[1] : "";
+    if (what == "own" && argc > 2) {
+        glint::FolderClaim claim = glint::claimFolder(glint::FileUtils::shared().writablePath());
+        if (!claim.owned) glint::UserDefault::refuseSharedWrites("taken by " + claim.owner);
+        PageData* data = PageData::shareInstance();
+        fillPattern(data->record(), static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));
+        data->save();
+        std::printf("%s\n%s\n", claim.owned ? "owned" : "refused", data->takeNotice().c_str());
+        std::fflush(stdout);
+        for (;;) pause();
+    }
     PageData data;
     if (what == "write" && argc > 2) {
         fillPattern(data.record(), static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)));

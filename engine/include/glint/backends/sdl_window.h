@@ -42,7 +42,11 @@ struct WindowDef {
     bool hidden = false;          // no window on screen (tests)
     bool allowOffscreen = false;  // accept SDL's offscreen driver when there is no display (tests)
     bool messageBoxes = true;     // show message boxes natively (a helper process)
-    bool audio = true;            // sound through SDL_mixer; false keeps the audio engine silent
+    // After an end with a failure status (Director::endWithFailure), how long the process waits
+    // at most for the player to close the message boxes that say why, once the window is gone
+    // (0: not at all, as a scripted run that nobody watches).
+    double failureBoxSeconds = 120;
+    bool audio = true;  // sound through SDL_mixer; false keeps the audio engine silent
     // The mouse and the keys reach the game; false leaves only closing the window (a replay
     // plays its own touches, and a finger of the viewer would change what it shows).
     bool input = true;
@@ -62,7 +66,8 @@ class SdlWindow {
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Launches `app` and runs frames until the window closes or the director ends; 0 on a
-    // normal end, 1 when the launch hook refused.
+    // normal end, the director's exit status after an end with a failure, 1 when the launch
+    // hook refused.
     int run(Application& app);
     // Calls the launch hook (run() does it); false when it refused.
     bool launch(Application& app);

@@ -159,6 +159,7 @@ bool SdlWindow::Impl::open(std::string& error) {
 }
 
 SdlWindow::Impl::~Impl() {
+    const bool failed = Director::instance().exitStatus() != 0;
     if (attached) {
         Director& director = Director::instance();
         director.shutdown();
@@ -172,7 +173,10 @@ SdlWindow::Impl::~Impl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     setMessageBoxPresenter(nullptr);
-    boxes.stop();
+    // A box that says why the game failed stays readable after the window has gone; any other
+    // box goes with the game.
+    if (failed && def.failureBoxSeconds > 0) boxes.finish(def.failureBoxSeconds);
+    else boxes.stop();
     if (sdlStarted) SDL_Quit();
 }
 
@@ -310,7 +314,7 @@ int SdlWindow::run(Application& app) {
         return 1;
     }
     while (runFrame()) {}
-    return 0;
+    return Director::instance().exitStatus();
 }
 
 bool SdlWindow::runFrame() { return impl_->runFrame(); }
