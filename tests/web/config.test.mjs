@@ -49,10 +49,8 @@ async function run(rules) {
     await browser.context.addInitScript((url) => { window.orvantaSettings = { config_url: url }; }, config.url);
     const { page, problems } = await openPage(browser.context, server.url);
     await firstFrame(page);
-    const start = await state(page);
     await page.waitForTimeout(13000);  // the stop comes 5 to 10 s after the answer
-    const later = await state(page);
-    return { log: config.log, ended: later.frames - start.frames < 60 * 11, problems };
+    return { log: config.log, ended: (await state(page)).ended, problems };
   } finally {
     await browser.close();
     config.stop();

@@ -86,7 +86,7 @@ export async function firstFrame(page, timeout = 60000) {
   return page.evaluate(() => Module.glint.firstFrame);
 }
 
-// The game's state: {screen, level, topLevel, stars, used, panel, animating, frames}.
+// The game's state: {screen, level, topLevel, stars, used, panel, animating, ended, frames}.
 export function state(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._orvanta_web_state())));
 }
