@@ -1,5 +1,6 @@
 #include "title_notice.h"
 
+#include "kexovo.h"
 #include "screen_parts.h"
 #include "touch_shield.h"
 
@@ -58,6 +59,8 @@ bool TitleNotice::init() {
     glint::ColorLayer* dim = glint::ColorLayer::create(kDim);
     dim->setContentSize(glint::Director::instance().view().designResolution());
     addChild(dim);
+    // Over the whole window, whatever its shape.
+    kx_cover_view(dim);
 
     KXSprite* panel = screen::picture(kPanel);
     addChild(panel);
