@@ -8,7 +8,7 @@
 #include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/level_entry.h"
-#include "screens/screen_parts.h"
+#include "shell/game_view.h"
 
 #include "glint/director.h"
 #include "glint/file_utils.h"
@@ -25,8 +25,8 @@ void prepareWindow(glint::Size window) {
     __kx_scene_stack_reset();
     d.reset();
     d.view().setFrameSize(window);
-    d.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
     __kx_geometry_reset();
+    setUpGameView(d.view());
     kx_init();
     kx_content_size_pos_init();
     glint::FileUtils::shared().addSearchPath(assetDirectory());

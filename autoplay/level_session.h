@@ -25,7 +25,7 @@ class mGame;
 
 struct ScreenDef {
     LevelSetup level;
-    glint::Size window{768.f, 1280.f};  // pixels; the design is 768 x 1280 without borders
+    glint::Size window{768.f, 1280.f};  // pixels; the 768 x 1280 design shows whole on any shape
     // Leave the saved record alone (everything happens on a record in memory); false plays on
     // the store in the writable directory, as the game does.
     bool memoryOnly = true;

@@ -1,14 +1,17 @@
 #include "replay_run.h"
 
 #include "record/PageData.h"
+#include "run_clock.h"
 #include "screens/PageGame.h"
 #include "screens/screen_parts.h"
+#include "shell/game_view.h"
 #include "state_hash.h"
 
 #include "glint/director.h"
 #include "glint/view.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -89,12 +92,58 @@ void ReplayRecorder::finish(int moves, int boostersUsed) {
     replay_.boostersUsed = boostersUsed;
 }
 
+// ---------------------------------------------------------------------------------------------
+// ReplayShow
+
+ReplayShow::ReplayShow(const Replay& replay, End onEnd)
+    : replay_(replay), onEnd_(std::move(onEnd)), feeder_(replay) {}
+
+ReplayShow::~ReplayShow() { run_clock::stop(); }
+
+void ReplayShow::prepare() {
+    PageData::useMemoryOnly();
+    *PageData::shareData() = replay_.record;
+    run_clock::start(replay_.clockStart);
+}
+
+void ReplayShow::install() {
+    glint::Director& director = glint::Director::instance();
+    director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { beforeFrame(); });
+    director.addFramePump(glint::PumpPhase::AfterDraw, [this] { afterFrame(); });
+}
+
+void ReplayShow::beforeFrame() {
+    if (feeder_.finished()) return;
+    fed_ = feeder_.feed();
+    if (fed_) return;
+    feeder_.finish();
+    // The last frame stays on the screen; nothing moves any more.
+    glint::Director::instance().pause();
+    if (feeder_.hashesMatch())
+        std::printf("Orvanta Burst replay: %llu frames, hashes match\n",
+                    static_cast<unsigned long long>(feeder_.framesRun()));
+    else
+        std::printf("Orvanta Burst replay: %llu frames, hashes differ from frame %llu on\n",
+                    static_cast<unsigned long long>(feeder_.framesRun()),
+                    static_cast<unsigned long long>(feeder_.firstMismatch()));
+    std::fflush(stdout);
+    if (onEnd_) onEnd_(feeder_);
+}
+
+void ReplayShow::afterFrame() {
+    if (!fed_) return;
+    run_clock::advance();
+    feeder_.check();
+    fed_ = false;
+}
+
 void useReplayView(const Replay& replay) {
+    glint::View& view = glint::Director::instance().view();
+    setUpGameView(view);
     const glint::Size design = screen::kDesignSize;
     const bool designShape =
         std::fabs(replay.window.width * design.height - replay.window.height * design.width) < 0.5f;
-    glint::Director::instance().view().setDesignResolution(
-        design, designShape ? glint::ResolutionPolicy::ShowAll : glint::ResolutionPolicy::NoBorder);
+    if (designShape) view.setDesignResolution(design, glint::ResolutionPolicy::ShowAll);
 }
 
 ScreenDef replayScreen(const Replay& replay) {

@@ -24,6 +24,7 @@
 #include "screen_player.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -61,7 +62,8 @@ class ReplayRecorder {
 
 // Sets the view of a window that shows a replay as the recording saw the design canvas: a
 // window of the design's aspect shows the whole canvas (ShowAll makes that exact, whatever the
-// window's rounding); another shape is cropped as it was when recorded.
+// window's rounding); another shape gets the game's own view, with the room around the canvas
+// it had when recorded (the window opens at the recorded size).
 void useReplayView(const Replay& replay);
 
 // The screen a replay plays on: its level, window, record and clock.
@@ -100,6 +102,33 @@ class ReplayFeeder {
     bool finished_ = false;
     PageGame* page_ = nullptr;
     std::unique_ptr<BoardInvariants> invariants_;
+};
+
+// A replay shown on a host's own frames (the desktop's window, the page): the recording's
+// record in memory and its run clock, the feeder stepped around every frame. Once the recorded
+// frames have run, the director pauses on the last one, stdout gets "Orvanta Burst replay: N
+// frames, hashes match" (or "..., hashes differ from frame F on") and `onEnd` is called.
+class ReplayShow {
+  public:
+    using End = std::function<void(const ReplayFeeder&)>;
+    explicit ReplayShow(const Replay& replay, End onEnd = {});
+    ~ReplayShow();  // gives the engine the system clock back
+    ReplayShow(const ReplayShow&) = delete;
+    ReplayShow& operator=(const ReplayShow&) = delete;
+
+    // Before the level's screen is made: the record and the clock of the recording.
+    void prepare();
+    // Once the screen runs: the frame pumps (the show must outlive the director's frames).
+    void install();
+
+  private:
+    void beforeFrame();
+    void afterFrame();
+
+    const Replay& replay_;
+    End onEnd_;
+    ReplayFeeder feeder_;
+    bool fed_ = false;
 };
 
 struct ReplayedAttempt {

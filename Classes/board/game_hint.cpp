@@ -78,7 +78,9 @@ int mGame::findMove(const POS& p) {
         if (vC && same(x + 1, y + 2)) return 2407;
         if (vD && same(x + 2, y + 1)) return 2439;
     }
-    // Last, so that a piece with a straight move keeps the code it always had.
+    // Last, so that a piece with a straight move keeps the code it always had. A piece with
+    // a real cell on every side has no corner of holes to go round.
+    if (vA && vB && vC && vD) return 0;
     return findCornerMove(p, K);
 }
 

@@ -37,6 +37,10 @@ bool PageFirst::init() {
     sky->__addState(__FILE__, __LINE__, nullptr, "AAA", "p1-01.png", 0.15f, nullptr, nullptr);
     sky->__addState(__FILE__, __LINE__, nullptr, "AAA", "p1-01-01.png", 0.15f, nullptr, nullptr);
     addChild(sky, kBackdropZ);
+    // On a window of another shape the sky and the hills carry on to its edges; the privacy
+    // button keeps to the window's foot.
+    edges_ = KXEdgeLayout::create(this);
+    edges_->continueBackdrop(sky);
 
     for (const char* name : {"p1-01-03.png1", "p1-01-04.png1", "p1-01-05.png1"}) {
         KXSprite* cloud = screen::picture(name);
@@ -54,7 +58,8 @@ bool PageFirst::init() {
     setKeypadEnabled(true);
     // Offered only where the settings give the page: otherwise the press could only show a
     // message meant for whoever ships the game.
-    if (kx_privacypolicy_is_set()) KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03);
+    if (kx_privacypolicy_is_set())
+        edges_->pin(KXMenuAndroidPrivacyPolicy::Create(this, 0.5, 0.03), 0.5f, 0.f);
     // What happened to the saved progress, said once, over the first title page.
     const std::string notice = PageData::shareInstance()->takeNotice();
     if (!notice.empty())

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+class KXEdgeLayout;
 class KXMenu;
 class KXScene;
 class hNode;
@@ -39,6 +40,7 @@ class PageFirst : public glint::Layer {
 
     KXMenu* buttonAt(int i) const { return buttons[i]; }
     uint32_t tickCount() const { return tick; }
+    KXEdgeLayout* edges() const { return edges_; }
 
   private:
     void showButtons();
@@ -46,4 +48,5 @@ class PageFirst : public glint::Layer {
     KXMenu* buttons[3] = {};
     uint32_t tick = kFirstTick;
     hNode* guard = nullptr;
+    KXEdgeLayout* edges_ = nullptr;
 };

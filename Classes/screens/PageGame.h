@@ -31,8 +31,9 @@
 // PageGame_hud.cpp (building the display), PageGame_clock.cpp (the counters and the level
 // clock), PageGame_menu.cpp (wallet, bottom row, button guard, badge), PageGame_boosters.cpp
 // (the booster bar and its introductions), PageGame_panel.cpp (pause, offer and lost panels and
-// their buttons), PageGame_won.cpp (the won panel, rewards and unlocks) and PageGame_static.cpp
-// (the static entries).
+// their buttons), PageGame_won.cpp (the won panel, rewards and unlocks), PageGame_edges.cpp
+// (the bars against the window's edges and the backdrop carried on to them) and
+// PageGame_static.cpp (the static entries).
 #pragma once
 
 #include "board/board_listener.h"
@@ -44,10 +45,13 @@
 #include "glint/layer.h"
 #include "glint/particle_system.h"
 #include "glint/ref.h"
+#include "glint/sprite.h"
 
 #include <cstdint>
 
+class KXEdgeLayout;
 class KXLabelBMFont;
+class KXLayerRect;
 class KXMenu;
 class KXScene;
 class KXSprite;
@@ -178,6 +182,7 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     glint::Layer* panel() const { return panelLayer; }
     glint::Layer* hudTop() const { return topLayer; }
     glint::Layer* hudBottom() const { return bottomLayer; }
+    KXEdgeLayout* edges() const { return edges_; }
     int starsOf() const { return attempt_.stars(); }
     uint32_t scoreShown() const { return attempt_.score(); }
     uint32_t usedShown() const { return attempt_.usedShown(); }
@@ -209,14 +214,15 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
         static constexpr int kAnchor = -1, kModePanel = 0, kGoalPicture = 3, kWallet = 4, kText = 5,
                              kBadge = 6, kBoosterBar = 8, kBooster = 9, kLock = 11, kStock = 12,
                              kQueued = 13, kFlying = 100;
-        // In the bottom bar.
-        static constexpr int kStarSpark = 5, kRow = 6;
+        // In the bottom bar: its plate (the background's lowest rows) under everything.
+        static constexpr int kPlate = -2, kStarSpark = 5, kRow = 6;
     };
 
     // Tags of the nodes that other parts of the game (and tests) look up.
     static constexpr int kBoosterBarTag = 123456789;
     static constexpr int kExtensionTag = 20130, kClockTwinTag = 20135, kMovesTwinTag = 20136,
-                         kUsedTag = 20137, kFailedTag = 20138, kTryLaterTag = 20139;
+                         kUsedTag = 20137, kFailedTag = 20138, kTryLaterTag = 20139,
+                         kPanelGuardTag = 20140;
     enum HudTag { kLivesTag = 7, kGoldTag = 8, kJewelTag = 9 };
     // The wallet's numbers: this far right of their plates' middles, at most this wide; the
     // booster bar's stock numbers at most as wide as a booster.
@@ -254,8 +260,20 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     void buildBars();
     // Draws the board smaller when the span between the bars is shorter than its rows.
     void fitBoard(int bottom, int top);
-    // Leaves out the background where the top bar's opaque panel covers it.
-    void trimBackground(glint::Node* panel);
+    // The window's edges (PageGame_edges.cpp): the bottom bar takes its plate from the
+    // background; the bars keep to the window's top and bottom, the board stays on the canvas;
+    // the background, the plate and the top panel carry on to the window's edges.
+    void splitBottomPlate();
+    void keepBarsToEdges();
+    void continueBackdrop(glint::Sprite* panel);
+    // The panel's touch guard over the whole window, however much the window shows.
+    void coverWithGuard(glint::Node* panel);
+    // Leaves out the background where the top bar's opaque panel covers it (again after a
+    // change of the window, from the whole background).
+    void trimBackground();
+    // The part of `box` (in `space`'s coordinates) widened to the visible area where the
+    // visible area reaches past the canvas, so that the design's own window adds nothing.
+    glint::Rect beyondCanvas(const glint::Node* space, const glint::Rect& box) const;
     void buildTexts();
     // A label of the display in its font and colour, with room for any counter's text.
     static KXLabelBMFont* hudLabel(const char* text, glint::Color3B colour);
@@ -312,6 +330,13 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     glint::RefPtr<glint::Action> laterBeeps_[3];
     glint::RefPtr<glint::Action> usedFade_, failedFade_, laterFlight_;
     glint::Node* background_ = nullptr;
+    glint::Rect backgroundRect_;  // its texture rectangle and centre before any trimming
+    glint::Point backgroundCentre_;
+    glint::Sprite* bottomPlate_ = nullptr;  // the bottom bar's part of the background
+    glint::Sprite* topPanel_ = nullptr;     // the top bar's opaque panel
+    glint::Sprite* besidePanel_[2] = {};    // the background's strips beside the panel
+    KXLayerRect* between_ = nullptr;        // the board's clip between the bars
+    KXEdgeLayout* edges_ = nullptr;
     glint::Node* priceLabel_ = nullptr;  // the offer's or the pass's price on the open panel
     glint::Color3B priceColour_{255, 255, 255};
 

@@ -143,6 +143,7 @@ void PageGame::_begin_ts(int j) {
     if (j <= 3 || j > 6) return;
     tipDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 196});
     addChild(tipDim, Z::kIntroDim);
+    kx_cover_view(tipDim);
 
     char frame[16];
     std::snprintf(frame, sizeof frame, "p8-%02d.png1", j + 1);

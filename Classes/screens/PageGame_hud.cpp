@@ -1,11 +1,13 @@
 // PageGame: building the heads-up display — the two bars and the board between them, the
 // counters, the wallet, the booster bar, the star progress and the bottom row.
 //
-// The bars are placed against two hidden anchors (the top bar's at the top of the screen, the
+// The bars are placed against two hidden anchors (the top bar's at the top of the canvas, the
 // bottom bar's at its bottom); every button and plate keeps its designed distance from its
-// bar's anchor (kx_a_to_b), whatever the window's shape. The board fills the span between the
-// bars; where that span is shorter than the board (windows wider than 3:5 show less height),
-// the board is drawn smaller to fit instead of running under the bars.
+// bar's anchor (kx_a_to_b). The board fills the span between the anchors, so it has the rows
+// and the place the design gives it on every window; the bars then move to the window's own
+// top and bottom (PageGame_edges.cpp). Where the span is shorter than the board's rows (a
+// canvas of another size), the board is drawn smaller to fit instead of running under the
+// bars.
 #include "PageGame.h"
 #include "screen_parts.h"
 
@@ -41,10 +43,8 @@ void starBarFrame(char (&name)[16], int digit) {
 
 void PageGame::buildBars() {
     KXSprite* background = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, "p5-01.png");
-    // Its strip at the bottom belongs under the bottom bar, which stands on the visible bottom
-    // (on a 3:5 or 9:16 window this is the design centre).
-    background->setPosition(kx_view_origin().x + kx_view_size().width * 0.5f,
-                            kx_view_origin().y + background->contentSize().height * 0.5f);
+    // The board's frame is drawn in it, round the board's place on the canvas.
+    background->setPosition(kx_pos_mm(0, 0));
     addChild(background, Z::kBackground);
     background_ = background;
 
@@ -65,13 +65,15 @@ void PageGame::buildBars() {
     bottomAnchor->setPosition(mb.x, mb.y + bottomAnchor->contentSize().height * 0.5f);
     bottomAnchor->setVisible(false);
     bottomLayer->addChild(bottomAnchor, Z::kAnchor);
+    splitBottomPlate();
 
     float T = topAnchor->position().y - topAnchor->contentSize().height * 0.5f;
     float B = bottomAnchor->position().y + bottomAnchor->contentSize().height * 0.5f;
     // The board shows only between the bars: pieces entering from above pass under the top
     // bar, bursts falling from the bottom row go under the bottom bar.
     const glint::Point vo = kx_view_origin();
-    KXLayerRect* between = KXLayerRect::create(vo.x, B - 2, kx_view_size().width, T - B + 4);
+    KXLayerRect* between = between_ =
+        KXLayerRect::create(vo.x, B - 2, kx_view_size().width, T - B + 4);
     addChild(between, Z::kBoard);
     if (B - T < 720) {
         bottomLayer->setPosition(bottomLayer->position().x, bottomLayer->position().y - 2);
@@ -86,6 +88,7 @@ void PageGame::buildBars() {
     board->setListener(this);
     between->addChild(board);
     fitBoard(bottom, top);
+    keepBarsToEdges();
 }
 
 void PageGame::fitBoard(int bottom, int top) {
@@ -175,44 +178,10 @@ void PageGame::buildTexts() {
     KXSprite* panel = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kPanels[mode]);
     panel->setPosition(topAnchor->position().x + kPanelShift[mode], topAnchor->position().y);
     topLayer->addChild(panel, Z::kModePanel);
-    trimBackground(panel);
+    continueBackdrop(panel);
 
-    // Score effects fly to the score label, wherever the board is drawn.
-    mGame::m_mtp_osocre =
-        board->convertToNodeSpace(topLayer->convertToWorldSpace(scoreLabel->position()));
     doubleBadge->setPosition(scoreLabel->position().x + 10, scoreLabel->position().y);
     buildBudgetBlinks();
-}
-
-void PageGame::trimBackground(glint::Node* panel) {
-    // The top bar's panel is opaque: the background's rows under it are not drawn (a quarter of
-    // a screen of pixels every frame), only the strips its offset leaves at the sides.
-    auto* bg = static_cast<glint::Sprite*>(background_);
-    const glint::Rect r = bg->textureRect();
-    if (bg->isTextureRectRotated() || r.size.height <= 0) return;
-    const glint::Point p = topLayer->convertToWorldSpace(panel->position());
-    const glint::Size ps = panel->contentSize();
-    const float panelLeft = p.x - ps.width * 0.5f, panelRight = p.x + ps.width * 0.5f;
-    // A few rows of margin above the panel's bottom edge, which may be soft.
-    const float panelBottom = p.y - ps.height * 0.5f + 4;
-    const glint::Point c = bg->position();
-    const float left = c.x - r.size.width * 0.5f, right = c.x + r.size.width * 0.5f;
-    const float top = c.y + r.size.height * 0.5f;
-    const float cut = std::floor(top - panelBottom);
-    if (cut <= 0 || cut >= r.size.height) return;
-    bg->setTextureRect(
-        glint::Rect(r.origin.x, r.origin.y + cut, r.size.width, r.size.height - cut));
-    bg->setPosition(c.x, c.y - cut * 0.5f);
-    // Strips of the same texture join the background's draw call.
-    auto strip = [&](float x0, float x1) {
-        if (x1 - x0 < 1) return;
-        glint::Sprite* s = glint::Sprite::createWithTexture(
-            bg->texture(), glint::Rect(r.origin.x + (x0 - left), r.origin.y, x1 - x0, cut));
-        s->setPosition((x0 + x1) * 0.5f, top - cut * 0.5f);
-        addChild(s, Z::kBackground);
-    };
-    strip(left, std::min(right, std::ceil(panelLeft)));
-    strip(std::max(left, std::floor(panelRight)), right);
 }
 
 // ---------------------------------------------------------------------------------------------

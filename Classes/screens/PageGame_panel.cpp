@@ -59,6 +59,7 @@ void PageGame::OverLayer() {
     if (!panelDim) {
         panelDim = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 255});
         addChild(panelDim, Z::kPanelDim);
+        edges_->cover(panelDim);
     }
     panelDim->stopAllActions();
     panelDim->setVisible(true);
@@ -76,7 +77,8 @@ void PageGame::OverLayer() {
     guard->setPosition(kx_pos_mm(0, 0));
     for (glint::Sprite* image : {guard->getNormalSprite(), guard->getSelectedSprite()})
         if (image) image->setOpacity(0);
-    p->addChild(guard, kGuardZ);
+    p->addChild(guard, kGuardZ, kPanelGuardTag);
+    coverWithGuard(p);
     KXSprite* bg = KXSprite::kxcreate(__FILE__, __LINE__, nullptr, kBackground);
     p->addChild(bg, kBackgroundZ);
     KXMenu* close = KXMenu::create(
@@ -250,7 +252,8 @@ void PageGame::playOn() {
     label->setOpacity(255);
     label->setScale(1.f);
     label->setColor(screen::kWhite);
-    const glint::Point centre = kx_pos_mm(0, 0);
+    // From the middle of the screen, wherever the bar stands.
+    const glint::Point centre = topLayer->convertToNodeSpace(kx_pos_mm(0, 0));
     label->setPosition(centre.x, centre.y - 5);
     label->runAction(glint::Spawn::create(
         {glint::Sequence::create(

@@ -6,6 +6,8 @@
 #include "screen_launch.h"
 #include "screen_parts.h"
 
+#include <algorithm>
+
 namespace {
 
 // Draw orders: the title art behind, the scrolling rules, their Back button over them on a
@@ -20,8 +22,10 @@ KXScene* PageHelp::kx_clone() { return __scene1(); }
 
 bool PageHelp::init() {
     if (!Layer::init()) return false;
-    const glint::Size view = kx_pos_size();
-    addChild(screen::picture("p1-01.png"), kBackdropZ);
+    // The page reads from the window's top to its foot; the title art carries on behind it.
+    const glint::Size view(kx_pos_width(), kx_edge_rect().size.height);
+    KXSprite* backdrop = screen::picture("p1-01.png");
+    addChild(backdrop, kBackdropZ);
 
     KXSprite* first = screen::picture("p29-01.png");
     KXSprite* second = screen::picture("p29-02.png");
@@ -35,7 +39,7 @@ bool PageHelp::init() {
     scroll->setDelegate(this);
     scroll->setContentSize(glint::Size(view.width, content));
     scroll->setViewSize(view);
-    scroll->setPosition(kx_pos_origin());
+    scroll->setPosition(kx_pos_origin().x, kx_edge_rect().minY());
     scroll->setDirection(kKXScrollViewDirectionVertical);
     scroll->setContentOffset(glint::Point(0.f, view.height - content), false);
     addChild(scroll, kScrollZ);
@@ -54,9 +58,28 @@ bool PageHelp::init() {
     footer_ = footer;
     scroll->addChild(column);
 
+    edges_ = KXEdgeLayout::create(this);
+    edges_->continueBackdrop(backdrop);
+    edges_->follow([this] { fitScrollToEdges(); });
+
     guard = hNode::takeOver(this);
     setKeypadEnabled(true);
     return true;
+}
+
+void PageHelp::fitScrollToEdges() {
+    const glint::Rect edges = kx_edge_rect();
+    const glint::Size old = scroll->getViewSize();
+    if (old.height == edges.size.height && scroll->position().y == edges.minY()) return;
+    // The part of the page read so far stays at the top.
+    const glint::Point offset = scroll->getContentOffset();
+    scroll->setViewSize(glint::Size(old.width, edges.size.height));
+    scroll->setPosition(scroll->position().x, edges.minY());
+    const glint::Point low = scroll->minContainerOffset(), high = scroll->maxContainerOffset();
+    scroll->setContentOffset(
+        glint::Point(offset.x, std::clamp(offset.y + edges.size.height - old.height, low.y,
+                                          std::max(low.y, high.y))),
+        false);
 }
 
 void PageHelp::keyBackClicked() { kx_try_pop_scene(this); }

@@ -8,6 +8,7 @@
 
 #include "glint/layer.h"
 
+class KXEdgeLayout;
 class KXMenu;
 class KXScene;
 class hNode;
@@ -31,7 +32,11 @@ class PageHelp : public glint::Layer, public KXScrollViewDelegate {
     glint::Node* backFooter() const { return footer_; }
 
   private:
+    // The scroll view from the window's top to its foot (again after a change of the window).
+    void fitScrollToEdges();
+
     KXScrollView* scroll = nullptr;
+    KXEdgeLayout* edges_ = nullptr;
     KXMenu* back_ = nullptr;
     glint::Node* footer_ = nullptr;  // the paper under the button
     hNode* guard = nullptr;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -23,6 +24,9 @@ constexpr int kBackgroundZ = 1, kLevelZ = 3, kNumberZ = 4, kStarZ = 5, kMarkerZ 
 constexpr int kRegionBannerZ = 273, kFireworkZ = 9999;
 constexpr glint::Color3B kLevelNumber{102, 0, 255};
 
+// Texture columns at each side of a map picture that hold neither the path nor a sign; the
+// outermost few are left out, they hold lines of the art's own edges.
+constexpr float kMeadowBand = 100.f, kMeadowInset = 4.f;
 // The wallet's numbers stand in the field their plates leave right of the icon: its middle is
 // this far right of the plate's, and it holds this much text.
 constexpr glint::Vec2 kWalletNumber{30.f, 0.f};
@@ -59,9 +63,10 @@ bool PageMain::init() {
     mapLayer->setContentSize(glint::Size(kMapWidth, kMapHeight));
     addChild(mapLayer, kMapZ);
     char name[24];
+    KXSprite* backdrops[2];
     for (int half = 0; half < 2; ++half) {
         std::snprintf(name, sizeof name, "p2-%02d.png", kBackdrops[region][half]);
-        KXSprite* backdrop = screen::picture(name);
+        KXSprite* backdrop = backdrops[half] = screen::picture(name);
         backdrop->setScale(2.f);
         backdrop->setPosition(564.f, half == 0 ? 2998.f : 1000.f);
         mapLayer->addChild(backdrop, kBackgroundZ);
@@ -78,9 +83,22 @@ bool PageMain::init() {
     centreX = kx_pos_mb(0, 0).x - kMapWidth / 2;
     minX = centreX - 180.f;
     maxX = centreX + 180.f;
-    minY = kx_pos_rt(0, 0).y - kMapHeight;
-    maxY = kx_pos_origin().y;
-    mapLayer->setPosition(clamped(glint::Point(centreX, 640.f - playerMarker->position().y)));
+    mapLayer->setPosition(glint::Point(centreX, 640.f - playerMarker->position().y));
+    edges_ = KXEdgeLayout::create(this);
+    edges_->follow([this] { boundByWindow(); });
+    // A window wider than the map sees its landscape carry on at both sides, wherever the map
+    // is dragged to: its outer meadows, mirrored (the path and the region signs stay inside).
+    for (KXSprite* backdrop : backdrops) {
+        edges_->continueBackdrop(
+            backdrop,
+            [this, backdrop] {
+                const glint::Rect view(kx_view_origin(), kx_view_size());
+                const glint::Size size = backdrop->contentSize() * backdrop->scale();
+                return glint::Rect(view.minX() - maxX, backdrop->position().y - size.height * 0.5f,
+                                   view.size.width + (maxX - minX), size.height);
+            },
+            KXBackdropEdge{.bandX = kMeadowBand, .insetX = kMeadowInset});
+    }
 
     addMenu();
     setTouchMode(glint::TouchMode::OneByOne);
@@ -145,23 +163,29 @@ void PageMain::addLevel(int i, int region) {
 }
 
 void PageMain::addMenu() {
+    // Where each piece keeps to on a window of another shape: the wallet to the middle of its
+    // top, the back button to the top-left corner, the shop and help buttons to the bottom
+    // corners, share and more apps to the middle of the bottom.
     struct Entry {
         const char* name;
         void (PageMain::*handler)(KXMenu*);
         float delay;
+        float fx, fy;
     };
     const Entry entries[] = {
-        {"p4-02.png1", nullptr, 0.45f},
-        {"p4-03.png1", nullptr, 0.6f},
-        {"p4-01.png1", &PageMain::CallLives, 0.3f},
-        {"p4-04.png1", &PageMain::CallShop, 0.3f},
-        {"p4-05.png1", &PageMain::CallShare, 0.4f},
-        {"p4-06.png1", &PageMain::CallMore, 0.5f},
-        {"p4-07.png1", &PageMain::CallHelp, 0.6f},
-        {"p4-08.png1", &PageMain::CallBack, 0.2f},
+        {"p4-02.png1", nullptr, 0.45f, 0.5f, 1.f},
+        {"p4-03.png1", nullptr, 0.6f, 0.5f, 1.f},
+        {"p4-01.png1", &PageMain::CallLives, 0.3f, 0.5f, 1.f},
+        {"p4-04.png1", &PageMain::CallShop, 0.3f, 0.f, 0.f},
+        {"p4-05.png1", &PageMain::CallShare, 0.4f, 0.5f, 0.f},
+        {"p4-06.png1", &PageMain::CallMore, 0.5f, 0.5f, 0.f},
+        {"p4-07.png1", &PageMain::CallHelp, 0.6f, 1.f, 0.f},
+        {"p4-08.png1", &PageMain::CallBack, 0.2f, 0.f, 1.f},
     };
     glint::Point gold, jewels, lives;
-    for (const Entry& e : entries) {
+    glint::Node* nodes[std::size(entries)] = {};
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        const Entry& e = entries[i];
         // Share and more apps only where the settings give them what they need.
         if (e.handler == &PageMain::CallShare && !kx_share_is_set()) continue;
         if (e.handler == &PageMain::CallMore && !kx_moreapps_is_set()) continue;
@@ -169,8 +193,7 @@ void PageMain::addMenu() {
                                 ? static_cast<glint::Node*>(screen::button(e.name, this, e.handler))
                                 : screen::picture(e.name);
         addChild(node, kMenuZ);
-        JXaction_class::lizi(this, node->position(), kMenuZ);
-        JXaction_class::action1(node, e.delay, true);
+        nodes[i] = node;
         if (e.handler == &PageMain::CallLives) lives = node->position();
         if (!e.handler) (e.name[4] == '2' ? gold : jewels) = node->position();
     }
@@ -180,7 +203,23 @@ void PageMain::addMenu() {
     jewelLabel->setPosition(jewels + kWalletNumber);
     livesLabel = screen::label("", screen::kSmallFont, screen::kWhite);
     livesLabel->setPosition(lives + kWalletNumber);
-    for (KXLabelBMFont* l : {goldLabel, jewelLabel, livesLabel}) addChild(l, kLabelZ);
+    for (KXLabelBMFont* l : {goldLabel, jewelLabel, livesLabel}) {
+        addChild(l, kLabelZ);
+        edges_->pin(l, 0.5f, 1.f);
+    }
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        if (!nodes[i]) continue;
+        edges_->pin(nodes[i], entries[i].fx, entries[i].fy);
+        JXaction_class::lizi(this, nodes[i]->position(), kMenuZ);
+        JXaction_class::action1(nodes[i], entries[i].delay, true);
+    }
+}
+
+void PageMain::boundByWindow() {
+    // The map reaches the window's own top and bottom, however tall the window.
+    minY = kx_view_rt_relate(0, 0).y - kMapHeight;
+    maxY = kx_view_origin().y;
+    mapLayer->setPosition(clamped(mapLayer->position()));
 }
 
 void PageMain::handOver() {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 
+class KXEdgeLayout;
 class KXLabelBMFont;
 class KXMenu;
 class KXScene;
@@ -95,6 +96,7 @@ class PageMain : public glint::Layer {
 
     // ------------------------------------------------------------------ what a test looks at
     glint::Layer* map() const { return mapLayer; }
+    KXEdgeLayout* edges() const { return edges_; }
     glint::Sprite* marker() const { return playerMarker; }
     glint::Layer* levelPanel() const { return panel; }
     KXMenu* panelPlayButton() const { return panelPlay_; }
@@ -112,6 +114,8 @@ class PageMain : public glint::Layer {
   private:
     void addLevel(int i, int region);
     void addMenu();
+    // The drag bounds against the window's top and bottom (again when the window changes).
+    void boundByWindow();
     void handOver();
     void refreshWallet();
     // Clamps a position into the bounds.
@@ -149,4 +153,5 @@ class PageMain : public glint::Layer {
     float centreX = 0.f, minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
     uint8_t revealPending = 0;
     KXMenu* panelPlay_ = nullptr;
+    KXEdgeLayout* edges_ = nullptr;
 };

@@ -66,7 +66,8 @@ void PageMain::CallPlay(KXMenu* button) {
 
 void PageMain::walk(int c, int t) {
     const int d = std::abs(t - c), step = t > c ? 1 : -1;
-    const float low = kx_pos_rt(0, 0).y - 3800.f, high = kx_pos_origin().y - 200.f;
+    // Bounds against the window's own top and bottom, so a tall window never sees past the map.
+    const float low = kx_view_rt_relate(0, 0).y - 3800.f, high = kx_view_origin().y - 200.f;
     std::vector<glint::Point> markerPath, mapPath;
     std::vector<float> mapY;
     for (int u = 0; u < d; ++u) {
@@ -147,6 +148,7 @@ void PageMain::show_gamelayer() {
     if (!dimLayer) {
         dimLayer = glint::ColorLayer::create(glint::Color4B{0, 0, 0, 0});
         addChild(dimLayer, kDimZ);
+        edges_->cover(dimLayer);
     }
     dimLayer->stopAllActions();
     dimLayer->runAction(glint::FadeTo::create(0.5f, kDimOpacity));

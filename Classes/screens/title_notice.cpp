@@ -1,5 +1,6 @@
 #include "title_notice.h"
 
+#include "kexovo.h"
 #include "screen_parts.h"
 #include "touch_shield.h"
 
@@ -55,9 +56,14 @@ bool TitleNotice::init() {
     setTouchPriority(TouchShield::kPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // The whole window, wherever it reaches beyond the design canvas.
+    const glint::Rect visible = glint::Director::instance().view().visibleRect();
     glint::ColorLayer* dim = glint::ColorLayer::create(kDim);
-    dim->setContentSize(glint::Director::instance().view().designResolution());
+    dim->setContentSize(visible.size);
+    dim->setPosition(visible.origin);
     addChild(dim);
+    // Over the whole window, whatever its shape.
+    kx_cover_view(dim);
 
     KXSprite* panel = screen::picture(kPanel);
     addChild(panel);

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "board/hNode.h"
+#include "game_view.h"
 #include "kexovo.h"
 #include "record/PageData.h"
 #include "screens/PageFirst.h"
@@ -21,7 +22,7 @@ void AppDelegate::prefetchFirstScreen() { glint::TextureCache::shared().prefetch
 
 bool AppDelegate::didFinishLaunching() {
     glint::Director& director = glint::Director::instance();
-    director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
+    setUpGameView(director.view());
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     kx_reg_plist("%d.plist", 1, 4);

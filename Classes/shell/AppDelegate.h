@@ -1,8 +1,8 @@
 // AppDelegate: the game's application shell, driven by the host's launch, background and
 // foreground hooks.
 //
-// Launch: the 768 x 1280 design resolution (no border: the canvas covers the window and the
-// overflow is cropped), 60 frames a second, the sprite-sheet directory, the framework's
+// Launch: the 768 x 1280 design resolution (the whole canvas shows on any window, see
+// game_view.h), 60 frames a second, the sprite-sheet directory, the framework's
 // initialisation and version check, the title page as the first screen of the scene stack, and
 // the seeding of the random generator from the clock. Background: frames and sound stop.
 // Foreground: they come back.

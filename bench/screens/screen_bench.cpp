@@ -9,11 +9,13 @@
 //                       after each attempt's first 20 s of play (heap allocations counted; the
 //                       frames of a dead board's wheel, a page built when it is shown, and of the
 //                       end of an attempt aside; an attempt that ends is followed by the next)
-//   Frame/gl            the greedy bot's play drawn by the GL renderer on a 768 x 1280 offscreen
-//                       surface: draw_calls (mean and max), quads, cpu_us/frame (the game's
-//                       thread: scene graph, batching, submission), wall_us/frame (with llvmpipe
-//                       rasterising the frame on its own threads) and overdraw: the pixels of
-//                       every quad drawn (inside the window and its clip) over the window's
+//   Frame/gl/window:N   the greedy bot's play drawn by the GL renderer on an offscreen surface
+//                       of 768 x 1280 (N = 0), 540 x 1260 (9:21, N = 1) or 1280 x 720 (16:9,
+//                       N = 2, the game in the middle, its backdrop carried on): draw_calls (mean
+//                       and max), quads, cpu_us/frame (the game's thread: scene graph, batching,
+//                       submission), wall_us/frame (with llvmpipe rasterising the frame on its own
+//                       threads) and overdraw: the pixels of every quad drawn (inside the window
+//                       and its clip) over the window's
 //   Screenshot/png      one capture of that screen encoded as a PNG (what the share button and
 //                       the tools write): time per picture and its size in KiB
 //   Memory/level-played (run it alone: --benchmark_filter=Memory) the resident memory of a
@@ -72,13 +74,13 @@ double statusMB(const char* key) {
     return kb / 1024.0;
 }
 
-bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed,
-               const LevelSetup& level = kLevel) {
+bool openLevel(LevelSession& session, uint32_t seed = kLevel.seed, const LevelSetup& level = kLevel,
+               glint::Size window = {768.f, 1280.f}) {
     glint::setLogSink([](glint::LogLevel, const std::string&) {});
     ScreenDef def;
     def.level = level;
     def.level.seed = seed;
-    def.window = glint::Size(768.f, 1280.f);
+    def.window = window;
     def.virtualClockStart = 1767225600;
     return session.open(def);
 }
@@ -211,8 +213,8 @@ class OverdrawCounter : public glint::RenderContext {
 struct Drawn {
     std::unique_ptr<glint::OffscreenSurface> surface;
     std::unique_ptr<glint::Renderer> renderer;
-    bool open(std::string* error) {
-        surface = glint::OffscreenSurface::create(768, 1280, error);
+    bool open(std::string* error, glint::Size window = {768.f, 1280.f}) {
+        surface = glint::OffscreenSurface::create(int(window.width), int(window.height), error);
         if (!surface) return false;
         renderer = glint::createGLRenderer(&glint::OffscreenSurface::procAddress, error);
         return renderer != nullptr;
@@ -224,13 +226,13 @@ struct DrawnPlay {
     Drawn gl;
     LevelSession session;
     ScreenPlayer player{AttemptDef{}};
-    bool open(benchmark::State& state) {
+    bool open(benchmark::State& state, glint::Size window = {768.f, 1280.f}) {
         std::string error;
-        if (!gl.open(&error)) {
+        if (!gl.open(&error, window)) {
             state.SkipWithError(error.c_str());
             return false;
         }
-        if (!openLevel(session)) {
+        if (!openLevel(session, kLevel.seed, kLevel, window)) {
             state.SkipWithError("the level did not open");
             return false;
         }
@@ -240,9 +242,13 @@ struct DrawnPlay {
     }
 };
 
+// The windows Frame/gl draws on: the design's own, and a tall phone and a desktop's landscape
+// window, where the bars and the backdrop reach past the canvas.
+constexpr glint::Size kFrameWindows[] = {{768.f, 1280.f}, {540.f, 1260.f}, {1280.f, 720.f}};
+
 void FrameGL(benchmark::State& state) {
     DrawnPlay play;
-    if (!play.open(state)) return;
+    if (!play.open(state, kFrameWindows[state.range(0)])) return;
     Drawn& gl = play.gl;
     LevelSession& session = play.session;
     ScreenPlayer& player = play.player;
@@ -280,7 +286,12 @@ void FrameGL(benchmark::State& state) {
     state.counters["wall_us/frame"] = wall / n;
     state.counters["overdraw"] = overdraw / n;
 }
-BENCHMARK(FrameGL)->Name("Frame/gl")->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(FrameGL)
+    ->Name("Frame/gl")
+    ->ArgName("window")
+    ->DenseRange(0, 2)
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 // Encoding the screen as the share button and the tools write it: a 768 x 1280 capture of the
 // level in play.

@@ -117,6 +117,8 @@ bool DesktopDialog::init() {
     glint::ColorLayer* backdrop = glint::ColorLayer::create(kBackdrop);
     backdrop->setContentSize(director.view().designResolution());
     addChild(backdrop);
+    // Over the whole window, whatever its shape.
+    kx_cover_view(backdrop);
 
     // Everything of the panel in one node round its centre; a screen narrower than the panel
     // gets it scaled down whole.

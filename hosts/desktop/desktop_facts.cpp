@@ -6,17 +6,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <random>
 #include <vector>
 
 #include "desktop_bridge.h"
 #include "glint/file_utils.h"
-#include "glint/user_default.h"
+#include "host_facts.h"
 
 namespace orvanta::desktop {
 namespace {
-
-constexpr const char* kDeviceIdKey = "desktop_device_id";
 
 std::string firstLine(const char* path) {
     // A system file, but read by the same rules as every other: no waiting, a small cap.
@@ -25,20 +22,6 @@ std::string firstLine(const char* path) {
     line = line.substr(0, line.find('\n'));
     while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.pop_back();
     return line;
-}
-
-// A random id made once per installation.
-std::string installationId() {
-    glint::UserDefault& store = glint::UserDefault::shared();
-    std::string id = store.getString(kDeviceIdKey);
-    if (id.size() == 32) return id;
-    std::random_device random;
-    char hex[33];
-    for (int i = 0; i < 4; ++i) std::snprintf(hex + 8 * i, 9, "%08x", unsigned(random()));
-    id = hex;
-    store.setString(kDeviceIdKey, id);
-    store.flush();
-    return id;
 }
 
 // The locale the player runs under: "en_US.UTF-8" gives language "en" and country "US".
@@ -90,15 +73,8 @@ bool desktopFact(const std::string& method, std::string* utf8) {
     utsname system{};
     uname(&system);
     std::string& out = *utf8;
-    if (method == kx_java::kGetAppID) {
-        out = kx_setting(kKXSettingAppId);
-        if (out.empty()) out = kDefaultAppId;
-    } else if (method == kx_java::kGetDeviceID) {
-        out = installationId();
-    } else if (method == kx_java::kGetAppVersionName) {
-        out = ORVANTA_VERSION;
-    } else if (method == kx_java::kGetAppTitle) {
-        out = "Orvanta Burst";
+    if (orvanta::commonHostFact(method, kDefaultAppId, utf8)) {
+        return true;
     } else if (method == kx_java::kGetAndroidOSType) {
         out = system.sysname;
     } else if (method == kx_java::kGetManufacturer) {

@@ -2,8 +2,8 @@
 
 #include "kexovo.h"
 #include "screen_player.h"
-#include "screens/screen_parts.h"
 #include "shell/AppDelegate.h"
+#include "shell/game_view.h"
 #include "window_run.h"
 
 #include "glint/application.h"
@@ -24,7 +24,7 @@ class LevelApp : public AppDelegate {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
+        setUpGameView(director.view());
         director.setAnimationInterval(1.0 / 60.0);
         if (!runLevelScene(options_.level)) return false;
         if (options_.bot) {

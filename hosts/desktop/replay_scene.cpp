@@ -1,18 +1,13 @@
 #include "replay_scene.h"
 
-#include "record/PageData.h"
 #include "replay_run.h"
-#include "run_clock.h"
-#include "screens/screen_parts.h"
 #include "window_run.h"
 
 #include "glint/application.h"
 #include "glint/backends/sdl_window.h"
 #include "glint/director.h"
 #include "glint/file_utils.h"
-#include "glint/view.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,19 +18,14 @@ namespace {
 class ReplayApp : public glint::Application {
   public:
     ReplayApp(const ReplayOptions& o, const Replay& replay, glint::SdlWindow& window)
-        : options_(o), replay_(replay), window_(window), feeder_(replay) {}
-    ~ReplayApp() override { run_clock::stop(); }
+        : options_(o), replay_(replay), window_(window), show_(replay) {}
 
     bool didFinishLaunching() override {
-        glint::Director& director = glint::Director::instance();
         useReplayView(replay_);
-        director.setAnimationInterval(1.0 / (60.0 * options_.speed));
-        PageData::useMemoryOnly();
-        *PageData::shareData() = replay_.record;
-        run_clock::start(replay_.clockStart);
+        glint::Director::instance().setAnimationInterval(1.0 / (60.0 * options_.speed));
+        show_.prepare();
         if (!runLevelScene(replay_.level)) return false;
-        director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { beforeFrame(); });
-        director.addFramePump(glint::PumpPhase::AfterDraw, [this] { afterFrame(); });
+        show_.install();
         endAfterFrames(window_, options_.window);
         return true;
     }
@@ -44,34 +34,10 @@ class ReplayApp : public glint::Application {
     void willEnterForeground() override {}
 
   private:
-    void beforeFrame() {
-        if (feeder_.finished()) return;
-        fed_ = feeder_.feed();
-        if (fed_) return;
-        feeder_.finish();
-        // The last frame stays on the screen; nothing moves any more.
-        glint::Director::instance().pause();
-        if (feeder_.hashesMatch())
-            std::printf("Orvanta Burst replay: %llu frames, hashes match\n",
-                        static_cast<unsigned long long>(feeder_.framesRun()));
-        else
-            std::printf("Orvanta Burst replay: %llu frames, hashes differ from frame %llu on\n",
-                        static_cast<unsigned long long>(feeder_.framesRun()),
-                        static_cast<unsigned long long>(feeder_.firstMismatch()));
-        std::fflush(stdout);
-    }
-    void afterFrame() {
-        if (!fed_) return;
-        run_clock::advance();
-        feeder_.check();
-        fed_ = false;
-    }
-
     ReplayOptions options_;
     const Replay& replay_;
     glint::SdlWindow& window_;
-    ReplayFeeder feeder_;
-    bool fed_ = false;
+    ReplayShow show_;
 };
 
 // A scratch data folder: the game's store and record of this run stay out of the player's.

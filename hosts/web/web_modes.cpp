@@ -9,6 +9,7 @@
 #include "screens/level_entry.h"
 #include "screens/screen_parts.h"
 #include "shell/AppDelegate.h"
+#include "shell/game_view.h"
 
 #include "glint/audio.h"
 #include "glint/backends/web_storage.h"
@@ -87,7 +88,7 @@ class LevelApp : public glint::Application {
 
     bool didFinishLaunching() override {
         glint::Director& director = glint::Director::instance();
-        director.view().setDesignResolution(screen::kDesignSize, glint::ResolutionPolicy::NoBorder);
+        setUpGameView(director.view());
         director.setAnimationInterval(1.0 / 60.0);
         if (record_) {
             PageData::useMemoryOnly();
@@ -149,22 +150,21 @@ class LevelApp : public glint::Application {
 };
 
 // A replay, as the desktop's --replay: its touches only, on its clock and record, every second
-// of play checked against the recording's hash.
+// of play checked against the recording's hash; the page hears how it went.
 class ReplayApp : public glint::Application {
   public:
-    explicit ReplayApp(Replay replay) : replay_(std::move(replay)), feeder_(replay_) {}
-    ~ReplayApp() override { run_clock::stop(); }
+    explicit ReplayApp(Replay replay)
+        : replay_(std::move(replay)), show_(replay_, [](const ReplayFeeder& f) {
+              orvanta_web_replay_done(double(f.framesRun()), f.hashesMatch(),
+                                      double(f.firstMismatch()));
+          }) {}
 
     bool didFinishLaunching() override {
-        glint::Director& director = glint::Director::instance();
         useReplayView(replay_);
-        director.setAnimationInterval(1.0 / 60.0);
-        PageData::useMemoryOnly();
-        *PageData::shareData() = replay_.record;
-        run_clock::start(replay_.clockStart);
+        glint::Director::instance().setAnimationInterval(1.0 / 60.0);
+        show_.prepare();
         if (!runLevelScene(replay_.level)) return false;
-        director.addFramePump(glint::PumpPhase::BeforeUpdate, [this] { beforeFrame(); });
-        director.addFramePump(glint::PumpPhase::AfterDraw, [this] { afterFrame(); });
+        show_.install();
         return true;
     }
     // A replay is watched, not played: it goes on in a hidden tab's frames as they come.
@@ -172,32 +172,8 @@ class ReplayApp : public glint::Application {
     void willEnterForeground() override {}
 
   private:
-    void beforeFrame() {
-        if (feeder_.finished()) return;
-        fed_ = feeder_.feed();
-        if (fed_) return;
-        feeder_.finish();
-        glint::Director::instance().pause();
-        if (feeder_.hashesMatch())
-            std::printf("Orvanta Burst replay: %llu frames, hashes match\n",
-                        static_cast<unsigned long long>(feeder_.framesRun()));
-        else
-            std::printf("Orvanta Burst replay: %llu frames, hashes differ from frame %llu on\n",
-                        static_cast<unsigned long long>(feeder_.framesRun()),
-                        static_cast<unsigned long long>(feeder_.firstMismatch()));
-        orvanta_web_replay_done(double(feeder_.framesRun()), feeder_.hashesMatch(),
-                                double(feeder_.firstMismatch()));
-    }
-    void afterFrame() {
-        if (!fed_) return;
-        run_clock::advance();
-        feeder_.check();
-        fed_ = false;
-    }
-
     Replay replay_;
-    ReplayFeeder feeder_;
-    bool fed_ = false;
+    ReplayShow show_;
 };
 
 // The game of the title page, with the data folder written to IndexedDB after every frame.

@@ -132,7 +132,8 @@ EMSCRIPTEN_KEEPALIVE const char* orvanta_web_controls() {
 }
 
 // {screen, level, topLevel, stars (the first 3 levels' best of the modes), used (the level's
-// budget used: seconds of play, or moves), panel (its kind, -1 for none), animating, frames}
+// budget used: seconds of play, or moves), panel (its kind, -1 for none), animating, ended (the
+// game was ended), frames}
 EMSCRIPTEN_KEEPALIVE const char* orvanta_web_state() {
     glint::Director& director = glint::Director::instance();
     auto* scene = dynamic_cast<KXScene*>(director.runningScene());
@@ -146,11 +147,11 @@ EMSCRIPTEN_KEEPALIVE const char* orvanta_web_state() {
     char text[400];
     std::snprintf(text, sizeof text,
                   "{\"screen\":\"%s\",\"level\":%d,\"topLevel\":%d,\"stars\":[%d,%d,%d],"
-                  "\"used\":%d,\"panel\":%d,\"animating\":%s,\"frames\":%llu}",
+                  "\"used\":%d,\"panel\":%d,\"animating\":%s,\"ended\":%s,\"frames\":%llu}",
                   scene ? scene->getSceneName() : "", r.level, r.topLevel, stars(0), stars(1),
                   stars(2), PageGame::pgame ? int(PageGame::pgame->usedShown()) : -1,
                   PageGame::pgame && PageGame::pgame->panel() ? PageGame::pgame->panelKindOf() : -1,
-                  director.isAnimating() ? "true" : "false",
+                  director.isAnimating() ? "true" : "false", director.hasEnded() ? "true" : "false",
                   static_cast<unsigned long long>(director.frameCount()));
     g_answer = text;
     return g_answer.c_str();

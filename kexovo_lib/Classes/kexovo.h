@@ -19,7 +19,8 @@
 // (KXScrollView.h, KXScrollLayer.h); the sprite-sheet registry and layout points
 // (KXPositionsOfPlist.h), the state sprite (KXSprite.h), the bitmap-font label (KXLabelBMFont.h),
 // the file and particle caches (kx_resource_cache.h, kx_particle_cache.h), clipping
-// (KXScissorStack.h, KXLayerRect.h), screenshots (kx_screen_capture.h), render textures
+// (KXScissorStack.h, KXLayerRect.h), the edges of windows of any shape (KXEdgeLayout.h),
+// screenshots (kx_screen_capture.h), render textures
 // (KXRenderTexture.h), the hint overlay and the measuring grid (KXRectHints.h, KXScanLineLayer.h),
 // fatal configuration errors (kx_fatal.h).
 //
@@ -29,6 +30,7 @@
 // (kx_share.h, KXMenuAndroidPrivacyPolicy.h).
 #pragma once
 
+#include "KXEdgeLayout.h"
 #include "KXLabelBMFont.h"
 #include "KXLayerRect.h"
 #include "KXPositionsOfPlist.h"

@@ -40,6 +40,7 @@ struct Geometry {
     bool adsEnabled = true;
     bool bannerTips = false;
     float bannerHeight = 0.f;
+    float edgeNarrowest = 0.f, edgeWidest = 0.f;  // 0: unbounded
 };
 
 Geometry g;
@@ -208,6 +209,29 @@ glint::Point kx_pos_origin() {
 }
 
 void __kx_geometry_reset() { g = Geometry(); }
+
+// ---------------------------------------------------------------------------------------------
+// Edges
+
+void kx_set_edge_aspects(float narrowest, float widest) {
+    if (!(narrowest > 0.f) || !(widest >= narrowest)) return;
+    g.edgeNarrowest = narrowest;
+    g.edgeWidest = widest;
+}
+
+glint::Rect kx_edge_rect() {
+    const glint::Size v = kx_view_size();
+    const glint::Point o = kx_view_origin();
+    float w = v.width, h = v.height;
+    if (g.edgeWidest > 0.f && w > h * g.edgeWidest) w = h * g.edgeWidest;
+    if (g.edgeNarrowest > 0.f && h * g.edgeNarrowest > w) h = w / g.edgeNarrowest;
+    return glint::Rect(o.x + (v.width - w) * 0.5f, o.y + (v.height - h) * 0.5f, w, h);
+}
+
+glint::Point kx_edge_at(double fx, double fy) {
+    const glint::Rect r = kx_edge_rect();
+    return kx_layer_at(r.size, fx, fy, r.origin);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Placement

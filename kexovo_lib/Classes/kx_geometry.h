@@ -6,7 +6,11 @@
 //   pos area     - the visible part clamped to a maximum size and centred (kx_pos_...); most
 //                  screen furniture lives here;
 //   content rect - a fixed design-unit rectangle standing for the designed layout; kx_pos(x, y)
-//                  maps its points linearly onto the pos area.
+//                  maps its points linearly onto the pos area;
+//   edge rect    - the visible part narrowed to the window shapes the layout supports
+//                  (kx_edge_...): what sits against the window's edges (corner buttons, bars)
+//                  goes here, so that a window wider or taller than that shows the layout in the
+//                  middle and only backdrop beyond it.
 // All coordinates are engine points (design units), origin bottom-left, y up.
 //
 // Nine-point names: the suffix lt, lm, lb, mt, mm, mb, rt, rm, rb is horizontal l/m/r (0, 0.5,
@@ -21,8 +25,8 @@
 //   last bit on every platform.
 // - Main thread only.
 //
-// Index: engine measures · content rect and pos area · placement · anchors · named positions ·
-// scale · banner strip.
+// Index: engine measures · content rect and pos area · edges · placement · anchors · named
+// positions · scale · banner strip.
 #pragma once
 
 #include "glint/color_layer.h"
@@ -79,6 +83,18 @@ glint::Point kx_pos_origin();
 
 // Back to the state of a fresh process (tests and tools that try several window sizes).
 void __kx_geometry_reset();
+
+// ---------------------------------------------------------------------------------------------
+// Edges
+
+// The narrowest and the widest window shape (width / height) the layout's edges follow; the
+// edge rect is the visible area narrowed to that range, centred. Unbounded until set (the edge
+// rect is then the visible area); values that are not positive and ordered are ignored.
+void kx_set_edge_aspects(float narrowest, float widest);
+// The edge rect: origin bottom-left, in points.
+glint::Rect kx_edge_rect();
+// The point at fractions (fx, fy) of the edge rect.
+glint::Point kx_edge_at(double fx, double fy);
 
 // ---------------------------------------------------------------------------------------------
 // Placement

@@ -92,6 +92,22 @@ TEST_F(DirectorTest, SlideInTransitionMovesBothScenesAndHandsOverWhenDone) {
     EXPECT_EQ(director().sceneCount(), 1u);
 }
 
+// A window that shows more than the canvas (16:9 under Expand: 2275.6 points across) gets the
+// incoming scene from beyond its own edge, not from just past the canvas, where it would show.
+TEST_F(DirectorTest, ASlideStartsPastTheWindowsEdgeWhenTheWindowShowsMoreThanTheCanvas) {
+    director().view().setFrameSize(Size(1280, 720));
+    director().view().setDesignResolution(Size(768, 1280), ResolutionPolicy::Expand);
+    const float visible = director().visibleSize().width;
+    ASSERT_GT(visible, 2000.f);
+    director().runWithScene(scene("a"));
+    runner.runFrame();
+    JournalScene* b = scene("b");
+    director().pushScene(SlideInTransition::create(0.5f, b, SlideInTransition::Edge::Right));
+    runner.runFrame();
+    EXPECT_NEAR(b->position().x, visible, 0.01f);
+    EXPECT_EQ(b->position().y, 0.f);
+}
+
 TEST_F(DirectorTest, ASceneChangeDuringATransitionLeavesNothingRunningOrLeaking) {
     director().runWithScene(scene("a"));
     runner.runFrame();

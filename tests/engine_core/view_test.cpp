@@ -86,6 +86,35 @@ TEST(View, PoliciesGiveScaleVisibleAreaAndViewport) {
          {768, 1024},
          {0, 0},
          {0, 0, 1536, 2048}},
+        // The game's set-up: nothing of the canvas is cropped; a window of another shape adds
+        // room on its longer side, centred on the canvas.
+        {"expand 9:21",
+         {900, 2100},
+         ResolutionPolicy::Expand,
+         1.171875f,
+         1.171875f,
+         {768, 1280},
+         {768, 1792},
+         {0, -256},
+         {0, 300, 900, 1500}},
+        {"expand 3:4",
+         {1536, 2048},
+         ResolutionPolicy::Expand,
+         1.6f,
+         1.6f,
+         {768, 1280},
+         {960, 1280},
+         {-96, 0},
+         {154, 0, 1228, 2048}},
+        {"expand at the canvas's own shape",
+         {384, 640},
+         ResolutionPolicy::Expand,
+         0.5f,
+         0.5f,
+         {768, 1280},
+         {768, 1280},
+         {0, 0},
+         {0, 0, 384, 640}},
         {"frame not set yet",
          {0, 0},
          ResolutionPolicy::NoBorder,
@@ -108,6 +137,26 @@ TEST(View, PoliciesGiveScaleVisibleAreaAndViewport) {
         EXPECT_EQ(view.visibleOrigin(), c.origin);
         EXPECT_EQ(view.viewport(), c.viewport);
     }
+}
+
+// Under Expand the window draws the canvas and the room around it; the other policies draw the
+// canvas only (ShowAll's bars stay empty).
+TEST(View, DrawnAreaIsTheVisibleRectangleOnlyUnderExpand) {
+    View view;
+    view.setFrameSize({1280, 720});
+    view.setDesignResolution({768, 1280}, ResolutionPolicy::Expand);
+    EXPECT_FLOAT_EQ(view.visibleSize().width, 1280.f / 0.5625f);
+    EXPECT_EQ(view.drawnArea(), view.visibleRect());
+    EXPECT_EQ(view.drawnViewport(), (PixelRect{0, 0, 1280, 720}));
+    // The window's corners are the visible rectangle's, the canvas stands in the middle.
+    EXPECT_NEAR(view.windowToPoint({0, 0}).x, view.visibleOrigin().x, 1e-3f);
+    EXPECT_NEAR(view.windowToPoint({0, 0}).y, 1280.f, 1e-3f);
+    EXPECT_NEAR(view.pointToWindow({384, 640}).x, 640.f, 1e-3f);
+    EXPECT_EQ(view.viewport(), (PixelRect{424, 0, 432, 720}));
+
+    view.setDesignResolution({768, 1280}, ResolutionPolicy::ShowAll);
+    EXPECT_EQ(view.drawnArea(), Rect(0, 0, 768, 1280));
+    EXPECT_EQ(view.drawnViewport(), view.viewport());
 }
 
 TEST(View, WindowPixelsToPointsAndBack) {

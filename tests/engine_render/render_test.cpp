@@ -161,6 +161,31 @@ TEST_F(RenderTest, ScissorInPointsFollowsTheViewPolicy) {
     renderer->endFrame();
 }
 
+TEST_F(RenderTest, ExpandDrawsTheRoomBesideTheCanvasAndCapturesItToo) {
+    // 100 x 100 points on a 300 x 100 window: scale 1, the canvas in the middle and 100 points
+    // of room on either side, which the scene draws into.
+    open(Size(300, 100), Size(100, 100), ResolutionPolicy::Expand);
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create(kBlue), -1);
+    ColorLayer* left = ColorLayer::create(kRed, 100, 100);
+    left->setPosition(Point(-100, 0));
+    scene->addChild(left);
+    ColorLayer* right = ColorLayer::create(kGreen, 100, 100);
+    right->setPosition(Point(100, 0));
+    scene->addChild(right);
+
+    const Image img = draw(scene);
+    ASSERT_EQ(img.width, 300);
+    EXPECT_TRUE(near(img.pixel(5, 50), kRed)) << "the room on the left";
+    EXPECT_TRUE(near(img.pixel(150, 50), kBlue)) << "the canvas";
+    EXPECT_TRUE(near(img.pixel(295, 50), kGreen)) << "the room on the right";
+    // A capture shows the window as it is, room included.
+    std::optional<Image> shot = renderer->captureScreen(scene);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(near(shot->pixel(5, 50), kRed));
+    EXPECT_TRUE(near(shot->pixel(295, 50), kGreen));
+}
+
 TEST_F(RenderTest, RenderTargetsDrawUprightAndReadBack) {
     open(Size(100, 100), Size(100, 100));
     RefPtr<Texture> target = Texture::createRenderTarget(40, 40);

@@ -1,6 +1,7 @@
 // Real pixels: framework widgets drawn by the GL renderer into an offscreen surface.
 #include "render_fixture.h"
 
+#include "KXEdgeLayout.h"
 #include "KXLayerRect.h"
 #include "KXRenderTexture.h"
 #include "KXScissorStack.h"
@@ -90,6 +91,46 @@ TEST_F(WidgetPixelsTest, ScreenCaptureShowsTheWindowAndItsSpriteCoversTheView) {
     Image again = draw(over);
     for (Point p : {Point(200, 200), Point(575, 975), Point(50, 1200), Point(700, 30)})
         EXPECT_TRUE(glint::test::near(at(again, p), at(shown, p))) << p.x << "," << p.y;
+}
+
+TEST_F(WidgetPixelsTest, ABackdropCarriesOnToAWiderWindowWithoutASeam) {
+    // 100 x 100 points on a 300 x 100 window: the canvas in the middle, 100 points of room at
+    // each side. The picture is the middle of a texture whose neighbours are green (another
+    // frame of a sheet): left half red, right half blue.
+    open(Size(300, 100), Size(100, 100), ResolutionPolicy::Expand);
+    __kx_geometry_reset();
+    kx_content_size_pos_init();
+    Image sheet(64, 32, kGreen);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 16; x < 48; ++x) sheet.setPixel(x, y, x < 32 ? kRed : kBlue);
+    Texture* texture = Texture::createWithImage(sheet, PixelFormat::RGBA8888, "backdrop");
+    Scene* scene = Scene::create();
+    Sprite* picture = Sprite::createWithTexture(texture, Rect(16, 0, 32, 32));
+    picture->setScale(100.f / 32.f);
+    picture->setPosition(50, 50);
+    scene->addChild(picture);
+    KXEdgeLayout* edges = KXEdgeLayout::create(scene);
+    edges->continueBackdrop(picture);
+    Image img = draw(scene);
+    // Mirrored: red continues left of the picture's red edge, blue right of its blue edge, and
+    // the far ends of the copies show the picture's other half.
+    struct {
+        int x;
+        Color4B expected;
+        const char* what;
+    } cases[] = {
+        {5, kBlue, "far left"},
+        {98, kRed, "just left of the picture"},
+        {101, kRed, "the picture's left edge"},
+        {199, kBlue, "the picture's right edge"},
+        {202, kBlue, "just right of the picture"},
+        {295, kRed, "far right"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(glint::test::near(img.pixel(c.x, 50), c.expected)) << c.what;
+    // No column where the copies meet the picture blends in the sheet's green.
+    for (int x = 95; x < 106; ++x) EXPECT_LT(img.pixel(x, 50).g, 8) << x;
+    for (int x = 195; x < 206; ++x) EXPECT_LT(img.pixel(x, 50).g, 8) << x;
 }
 
 TEST_F(WidgetPixelsTest, RenderTextureIsAlwaysFullColourAndKeepsWhatIsDrawnIntoIt) {

@@ -28,7 +28,8 @@
 
 class GameTest : public ::testing::Test {
   public:
-    // Window shapes: 9:16 (the design's own width is cropped) and 3:4 (its height is).
+    // Window shapes: 9:16 (narrower than the design: room above and below the canvas) and 3:4
+    // (wider: room beside it).
     static constexpr glint::Size kTall{720.f, 1280.f};
     static constexpr glint::Size kWide{768.f, 1024.f};
 

@@ -8,19 +8,11 @@
 #include "screens/PageShop.h"
 #include "screens/screen_launch.h"
 
-#include <climits>
-
 namespace {
 
 PlayerRecord largest() {
-    PlayerRecord r;
-    r.reset();
-    r.gold = r.jewels = INT32_MAX;
-    r.lives = 99;
-    r.maxLives = 9;
-    for (int32_t& b : r.boosters) b = INT32_MAX;
-    for (uint8_t& u : r.boosterUnlocked) u = 1;
-    r.topLevel = r.level = PlayerRecord::kLevels - 1;
+    PlayerRecord r = largestNumbersRecord();
+    r.level = r.topLevel;
     for (int32_t& seen : r.regionSeen) seen = 1;
     for (int32_t& best : r.bestResult) best = 632;  // the longest budget with four extensions
     return r;

@@ -266,7 +266,11 @@ TEST_F(MapTest, DragsAndFlingsEndInsideTheBoundsAtEverySpeed) {
         SCOPED_TRACE(c.what);
         PageMain* map = openMap(reached(104));
         frames(60);
-        const glint::Rect bounds = map->bounds();
+        // A window of another shape than the design's puts the bounds at fractions of a point;
+        // a rectangle made from them may round its far edge a hair inwards.
+        const glint::Rect exact = map->bounds();
+        const glint::Rect bounds(exact.minX() - 0.01f, exact.minY() - 0.01f,
+                                 exact.size.width + 0.02f, exact.size.height + 0.02f);
         if (std::string(c.what).find("middle") != std::string::npos)
             map->map()->setPosition(glint::Point(map->centre(), bounds.midY()));
         const glint::Point start = freeSpot();

@@ -1,7 +1,8 @@
-// Every screen around the level on real pixels, on a 9:16 and a 3:4 window: each named element
-// at its designed place, nothing outside the visible area, every text inside its plate and
-// actually drawn on top (the picture changes where it is when it is hidden). The pictures are
-// saved under the build tree's screens/ folder for a person to look at.
+// Every screen around the level on real pixels, on windows of every shape from 9:21 to 3:4 and
+// a 16:9 one: each named element at its designed place (the corner pieces against the window's
+// own edges), every control inside the window and answering a finger on it, every text inside
+// its plate and actually drawn on top (the picture changes where it is when it is hidden). The
+// pictures are saved under the build tree's screens/ folder for a person to look at.
 #include "game_fixture.h"
 
 #include "KXLabelBMFont.h"
@@ -17,19 +18,24 @@
 
 #include "glint/sprite.h"
 #include "glint/sprite_frame_cache.h"
+#include "glint/touch_dispatcher.h"
 #include "glint/view.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 // How a named element is placed: at its designed place on the screen, or against a
-// background by the designed offset between the two.
+// background by the designed offset between the two; a corner piece keeps that place's
+// distance from the window's edge point it belongs to.
 struct Named {
     const char* name;
-    const char* against = nullptr;  // null: at kx_pos of its own point
+    const char* against = nullptr;                    // null: at kx_pos of its own point
+    std::optional<glint::Point> edge = std::nullopt;  // (fx, fy) of the edge it keeps to
 };
 
 glint::SpriteFrame* frameOf(glint::Node* node) {
@@ -130,6 +136,8 @@ class LayoutTest : public GameTest {
                 expected = kx_a_to_b(n.against, background, n.name, nullptr);
                 expected = background->parent()->convertToWorldSpace(expected);
             }
+            if (n.edge)
+                expected += kx_edge_at(n.edge->x, n.edge->y) - kx_pos_at(n.edge->x, n.edge->y);
             const glint::Point at = worldCentre(node);
             EXPECT_NEAR(at.x, expected.x, 0.5f);
             EXPECT_NEAR(at.y, expected.y, 0.5f);
@@ -156,7 +164,56 @@ class LayoutTest : public GameTest {
             }
             EXPECT_TRUE(drawnOnTop(label, shown)) << "hidden behind something";
         }
+        expectControlsAnswer(root);
+        // The backdrop reaches every edge of the window: no pixel of its border is bare.
+        int bare = 0;
+        for (int x = 0; x < shown.width; ++x)
+            for (int y : {0, shown.height - 1}) bare += isBare(shown.pixel(x, y));
+        for (int y = 0; y < shown.height; ++y)
+            for (int x : {0, shown.width - 1}) bare += isBare(shown.pixel(x, y));
+        EXPECT_EQ(bare, 0) << "the backdrop does not reach the window's edges";
         savePicture(picture);
+    }
+
+    // What the window shows where nothing is drawn: magenta, which the game's own art has not.
+    static constexpr glint::Color4B kBare{255, 0, 255, 255};
+    static bool isBare(glint::Color4B p) {
+        return p.r == kBare.r && p.g == kBare.g && p.b == kBare.b;
+    }
+
+    // Every button of the screen lies inside the window and a finger on its middle reaches it
+    // (nothing else claims the touch first). The window pixel under its middle is what the
+    // backend turns into the touch, as a mouse gives it. A panel's full-screen guard and the
+    // map's level buttons (which scroll under the corner buttons) are not controls of their own.
+    void expectControlsAnswer(glint::Node* root) {
+        std::vector<KXMenu*> menus;
+        collectMenus(root, menus);
+        EXPECT_FALSE(menus.empty());
+        const glint::View& view = glint::View::shared();
+        for (KXMenu* menu : menus) {
+            const glint::Point centre = worldCentre(menu);
+            SCOPED_TRACE(std::to_string(int(centre.x)) + "," + std::to_string(int(centre.y)));
+            EXPECT_TRUE(inside(worldBox(menu), visible())) << "a button off the screen";
+            const glint::Vec2 pixel = view.pointToWindow(centre);
+            const glint::Point touch = view.windowToPoint(
+                glint::Vec2(std::floor(pixel.x) + 0.5f, std::floor(pixel.y) + 0.5f));
+            glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
+            touches.touchDown(7, touch);
+            EXPECT_TRUE(menu->isTracking()) << "a finger on it does not reach it";
+            touches.touchCancel(7, touch);
+        }
+    }
+    static void collectMenus(glint::Node* root, std::vector<KXMenu*>& out) {
+        for (glint::Node* child : root->children()) {
+            if (!child->isVisible() || child->scale() == 0.f) continue;
+            if (auto* menu = dynamic_cast<KXMenu*>(child)) {
+                const glint::Sprite* image = menu->getNormalSprite();
+                if (image && image->opacity() > 0) out.push_back(menu);
+                continue;
+            }
+            if (auto* page = dynamic_cast<PageMain*>(root); page && child == page->map()) continue;
+            collectMenus(child, out);
+        }
     }
 
     // Taps a node and lets the screen settle.
@@ -173,6 +230,8 @@ class LayoutTest : public GameTest {
         r.boosterUnlocked[0] = 1;
         storeRecord(r);
         launch(window, true);
+        renderer->setClearColor(
+            glint::Color4F{kBare.r / 255.f, kBare.g / 255.f, kBare.b / 255.f, 1.f});
         frames(100);
         checkScreen("title" + suffix, page<PageFirst>(),
                     {{"p1-02.png1"}, {"p1-03.png1"}, {"p1-04.png1"}, {"p1-05.png1"}});
@@ -181,16 +240,27 @@ class LayoutTest : public GameTest {
         PageMain* map = page<PageMain>();
         ASSERT_NE(map, nullptr);
         // The map's own texts are the wallet's; the level numbers scroll with the map.
+        // The wallet keeps to the middle of the window's top, the back button to its top-left
+        // corner; the shop and help to the bottom corners, share and more apps between them.
+        const glint::Point top(0.5f, 1.f), bottom(0.5f, 0.f);
         checkScreen("map" + suffix, map,
-                    {{"p4-01.png1"},
-                     {"p4-02.png1"},
-                     {"p4-03.png1"},
-                     {"p4-04.png1"},
-                     {"p4-05.png1"},
-                     {"p4-06.png1"},
-                     {"p4-07.png1"},
-                     {"p4-08.png1"}},
+                    {{"p4-01.png1", nullptr, top},
+                     {"p4-02.png1", nullptr, top},
+                     {"p4-03.png1", nullptr, top},
+                     {"p4-04.png1", nullptr, glint::Point(0, 0)},
+                     {"p4-05.png1", nullptr, bottom},
+                     {"p4-06.png1", nullptr, bottom},
+                     {"p4-07.png1", nullptr, glint::Point(1, 0)},
+                     {"p4-08.png1", nullptr, glint::Point(0, 1)}},
                     nullptr, false);
+        // Every level of the map lies across the window (it scrolls only up and down).
+        for (int i = 0; i < 30; ++i) {
+            glint::Node* level = map->map()->childByTag(i);
+            if (!level) continue;
+            const glint::Rect box = worldBox(level);
+            EXPECT_GE(box.minX(), visible().minX()) << "level " << i + 1;
+            EXPECT_LE(box.maxX(), visible().maxX()) << "level " << i + 1;
+        }
 
         press(map->map()->childByTag(0), 90);
         ASSERT_NE(map->levelPanel(), nullptr);
@@ -279,6 +349,15 @@ class LayoutTest : public GameTest {
 }  // namespace
 
 // Windows of fewer pixels than a phone's draw faster; the layout is in design points all the same.
+TEST_F(LayoutTest, EveryScreenAtNineByTwentyOne) { walkEveryScreen({360.f, 840.f}, "9x21"); }
+
+TEST_F(LayoutTest, EveryScreenAtNineByNineteenAndAHalf) {
+    walkEveryScreen({360.f, 780.f}, "9x19.5");
+}
+
 TEST_F(LayoutTest, EveryScreenAtNineBySixteen) { walkEveryScreen({450.f, 800.f}, "9x16"); }
 
 TEST_F(LayoutTest, EveryScreenAtThreeByFour) { walkEveryScreen({480.f, 640.f}, "3x4"); }
+
+// Wider than the layout follows: the screens stand in the middle, the backdrops fill the sides.
+TEST_F(LayoutTest, EveryScreenAtSixteenByNine) { walkEveryScreen({640.f, 360.f}, "16x9"); }

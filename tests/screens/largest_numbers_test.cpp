@@ -8,18 +8,6 @@
 
 namespace {
 
-PlayerRecord largest() {
-    PlayerRecord r;
-    r.reset();
-    r.gold = r.jewels = INT32_MAX;
-    r.lives = 99;
-    r.maxLives = 9;
-    for (int32_t& b : r.boosters) b = INT32_MAX;
-    for (uint8_t& u : r.boosterUnlocked) u = 1;
-    r.topLevel = PlayerRecord::kLevels - 1;
-    return r;
-}
-
 // The HUD's wallet plates; the won panel's level plate, its statistics (time, score, best) and
 // its rewards beside the coin; the lost panel's level plate and the skip price; the play-on price.
 constexpr NumberField kFields[] = {
@@ -48,7 +36,7 @@ TEST_F(LargestNumbers, StayInTheirFieldsInTheHudAndOnTheResultPanels) {
     const int level = PlayerRecord::kLevels - 1;
     for (int mode : {0, 2}) {
         SCOPED_TRACE(mode);
-        open({level, mode, 0, 7}, largest());
+        open({level, mode, 0, 7}, largestNumbersRecord());
         frames(30);
         EXPECT_EQ(checkNumberFields(page().hudTop(), kFields), 3) << "the wallet";
         // The goal reached at the end of the longest budget: time (or moves), score, best, gold
@@ -61,7 +49,7 @@ TEST_F(LargestNumbers, StayInTheirFieldsInTheHudAndOnTheResultPanels) {
         EXPECT_EQ(record().jewels, INT32_MAX);
     }
 
-    open({level, 0, 0, 7}, largest());
+    open({level, 0, 0, 7}, largestNumbersRecord());
     frames(30);
     endWith(0, board().budgetOf(), false);
     ASSERT_TRUE(panelUp(2));

@@ -1,8 +1,9 @@
 // The in-level screen and its panels on real pixels (the GL renderer on an offscreen surface),
-// at 9:16 and 3:4: every named element lies inside the window, shows where its node stands (the
-// picture changes when it is hidden) and is not drawn over by the board (the picture of its box
-// is the same with the board hidden), while the board plays and while pieces drop in. The
-// pictures are kept in the build tree (screen-shots/) to be looked at.
+// on windows of every shape from 9:21 to 3:4 and a 16:9 one, and on a window that changes shape
+// during play: every named element lies inside the window, shows where its node stands (the
+// picture changes when it is hidden), is not drawn over by the board (the picture of its box is
+// the same with the board hidden) and, a button, answers a finger on it; the whole board lies
+// between the bars. The pictures are kept in the build tree (screen-shots/) to be looked at.
 #include "screen_fixture.h"
 
 #include "kexovo.h"
@@ -11,14 +12,27 @@
 #include "glint/image.h"
 #include "glint/offscreen_surface.h"
 #include "glint/renderer.h"
+#include "glint/touch_dispatcher.h"
 #include "glint/view.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
 
-const glint::Size k916(720.f, 1280.f);
-const glint::Size k34(960.f, 1280.f);
+// What the window shows where nothing is drawn.
+constexpr glint::Color4B kBare{255, 0, 255, 255};
+
+// Windows of the shapes a player brings, small (the layout is in design points all the same).
+struct Shape {
+    const char* name;
+    glint::Size window;
+};
+const Shape k921{"9x21", {360.f, 840.f}};
+const Shape k9195{"9x19.5", {360.f, 780.f}};
+const Shape k916{"9x16", {360.f, 640.f}};
+const Shape k34{"3x4", {480.f, 640.f}};
+const Shape k169{"16x9", {640.f, 360.f}};
 
 struct Element {
     std::string name;
@@ -43,6 +57,8 @@ class ScreenPixels : public ScreenTest {
         ASSERT_TRUE(surface) << error;
         renderer = glint::createGLRenderer(&glint::OffscreenSurface::procAddress, &error);
         ASSERT_TRUE(renderer) << error;
+        renderer->setClearColor(
+            glint::Color4F{kBare.r / 255.f, kBare.g / 255.f, kBare.b / 255.f, 1});
         start(level, record, window);
     }
     // What the window shows now (no frame runs).
@@ -84,6 +100,7 @@ class ScreenPixels : public ScreenTest {
     void expectShown(const std::vector<Element>& elements, const std::string& shot) {
         const glint::Image all = picture();
         keep(all, shot);
+        EXPECT_EQ(bareEdgePixels(all), 0) << "the backdrop does not reach the window's edges";
         board().setVisible(false);
         const glint::Image noBoard = picture();
         board().setVisible(true);
@@ -103,7 +120,63 @@ class ScreenPixels : public ScreenTest {
             const glint::Image without = picture();
             e.node->setVisible(visible);
             EXPECT_GT(differing(all, without, box), 0) << "nothing of it shows";
+            if (auto* button = dynamic_cast<KXMenu*>(e.node)) {
+                EXPECT_TRUE(answers(button)) << "a finger on it does not reach it";
+            }
         }
+    }
+
+    // No pixel on the window's border is left bare (the clear colour, magenta here, where the
+    // game's own art has none): the backdrop reaches every edge. The design's own picture leaves
+    // a thin row bare under the top bar's gold edge; where the window's middle is bare in the
+    // same row, its edges may be too (the backdrop carries the design on as it is).
+    static int bareEdgePixels(const glint::Image& image) {
+        auto bare = [&](int x, int y) {
+            const glint::Color4B p = image.pixel(x, y);
+            return p.r == kBare.r && p.g == kBare.g && p.b == kBare.b;
+        };
+        int n = 0;
+        for (int x = 0; x < image.width; ++x)
+            for (int y : {0, image.height - 1}) n += bare(x, y);
+        for (int y = 1; y < image.height - 1; ++y)
+            for (int x : {0, image.width - 1}) n += bare(x, y) && !bare(image.width / 2, y);
+        return n;
+    }
+
+    // Whether a finger on the window pixel under the button's middle (as the backend turns a
+    // mouse press into a touch) reaches the button and nothing claims it first.
+    static bool answers(KXMenu* button) {
+        const glint::View& v = glint::View::shared();
+        const glint::Rect box = windowBox(button);
+        const glint::Point at = v.windowToPoint(
+            glint::Vec2(std::floor(box.midX()) + 0.5f, std::floor(box.midY()) + 0.5f));
+        glint::TouchDispatcher& touches = glint::Director::instance().touchDispatcher();
+        touches.touchDown(7, at);
+        const bool reached = button->isTracking();
+        touches.touchCancel(7, at);
+        return reached;
+    }
+
+    // The board's cells lie between the bars and inside the window (in points).
+    void expectBoardBetweenTheBars() {
+        const float half = 40 * board().scale();
+        const glint::Point bottomLeft = board().convertToWorldSpace(mGame::ptp(POS(0, 0)));
+        const glint::Point topRight =
+            board().convertToWorldSpace(mGame::ptp(POS(mGame::gwith - 1, mGame::ghigh - 1)));
+        const glint::Rect cells(bottomLeft.x - half, bottomLeft.y - half,
+                                topRight.x - bottomLeft.x + 2 * half,
+                                topRight.y - bottomLeft.y + 2 * half);
+        const glint::Rect view(kx_view_origin(), kx_view_size());
+        EXPECT_LT(cells.maxY(),
+                  worldBox(page().hudTop()->childByTag(PageGame::kBoosterBarTag)).minY());
+        EXPECT_GT(cells.minY(),
+                  worldBox(page().hudBottom()->childByTag(PageGame::kPauseTag)).maxY());
+        EXPECT_GE(cells.minX(), view.minX());
+        EXPECT_LE(cells.maxX(), view.maxX());
+    }
+    static glint::Rect worldBox(glint::Node* node) {
+        return node->nodeToWorldTransform().applyRect(
+            glint::Rect(glint::Point(), node->contentSize()));
     }
 
     std::vector<Element> hudElements() {
@@ -146,10 +219,11 @@ TEST_F(ScreenPixels, TheDisplayStandsInTheBarsAndTheBoardBetweenThem) {
     PlayerRecord unlocked;
     unlocked.reset();
     for (int k = 0; k < 3; ++k) unlocked.boosterUnlocked[k] = 1;
-    const Case cases[] = {{"game-9x16-score", k916, {10, 0, 0, 3}},
-                          {"game-3x4-score", k34, {10, 0, 0, 3}},
-                          {"game-9x16-items", k916, {4, 2, 1, 3}},
-                          {"game-3x4-ice", k34, {12, 1, 3, 3}}};
+    const Case cases[] = {{"game-9x21-score", k921.window, {10, 0, 0, 3}},
+                          {"game-9x19.5-items", k9195.window, {4, 2, 1, 3}},
+                          {"game-9x16-score", k916.window, {10, 0, 0, 3}},
+                          {"game-3x4-ice", k34.window, {12, 1, 3, 3}},
+                          {"game-16x9-items", k169.window, {4, 2, 1, 3}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startDrawn(c.level, c.window, unlocked);
@@ -175,18 +249,10 @@ TEST_F(ScreenPixels, TheDisplayStandsInTheBarsAndTheBoardBetweenThem) {
             if (page().starSprite(i)->isVisible())
                 elements.push_back({"star " + std::to_string(i + 1), page().starSprite(i)});
         expectShown(elements, c.name);
-
-        // The board itself lies between the bars, inside the window.
-        const glint::Point bottomLeft = board().convertToWorldSpace(mGame::ptp(POS(0, 0)));
-        const glint::Point topRight =
-            board().convertToWorldSpace(mGame::ptp(POS(mGame::gwith - 1, mGame::ghigh - 1)));
-        const glint::Rect bar = windowBox(page().hudTop()->childByTag(PageGame::kBoosterBarTag));
-        const glint::View& v = glint::View::shared();
-        EXPECT_GT(v.pointToWindow(topRight).y - 40 * board().scale(), bar.maxY());
-        EXPECT_LT(v.pointToWindow(bottomLeft).y + 40 * board().scale(),
-                  windowBox(page().hudBottom()->childByTag(PageGame::kPauseTag)).minY());
-        EXPECT_GE(v.pointToWindow(bottomLeft).x - 40 * board().scale(), 0.f);
-        EXPECT_LE(v.pointToWindow(topRight).x + 40 * board().scale(), c.window.width);
+        expectBoardBetweenTheBars();
+        // Every window shows the board the design's rows, at full size.
+        EXPECT_EQ(mGame::ghigh, 9);
+        EXPECT_EQ(board().scale(), 1.f);
     }
 }
 
@@ -203,10 +269,12 @@ TEST_F(ScreenPixels, EveryPanelShowsItsButtonsOverTheBoard) {
         {"panel-won", 1, {1, PageGame::kWonAgainTag, PageGame::kNextTag}},
         {"panel-offer", 2, {2, PageGame::kPlayOnTag, PageGame::kDeclineTag}},
         {"panel-lost", 3, {3, PageGame::kPassTag, PageGame::kLostAgainTag}}};
-    for (glint::Size window : {k916, k34}) {
+    // Every panel at the narrowest and the widest window; the pause panel at the others too.
+    for (const Shape& shape : {k921, k169, k9195, k916, k34}) {
         for (const Case& c : cases) {
-            const std::string name =
-                std::string(c.name) + (window.width == k916.width ? "-9x16" : "-3x4");
+            if (c.kind != 0 && shape.name != k921.name && shape.name != k169.name) continue;
+            const glint::Size window = shape.window;
+            const std::string name = std::string(c.name) + "-" + shape.name;
             SCOPED_TRACE(name);
             PlayerRecord r;
             r.reset();
@@ -231,15 +299,60 @@ TEST_F(ScreenPixels, EveryPanelShowsItsButtonsOverTheBoard) {
     }
 }
 
+// The window changes shape in the middle of a level (a resized desktop window, a turned phone):
+// the bars go to its new edges at once, every control stays inside and answers, the board stays
+// where it is, score effects fly to where the score now stands, and a panel opened then covers
+// the whole window.
+TEST_F(ScreenPixels, AWindowThatChangesShapeMidLevelKeepsTheControlsInsideAndTheBoardStill) {
+    startDrawn({4, 2, 1, 3}, k916.window);
+    ScreenPlayer player(AttemptDef{});
+    for (int i = 0; i < 600 && (player.moves() < 2 || player.busy()); ++i) {
+        player.step();
+        frames(1);
+    }
+    const glint::Point cell = board().convertToWorldSpace(mGame::ptp(POS(4, 4)));
+    for (const Shape& shape : {k921, k169, k34, k9195, k916}) {
+        SCOPED_TRACE(shape.name);
+        glint::View::shared().setFrameSize(shape.window);
+        frames(1);
+        expectShown(hudElements(), std::string("game-resized-to-") + shape.name);
+        expectBoardBetweenTheBars();
+        EXPECT_EQ(board().convertToWorldSpace(mGame::ptp(POS(4, 4))), cell);
+        const glint::Point score =
+            page().hudTop()->convertToWorldSpace(page().scoreCounter()->position());
+        const glint::Point target = board().convertToWorldSpace(mGame::m_mtp_osocre);
+        EXPECT_NEAR(target.x, score.x, 0.01f);
+        EXPECT_NEAR(target.y, score.y, 0.01f);
+    }
+    glint::View::shared().setFrameSize(k169.window);
+    frames(1);
+    tap(hudButton(PageGame::kPauseTag));
+    frames(40);
+    ASSERT_TRUE(panelUp(0));
+    glint::Node* guard = page().panel()->childByTag(PageGame::kPanelGuardTag);
+    ASSERT_NE(guard, nullptr);
+    const glint::Rect box =
+        guard->nodeToWorldTransform().applyRect(glint::Rect(glint::Point(), guard->contentSize()));
+    const glint::Rect view(kx_view_origin(), kx_view_size());
+    EXPECT_LE(box.minX(), view.minX() + 0.01f);
+    EXPECT_GE(box.maxX(), view.maxX() - 0.01f);
+    EXPECT_LE(box.minY(), view.minY() + 0.01f);
+    EXPECT_GE(box.maxY(), view.maxY() - 0.01f);
+    auto* map = dynamic_cast<KXMenu*>(hudButton(PageGame::kMapTag));
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(answers(map)) << "the bar's buttons answer through the pause panel";
+}
+
 }  // namespace
 
 namespace {
 
 // The reshuffle wheel over the level: its title, disc, pointer and digits lie inside the window
-// at 9:16 and 3:4, and the level shows dimmed behind it.
+// at every shape, and the level shows dimmed behind it, to the window's edges.
 TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
-    for (glint::Size window : {k916, k34}) {
-        const std::string name = window.width == k916.width ? "wheel-9x16" : "wheel-3x4";
+    for (const Shape& shape : {k921, k916, k34, k169}) {
+        const glint::Size window = shape.window;
+        const std::string name = std::string("wheel-") + shape.name;
         SCOPED_TRACE(name);
         startDrawn({.level = 10, .mode = 0, .variant = 0, .seed = 3}, window);
         glint::Director::instance().setRenderContext(renderer.get());
@@ -260,13 +373,23 @@ TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
             EXPECT_GE(box.minY(), 0.f);
             EXPECT_LE(box.maxX(), window.width);
             EXPECT_LE(box.maxY(), window.height);
+            // The wheel stands in the middle with the layout, however wide the window.
+            const glint::Rect edges = kx_edge_rect();
+            const glint::Rect world = worldBox(child);
+            EXPECT_GE(world.minX(), edges.minX() - 0.5f);
+            EXPECT_LE(world.maxX(), edges.maxX() + 0.5f);
             ++shown;
         }
         EXPECT_GE(shown, 23);  // title, disc, pointer, ten small and ten wheel digits
-        // Behind the wheel the level is darker than it was.
-        const glint::Color4B before = level.pixel(20, int(window.height) - 20);
-        const glint::Color4B after = wheel.pixel(20, int(window.height) - 20);
-        EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b);
+        // Behind the wheel the level is darker than it was, out to the window's corners.
+        const int w = int(window.width), h = int(window.height);
+        for (glint::Vec2 p : {glint::Vec2(20, h - 20), glint::Vec2(2, 2), glint::Vec2(w - 3, 2),
+                              glint::Vec2(2, h - 3), glint::Vec2(w - 3, h - 3)}) {
+            const glint::Color4B before = level.pixel(int(p.x), int(p.y));
+            const glint::Color4B after = wheel.pixel(int(p.x), int(p.y));
+            EXPECT_LT(after.r + after.g + after.b, before.r + before.g + before.b)
+                << p.x << "," << p.y;
+        }
     }
 }
 

@@ -65,10 +65,10 @@ export async function serve(mounts = {}) {
   return startServer(site, { mounts });
 }
 
-// Opens url in the context's first page, keeping what the console says: `problems` collects
+// Opens url in the context's first page (or a new one), keeping what the console says: `problems` collects
 // errors (console errors, uncaught exceptions, failed requests), `lines` everything.
-export async function openPage(context, url) {
-  const page = context.pages()[0] || await context.newPage();
+export async function openPage(context, url, { newPage = false } = {}) {
+  const page = (!newPage && context.pages()[0]) || await context.newPage();
   const problems = [], lines = [];
   page.on('console', (m) => {
     lines.push(`${m.type()}: ${m.text()}`);
@@ -86,7 +86,7 @@ export async function firstFrame(page, timeout = 60000) {
   return page.evaluate(() => Module.glint.firstFrame);
 }
 
-// The game's state: {screen, level, topLevel, stars, used, panel, animating, frames}.
+// The game's state: {screen, level, topLevel, stars, used, panel, animating, ended, frames}.
 export function state(page) {
   return page.evaluate(() => JSON.parse(UTF8ToString(Module._orvanta_web_state())));
 }

@@ -141,3 +141,23 @@ test('a storage that fails to open keeps the stored record, and a failed write i
     await browser.close();
   }
 });
+
+test('a second tab of the game leaves the first tab\'s record alone until that tab is gone', async () => {
+  const browser = await launch({ profile, width: 432, height: 768 });
+  try {
+    const first = await openPage(browser.context, server.url);
+    await firstFrame(first.page);
+    assert.equal((await first.page.evaluate(() => Module.glint.storage)).readable, true);
+    const second = await openPage(browser.context, server.url, { newPage: true });
+    await firstFrame(second.page);
+    const held = await second.page.evaluate(() => Module.glint.storage);
+    assert.equal(held.readable, false);
+    assert.match(held.error, /another tab/);
+    assert.equal((await state(second.page)).topLevel, 0);  // a new player, in memory only
+    await first.page.close();
+    await second.page.waitForFunction(() => Module.glint.storage.readable, null, { timeout: 20000 });
+    assert.deepEqual(first.problems, []);
+  } finally {
+    await browser.close();
+  }
+});

@@ -1,9 +1,10 @@
 // The page loads in Chromium with nothing wrong in its console and draws the title page: its
-// colours where the layout puts them, sharp on a screen of pixel ratio 2. A browser without
-// WebGL gets a sentence instead of a blank page.
+// colours where the layout puts them, sharp on a screen of pixel ratio 2, following a turned
+// phone. Escape and Backspace are the back key. A browser without WebGL gets a sentence instead
+// of a blank page.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { requireBrowser, launch, serve, openPage, firstFrame, state, box, chromiumPath } from './harness.mjs';
+import { requireBrowser, launch, serve, openPage, firstFrame, state, box, until, chromiumPath } from './harness.mjs';
 
 await requireBrowser();
 const server = await serve();
@@ -46,6 +47,30 @@ test('the title page draws with no error in the console', async () => {
     const [sr, sg, sb] = await pixel(page, 20, 20);
     assert.ok(sb > 180 && sb > sr + 40, `the sky is blue, not ${[sr, sg, sb]}`);
     assert.equal(await page.locator('#loader').isVisible(), false);
+    // The phone turned: the drawing buffer and the game's view follow at once.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(300);
+    assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [1688, 780]);
+    assert.deepEqual(problems, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test('Escape and Backspace are the back key: the level goes back to the map', async () => {
+  const browser = await launch({ width: 480, height: 800 });
+  try {
+    const level = server.url + '?level=4,0,1,7';
+    const { page, problems } = await openPage(browser.context, level);
+    for (const key of ['Escape', 'Backspace']) {
+      if (key === 'Backspace') await page.goto(level);
+      await firstFrame(page);
+      await until(page, (s) => s.screen === 'PageGame' && s.frames > 150, { what: 'the level' });
+      await page.keyboard.press(key);
+      await until(page, (s) => s.screen === 'PageMain', { what: `${key} back to the map` });
+      // Backspace is the game's, not the browser's way back.
+      assert.equal(new URL(page.url()).search, '?level=4,0,1,7');
+    }
     assert.deepEqual(problems, []);
   } finally {
     await browser.close();

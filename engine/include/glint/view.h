@@ -7,7 +7,11 @@
 //                 only part of the canvas (the visible rectangle) is on screen;
 //   ShowAll     - one scale, small enough to show the whole canvas; bars fill the rest;
 //   FixedHeight - the canvas height fills the window, the canvas width follows the window;
-//   FixedWidth  - the same with the axes swapped.
+//   FixedWidth  - the same with the axes swapped;
+//   Expand      - one scale, small enough to show the whole canvas (as ShowAll), but instead of
+//                 bars the visible rectangle reaches past the canvas to the window's edges on
+//                 the longer side, centred on it; what the game draws there is shown. So nothing
+//                 of the canvas is ever cropped, and a window of another shape only adds room.
 // Points have their origin at the bottom-left, y up; window pixels arrive top-left, y down;
 // GL pixel rectangles (viewport, scissor) are bottom-left. Pure math: the GL calls belong to the
 // renderer. Until both sizes are set every scale is 1 and the visible area is the design canvas.
@@ -17,7 +21,7 @@
 
 namespace glint {
 
-enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth };
+enum class ResolutionPolicy { ExactFit, NoBorder, ShowAll, FixedHeight, FixedWidth, Expand };
 
 // A rectangle of whole pixels, bottom-left origin (what glViewport and glScissor take).
 struct PixelRect {
@@ -45,7 +49,13 @@ class View {
 
     // Where the whole canvas lies in the window, in GL pixels (may exceed the window).
     PixelRect viewport() const;
-    // The part of the canvas that is on screen, in points.
+    // What the window draws: the rectangle of points (drawnArea) shown on the GL pixel rectangle
+    // (drawnViewport). The whole canvas, except under Expand, where it is the visible rectangle
+    // (the canvas and the room around it) on the whole window.
+    Rect drawnArea() const;
+    PixelRect drawnViewport() const;
+    // The part of the canvas that is on screen, in points (under Expand it reaches past the
+    // canvas: the origin is then negative on the longer side).
     Size visibleSize() const { return visibleSize_; }
     Vec2 visibleOrigin() const { return visibleOrigin_; }
     Rect visibleRect() const { return Rect(visibleOrigin_, visibleSize_); }

@@ -1,9 +1,9 @@
 #include "glint/transition.h"
 
-#include <algorithm>
-
 #include "glint/director.h"
 #include "glint/log.h"
+
+#include <algorithm>
 
 namespace glint {
 namespace {
@@ -161,7 +161,11 @@ SlideInTransition* SlideInTransition::create(float duration, Scene* incoming, Ed
 }
 
 void SlideInTransition::layout(float t) {
-    Size win = Director::instance().winSize();
+    // The scene starts just past the window's edge: the canvas's width, or the visible area's
+    // where the window shows more than the canvas.
+    const Director& d = Director::instance();
+    Size win(std::max(d.winSize().width, d.visibleSize().width),
+             std::max(d.winSize().height, d.visibleSize().height));
     Vec2 start;  // where the incoming scene starts, relative to its resting place
     switch (edge_) {
         case Edge::Left: start = Vec2(-win.width, 0.f); break;

@@ -36,7 +36,8 @@ void View::update() {
     switch (policy_) {
         case ResolutionPolicy::ExactFit: break;
         case ResolutionPolicy::NoBorder: sx = sy = std::max(sx, sy); break;
-        case ResolutionPolicy::ShowAll: sx = sy = std::min(sx, sy); break;
+        case ResolutionPolicy::ShowAll:
+        case ResolutionPolicy::Expand: sx = sy = std::min(sx, sy); break;
         case ResolutionPolicy::FixedHeight:
             sx = sy;
             design_.width = frame_.width / sx;
@@ -51,7 +52,9 @@ void View::update() {
     viewportSize_ = Size(design_.width * sx, design_.height * sy);
     viewportOrigin_ = Vec2((frame_.width - viewportSize_.width) * 0.5f,
                            (frame_.height - viewportSize_.height) * 0.5f);
-    if (policy_ == ResolutionPolicy::NoBorder) {
+    // Cropped (NoBorder) or widened (Expand), the visible rectangle is the window in points,
+    // centred on the canvas.
+    if (policy_ == ResolutionPolicy::NoBorder || policy_ == ResolutionPolicy::Expand) {
         visibleSize_ = Size(frame_.width / sx, frame_.height / sy);
         visibleOrigin_ = Vec2((design_.width - visibleSize_.width) * 0.5f,
                               (design_.height - visibleSize_.height) * 0.5f);
@@ -80,6 +83,17 @@ PixelRect View::viewport() const {
     return roundedRect(viewportOrigin_.x, viewportOrigin_.y,
                        viewportOrigin_.x + viewportSize_.width,
                        viewportOrigin_.y + viewportSize_.height);
+}
+
+Rect View::drawnArea() const {
+    if (policy_ == ResolutionPolicy::Expand) return visibleRect();
+    return Rect(Vec2(), design_);
+}
+
+PixelRect View::drawnViewport() const {
+    if (policy_ != ResolutionPolicy::Expand) return viewport();
+    return roundedRect(0, 0, frame_.width > 0 ? frame_.width : design_.width,
+                       frame_.height > 0 ? frame_.height : design_.height);
 }
 
 Vec2 View::windowToPoint(Vec2 pixel) const {

@@ -73,8 +73,8 @@ Renderer::Pass* Renderer::openPass(Texture* target) {
         Size frame = windowPixels(v);
         p.width = int(frame.width);
         p.height = int(frame.height);
-        p.viewport = v.viewport();
-        p.canvas = Rect(Vec2(), v.designResolution());
+        p.viewport = v.drawnViewport();
+        p.canvas = v.drawnArea();
         p.usesView = true;
         if (!openTargetPass(nullptr, p)) return nullptr;
     }
@@ -355,8 +355,8 @@ RefPtr<Texture> Renderer::beginScreenCapture(Node* scene) {
     if (!target || !beginTarget(target.get())) return nullptr;
     // The capture shows the canvas the way the window does, not one point per pixel.
     Pass& p = *currentPass();
-    p.viewport = v.viewport();
-    p.canvas = Rect(Vec2(), v.designResolution());
+    p.viewport = v.drawnViewport();
+    p.canvas = v.drawnArea();
     p.usesView = true;
     applyPass(p);
     clearTarget(clearColor_);

@@ -9,6 +9,7 @@
 
 #include "KXLabelBMFont.h"
 #include "KXMenu.h"
+#include "record/PlayerRecord.h"
 
 #include "glint/node.h"
 #include "glint/sprite.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <string>
 #include <vector>
@@ -100,4 +102,18 @@ inline int checkNumberFields(glint::Node* root, std::span<const NumberField> fie
         }
     }
     return checked;
+}
+
+// A record with the largest numbers the game can show: 2,147,483,647 gold, jewels and of each
+// booster (all unlocked), 99 lives of 9, every level open.
+inline PlayerRecord largestNumbersRecord() {
+    PlayerRecord r;
+    r.reset();
+    r.gold = r.jewels = INT32_MAX;
+    r.lives = 99;
+    r.maxLives = 9;
+    for (int32_t& b : r.boosters) b = INT32_MAX;
+    for (uint8_t& u : r.boosterUnlocked) u = 1;
+    r.topLevel = PlayerRecord::kLevels - 1;
+    return r;
 }

@@ -11,6 +11,9 @@
 //   folder fails as a file the game may not read does, so the store is Unreadable (a new player
 //   plays in memory and nothing is saved over the stored record). The read is tried again every
 //   few seconds; once it succeeds the folder holds the stored files and the store reads them.
+// - One page of the game owns the folder at a time (the browser's lock on it): a second tab
+//   finds it unreadable, as above, until the first is gone, so it never writes its own copy
+//   over the first one's progress.
 // - Every write into the folder (a store commit, an atomic file write) is written to IndexedDB
 //   after the frame in which it happened, never in the middle of one. A write that fails is a
 //   warning (logged, and the player told once) and is retried with growing pauses until it

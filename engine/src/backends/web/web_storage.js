@@ -15,6 +15,7 @@ mergeInto(LibraryManager.library, {
     // and its reads and writes are not changes of the game's.
     own: 0,
     reading: false,
+    owner: false,      // this page holds the folder's lock (one page of the game at a time)
 
     state: function() {
       var s = glintStorage;
@@ -51,7 +52,43 @@ mergeInto(LibraryManager.library, {
     syncfs: function(populate, callback) {
       FS.syncfs(populate, function(e) { setTimeout(function() { callback(e); }, 0); });
     },
+    // One page of the game owns the data folder at a time (a second tab would write its own
+    // copy over the first one's progress): a page that cannot take the browser's lock on it
+    // finds it unreadable until the other page is gone.
+    takeLock: function(waitMs, done) {
+      var s = glintStorage;
+      if (s.owner || !navigator.locks) return done(true);
+      // A page that reloads lets its lock go as it unloads: wait that long for it.
+      var options = {};
+      if (waitMs > 0 && typeof AbortController === 'function') {
+        var stop = new AbortController();
+        setTimeout(function() { stop.abort(); }, waitMs);
+        options.signal = stop.signal;
+      } else {
+        options.ifAvailable = true;
+      }
+      var answered = false;
+      var answer = function(owner) { if (!answered) { answered = true; done(owner); } };
+      navigator.locks.request('orvanta-data:' + s.folder, options, function(lock) {
+        if (!lock) return answer(false);
+        s.owner = true;
+        answer(true);
+        return new Promise(function() {});  // held for the page's life
+      }).catch(function(e) { answer(e && e.name === 'AbortError' ? false : true); });
+    },
     read: function(done) {
+      var s = glintStorage;
+      s.takeLock(s.failures === 0 ? 2000 : 0, function(owner) {
+        if (owner) return s.readOwned(done);
+        s.failures++;
+        s.error = 'the game is open in another tab of this browser';
+        s.nextTry = performance.now() + 3000;
+        if (s.failures === 1) err('storage: ' + s.error + '; its progress is kept there, not here');
+        s.publish();
+        if (done) done(false);
+      });
+    },
+    readOwned: function(done) {
       var s = glintStorage;
       s.syncfs(true, function(e) {
         if (e) {
