@@ -31,3 +31,17 @@ class BoardListener {
   protected:
     ~BoardListener() = default;
 };
+
+// A listener that lets every report go: the board's own while nobody shows it, and the base of
+// a stand-in that wants one report only.
+class QuietListener : public BoardListener {
+  public:
+    void boardCounters(int, int, int, int) override {}
+    void boosterStockChanged() override {}
+    void queuedBoostersChanged(int, int, int) override {}
+    void introductionStarted(int) override {}
+    void introductionEnded() override {}
+    bool boardAtRest() override { return false; }
+    void doubleScoreChanged(bool) override {}
+    void boardDead() override {}
+};

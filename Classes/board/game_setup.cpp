@@ -37,18 +37,7 @@ int g_itemKindA = 0;
 int g_itemKindB = 0;
 
 // Who a board reports to while no screen shows it: nobody.
-class NoListener final : public BoardListener {
-  public:
-    void boardCounters(int, int, int, int) override {}
-    void boosterStockChanged() override {}
-    void queuedBoostersChanged(int, int, int) override {}
-    void introductionStarted(int) override {}
-    void introductionEnded() override {}
-    bool boardAtRest() override { return false; }
-    void doubleScoreChanged(bool) override {}
-    void boardDead() override {}
-};
-NoListener g_noListener;
+QuietListener g_noListener;
 
 }  // namespace
 

@@ -359,7 +359,7 @@ glint::FiniteTimeAction* fades(std::initializer_list<float> steps) {
                             : glint::FadeIn::create(t));
         out = !out;
     }
-    return glint::Sequence::create(std::move(parts));
+    return glint::Sequence::create(parts);
 }
 
 }  // namespace

@@ -143,9 +143,11 @@ void PageFush::addHeaderPlate() {
     const glint::Size art = plate->contentSize();
     if (art.width <= 0.f || art.height <= 0.f) return;
     // As wide as the screen shows, so that none of the display's captions peeks out beside it.
-    const float width = std::max(box.size.width + 2 * kPlateMargin.x, kx_view_size().width - 24.f);
+    // As wide as the canvas (less a margin), not the window: a wide window shows the wheel in
+    // the middle, its plate with it.
+    const float width = std::max(box.size.width + 2 * kPlateMargin.x, kx_pos_width() - 24.f);
     plate->setScaleX(width / art.width);
-    plate->setPosition(kx_view_origin().x + kx_view_size().width * 0.5f, box.midY());
+    plate->setPosition(kx_pos_mm(0, 0).x, box.midY());
     plate->setScaleY((box.size.height + 2 * kPlateMargin.y) / art.height);
     addChild(plate, kPlateZ);
     plate_ = plate;

@@ -17,8 +17,9 @@
 namespace {
 
 // The bottom bar's plate has rounded top corners; its straight middle, from 24 columns in,
-// carries it on, mirrored like the top panel's.
-constexpr KXBackdropEdge kPlateEdge{.bandX = 12.f, .bandY = 4.f, .insetX = 24.f};
+// carries it on, mirrored like the top panel's (a wide band: nothing is drawn on the plate, so
+// a few copies cover a wide window's sides).
+constexpr KXBackdropEdge kPlateEdge{.bandX = 200.f, .bandY = 4.f, .insetX = 24.f};
 // The top panel carries on as a few of its outer columns, mirrored over and over: its dithered
 // grain then runs on unbroken (a stretched column would draw it out into stripes). The twelve
 // columns from the fourth are clear of the boxes drawn on the panel and of most of its rounded

@@ -13,8 +13,10 @@ KXScene* mapScene() { return PageMain::__scene2(__FILE__, __LINE__); }
 void goToMap() { goToScreen(__FILE__, __LINE__, "PageMain", &PageMain::kx_clone); }
 
 void goToMapWithNotice(int shopPage) {
-    // The map's own schedule waits while it is not running: the notice is pushed over it at its
-    // first frame on the stage, so the stack records the map beneath the notice.
+    constexpr float kNoticeDelay = 1.f;
+    // The map's own schedule waits while it is not running: the notice is pushed over it once
+    // the map has been on the stage for a moment (its buttons popped in, which the notice's
+    // backdrop shows), and the stack records the map beneath the notice.
     glint::Node* map = __kx_find_scene_in_statck("PageMain");
     if (map && __kx_can_pop_to("PageMain")) {
         goToMap();
@@ -26,7 +28,7 @@ void goToMapWithNotice(int shopPage) {
     }
     map->scheduleOnce(
         glint::ScheduleKey::named("unlockNotice"),
-        [shopPage](float) { pushShop(shopPage, PageShop::kReturnToMap); }, 0.f);
+        [shopPage](float) { pushShop(shopPage, PageShop::kReturnToMap); }, kNoticeDelay);
 }
 
 void pushShop(int shopPage, int shopReturn) {

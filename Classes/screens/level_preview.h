@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-class LevelPreview : private BoardListener {
+class LevelPreview : private QuietListener {
   public:
     LevelPreview() = default;
     ~LevelPreview();
@@ -44,14 +44,7 @@ class LevelPreview : private BoardListener {
     static bool screenSpan(int& bottom, int& top);
 
   private:
-    // The board's reports: only a dead board shows a page (the reshuffle wheel).
-    void boardCounters(int, int, int, int) override {}
-    void boosterStockChanged() override {}
-    void queuedBoostersChanged(int, int, int) override {}
-    void introductionStarted(int) override {}
-    void introductionEnded() override {}
-    bool boardAtRest() override { return false; }
-    void doubleScoreChanged(bool) override {}
+    // Of the board's reports only a dead board shows a page (the reshuffle wheel).
     void boardDead() override;
 
     glint::RefPtr<glint::Scene> scene_;

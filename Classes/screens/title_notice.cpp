@@ -56,8 +56,11 @@ bool TitleNotice::init() {
     setTouchPriority(TouchShield::kPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    // The whole window, wherever it reaches beyond the design canvas.
+    const glint::Rect visible = glint::Director::instance().view().visibleRect();
     glint::ColorLayer* dim = glint::ColorLayer::create(kDim);
-    dim->setContentSize(glint::Director::instance().view().designResolution());
+    dim->setContentSize(visible.size);
+    dim->setPosition(visible.origin);
     addChild(dim);
     // Over the whole window, whatever its shape.
     kx_cover_view(dim);

@@ -7,6 +7,7 @@
 #include "desktop_dialog.h"
 #include "glint/file_utils.h"
 #include "glint/log.h"
+#include "host_facts.h"
 #include "shell/kx_callback.h"
 
 namespace orvanta::desktop {
@@ -43,9 +44,8 @@ bool DesktopBridge::callString(const char* method, const char* argument, std::st
     utf8->clear();
     if (std::string(method) == kx_java::kGetSDCardPath) {
         // Only the file's own name: the picture goes into the data folder, nowhere else.
-        std::string name = argument ? argument : "";
-        name = name.substr(name.find_last_of('/') + 1);
-        if (name.empty() || name == "." || name == "..") return false;
+        const std::string name = orvanta::shareFileName(argument);
+        if (name.empty()) return false;
         *utf8 = glint::FileUtils::shared().writablePathFor(name);
         return true;
     }

@@ -254,12 +254,12 @@ bool showDialog(const std::string& title, const std::string& text,
 DesktopDialog* openDialog() { return g_open; }
 
 void showPromotionDialog(const char* title, const char* text, const char* url, const char* yes,
-                         const char* no, LinkOpener open) {
+                         const char* no, const LinkOpener& open) {
     const std::string link = url;
     showDialog(title, text, {{yes, [link, open] { open("promotion", link); }}, {no, nullptr}});
 }
 
-void showRateDialog(const char* title, const char* link, LinkOpener open) {
+void showRateDialog(const char* title, const char* link, const LinkOpener& open) {
     const std::string page = link;
     showDialog(title,
                std::string("Enjoying ") + title +

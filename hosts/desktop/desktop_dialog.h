@@ -74,7 +74,7 @@ using LinkOpener = std::function<bool(const char* what, const std::string& url)>
 // game's title and store link, with "Never" remembered by the framework), as every host shows
 // them.
 void showPromotionDialog(const char* title, const char* text, const char* url, const char* yes,
-                         const char* no, LinkOpener open);
-void showRateDialog(const char* title, const char* link, LinkOpener open);
+                         const char* no, const LinkOpener& open);
+void showRateDialog(const char* title, const char* link, const LinkOpener& open);
 
 }  // namespace orvanta::desktop

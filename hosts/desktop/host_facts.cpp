@@ -27,6 +27,12 @@ std::string installationId() {
     return id;
 }
 
+std::string shareFileName(const char* asked) {
+    std::string name = asked ? asked : "";
+    name = name.substr(name.find_last_of('/') + 1);
+    return name == "." || name == ".." ? std::string() : name;
+}
+
 bool commonHostFact(const std::string& method, const char* defaultAppId, std::string* out) {
     if (method == kx_java::kGetAppID) {
         *out = kx_setting(kKXSettingAppId);

@@ -10,6 +10,9 @@ namespace orvanta {
 
 // The installation id (made and stored at the first call).
 std::string installationId();
+// The file name a shared picture may take from what the framework asks for (getSDCardPath's
+// argument): only its last part, never "." or ".."; empty when nothing is left.
+std::string shareFileName(const char* asked);
 // The answer of `method` when it is one of the facts above, into out; false otherwise.
 bool commonHostFact(const std::string& method, const char* defaultAppId, std::string* out);
 

@@ -2,6 +2,7 @@
 
 #include "desktop_dialog.h"
 #include "glint/log.h"
+#include "host_facts.h"
 #include "shell/kx_callback.h"
 
 #include <sys/stat.h>
@@ -33,9 +34,8 @@ bool WebBridge::callString(const char* method, const char* argument, std::string
     utf8->clear();
     if (std::string(method) == kx_java::kGetSDCardPath) {
         // Only the file's own name, in the page's own share folder (it is offered from there).
-        std::string name = argument ? argument : "";
-        name = name.substr(name.find_last_of('/') + 1);
-        if (name.empty() || name == "." || name == "..") return false;
+        const std::string name = orvanta::shareFileName(argument);
+        if (name.empty()) return false;
         ::mkdir(kShareFolder, 0755);
         *utf8 = std::string(kShareFolder) + "/" + name;
         return true;

@@ -35,6 +35,7 @@ KXScrollLayer* KXScrollLayer::create() { return createWithLayers(std::vector<gli
 
 KXScrollLayer* KXScrollLayer::create(int n, int widthOffset) {
     std::vector<glint::Layer*> pages;
+    pages.reserve(static_cast<size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) pages.push_back(glint::Layer::create());
     return createWithLayers(pages, widthOffset);
 }

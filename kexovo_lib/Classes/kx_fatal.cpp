@@ -12,6 +12,8 @@ void __kx_fatal_gbk(const char* english, const char* format, ...) {
     va_list args, again;
     va_start(args, format);
     va_copy(again, args);
+    // The analyzer loses track of `args` across va_copy; both lists are started above.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
     std::vsnprintf(text, sizeof text, format ? format : "", args);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

@@ -27,12 +27,14 @@ const char* jni_get_sig(const _JAVA_SIG* items) {
     text.clear();
     size_t n = 0;
     while (items && isItem(items[n].type)) ++n;
-    if (n == 0) return text.c_str();
+    // The text lives on for the caller until this thread's next call (the analyzer cannot see
+    // through the thread-local).
+    if (n == 0) return text.c_str();  // NOLINT(clang-analyzer-cplusplus.InnerPointer)
     text += '(';
     for (size_t i = 0; i + 1 < n; ++i) appendItem(text, items[i]);
     text += ')';
     appendItem(text, items[n - 1]);
-    return text.c_str();
+    return text.c_str();  // NOLINT(clang-analyzer-cplusplus.InnerPointer)
 }
 
 const char* jni_get_sig_va_list(int n, va_list list) {

@@ -66,7 +66,7 @@ void kx_share_image_gbk(const char* text, const glint::Image& image) {
 void kx_share_image_utf8(const char*, const glint::Image& image) {
     kx_platform_log_run_data_event("share");
     call_kx_callback();
-    const std::string message = kx_get_share_msg();
+    const std::string& message = kx_get_share_msg();
     kx_platform_share_ccimage(message.c_str(), image);
 }
 

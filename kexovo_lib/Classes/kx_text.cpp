@@ -23,7 +23,8 @@ inline bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The element as the unsigned code unit it stands for; anything outside 0-0xFFFF is U+FFFD.
 inline uint32_t unitOf(wchar_t w) {
-    uint32_t u = static_cast<uint32_t>(w);
+    // A wide element is a code unit, not a character: a negative one is far out of range.
+    uint32_t u = static_cast<uint32_t>(w);  // NOLINT(bugprone-signed-char-misuse)
     return u > 0xFFFF ? 0xFFFD : u;
 }
 
@@ -251,7 +252,7 @@ std::string kx_wchar_to_gbk(const std::wstring& wstr) {
     std::string out;
     out.reserve(wstr.size() * 2);
     for (wchar_t w : wstr) {
-        uint32_t u = static_cast<uint32_t>(w);
+        uint32_t u = static_cast<uint32_t>(w);  // NOLINT(bugprone-signed-char-misuse): as above
         uint16_t e = u <= 0xFFFF ? __kx_cp936_encode[u] : 0;
         if (e == 0) {
             out.push_back('?');

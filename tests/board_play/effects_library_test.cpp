@@ -132,7 +132,7 @@ TEST(EffectsLibrary, ABoardBurstDrawsItsDistancesWhenItsHalvesStart) {
         const int b = kx_rand_int(60, 150), b2 = kx_rand_int(60, 150);
         const int c = kx_rand_int(5, 20), c2 = kx_rand_int(5, 20);
         const float s = side == 0 ? -1.f : 1.f;
-        const glint::Node* half = burst->children()[static_cast<size_t>(side + 1)];
+        const glint::Node* half = burst->children()[static_cast<size_t>(side) + 1];
         EXPECT_NEAR(half->position().x, s * (a - a2 + b + c + c2), 0.01f) << side;
         EXPECT_NEAR(half->position().y, -b2 - 840.f, 0.01f) << side;
     }

@@ -1,5 +1,6 @@
 // The headless backend: scripted input arrives before its frame, and the same inputs always
 // give the same frames.
+#include <bit>
 #include <cstring>
 
 #include "engine_test.h"
@@ -34,15 +35,11 @@ class Playground : public Layer {
     }
     uint64_t hash() const {
         Fnv1a h;
-        auto mix = [&h](const void* p, size_t n) { h.bytes(p, n); };
+        auto bits = [](float v) { return static_cast<int64_t>(std::bit_cast<uint32_t>(v)); };
         for (const Node* c : children()) {
-            Point p = c->position();
-            float s = c->scaleX(), r = c->rotation();
-            uint8_t o = c->opacity();
-            mix(&p, sizeof p);
-            mix(&s, sizeof s);
-            mix(&r, sizeof r);
-            mix(&o, 1);
+            const Point p = c->position();
+            h.word(bits(p.x)).word(bits(p.y)).word(bits(c->scaleX())).word(bits(c->rotation()));
+            h.word(c->opacity());
         }
         return h.value();
     }

@@ -111,7 +111,7 @@ TEST(Image, OtherColourTypesExpandToRgba) {
 TEST(Image, MalformedPngsAreRefusedWithAReason) {
     Image img(16, 16, {1, 2, 3, 4});
     for (int i = 0; i < 256; ++i)
-        img.pixels[static_cast<size_t>(i * 4)] = static_cast<uint8_t>(i * 7);
+        img.pixels[static_cast<size_t>(i) * 4] = static_cast<uint8_t>(i * 7);
     auto png = glint::encodePng(img);
 
     std::string error;

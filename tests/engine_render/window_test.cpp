@@ -8,6 +8,7 @@
 #include "glint/color_layer.h"
 
 #include <SDL.h>
+#include <cmath>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -43,8 +44,8 @@ class InputLayer : public Layer {
 
   private:
     static std::string where(Touch* t) {
-        return std::to_string(int(t->location().x + 0.5f)) + "," +
-               std::to_string(int(t->location().y + 0.5f));
+        return std::to_string(std::lround(t->location().x)) + "," +
+               std::to_string(std::lround(t->location().y));
     }
 };
 

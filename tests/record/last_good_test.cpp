@@ -77,6 +77,8 @@ TEST_F(LastGoodTest, EverySaveThatReachedTheDiskIsCopiedBesideTheStore) {
         ASSERT_TRUE(last) << k;
         EXPECT_EQ(patternOf(*last), k);
     }
+    // The checksum is the CRC-32 every tool computes (its check value over "123456789").
+    EXPECT_EQ(LastGoodRecord::checksum("123456789", 9), 0xcbf43926u);
     // Readable by a person: the header, the checksum and the record as the store keeps it.
     const std::string text = slurp(lastGoodPath());
     EXPECT_EQ(text.rfind("orvanta-last-good-record 1\ncrc32 ", 0), 0u) << text.substr(0, 60);

@@ -93,6 +93,7 @@ TEST_F(RecordSafety, PassingALevelThatUnlocksABoosterPaysOnceAndShowsTheNoticeOv
     ASSERT_TRUE(panelUp(PanelKind::kLost));
     const int price = static_cast<int>(page().getPassJewe());
     press(PageGame::kPassTag);
+    ASSERT_TRUE(until([] { return LevelSession::runningScreen() == "PageShop"; }, 120));
     const std::vector<std::string> noticeOverMap{"PageMain", "PageShop"};
     EXPECT_EQ(kx_get_scene_stack_name_array(), noticeOverMap);
     EXPECT_EQ(LevelSession::runningScreen(), "PageShop");

@@ -374,6 +374,11 @@ TEST_F(ScreenPixels, TheWheelStandsInsideTheWindowOverTheDimmedLevel) {
             EXPECT_GE(box.minY(), 0.f);
             EXPECT_LE(box.maxX(), window.width);
             EXPECT_LE(box.maxY(), window.height);
+            // The wheel stands in the middle with the layout, however wide the window.
+            const glint::Rect edges = kx_edge_rect();
+            const glint::Rect world = worldBox(child);
+            EXPECT_GE(world.minX(), edges.minX() - 0.5f);
+            EXPECT_LE(world.maxX(), edges.maxX() + 0.5f);
             ++shown;
         }
         EXPECT_GE(shown, 23);  // title, disc, pointer, ten small and ten wheel digits

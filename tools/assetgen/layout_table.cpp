@@ -84,13 +84,13 @@ FrameDef& alias(FrameDef& f, const std::string& of, int x = 0, int y = 0) {
     return f;
 }
 
-Art btn(std::string text, Tone tone) {
+Art btn(const std::string& text, Tone tone) {
     return [text, tone](cairo_t* c, int w, int h) { button(c, w, h, text, tone); };
 }
 Art disc(Icon i, Tone tone) {
     return [i, tone](cairo_t* c, int w, int h) { round_button(c, w, h, i, tone); };
 }
-Art banner(std::string text, Tone tone) {
+Art banner(const std::string& text, Tone tone) {
     return [text, tone](cairo_t* c, int w, int h) { ribbon(c, w, h, text, tone); };
 }
 

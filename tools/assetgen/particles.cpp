@@ -208,7 +208,8 @@ bool write_particles(const std::string& dir) {
             Pen cr(pic);
             draw_sprite(cr, p.sprite, 32);
         }
-        if (!write_png(dir + "/" + stem + ".png", pic, Depth::Full)) return false;
+        if (!write_png(std::string(dir).append("/").append(stem).append(".png"), pic, Depth::Full))
+            return false;
 
         double rate = p.rate > 0 ? p.rate : p.emitted / p.duration;
         int pool = static_cast<int>(std::ceil(rate * (p.life + p.life_var)));

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace cli {
 
@@ -107,7 +108,9 @@ void runShot(std::vector<std::string> tokens, JsonWriter& out) {
 
 const std::vector<ShotScreen>& shotScreens() { return registry(); }
 
-ShotScreenRegistrar::ShotScreenRegistrar(ShotScreen screen) { registry().push_back(screen); }
+ShotScreenRegistrar::ShotScreenRegistrar(ShotScreen screen) {
+    registry().push_back(std::move(screen));
+}
 
 }  // namespace cli
 

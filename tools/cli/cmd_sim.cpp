@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -100,7 +101,7 @@ void reportJson(cli::JsonWriter& out, const SimReport& r) {
 // "12 s", "3 min 05 s", "2 h 10 min".
 std::string duration(double seconds) {
     char s[48];
-    const long t = static_cast<long>(seconds + 0.5);
+    const long t = std::lround(seconds);
     if (t < 60) std::snprintf(s, sizeof s, "%ld s", t);
     else if (t < 3600) std::snprintf(s, sizeof s, "%ld min %02ld s", t / 60, t % 60);
     else std::snprintf(s, sizeof s, "%ld h %02ld min", t / 3600, t / 60 % 60);

@@ -4,6 +4,7 @@
 #include "board_bot.h"
 #include "cli.h"
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,7 +47,7 @@ inline int paceOption(const Args& args) {
     const float seconds = parseFloat(*v, "--pace");
     if (!(seconds >= 0.f && seconds <= 60.f))
         throw CliError("--pace is seconds from 0 to 60, not '" + *v + "'");
-    return static_cast<int>(seconds * 1000.f + 0.5f);
+    return static_cast<int>(std::lround(seconds * 1000.f));
 }
 
 }  // namespace cli

@@ -67,8 +67,12 @@ std::optional<std::string> loadRules(const std::string& path, std::string* error
             std::string origin = line.substr(std::strlen(kCorsKey));
             if (!isOrigin(origin)) {
                 if (error)
-                    *error = path + " line " + std::to_string(number) +
-                             ": cors_origin takes * or scheme://host[:port], not '" + origin + "'";
+                    *error = std::string(path)
+                                 .append(" line ")
+                                 .append(std::to_string(number))
+                                 .append(": cors_origin takes * or scheme://host[:port], not '")
+                                 .append(origin)
+                                 .append("'");
                 return std::nullopt;
             }
             if (corsOrigins) corsOrigins->push_back(origin);

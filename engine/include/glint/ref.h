@@ -88,7 +88,8 @@ class RefPtr {
         if (p_) p_->release();
     }
 
-    RefPtr& operator=(const RefPtr& o) {
+    // reset() takes the new reference before it lets the old one go: self-assignment is safe.
+    RefPtr& operator=(const RefPtr& o) {  // NOLINT(bugprone-unhandled-self-assignment)
         reset(o.p_);
         return *this;
     }

@@ -120,7 +120,8 @@ RotateBy* RotateBy::create(float duration, float degrees) {
 RotateBy* RotateBy::clone() const { return create(duration_, delta_); }
 
 void RotateBy::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+    // Not RotateTo's start, which would aim at its destination: a By action starts from here.
+    IntervalAction::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
     start_ = target->rotation();
     end_ = start_ + delta_;
 }
@@ -241,7 +242,8 @@ CatmullRomBy* CatmullRomBy::create(float duration, std::vector<Point> points) {
 CatmullRomBy* CatmullRomBy::clone() const { return create(duration_, points_); }
 
 void CatmullRomBy::startWithTarget(Node* target) {
-    IntervalAction::startWithTarget(target);
+    // Not CatmullRomTo's start: the path is relative to where the node stands now.
+    IntervalAction::startWithTarget(target);  // NOLINT(bugprone-parent-virtual-call)
     origin_ = target->position();
 }
 

@@ -17,7 +17,7 @@ namespace decimal_c {
 namespace {
 
 locale_t cLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    static locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
     return c;
 }
 

@@ -199,19 +199,19 @@ bool UserDefault::open() {
     if (!refusal_.empty()) {
         // Another process's folder: read what is there, touch nothing (no journal mode, no
         // damaged file moved aside), and nothing at all is an empty store.
+        const bool opened =
+            !fileIsAbsent(path_) &&
+            ((connect(false, false, why) && check(why) == SQLITE_OK) ||
+             (!fileHasContent(path_ + "-wal") && !holdsUnfinishedTransaction(path_ + "-journal") &&
+              connect(false, true, why) && check(why) == SQLITE_OK));
         readOnly_ = true;
-        if (fileIsAbsent(path_)) return false;
-        if ((connect(false, false, why) && check(why) == SQLITE_OK) ||
-            (!fileHasContent(path_ + "-wal") && !holdsUnfinishedTransaction(path_ + "-journal") &&
-             connect(false, true, why) && check(why) == SQLITE_OK)) {
-            readOnly_ = true;
+        if (opened) {
             reportWorking();
-            return true;
+        } else if (!fileIsAbsent(path_)) {
+            close();
+            reportFailure("cannot read " + path_ + ": " + why);
         }
-        close();
-        readOnly_ = true;
-        reportFailure("cannot read " + path_ + ": " + why);
-        return false;
+        return opened;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         const bool absentBefore = fileIsAbsent(path_);

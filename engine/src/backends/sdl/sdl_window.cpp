@@ -11,6 +11,7 @@
 #include "glint/renderer.h"
 
 #include <SDL.h>
+#include <cmath>
 
 #include <algorithm>
 #include <chrono>
@@ -64,8 +65,8 @@ void defaultWindowSize(Size canvas, int& w, int& h) {
         width = maxW;
         height = width / aspect;
     }
-    w = std::max(1, int(width + 0.5f));
-    h = std::max(1, int(height + 0.5f));
+    w = std::max(1, static_cast<int>(std::lround(width)));
+    h = std::max(1, static_cast<int>(std::lround(height)));
 }
 
 }  // namespace
