@@ -93,7 +93,7 @@ class BakedLayer : public Node {
         bool children = false;  // the children of node in [fromZ, belowZ), not node itself
         int fromZ = 0, belowZ = 0;
         Clip clip;
-        std::vector<RefPtr<Node>> guards;       // layers drawn before it that may reach over it
+        std::vector<RefPtr<Node>> guards{};     // layers drawn before it that may reach over it
         uint32_t firstQuad = 0, quadCount = 0;  // what it drew this frame, in quads_
     };
     // One drawQuads() of a source as it was recorded.

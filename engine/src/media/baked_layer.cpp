@@ -88,14 +88,19 @@ void BakedLayer::giveBack(const Source& s) {
 
 void BakedLayer::addNode(Node* node, Clip clip) {
     if (!node) return;
-    sources_.push_back({node, node, false, 0, 0, std::move(clip)});
+    sources_.push_back({.node = node, .held = node, .clip = std::move(clip)});
     holdNoAncestor();
     if (enabled_) takeOver(sources_.back());
 }
 
 void BakedLayer::addChildrenOf(Node* parent, int fromZ, int belowZ, Clip clip) {
     if (!parent || fromZ >= belowZ) return;
-    sources_.push_back({parent, parent, true, fromZ, belowZ, std::move(clip)});
+    sources_.push_back({.node = parent,
+                        .held = parent,
+                        .children = true,
+                        .fromZ = fromZ,
+                        .belowZ = belowZ,
+                        .clip = std::move(clip)});
     holdNoAncestor();
     if (enabled_) takeOver(sources_.back());
 }
