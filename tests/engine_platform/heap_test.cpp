@@ -12,7 +12,7 @@
 
 namespace {
 
-long minorFaults() {
+[[maybe_unused]] long minorFaults() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
@@ -20,7 +20,7 @@ long minorFaults() {
 
 // Blocks the size of a frame's driver allocations, written through, then freed, `rounds` times:
 // the page faults of the rounds after the first.
-long faultsOfFrames(int rounds) {
+[[maybe_unused]] long faultsOfFrames(int rounds) {
     constexpr size_t kBlock = 60 * 1024, kBlocks = 40;  // 2.4 MB under the mmap threshold
     long faults = 0;
     for (int r = 0; r < rounds; ++r) {

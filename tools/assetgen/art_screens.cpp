@@ -128,10 +128,18 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
     cairo_fill(cr);
 }
 
-void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred) {
+void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred, bool solid) {
     // The number is drawn centred (or right of the middle): the icon keeps to the left end.
     double icon_size = number_centred && w < 140 ? h * 0.68 : h * 0.95;
-    plate(cr, icon_size * 0.35, h * 0.12, w - icon_size * 0.35 - 2, h * 0.76, 0.6);
+    const double x = icon_size * 0.35, y = h * 0.12, pw = w - icon_size * 0.35 - 2, ph = h * 0.76;
+    if (solid) {
+        // Over a light, busy picture (the map) the see-through plate would wash out: an opaque
+        // ground in the top bar's purple gives it the look the in-level wallet has there.
+        path_rounded_rect(cr, x, y, pw, ph, ph / 2);
+        set_rgb(cr, hex(0x512fa3));
+        cairo_fill(cr);
+    }
+    plate(cr, x, y, pw, ph, 0.6);
     icon(cr, which, icon_size * 0.5 + 1, h / 2.0, icon_size);
 }
 
