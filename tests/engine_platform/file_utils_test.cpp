@@ -50,6 +50,28 @@ TEST_F(FileUtilsTest, ResolvesAgainstSearchPathsInOrder) {
     EXPECT_EQ(files.fullPathForName(dir.file("high/both.txt")), dir.file("high/both.txt"));
 }
 
+TEST_F(FileUtilsTest, AFolderAddedAgainIsSearchedOnce) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, bool>> added;  // path, at the front
+        std::vector<std::string> searched;
+    };
+    const Case cases[] = {
+        {"the same folder at every session",
+         {{"/a", false}, {"/a", false}, {"/a/", false}},
+         {"/b/", "/a/"}},
+        {"an earlier folder again at the end", {{"/b", false}}, {"/b/"}},
+        {"an earlier folder brought to the front", {{"/a", false}, {"/a", true}}, {"/a/", "/b/"}},
+        {"the front one again", {{"/b", true}, {"/b", true}}, {"/b/"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.setSearchPaths({"/b"});
+        for (const auto& [path, front] : c.added) files.addSearchPath(path, front);
+        EXPECT_EQ(files.searchPaths(), c.searched);
+    }
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesAndReportsFailures) {
     TempDir dir;
     std::string binary("a\0b\xff", 4);

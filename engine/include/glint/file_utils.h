@@ -45,7 +45,8 @@ class FileUtils {
     // Replaces the search paths; each is kept with a trailing '/', an empty entry means the
     // current directory.
     void setSearchPaths(const std::vector<std::string>& paths);
-    // Adds one search path at the end (or at the front, to take precedence over the others).
+    // Adds one search path at the end (or at the front, to take precedence over the others). A
+    // path already searched stays where it is, or moves to the front when asked to.
     void addSearchPath(const std::string& path, bool front = false);
     std::vector<std::string> searchPaths() const;
     // A number that changes whenever the search paths do: what a cache of resolved names checks.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,14 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string p = withTrailingSlash(path);
+    // A folder is searched once. Every session that opens the asset pack adds it, and a process
+    // that runs many (a difficulty run's worker, the tests, a fuzzer) would otherwise grow the
+    // list by one each time, and every name that is found nowhere would cost one more look.
+    auto at = std::find(searchPaths_.begin(), searchPaths_.end(), p);
+    if (at != searchPaths_.end()) {
+        if (!front || at == searchPaths_.begin()) return;
+        searchPaths_.erase(at);
+    }
     if (front) searchPaths_.insert(searchPaths_.begin(), p);
     else searchPaths_.push_back(p);
     searchPathsVersion_.fetch_add(1, std::memory_order_release);
