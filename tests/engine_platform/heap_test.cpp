@@ -19,8 +19,8 @@ long minorFaults() {
 }
 
 // Blocks the size of a frame's driver allocations, written through, then freed, `rounds` times:
-// the page faults of the rounds after the first.
-long faultsOfFrames(int rounds) {
+// the page faults of the rounds after the first (unused in a build where the test skips).
+[[maybe_unused]] long faultsOfFrames(int rounds) {
     constexpr size_t kBlock = 60 * 1024, kBlocks = 40;  // 2.4 MB under the mmap threshold
     long faults = 0;
     for (int r = 0; r < rounds; ++r) {
