@@ -25,6 +25,11 @@ constexpr KXBackdropEdge kPlateEdge{.bandX = 200.f, .bandY = 4.f, .insetX = 24.f
 // columns from the fourth are clear of the boxes drawn on the panel and of most of its rounded
 // lower corners.
 constexpr KXBackdropEdge kPanelEdge{.bandX = 12.f, .bandY = 4.f, .insetX = 4.f};
+// The top panel's gold edge fades out in its lowest rows of art (the eighth from the bottom half
+// covered, the seven below it clear): the background stays under them, and under a row more that
+// bilinear sampling of a panel at a fraction of a pixel reaches, or the window's clear colour
+// shows through as a dark line under the edge.
+constexpr float kPanelSoftRows = 9.f;
 // The background carries on as one column stretched outwards: its sky is a smooth gradient
 // with stars, and repeated columns would repeat the stars in rows. The outermost columns hold a
 // few stars, which the stretch would draw out into lines; ten columns in, the sky is clear.
@@ -168,8 +173,7 @@ void PageGame::trimBackground() {
     const glint::Point p = topLayer->convertToWorldSpace(topPanel_->position());
     const glint::Size ps = topPanel_->contentSize();
     const float panelLeft = p.x - ps.width * 0.5f, panelRight = p.x + ps.width * 0.5f;
-    // A few rows of margin above the panel's bottom edge, which may be soft.
-    const float panelBottom = p.y - ps.height * 0.5f + 4;
+    const float panelBottom = p.y - ps.height * 0.5f + kPanelSoftRows;
     const glint::Point c = backgroundCentre_;
     const float left = c.x - r.size.width * 0.5f, right = c.x + r.size.width * 0.5f;
     const float top = c.y + r.size.height * 0.5f;

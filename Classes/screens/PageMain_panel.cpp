@@ -47,8 +47,11 @@ constexpr glint::Vec2 kStockOffset{30.f, -30.f};
 constexpr float kLevelNumberWidth = 218.f, kFieldTextWidth = 190.f, kLineWidth = 470.f;
 // The line under the goal that says the budget, on the overlay's cushion.
 constexpr glint::Vec2 kLineOffset{0.f, -39.f};
-// The count of each kind of item to bring down, on the lower right of its picture.
-constexpr glint::Vec2 kItemCountOffset{24.f, -20.f};
+// The count of each kind of item to bring down, in the lower right corner of its picture (its
+// lower right corner there, at the height where the goal's field begins): inside the picture and
+// the field whatever the count, where the picture alone would leave the text hanging over both.
+constexpr glint::Vec2 kItemCountCorner{32.f, -24.f};
+constexpr float kItemCountWidth = 44.f, kItemCountScale = 0.7f;
 
 // A picture placed against the panel's background by the layout's offsets.
 KXSprite* placed(glint::Layer* layer, glint::Node* background, const char* name, int z) {
@@ -135,8 +138,9 @@ glint::Layer* PageMain::GameLayer(int level) {
             actionJX(item);
             std::snprintf(text, sizeof text, "x%d", counts[i]);
             KXLabelBMFont* count = screen::label(text, screen::kSmallFont, screen::kWhite);
-            count->setPosition(item->position() + kItemCountOffset);
-            screen::fitWidth(count, 60.f, 0.8f);
+            count->setAnchorPoint(glint::Point(1.f, 0.f));
+            count->setPosition(item->position() + kItemCountCorner);
+            screen::fitWidth(count, kItemCountWidth, kItemCountScale);
             layer->addChild(count, kItemCountZ);
         }
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "glint/file_utils.h"
 #include "glint/user_default.h"
@@ -25,6 +26,30 @@ bool same(const PlayerRecord& a, const PlayerRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The checks below decode what the game stored. Most inputs are no whole record, so the game
+// stores the same record again and again: a text or file already decoded and checked is not
+// decoded again (the same bytes give the same record), which is most of the time an input takes.
+struct Checked {
+    std::string bytes;
+    PlayerRecord record{};
+    bool valid = false;
+};
+
+// Whether `bytes` decode (by `decode`) to `want`.
+template <class Decode>
+bool decodesTo(Checked& cache, const std::string& bytes, const PlayerRecord& want, Decode decode) {
+    if (!cache.valid || cache.bytes != bytes) {
+        cache.valid = decode(bytes, cache.record);
+        cache.bytes = bytes;
+    }
+    return cache.valid && same(cache.record, want);
+}
+
+std::string fileBytes(const std::string& path) {
+    std::optional<std::vector<uint8_t>> bytes = glint::readFileBytes(path, nullptr, 1 << 20);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    // What the input before saved, beside the store too (checked at its end): what the game
+    // falls back to for a text that is no whole record.
+    static std::optional<PlayerRecord> lastGood = LastGoodRecord::read();
+    static Checked storedText, lastGoodFile;
     const std::string text(reinterpret_cast<const char*>(data), size);
     glint::UserDefault& store = glint::UserDefault::shared();
     store.setString(PageData::kStoreKey, text);
@@ -43,10 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayerRecord expected;
     expected.reset();
     const bool whole = PageData::decode(text, expected);
-    if (!whole) {
-        std::optional<PlayerRecord> last = LastGoodRecord::read();
-        if (last) expected = *last;
-    }
+    if (!whole && lastGood) expected = *lastGood;
     PlayerRecord loaded;
     {
         PageData record;
@@ -68,15 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         loaded = record.record();
     }  // saves
 
-    // What that save stored, read back by load()'s own rules.
+    // What that save stored, read back by load()'s own rules, and the same record beside it.
     std::string stored;
-    PlayerRecord again;
-    if (store.readString(PageData::kStoreKey, stored) != glint::UserDefault::ReadResult::Found ||
-        !PageData::decode(stored, again))
-        std::abort();
     loaded.reserved808 = 0;
-    if (!same(again, loaded)) std::abort();
-    std::optional<PlayerRecord> copy = LastGoodRecord::read();
-    if (!copy || !same(*copy, loaded)) std::abort();
+    if (store.readString(PageData::kStoreKey, stored) != glint::UserDefault::ReadResult::Found ||
+        !decodesTo(storedText, stored, loaded, PageData::decode))
+        std::abort();
+    if (!decodesTo(lastGoodFile, fileBytes(LastGoodRecord::path()), loaded,
+                   [](const std::string&, PlayerRecord& out) {
+                       std::optional<PlayerRecord> copy = LastGoodRecord::read();
+                       if (copy) out = *copy;
+                       return copy.has_value();
+                   }))
+        std::abort();
+    lastGood = loaded;
     return 0;
 }

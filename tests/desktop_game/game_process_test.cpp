@@ -19,6 +19,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -204,7 +205,8 @@ TEST(GameProcess, ASettingsFileThatIsNoFileNeitherHangsNorEndsTheGame) {
 // ---------------------------------------------------------------------------------------------
 // Message-box helpers
 
-std::set<pid_t> descendantsOf(pid_t root) {
+// The live descendants of `root`, each with its parent.
+std::map<pid_t, pid_t> descendantsOf(pid_t root) {
     std::map<pid_t, pid_t> parent;
     if (DIR* proc = opendir("/proc")) {
         while (dirent* e = readdir(proc)) {
@@ -218,11 +220,11 @@ std::set<pid_t> descendantsOf(pid_t root) {
         }
         closedir(proc);
     }
-    std::set<pid_t> found;
+    std::map<pid_t, pid_t> found;
     for (bool grew = true; grew;) {
         grew = false;
         for (const auto& [pid, ppid] : parent)
-            if ((ppid == root || found.count(ppid)) && found.insert(pid).second) grew = true;
+            if ((ppid == root || found.count(ppid)) && found.emplace(pid, ppid).second) grew = true;
     }
     return found;
 }
@@ -262,14 +264,16 @@ class RefusingServer {
 TEST(GameProcess, TheMessageBoxHelpersEndWithTheGameHoweverItEnds) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "native message boxes need a display";
-    // SDL shows a native box through the desktop's dialog program, zenity: a box process starts
-    // it and waits. This one stands for a box the player never closes (and needs no desktop).
+    // The helper (a child of the game) shows each box in a process of its own, which waits until
+    // the player closes it. On X11 SDL draws the box in that process; where it asks the desktop's
+    // dialog program, zenity, this stand-in is the box the player never closes (and needs no
+    // desktop).
     TempDir bin;
-    const std::string marker = bin.file("zenity");  // in the dialog's command line
-    std::ofstream(marker) << "#!/bin/sh\n"
+    const std::string zenity = bin.file("zenity");
+    std::ofstream(zenity) << "#!/bin/sh\n"
                              "[ \"$1\" = --version ] && { echo 3.44.0; exit 0; }\n"
                              "sleep 100000\n";
-    fs::permissions(marker, fs::perms::owner_all);
+    fs::permissions(zenity, fs::perms::owner_all);
     const std::string path = "PATH=" + bin.path() + ":" + std::getenv("PATH");
     RefusingServer server;
     for (bool killed : {true, false}) {
@@ -278,18 +282,27 @@ TEST(GameProcess, TheMessageBoxHelpersEndWithTheGameHoweverItEnds) {
         pid_t pid = startChild(game({"--data-dir", dir.file("data"), "--frames", "300"}),
                                {kAssets, path, "ORVANTA_CONFIG_URL=" + server.url()},
                                dir.file("out"), dir.file("err"));
-        // The helper, the box's process, and the dialog program it started.
-        std::set<pid_t> helpers;
-        bool dialogShown = false;
-        for (int waited = 0; waited < 20000 && !dialogShown; waited += 20) {
+        // On screen: the game has logged the box, and a process of the helper's stays up with it
+        // (checked twice, a while apart: a box that failed to show ends at once).
+        auto boxUp = [&] {
+            if (slurp(dir.file("err")).find("message box \"") == std::string::npos) return false;
+            const std::map<pid_t, pid_t> tree = descendantsOf(pid);
+            for (const auto& [p, parent] : tree)
+                if (parent != pid && tree.count(parent) && tree.at(parent) == pid) return true;
+            return false;
+        };
+        bool shown = false;
+        for (int waited = 0; waited < 20000 && !shown; waited += 20) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            helpers = descendantsOf(pid);
-            for (pid_t h : helpers)
-                dialogShown |= slurp("/proc/" + std::to_string(h) + "/cmdline").find(marker) !=
-                               std::string::npos;
+            if (boxUp()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                shown = boxUp();
+            }
         }
-        ASSERT_TRUE(dialogShown) << slurp(dir.file("err"));
-        EXPECT_GE(helpers.size(), 3u);
+        ASSERT_TRUE(shown) << slurp(dir.file("err"));
+        std::set<pid_t> helpers;
+        for (const auto& [p, parent] : descendantsOf(pid)) helpers.insert(p);
+        EXPECT_GE(helpers.size(), 2u);
         if (killed) kill(pid, SIGKILL);
         waitAtMost(pid, 60);
         bool gone = false;

@@ -12,14 +12,14 @@
 
 namespace {
 
-long minorFaults() {
+[[maybe_unused]] long minorFaults() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_minflt;
 }
 
 // Blocks the size of a frame's driver allocations, written through, then freed, `rounds` times:
-// the page faults of the rounds after the first (unused in a build where the test skips).
+// the page faults of the rounds after the first.
 [[maybe_unused]] long faultsOfFrames(int rounds) {
     constexpr size_t kBlock = 60 * 1024, kBlocks = 40;  // 2.4 MB under the mmap threshold
     long faults = 0;

@@ -21,7 +21,11 @@
 namespace {
 
 // The wall clock of a test: a fixed date moved on by the frames run and by the test itself.
-int64_t g_clockMicros = 1'800'000'000'000'000;
+// Every test starts on the same date, whichever tests ran before it in the process: the game
+// seeds its generator from the clock at launch, so a date carried over from the test before
+// would draw other levels, panels and boards than the test gets when it runs alone.
+constexpr int64_t kClockStart = 1'800'000'000'000'000;
+int64_t g_clockMicros = kClockStart;
 int64_t testClock() { return g_clockMicros; }
 
 }  // namespace
@@ -37,6 +41,7 @@ void GameTest::SetUp() {
     glint::UserDefault::closeShared();
     glint::FileUtils::shared().setWritablePath(dir.string());
     glint::FileUtils::shared().addSearchPath(ORVANTA_ASSET_DIR);
+    g_clockMicros = kClockStart;
     glint::setWallClockSource(testClock);
     glint::AudioEngine::shared().clearCalls();
     kx_settings_reload();

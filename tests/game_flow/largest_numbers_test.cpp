@@ -4,6 +4,8 @@
 #include "game_fixture.h"
 #include "number_fields.h"
 
+#include "kexovo.h"
+
 #include "screens/PageMain.h"
 #include "screens/PageShop.h"
 #include "screens/screen_launch.h"
@@ -87,5 +89,52 @@ TEST_F(LargestNumbers, StayInTheirFieldsOnTheMapThePanelAndTheShop) {
         EXPECT_EQ(checkNumberFields(shop->topPage(), kFields), p.numbers);
         kx_try_pop_scene(shop);
         frames(2);
+    }
+}
+
+// A level of drop items says how many of each kind to bring down on the kind's picture: the
+// count stays inside the picture and inside the goal's field on every level of that mode.
+TEST_F(LargestNumbers, TheItemCountsStayOnTheirPicturesInTheGoalsField) {
+    storeRecord(largest());
+    launch();
+    PageMain* map = mapFromTitle();
+    ASSERT_NE(map, nullptr);
+    const NumberField goalField[] = {{"p11-03.png1", 49, 256, 70, 118}};
+    uint32_t seed = 1;
+    for (int level : {0, 40, 103}) {
+        SCOPED_TRACE(level);
+        // A seed that draws a level of drop items.
+        for (;; ++seed) {
+            kx_srand(seed);
+            if (kx_rand() % 3 == 2) break;
+        }
+        kx_srand(seed++);
+        glint::Layer* panel = map->GameLayer(level);
+        map->addChild(panel, 100);
+        frames(60);  // the pictures pop in
+        ASSERT_EQ(record().mode, 2);
+        int counts = 0;
+        for (glint::Node* n : panel->children()) {
+            auto* label = dynamic_cast<KXLabelBMFont*>(n);
+            if (!label || label->getString()[0] != 'x') continue;
+            SCOPED_TRACE(label->getString());
+            ++counts;
+            // The picture it counts is the one its middle lies on.
+            const glint::Rect box = number_fields::worldBoxOf(label);
+            const glint::Node* picture = nullptr;
+            for (glint::Node* p : panel->children())
+                if (p != n && !dynamic_cast<KXLabelBMFont*>(p) && p->contentSize().width <= 64.f &&
+                    number_fields::worldBoxOf(p).contains(glint::Point(box.midX(), box.midY())))
+                    picture = p;
+            ASSERT_NE(picture, nullptr) << "not on a picture";
+            const glint::Rect art = number_fields::worldBoxOf(picture);
+            EXPECT_GE(box.minX(), art.minX() - 1.f);
+            EXPECT_LE(box.maxX(), art.maxX() + 1.f);
+            EXPECT_GE(box.minY(), art.minY() - 1.f);
+            EXPECT_LE(box.maxY(), art.maxY() + 1.f);
+        }
+        EXPECT_EQ(counts, 2);
+        EXPECT_EQ(checkNumberFields(panel, goalField), 2) << "the counts in the goal's field";
+        map->removeChild(panel);
     }
 }

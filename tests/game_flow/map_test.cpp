@@ -13,6 +13,10 @@
 
 #include "board/hNode.h"
 
+#include "glint/sprite.h"
+#include "glint/sprite_frame_cache.h"
+#include "glint/view.h"
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -314,4 +318,43 @@ TEST_F(MapTest, AfterAWinTheMarkerWalksOnAndTheNextPanelOpensByItself) {
     EXPECT_NEAR(map->marker()->position().y, map->levelPoint(2).y + 60.f, 0.5f);
     frames(30);
     EXPECT_FALSE(map->clickGuard()->isHeld());
+}
+
+// The wallet's plates on the map are solid: the map scrolling under them does not show through
+// (the middle of each plate, past its icon and its rounded ends, is the same with the map hidden).
+TEST_F(MapTest, TheWalletPlatesAreSolidOverTheMap) {
+    storeRecord(reached(20));
+    launch(kTall, true);
+    PageMain* map = mapFromTitle();
+    ASSERT_NE(map, nullptr);
+    frames(120);  // the wallet has popped in
+    std::vector<glint::Node*> plates;
+    for (const char* name : {"p4-01.png1", "p4-02.png1", "p4-03.png1"}) {
+        glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(name);
+        for (glint::Node* n : map->children())
+            if (auto* b = dynamic_cast<KXMenu*>(n);
+                b && b->getNormalSprite() && b->getNormalSprite()->frame() == frame)
+                plates.push_back(n);
+            else if (auto* s = dynamic_cast<glint::Sprite*>(n); s && s->frame() == frame)
+                plates.push_back(n);
+    }
+    ASSERT_EQ(plates.size(), 3u);
+    const glint::Image shown = pixels();
+    map->map()->setVisible(false);
+    const glint::Image hidden = pixels();
+    map->map()->setVisible(true);
+    const glint::View& view = glint::View::shared();
+    for (glint::Node* plate : plates) {
+        const glint::Rect box = worldBox(plate);
+        const glint::Vec2 a = view.pointToWindow(
+            glint::Vec2(box.minX() + box.size.width * 0.55f, box.minY() + box.size.height * 0.65f));
+        const glint::Vec2 b = view.pointToWindow(
+            glint::Vec2(box.minX() + box.size.width * 0.9f, box.minY() + box.size.height * 0.35f));
+        int differ = 0, all = 0;
+        for (int y = int(a.y); y < int(b.y); ++y)
+            for (int x = int(a.x); x < int(b.x); ++x, ++all)
+                differ += shown.pixel(x, y) != hidden.pixel(x, y);
+        EXPECT_GT(all, 100);
+        EXPECT_EQ(differ, 0) << "the map shows through the plate at " << int(box.midX());
+    }
 }

@@ -58,6 +58,26 @@ TEST_F(GameTest, LaunchOpensTheTitleAloneAndSeedsTheGeneratorFromTheClock) {
     EXPECT_EQ(screenName(), "PageFirst");
 }
 
+// The fixture's own promise, on which every test of a whole run relies: a test that moved the
+// clock on (by its frames or by hand) leaves the next one the same date, so the next launch
+// seeds the same levels and panels as it does in a process of its own.
+TEST_F(GameTest, TheTestAfterOneThatMovedTheClockLaunchesOnTheSameDate) {
+    const auto drawsAfterLaunch = [this] {
+        launch();
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(kx_rand());
+        return draws;
+    };
+    const int64_t start = wallClock();
+    const std::vector<uint32_t> first = drawsAfterLaunch();
+    frames(600);
+    setWallClock(wallClock() + 86'400'000'000);
+    TearDown();
+    SetUp();
+    EXPECT_EQ(wallClock(), start);
+    EXPECT_EQ(drawsAfterLaunch(), first);
+}
+
 TEST_F(GameTest, BackgroundStopsFramesAndSoundAndForegroundBringsThemBack) {
     launch();
     frames(5);

@@ -127,20 +127,19 @@ class ScreenPixels : public ScreenTest {
         }
     }
 
-    // No pixel on the window's border is left bare (the clear colour, magenta here, where the
-    // game's own art has none): the backdrop reaches every edge. The design's own picture leaves
-    // a thin row bare under the top bar's gold edge; where the window's middle is bare in the
-    // same row, its edges may be too (the backdrop carries the design on as it is).
+    // Whether the pixel is bare: the clear colour (magenta here, which the game's own art has
+    // not), where nothing is drawn.
+    static bool bare(const glint::Image& image, int x, int y) {
+        const glint::Color4B p = image.pixel(x, y);
+        return p.r == kBare.r && p.g == kBare.g && p.b == kBare.b;
+    }
+    // No pixel on the window's border is left bare: the backdrop reaches every edge.
     static int bareEdgePixels(const glint::Image& image) {
-        auto bare = [&](int x, int y) {
-            const glint::Color4B p = image.pixel(x, y);
-            return p.r == kBare.r && p.g == kBare.g && p.b == kBare.b;
-        };
         int n = 0;
         for (int x = 0; x < image.width; ++x)
-            for (int y : {0, image.height - 1}) n += bare(x, y);
+            for (int y : {0, image.height - 1}) n += bare(image, x, y);
         for (int y = 1; y < image.height - 1; ++y)
-            for (int x : {0, image.width - 1}) n += bare(x, y) && !bare(image.width / 2, y);
+            for (int x : {0, image.width - 1}) n += bare(image, x, y);
         return n;
     }
 
@@ -254,6 +253,29 @@ TEST_F(ScreenPixels, TheDisplayStandsInTheBarsAndTheBoardBetweenThem) {
         // Every window shows the board the design's rows, at full size.
         EXPECT_EQ(mGame::ghigh, 9);
         EXPECT_EQ(board().scale(), 1.f);
+    }
+}
+
+// The top bar's panel meets the background under it without a seam: the rows where its gold
+// edge fades out show the background through, not the window's clear colour, for each mode's
+// panel on every shape. Nothing of the window is bare anywhere.
+TEST_F(ScreenPixels, TheTopBarMeetsTheBackgroundUnderItWithoutASeam) {
+    const LevelSetup levels[] = {{10, 0, 0, 3}, {12, 1, 3, 3}, {4, 2, 1, 3}};
+    for (const Shape& shape : {k921, k169, k9195, k916, k34}) {
+        for (const LevelSetup& level : levels) {
+            SCOPED_TRACE(std::string(shape.name) + " mode " + std::to_string(level.mode));
+            startDrawn(level, shape.window);
+            frames(2);
+            const glint::Image all = picture();
+            int bareRows = 0, firstBare = -1;
+            for (int y = 0; y < all.height; ++y) {
+                int n = 0;
+                for (int x = 0; x < all.width; ++x) n += bare(all, x, y);
+                if (n > 0 && firstBare < 0) firstBare = y;
+                bareRows += n > 0;
+            }
+            EXPECT_EQ(bareRows, 0) << "the first from row " << firstBare;
+        }
     }
 }
 

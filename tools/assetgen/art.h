@@ -117,7 +117,8 @@ void praise(cairo_t* cr, int w, int h, const std::string& text, int mood);
 
 void game_background(cairo_t* cr, int w, int h);
 void hud_panel(cairo_t* cr, int w, int h, int mode);
-void wallet_plate(cairo_t* cr, int w, int h, Icon icon, bool number_centred);
+// solid: on an opaque ground, for plates over pictures that would show through.
+void wallet_plate(cairo_t* cr, int w, int h, Icon icon, bool number_centred, bool solid = false);
 void star_bar(cairo_t* cr, int w, int h);
 void booster_tray(cairo_t* cr, int w, int h);
 void booster_button(cairo_t* cr, int w, int h, int k);

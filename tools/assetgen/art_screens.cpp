@@ -107,8 +107,11 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
     if (mode == 2)
         rows[n++] = {"LEVEL", 1173}, rows[n++] = {"SCORE", 1129}, rows[n++] = {"MOVES", 1080};
     double top = row(rows[0].y) - 26, bottom = row(mode == 2 ? 1045 : rows[n - 1].y) + 26;
-    // Kept inside x 24..744, the part of the screen every window shape shows.
-    path_rounded_rect(cr, col(28), top, col(410) - col(28), bottom - top, 22);
+    // The goal pictures of a drop-items level (51 wide about x 49, as high as the box's last
+    // row) stand inside the box, clear of its rounded lower corner.
+    const double left = mode == 2 ? 18 : 28;
+    if (mode == 2) bottom += 10;
+    path_rounded_rect(cr, col(left), top, col(410) - col(left), bottom - top, 22);
     cairo_set_source_rgba(cr, 0.08, 0.02, 0.2, 0.45);
     cairo_fill(cr);
     for (int i = 0; i < n; ++i) {
@@ -119,7 +122,7 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
     if (mode == 2) {
         // Two goal slots: the code puts the item pictures at x 49 and 160 and their counts after
         // them.
-        field(cr, col(28), row(1045) - 20, 102, 40);
+        field(cr, col(21), row(1045) - 20, 109, 40);
         field(cr, col(131), row(1045) - 20, 110, 40);
     }
     // A seat for the booster tray and the wallet on the right.
@@ -128,10 +131,18 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
     cairo_fill(cr);
 }
 
-void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred) {
+void wallet_plate(cairo_t* cr, int w, int h, Icon which, bool number_centred, bool solid) {
     // The number is drawn centred (or right of the middle): the icon keeps to the left end.
     double icon_size = number_centred && w < 140 ? h * 0.68 : h * 0.95;
-    plate(cr, icon_size * 0.35, h * 0.12, w - icon_size * 0.35 - 2, h * 0.76, 0.6);
+    const double x = icon_size * 0.35, y = h * 0.12, pw = w - icon_size * 0.35 - 2, ph = h * 0.76;
+    if (solid) {
+        // Over a light, busy picture (the map) the see-through plate would wash out: an opaque
+        // ground in the top bar's purple gives it the look the in-level wallet has there.
+        path_rounded_rect(cr, x, y, pw, ph, ph / 2);
+        set_rgb(cr, hex(0x512fa3));
+        cairo_fill(cr);
+    }
+    plate(cr, x, y, pw, ph, 0.6);
     icon(cr, which, icon_size * 0.5 + 1, h / 2.0, icon_size);
 }
 

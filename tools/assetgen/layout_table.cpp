@@ -411,11 +411,11 @@ void map(Table& t) {
     // the edges to stay whole there too (pulsing buttons included).
     t.screen("p4-08.png", 90, 90, {60, 1215}, disc(Icon::Back, Tone::Purple));
     t.screen("p4-01.png", 170, 64, {210, 1215},
-             [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Heart, true); });
+             [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Heart, true, true); });
     t.screen("p4-02.png", 170, 64, {400, 1215},
-             [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, true); });
+             [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Coin, true, true); });
     t.screen("p4-03.png", 170, 64, {590, 1215},
-             [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, true); });
+             [](cairo_t* x, int w, int h) { wallet_plate(x, w, h, Icon::Gem, true, true); });
     t.screen("p4-04.png", 120, 120, {96, 88}, disc(Icon::Shop, Tone::Orange));
     t.screen("p4-05.png", 96, 96, {300, 72}, disc(Icon::Share, Tone::Purple));
     t.screen("p4-06.png", 96, 96, {468, 72}, disc(Icon::More, Tone::Teal));
