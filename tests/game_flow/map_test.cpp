@@ -363,3 +363,48 @@ TEST_F(MapTest, TheWalletPlatesAreSolidOverTheMap) {
         EXPECT_EQ(differ, 0) << "the map shows through the plate at " << int(box.midX());
     }
 }
+
+// Wherever the map comes to rest for the player's level, no region sign sits under the wallet
+// row or peeks out just below it, on windows of every shape; the sign is where the map says it
+// is (its post shows at the box's middle, a little below its line).
+TEST_F(MapTest, NoRegionSignRestsUnderTheWalletRow) {
+    const glint::Size shapes[] = {{360, 840}, {360, 780}, {360, 640}, {480, 640}, {640, 360}};
+    const glint::Color4B post{106, 58, 26, 255};
+    for (glint::Size shape : shapes) {
+        for (int level : {0, 14, 29, 44, 59, 89}) {
+            SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)) +
+                         " level " + std::to_string(level + 1));
+            TearDown();  // a new launch for each
+            SetUp();
+            storeRecord(reached(level, level));
+            launch(shape, true);
+            PageMain* map = mapFromTitle();
+            ASSERT_NE(map, nullptr);
+            frames(120);
+            const glint::Image shown = pixels();
+            const glint::View& view = glint::View::shared();
+            const float top = kx_view_rt_relate(0, 0).y;
+            const float row = map->convertToWorldSpace(glint::Point(0, map->walletBottom())).y;
+            int onScreen = 0;
+            for (int k = 0; k < PageMain::kSigns; ++k) {
+                const glint::Rect local = map->signBox(k);
+                const glint::Point lo = map->convertToWorldSpace(local.origin);
+                const glint::Rect box(lo, local.size);
+                EXPECT_TRUE(box.maxY() <= row || box.minY() >= top)
+                    << "sign " << k << " from " << box.minY() << " to " << box.maxY()
+                    << " under the wallet row's bottom " << row;
+                const glint::Vec2 at = view.pointToWindow(glint::Vec2(box.midX(), box.minY() + 20));
+                if (box.minY() < top && box.maxY() > kx_view_origin().y && at.y >= 0 &&
+                    at.y < float(shown.height)) {
+                    ++onScreen;
+                    const glint::Color4B p = shown.pixel(int(at.x), int(at.y));
+                    EXPECT_LT(std::abs(p.r - post.r) + std::abs(p.g - post.g) +
+                                  std::abs(p.b - post.b),
+                              60)
+                        << "no sign post at sign " << k;
+                }
+            }
+            EXPECT_GE(onScreen, 1);
+        }
+    }
+}
