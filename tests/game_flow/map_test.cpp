@@ -47,6 +47,18 @@ class MapTest : public GameTest {
             if (auto* l = dynamic_cast<KXLabelBMFont*>(n); l && text == l->getString()) return l;
         return nullptr;
     }
+    // The map's own button or plate (not one of the scrolling map's) that shows the frame.
+    static glint::Node* furniture(PageMain* map, const char* frameName) {
+        glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(frameName);
+        for (glint::Node* n : map->children()) {
+            const auto* b = dynamic_cast<KXMenu*>(n);
+            const auto* s = dynamic_cast<glint::Sprite*>(n);
+            if ((b && b->getNormalSprite() && b->getNormalSprite()->frame() == frame) ||
+                (s && s->frame() == frame))
+                return n;
+        }
+        return nullptr;
+    }
     // A point of the screen no button covers: the left edge of the visible area, mid-height.
     static glint::Point freeSpot() {
         const glint::Point o = glint::Director::instance().visibleOrigin();
@@ -329,15 +341,8 @@ TEST_F(MapTest, TheWalletPlatesAreSolidOverTheMap) {
     ASSERT_NE(map, nullptr);
     frames(120);  // the wallet has popped in
     std::vector<glint::Node*> plates;
-    for (const char* name : {"p4-01.png1", "p4-02.png1", "p4-03.png1"}) {
-        glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(name);
-        for (glint::Node* n : map->children())
-            if (auto* b = dynamic_cast<KXMenu*>(n);
-                b && b->getNormalSprite() && b->getNormalSprite()->frame() == frame)
-                plates.push_back(n);
-            else if (auto* s = dynamic_cast<glint::Sprite*>(n); s && s->frame() == frame)
-                plates.push_back(n);
-    }
+    for (const char* name : {"p4-01.png1", "p4-02.png1", "p4-03.png1"})
+        if (glint::Node* plate = furniture(map, name)) plates.push_back(plate);
     ASSERT_EQ(plates.size(), 3u);
     const glint::Image shown = pixels();
     map->map()->setVisible(false);
