@@ -372,8 +372,8 @@ TEST_F(MapTest, NoRegionSignRestsUnderTheWalletRow) {
     const glint::Color4B post{106, 58, 26, 255};
     for (glint::Size shape : shapes) {
         for (int level : {0, 14, 29, 44, 59, 89}) {
-            SCOPED_TRACE(std::to_string(int(shape.width)) + "x" + std::to_string(int(shape.height)) +
-                         " level " + std::to_string(level + 1));
+            SCOPED_TRACE(std::to_string(int(shape.width)) + "x" +
+                         std::to_string(int(shape.height)) + " level " + std::to_string(level + 1));
             TearDown();  // a new launch for each
             SetUp();
             storeRecord(reached(level, level));
@@ -398,9 +398,9 @@ TEST_F(MapTest, NoRegionSignRestsUnderTheWalletRow) {
                     at.y < float(shown.height)) {
                     ++onScreen;
                     const glint::Color4B p = shown.pixel(int(at.x), int(at.y));
-                    EXPECT_LT(std::abs(p.r - post.r) + std::abs(p.g - post.g) +
-                                  std::abs(p.b - post.b),
-                              60)
+                    EXPECT_LT(
+                        std::abs(p.r - post.r) + std::abs(p.g - post.g) + std::abs(p.b - post.b),
+                        60)
                         << "no sign post at sign " << k;
                 }
             }
