@@ -183,6 +183,8 @@ class PageGame : private PageGameData, public glint::Layer, private BoardListene
     glint::Layer* panel() const { return panelLayer; }
     glint::Layer* hudTop() const { return topLayer; }
     glint::Layer* hudBottom() const { return bottomLayer; }
+    // The top bar's panel (the mode's picture the texts and the booster seat stand on).
+    glint::Sprite* modePanel() const { return topPanel_; }
     KXEdgeLayout* edges() const { return edges_; }
     int starsOf() const { return attempt_.stars(); }
     uint32_t scoreShown() const { return attempt_.score(); }

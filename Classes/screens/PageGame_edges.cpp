@@ -21,10 +21,12 @@ namespace {
 // a few copies cover a wide window's sides).
 constexpr KXBackdropEdge kPlateEdge{.bandX = 200.f, .bandY = 4.f, .insetX = 24.f};
 // The top panel carries on as a few of its outer columns, mirrored over and over: its dithered
-// grain then runs on unbroken (a stretched column would draw it out into stripes). The twelve
-// columns from the fourth are clear of the boxes drawn on the panel and of most of its rounded
-// lower corners.
-constexpr KXBackdropEdge kPanelEdge{.bandX = 12.f, .bandY = 4.f, .insetX = 4.f};
+// grain then runs on unbroken (a stretched column would draw it out into stripes). The eight
+// columns from the eighth on its left hold only the bar's plain edge on every mode's panel,
+// past its rounded lower corner (which would show as bumps along the gold edge); on the right
+// the booster seat reaches almost to the edge (on the ice panel to the last four columns), so
+// both sides repeat the left's.
+constexpr KXBackdropEdge kPanelEdge{.bandX = 8.f, .bandY = 4.f, .insetX = 4.f, .bandFromX = 8.f};
 // The top panel's gold edge fades out in its lowest rows of art (the eighth from the bottom half
 // covered, the seven below it clear): the background stays under them, and under a row more that
 // bilinear sampling of a panel at a fraction of a pixel reaches, or the window's clear colour

@@ -32,6 +32,14 @@ constexpr float kMeadowBand = 100.f, kMeadowInset = 4.f;
 constexpr glint::Vec2 kWalletNumber{30.f, 0.f};
 constexpr float kWalletNumberWidth = 94.f;
 
+// The region signs stand where the road enters each region after the first, a line every
+// 560 units up the map from 600 (the art's region bands): the board reaches this far above the
+// line, its post and the padlock beside it this far below, this far either side of the middle.
+constexpr float kFirstSignLine = 600.f, kSignStep = 560.f;
+constexpr float kSignAbove = 42.f, kSignBelow = 50.f, kSignHalfWidth = 236.f;
+// A sign at rest stays at least this far below the wallet row.
+constexpr float kSignClearance = 16.f;
+
 // The two background pictures of each region (upper, lower), "p2-%02d.png".
 constexpr int kBackdrops[7][2] = {{1, 2}, {1, 3}, {1, 4}, {5, 6}, {7, 10}, {8, 10}, {9, 10}};
 
@@ -101,6 +109,11 @@ bool PageMain::init() {
     }
 
     addMenu();
+    // At rest the player's marker stands in the middle of the canvas, unless a sign would then
+    // sit under the wallet row (on windows no taller than the design's the first region's top
+    // sign does at the map's bottom end).
+    const float centred = clamped(glint::Point(centreX, 640.f - playerMarker->position().y)).y;
+    mapLayer->setPosition(clamped(glint::Point(centreX, restingY(centred))));
     setTouchMode(glint::TouchMode::OneByOne);
     setTouchEnabled(true);
     revealPending = 0;
@@ -194,7 +207,10 @@ void PageMain::addMenu() {
                                 : screen::picture(e.name);
         addChild(node, kMenuZ);
         nodes[i] = node;
-        if (e.handler == &PageMain::CallLives) lives = node->position();
+        if (e.handler == &PageMain::CallLives) {
+            lives = node->position();
+            walletPlate_ = node;
+        }
         if (!e.handler) (e.name[4] == '2' ? gold : jewels) = node->position();
     }
     goldLabel = screen::label("", screen::kSmallFont, screen::kWhite);
@@ -278,6 +294,31 @@ void PageMain::refreshWallet() {
 
 glint::Point PageMain::clamped(glint::Point p) const {
     return glint::Point(std::clamp(p.x, minX, maxX), std::clamp(p.y, minY, maxY));
+}
+
+glint::Rect PageMain::signBox(int k) const {
+    const glint::Point line =
+        mapLayer->position() + glint::Vec2(kMapWidth * 0.5f, kFirstSignLine + kSignStep * k);
+    return glint::Rect(line.x - kSignHalfWidth, line.y - kSignBelow, 2.f * kSignHalfWidth,
+                       kSignBelow + kSignAbove);
+}
+
+float PageMain::walletBottom() const {
+    if (!walletPlate_) return kx_view_rt_relate(0, 0).y;
+    return walletPlate_->position().y -
+           walletPlate_->anchorPoint().y * walletPlate_->contentSize().height;
+}
+
+float PageMain::restingY(float y) const {
+    // A sign under the row, or peeking out below it, reads as the two run into each other: the
+    // map rests lower by as much, the sign just below the row (the signs are far enough apart
+    // that the next one down stays clear).
+    const float top = kx_view_rt_relate(0, 0).y, limit = walletBottom() - kSignClearance;
+    for (int k = 0; k < kSigns; ++k) {
+        const float line = y + kFirstSignLine + kSignStep * k;
+        if (line + kSignAbove > limit && line - kSignBelow < top) y -= line + kSignAbove - limit;
+    }
+    return y;
 }
 
 KXMenu* PageMain::levelButton(int i) const {

@@ -110,6 +110,12 @@ class PageMain : public glint::Layer {
     int panelBoosterAt(int slot) const { return panelBooster[slot]; }
     hNode* clickGuard() const { return guard; }
     KXLabelBMFont* livesText() const { return livesLabel; }
+    // The number of region signs on the map and sign k's box (its board, post and padlock) on
+    // the screen, wherever the map stands now.
+    static constexpr int kSigns = 6;
+    glint::Rect signBox(int k) const;
+    // The bottom of the wallet row on the screen.
+    float walletBottom() const;
 
   private:
     void addLevel(int i, int region);
@@ -120,6 +126,8 @@ class PageMain : public glint::Layer {
     void refreshWallet();
     // Clamps a position into the bounds.
     glint::Point clamped(glint::Point p) const;
+    // The map's y at rest near y: lowered so that no region sign rests under the wallet row.
+    float restingY(float y) const;
     // Ends a drag, bounce or fling at once (a walk takes the map over).
     void stopScrolling();
     // The walk of the marker (and the map beneath it) through the levels from c to t.
@@ -154,4 +162,5 @@ class PageMain : public glint::Layer {
     uint8_t revealPending = 0;
     KXMenu* panelPlay_ = nullptr;
     KXEdgeLayout* edges_ = nullptr;
+    glint::Node* walletPlate_ = nullptr;  // the lives plate, on the wallet's row
 };

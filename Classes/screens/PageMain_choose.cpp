@@ -75,7 +75,9 @@ void PageMain::walk(int c, int t) {
         markerPath.push_back(at);
         mapY.push_back(std::clamp(640.f - at.y, low, high));
     }
-    // The map follows the marker but never turns back on the way.
+    // The map follows the marker but never turns back on the way; where it comes to rest no
+    // sign stands under the wallet row.
+    mapY.back() = std::clamp(restingY(mapY.back()), low, high);
     const float first = mapY.front(), last = mapY.back();
     float y = first;
     mapPath.push_back(glint::Point(centreX, y));

@@ -1,5 +1,6 @@
 #include "demo_scene.h"
 
+#include <bit>
 #include <cmath>
 
 #include "glint/actions.h"
@@ -167,13 +168,20 @@ class Field : public Layer {
     Dice dice_;
 };
 
+// A float's bytes in memory order (little-endian, as on every host we build for), written out
+// one by one so that the hash reads only bytes that were set.
+void hashFloat(glint::Fnv1a& h, float f) {
+    const auto u = std::bit_cast<uint32_t>(f);
+    const unsigned char b[4] = {uint8_t(u), uint8_t(u >> 8), uint8_t(u >> 16), uint8_t(u >> 24)};
+    h.bytes(b, sizeof b);
+}
+
 void hashInto(glint::Fnv1a& h, const Node* n) {
-    Point p = n->position();
-    float sx = n->scaleX(), sy = n->scaleY(), r = n->rotation();
-    uint8_t o = n->opacity();
-    Color3B c = n->color();
-    h.bytes(&p, sizeof p).bytes(&sx, sizeof sx).bytes(&sy, sizeof sy).bytes(&r, sizeof r);
-    h.bytes(&o, 1).bytes(&c, sizeof c);
+    const Point p = n->position();
+    for (float f : {p.x, p.y, n->scaleX(), n->scaleY(), n->rotation()}) hashFloat(h, f);
+    const Color3B c = n->color();
+    const unsigned char bytes[] = {n->opacity(), c.r, c.g, c.b};
+    h.bytes(bytes, sizeof bytes);
     for (const Node* child : n->children()) hashInto(h, child);
 }
 

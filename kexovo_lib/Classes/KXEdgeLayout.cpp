@@ -223,10 +223,11 @@ struct Span {
 };
 
 // The picture's own span, then bands of its outer `band` texels (`inset` texels in from its
-// edges) repeated outwards on both sides, mirrored and plain in turn, until [lo, hi] is
-// covered; the first band on each side covers the inset part of the picture.
+// edges, or from texel `from` on both sides when that is not negative) repeated outwards on both
+// sides, mirrored and plain in turn, until [lo, hi] is covered; the first band on each side
+// covers the inset part of the picture.
 int spansOf(float lo, float hi, float start, float size, float texels, float band, float inset,
-            Span (&out)[2 * kMaxTilesPerSide + 1]) {
+            float from, Span (&out)[2 * kMaxTilesPerSide + 1]) {
     // Half a texel at least: the picture's own outermost half texel blends in the sheet's
     // neighbouring pixels, so the copy next to it covers that much.
     const float in = std::clamp(inset, kEdgeOverlap, std::max(kEdgeOverlap, texels * 0.25f));
@@ -234,13 +235,16 @@ int spansOf(float lo, float hi, float start, float size, float texels, float ban
     const float b = band > 0.f && band < room ? band : room;
     const float scale = size / texels, bw = b * scale;
     const float first = start + in * scale, last = start + size - in * scale;
+    const bool fixed = from >= 0.f;
+    const float f = std::clamp(from, in, texels - in - b);
+    const float lowBand = fixed ? f : in, highBand = fixed ? f : texels - in - b;
     int n = 0;
     out[n++] = {start, start + size, 0.f, texels, false};
     // Only a side the area reaches past gets bands.
     for (int k = 1; k <= kMaxTilesPerSide && lo < start && first - (k - 1) * bw > lo; ++k)
-        out[n++] = {first - k * bw, first - (k - 1) * bw, in, in + b, k % 2 == 1};
+        out[n++] = {first - k * bw, first - (k - 1) * bw, lowBand, lowBand + b, k % 2 == 1};
     for (int k = 1; k <= kMaxTilesPerSide && hi > start + size && last + (k - 1) * bw < hi; ++k)
-        out[n++] = {last + (k - 1) * bw, last + k * bw, texels - in - b, texels - in, k % 2 == 1};
+        out[n++] = {last + (k - 1) * bw, last + k * bw, highBand, highBand + b, k % 2 == 1};
     return n;
 }
 
@@ -267,11 +271,11 @@ void KXEdgeLayout::mirror(const glint::Rect& area, const glint::Rect& box, const
                           glint::Vec2 scale, const KXBackdropEdge& how, Add&& add) {
     Span xs[2 * kMaxTilesPerSide + 1], ys[2 * kMaxTilesPerSide + 1];
     const int nx = spansOf(area.minX(), area.maxX(), box.minX(), box.size.width, tex.size.width,
-                           how.bandX, how.insetX, xs);
+                           how.bandX, how.insetX, how.bandFromX, xs);
     // Rows: the band above the picture is its top rows, the one below its bottom rows; spansOf
     // counts texels upwards, so its ends are swapped round here.
     const int ny = spansOf(area.minY(), area.maxY(), box.minY(), box.size.height, tex.size.height,
-                           how.bandY, how.insetY, ys);
+                           how.bandY, how.insetY, -1.f, ys);
     for (int j = 0; j < ny; ++j) {
         Span y = ys[j];
         // spansOf gave texels counted from the bottom; rows count from the top.

@@ -51,6 +51,11 @@ struct KXBackdropEdge {
     // or row, or the mirror's axis); it then also covers that much of the picture (past a
     // rounded corner, or an edge line of the art, say).
     float insetX = 0.f, insetY = 0.f;
+    // Mirrored, across: the first texture column of the band, counted from the picture's left,
+    // for both sides; negative: each side repeats its own outer columns (insetX in). For a
+    // picture whose art reaches one of its sides, so that side carries on as the other's plain
+    // columns.
+    float bandFromX = -1.f;
 };
 
 class KXEdgeLayout : public glint::Node {

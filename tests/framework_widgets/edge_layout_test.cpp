@@ -266,6 +266,21 @@ TEST_F(EdgeLayoutTest, ABandRepeatsOnlyTheOuterTexelsAndStretchingTakesOneColumn
     }
     EXPECT_NEAR(width, 34.f, 0.01f);
 
+    // A band from a chosen column: the right side repeats texels 3 to 8 from the left, not its
+    // own outer ones.
+    glint::Layer* fromLeft = runScreen();
+    glint::Sprite* seated = picture(fromLeft);
+    KXEdgeLayout::create(fromLeft)->continueBackdrop(
+        seated, [] { return Rect(344, 620, 80 + 30, 40); },
+        KXBackdropEdge{.bandX = 5.f, .insetX = 2.f, .bandFromX = 3.f});
+    copies = copiesBeside(fromLeft, seated);
+    ASSERT_EQ(copies.size(), 4u);
+    for (const Copy& c : copies) {
+        EXPECT_GE(c.box.minX(), 420.f - 0.01f);
+        EXPECT_GE(c.part.minX(), 3.f);
+        EXPECT_LE(c.part.maxX(), 8.f);
+    }
+
     glint::Layer* second = runScreen();
     glint::Sprite* stretched = picture(second);
     KXEdgeLayout::create(second)->continueBackdrop(

@@ -47,6 +47,18 @@ class MapTest : public GameTest {
             if (auto* l = dynamic_cast<KXLabelBMFont*>(n); l && text == l->getString()) return l;
         return nullptr;
     }
+    // The map's own button or plate (not one of the scrolling map's) that shows the frame.
+    static glint::Node* furniture(PageMain* map, const char* frameName) {
+        glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(frameName);
+        for (glint::Node* n : map->children()) {
+            const auto* b = dynamic_cast<KXMenu*>(n);
+            const auto* s = dynamic_cast<glint::Sprite*>(n);
+            if ((b && b->getNormalSprite() && b->getNormalSprite()->frame() == frame) ||
+                (s && s->frame() == frame))
+                return n;
+        }
+        return nullptr;
+    }
     // A point of the screen no button covers: the left edge of the visible area, mid-height.
     static glint::Point freeSpot() {
         const glint::Point o = glint::Director::instance().visibleOrigin();
@@ -329,15 +341,8 @@ TEST_F(MapTest, TheWalletPlatesAreSolidOverTheMap) {
     ASSERT_NE(map, nullptr);
     frames(120);  // the wallet has popped in
     std::vector<glint::Node*> plates;
-    for (const char* name : {"p4-01.png1", "p4-02.png1", "p4-03.png1"}) {
-        glint::SpriteFrame* frame = glint::SpriteFrameCache::shared().spriteFrameByName(name);
-        for (glint::Node* n : map->children())
-            if (auto* b = dynamic_cast<KXMenu*>(n);
-                b && b->getNormalSprite() && b->getNormalSprite()->frame() == frame)
-                plates.push_back(n);
-            else if (auto* s = dynamic_cast<glint::Sprite*>(n); s && s->frame() == frame)
-                plates.push_back(n);
-    }
+    for (const char* name : {"p4-01.png1", "p4-02.png1", "p4-03.png1"})
+        if (glint::Node* plate = furniture(map, name)) plates.push_back(plate);
     ASSERT_EQ(plates.size(), 3u);
     const glint::Image shown = pixels();
     map->map()->setVisible(false);
@@ -356,5 +361,50 @@ TEST_F(MapTest, TheWalletPlatesAreSolidOverTheMap) {
                 differ += shown.pixel(x, y) != hidden.pixel(x, y);
         EXPECT_GT(all, 100);
         EXPECT_EQ(differ, 0) << "the map shows through the plate at " << int(box.midX());
+    }
+}
+
+// Wherever the map comes to rest for the player's level, no region sign sits under the wallet
+// row or peeks out just below it, on windows of every shape; the sign is where the map says it
+// is (its post shows at the box's middle, a little below its line).
+TEST_F(MapTest, NoRegionSignRestsUnderTheWalletRow) {
+    const glint::Size shapes[] = {{360, 840}, {360, 780}, {360, 640}, {480, 640}, {640, 360}};
+    const glint::Color4B post{106, 58, 26, 255};
+    for (glint::Size shape : shapes) {
+        for (int level : {0, 14, 29, 44, 59, 89}) {
+            SCOPED_TRACE(std::to_string(int(shape.width)) + "x" +
+                         std::to_string(int(shape.height)) + " level " + std::to_string(level + 1));
+            TearDown();  // a new launch for each
+            SetUp();
+            storeRecord(reached(level, level));
+            launch(shape, true);
+            PageMain* map = mapFromTitle();
+            ASSERT_NE(map, nullptr);
+            frames(120);
+            const glint::Image shown = pixels();
+            const glint::View& view = glint::View::shared();
+            const float top = kx_view_rt_relate(0, 0).y;
+            const float row = map->convertToWorldSpace(glint::Point(0, map->walletBottom())).y;
+            int onScreen = 0;
+            for (int k = 0; k < PageMain::kSigns; ++k) {
+                const glint::Rect local = map->signBox(k);
+                const glint::Point lo = map->convertToWorldSpace(local.origin);
+                const glint::Rect box(lo, local.size);
+                EXPECT_TRUE(box.maxY() <= row || box.minY() >= top)
+                    << "sign " << k << " from " << box.minY() << " to " << box.maxY()
+                    << " under the wallet row's bottom " << row;
+                const glint::Vec2 at = view.pointToWindow(glint::Vec2(box.midX(), box.minY() + 20));
+                if (box.minY() < top && box.maxY() > kx_view_origin().y && at.y >= 0 &&
+                    at.y < float(shown.height)) {
+                    ++onScreen;
+                    const glint::Color4B p = shown.pixel(int(at.x), int(at.y));
+                    EXPECT_LT(
+                        std::abs(p.r - post.r) + std::abs(p.g - post.g) + std::abs(p.b - post.b),
+                        60)
+                        << "no sign post at sign " << k;
+                }
+            }
+            EXPECT_GE(onScreen, 1);
+        }
     }
 }

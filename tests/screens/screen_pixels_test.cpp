@@ -15,8 +15,11 @@
 #include "glint/touch_dispatcher.h"
 #include "glint/view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -275,6 +278,45 @@ TEST_F(ScreenPixels, TheTopBarMeetsTheBackgroundUnderItWithoutASeam) {
                 bareRows += n > 0;
             }
             EXPECT_EQ(bareRows, 0) << "the first from row " << firstBare;
+        }
+    }
+}
+
+// Beside the top bar's panel, on windows wider than the design, the bar carries on as its plain
+// edge: along each row of the panel the colour beyond it stays the same (a copy of the booster
+// seat's rim would show as a row of scallops), for each mode's panel.
+TEST_F(ScreenPixels, TheTopBarCarriesOnPlainBesideItsPanel) {
+    const LevelSetup levels[] = {{10, 0, 0, 3}, {12, 1, 3, 3}, {4, 2, 1, 3}};
+    for (const Shape& shape : {k34, k169}) {
+        for (const LevelSetup& level : levels) {
+            const std::string name =
+                std::string("top-bar-") + shape.name + "-mode" + std::to_string(level.mode);
+            SCOPED_TRACE(name);
+            startDrawn(level, shape.window);
+            frames(2);
+            const glint::Image all = picture();
+            keep(all, name);
+            const glint::Rect box = windowBox(page().modePanel());
+            // The panel's rows above its gold edge, and the window's columns beside the panel
+            // (its dithered grain varies by a little on a small window).
+            const int y0 = std::max(0, int(std::ceil(box.minY())));
+            const int y1 = int(box.maxY() - box.size.height * 0.1f);
+            const int left = int(box.minX()) - 1, right = int(std::ceil(box.maxX())) + 1;
+            ASSERT_GT(left, 4);
+            ASSERT_LT(right, all.width - 4);
+            int worst = 0, worstRow = -1;
+            for (int y = y0; y < y1; ++y) {
+                for (auto [a, b] : {std::pair(0, left), std::pair(right, all.width)}) {
+                    int lo = 3 * 255, hi = 0;
+                    for (int x = a; x < b; ++x) {
+                        const glint::Color4B p = all.pixel(x, y);
+                        lo = std::min(lo, p.r + p.g + p.b);
+                        hi = std::max(hi, p.r + p.g + p.b);
+                    }
+                    if (hi - lo > worst) std::tie(worst, worstRow) = std::pair(hi - lo, y);
+                }
+            }
+            EXPECT_LE(worst, 48) << "row " << worstRow << " changes along the bar's continuation";
         }
     }
 }

@@ -107,8 +107,11 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
     if (mode == 2)
         rows[n++] = {"LEVEL", 1173}, rows[n++] = {"SCORE", 1129}, rows[n++] = {"MOVES", 1080};
     double top = row(rows[0].y) - 26, bottom = row(mode == 2 ? 1045 : rows[n - 1].y) + 26;
-    // Kept inside x 24..744, the part of the screen every window shape shows.
-    path_rounded_rect(cr, col(28), top, col(410) - col(28), bottom - top, 22);
+    // The goal pictures of a drop-items level (51 wide about x 49, as high as the box's last
+    // row) stand inside the box, clear of its rounded lower corner.
+    const double left = mode == 2 ? 18 : 28;
+    if (mode == 2) bottom += 10;
+    path_rounded_rect(cr, col(left), top, col(410) - col(left), bottom - top, 22);
     cairo_set_source_rgba(cr, 0.08, 0.02, 0.2, 0.45);
     cairo_fill(cr);
     for (int i = 0; i < n; ++i) {
@@ -119,7 +122,7 @@ void hud_panel(cairo_t* cr, int w, int h, int mode) {
     if (mode == 2) {
         // Two goal slots: the code puts the item pictures at x 49 and 160 and their counts after
         // them.
-        field(cr, col(28), row(1045) - 20, 102, 40);
+        field(cr, col(21), row(1045) - 20, 109, 40);
         field(cr, col(131), row(1045) - 20, 110, 40);
     }
     // A seat for the booster tray and the wallet on the right.

@@ -53,6 +53,22 @@ void writeToMemory(png_structp png, png_bytep data, png_size_t length) {
 
 void flushNothing(png_structp) {}
 
+// Reads the file `name` resolves to and hands its bytes to `read`; what fails is logged with the
+// file's path and told through `error`.
+template <class Read>
+auto readPngFile(const std::string& name, std::string* error, Read read)
+    -> decltype(read(nullptr, 0, error)) {
+    std::string why;
+    const std::string path = FileUtils::shared().fullPathForName(name);
+    decltype(read(nullptr, 0, error)) out;
+    if (auto bytes = readFileBytes(path, &why)) out = read(bytes->data(), bytes->size(), &why);
+    if (!out) {
+        logError("image %s: %s", path.c_str(), why.c_str());
+        if (error) *error = why;
+    }
+    return out;
+}
+
 }  // namespace
 
 Image::Image(int w, int h, Color4B fill) : width(std::max(0, w)), height(std::max(0, h)) {
@@ -168,16 +184,9 @@ std::optional<Image> decodePng(const uint8_t* data, size_t size, const PngChecks
 }
 
 std::optional<Image> loadPngFile(const std::string& name, std::string* error) {
-    std::string why;
-    std::string path = FileUtils::shared().fullPathForName(name);
-    std::optional<Image> image;
-    if (auto bytes = readFileBytes(path, &why))
-        image = decodePng(bytes->data(), bytes->size(), &why);
-    if (!image) {
-        logError("image %s: %s", path.c_str(), why.c_str());
-        if (error) *error = why;
-    }
-    return image;
+    return readPngFile(name, error, [](const uint8_t* data, size_t size, std::string* why) {
+        return decodePng(data, size, why);
+    });
 }
 
 std::optional<Size> decodePngSize(const uint8_t* data, size_t size, std::string* error) {
@@ -204,16 +213,7 @@ std::optional<Size> decodePngSize(const uint8_t* data, size_t size, std::string*
 }
 
 std::optional<Size> loadPngFileSize(const std::string& name, std::string* error) {
-    std::string why;
-    std::string path = FileUtils::shared().fullPathForName(name);
-    std::optional<Size> size;
-    if (auto bytes = readFileBytes(path, &why))
-        size = decodePngSize(bytes->data(), bytes->size(), &why);
-    if (!size) {
-        logError("image %s: %s", path.c_str(), why.c_str());
-        if (error) *error = why;
-    }
-    return size;
+    return readPngFile(name, error, decodePngSize);
 }
 
 std::vector<uint8_t> encodePng(const Image& image) {
