@@ -2,7 +2,6 @@
 
 #include "kexovo.h"
 #include "screen_parts.h"
-#include "touch_shield.h"
 
 #include "glint/color_layer.h"
 #include "glint/director.h"
@@ -50,12 +49,8 @@ TitleNotice* TitleNotice::create(const std::string& title, const std::string& te
 }
 
 bool TitleNotice::init() {
-    if (!glint::Layer::init()) return false;
-    // Modal: every touch is the notice's, and a tap anywhere closes it.
-    setTouchMode(glint::TouchMode::OneByOne);
-    setTouchPriority(TouchShield::kPriority);
-    setSwallowsTouches(true);
-    setTouchEnabled(true);
+    // Modal (the shield's touch set-up), and a tap anywhere closes it.
+    if (!TouchShield::init()) return false;
     // The whole window, wherever it reaches beyond the design canvas.
     const glint::Rect visible = glint::Director::instance().view().visibleRect();
     glint::ColorLayer* dim = glint::ColorLayer::create(kDim);
@@ -90,8 +85,6 @@ bool TitleNotice::init() {
 }
 
 void TitleNotice::CallBack(KXMenu*) { close(); }
-
-bool TitleNotice::touchBegan(glint::Touch*, glint::Event*) { return true; }
 
 void TitleNotice::touchEnded(glint::Touch*, glint::Event*) { close(); }
 

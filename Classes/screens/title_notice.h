@@ -8,13 +8,14 @@
 // the touch shield.
 #pragma once
 
-#include "glint/layer.h"
+#include "touch_shield.h"
 
 #include <string>
 
 class KXMenu;
 
-class TitleNotice : public glint::Layer {
+// A touch shield of its own: every touch that lands while it is open is the notice's.
+class TitleNotice : public TouchShield {
   public:
     // Tags, for tests that press or read it.
     static constexpr int kCloseTag = 1, kTextTag = 2;
@@ -23,7 +24,6 @@ class TitleNotice : public glint::Layer {
     static TitleNotice* create(const std::string& title, const std::string& text);
 
     bool init() override;
-    bool touchBegan(glint::Touch* touch, glint::Event* event) override;
     void touchEnded(glint::Touch* touch, glint::Event* event) override;
     void keyBackClicked() override;
     void CallBack(KXMenu* button);

@@ -1,13 +1,6 @@
 #include "touch_shield.h"
 
-TouchShield* TouchShield::create() {
-    auto* shield = new TouchShield();
-    if (!shield->init()) {
-        delete shield;
-        return nullptr;
-    }
-    return glint::autoreleased(shield);
-}
+TouchShield* TouchShield::create() { return glint::createNode<TouchShield>(); }
 
 bool TouchShield::init() {
     if (!glint::Layer::init()) return false;
